@@ -1,0 +1,51 @@
+#pragma once
+// The engine log: info, warning and error lines, safe to write from any thread.
+// Lines go to standard error; tests capture them with Log::Capture.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  /// Mutes the standard-error sink (tests keep their output short); captures still see every line.
+  static void SetEcho(bool echo);
+
+  /// Collects every line written while it lives (from any thread). Captures nest.
+  class Capture {
+   public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    /// True when some line of that level (any level when none is given) contains the text.
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    size_t Count(std::string_view text) const;
+    void Clear();
+
+   private:
+    friend class Log;
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+  };
+};
+
+}  // namespace engine
