@@ -1,0 +1,348 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/net/GeoLocation.h"
+#include "engine/net/Transfer.h"
+
+extern char** environ;
+
+namespace net = engine::net;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A one-thread HTTP server on 127.0.0.1 that answers fixed routes, records what it was sent, and
+/// holds "/hang" open without answering.
+class LocalHttpServer {
+ public:
+  struct Seen {
+    std::string method;
+    std::string path;
+    std::string head;
+    std::string body;
+  };
+
+  LocalHttpServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+
+  ~LocalHttpServer() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : hanging_) close(fd);
+    close(listener_);
+  }
+
+  void Route(const std::string& path, int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = {status, std::move(body)};
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::vector<Seen> Requests() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int fd = accept(listener_, nullptr, nullptr);
+      if (fd >= 0) Answer(fd);
+    }
+  }
+
+  void Answer(int fd) {
+    std::string data;
+    char buffer[4096];
+    size_t headEnd;
+    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) return (void)close(fd);
+      data.append(buffer, n);
+    }
+    Seen seen;
+    seen.head = data.substr(0, headEnd);
+    seen.method = seen.head.substr(0, seen.head.find(' '));
+    size_t pathStart = seen.method.size() + 1;
+    seen.path = seen.head.substr(pathStart, seen.head.find(' ', pathStart) - pathStart);
+    size_t length = 0;
+    if (size_t at = seen.head.find("Content-Length: "); at != std::string::npos)
+      length = std::stoul(seen.head.substr(at + 16));
+    seen.body = data.substr(headEnd + 4);
+    while (seen.body.size() < length) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.body.append(buffer, n);
+    }
+    std::pair<int, std::string> answer{404, "not here"};
+    {
+      std::lock_guard lock(mutex_);
+      seen_.push_back(seen);
+      if (seen.path == "/hang") {
+        hanging_.push_back(fd);
+        return;
+      }
+      if (auto it = routes_.find(seen.path); it != routes_.end()) answer = it->second;
+    }
+    std::string reply = "HTTP/1.1 " + std::to_string(answer.first) + " X\r\nContent-Length: " +
+                        std::to_string(answer.second.size()) + "\r\nConnection: close\r\n\r\n" + answer.second;
+    (void)!write(fd, reply.data(), reply.size());
+    close(fd);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, std::pair<int, std::string>> routes_;
+  std::vector<Seen> seen_;
+  std::vector<int> hanging_;
+  std::thread thread_;
+};
+
+/// A port on 127.0.0.1 that refuses connections: bound, never listening.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~RefusingPort() { close(fd_); }
+  int port = 0;
+
+ private:
+  int fd_ = -1;
+};
+
+const net::Response& Finish(const std::shared_ptr<net::Transfer>& transfer) {
+  EXPECT_TRUE(transfer->Wait(20)) << "the transfer did not end";
+  return transfer->response();
+}
+
+TEST(TransferTest, HttpGetReportsStatusAndBodyAndErrorsAsErrors) {
+  LocalHttpServer server;
+  server.Route("/hello", 200, "hi there");
+  RefusingPort refused;
+
+  auto hello = net::Start(net::Request(server.Url("/hello")));
+  auto missing = net::Start(net::Request(server.Url("/missing")));
+  auto closed = net::Start(net::Request("http://127.0.0.1:" + std::to_string(refused.port) + "/"));
+  EXPECT_FALSE(closed->done() && hello->done() && missing->done()) << "Start must not wait for the answers";
+
+  const net::Response& ok = Finish(hello);
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body, "hi there");
+  EXPECT_EQ(ok.error, "");
+
+  const net::Response& notFound = Finish(missing);
+  EXPECT_FALSE(notFound.ok);
+  EXPECT_EQ(notFound.status, 404);
+  EXPECT_EQ(notFound.error, "HTTP 404");
+  EXPECT_EQ(notFound.body, "not here");
+
+  const net::Response& refusedAnswer = Finish(closed);
+  EXPECT_FALSE(refusedAnswer.ok);
+  EXPECT_EQ(refusedAnswer.status, 0);
+  EXPECT_NE(refusedAnswer.error, "");
+}
+
+TEST(TransferTest, PostSendsBodyHeadersAndCredentials) {
+  LocalHttpServer server;
+  server.Route("/post", 201, "made");
+  auto post = net::Start(net::Request(server.Url("/post"), net::Method::Post)
+                              .SetBody("a=1&b=2")
+                              .AddHeader("X-Test: yes")
+                              .SetAccount("dev", "s3cret"));
+  const net::Response& answer = Finish(post);
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(answer.status, 201);
+  auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].body, "a=1&b=2");
+  EXPECT_NE(seen[0].head.find("X-Test: yes"), std::string::npos);
+  EXPECT_NE(seen[0].head.find("Authorization: Basic ZGV2OnMzY3JldA=="), std::string::npos);
+}
+
+TEST(TransferTest, TimeoutAndCancelEndATransferThatGetsNoAnswer) {
+  LocalHttpServer server;
+  auto timed = net::Start(net::Request(server.Url("/hang")).SetTimeout(0.3));
+  const net::Response& timedOut = Finish(timed);
+  EXPECT_FALSE(timedOut.ok);
+  EXPECT_NE(timedOut.error, "");
+
+  auto waiting = net::Start(net::Request(server.Url("/hang")));
+  waiting->Cancel();
+  const net::Response& cancelled = Finish(waiting);
+  EXPECT_FALSE(cancelled.ok);
+  EXPECT_EQ(cancelled.error, "cancelled");
+
+  // Dropping a running transfer must not leave the network thread with a dangling request.
+  net::Start(net::Request(server.Url("/hang"))).reset();
+  auto after = net::Start(net::Request(server.Url("/missing")));
+  EXPECT_EQ(Finish(after).status, 404);
+}
+
+TEST(TransferTest, OnlyNetworkSchemesAreFetched) {
+  fs::path file = fs::temp_directory_path() / "gravelrush-net-scheme.txt";
+  std::ofstream(file) << "local";
+  auto local = net::Start(net::Request("file://" + file.string()));
+  EXPECT_FALSE(Finish(local).ok);
+  EXPECT_EQ(local->response().body, "");
+  fs::remove(file);
+}
+
+/// The Debian FTP server (python3-pyftpdlib) on 127.0.0.1, serving a temporary folder.
+class LocalFtpServer {
+ public:
+  LocalFtpServer() {
+    folder = fs::temp_directory_path() / ("gravelrush-ftp-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    int out[2], in[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(in), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    std::string script = std::string(GRAVELRUSH_TEST_FIXTURES) + "/net/ftp_server.py";
+    std::string dir = folder.string();
+    const char* argv[] = {"/usr/bin/python3", script.c_str(), dir.c_str(), "tester", "pa55", nullptr};
+    started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(in[0]);
+    stdin_ = in[1];
+    std::string line;
+    char c;
+    while (started_ && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    port = line.empty() ? 0 : std::stoi(line);
+  }
+
+  ~LocalFtpServer() {
+    close(stdin_);  // the server ends itself when its input closes
+    if (started_) waitpid(pid_, nullptr, 0);
+    fs::remove_all(folder);
+  }
+
+  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(port) + path; }
+  fs::path folder;
+  int port = 0;
+
+ private:
+  pid_t pid_ = 0;
+  bool started_ = false;
+  int stdin_ = -1;
+};
+
+TEST(TransferTest, FtpDownloadUploadListAndModificationTime) {
+  LocalFtpServer server;
+  ASSERT_NE(server.port, 0) << "the local FTP server did not start (python3-pyftpdlib missing?)";
+  std::ofstream(server.folder / "LevelData.xml") << "<LevelData/>";
+  auto written = engine::DateTime::FromParts(2024, 2, 29, 13, 45, 10);
+  fs::last_write_time(server.folder / "LevelData.xml",
+                      fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(
+                          std::chrono::seconds(static_cast<long long>(written.ToUnixSeconds())))));
+
+  auto download = net::Start(net::Request(server.Url("/LevelData.xml")).SetAccount("tester", "pa55"));
+  auto time = net::Start(net::Request(server.Url("/LevelData.xml"), net::Method::FileTime).SetAccount("tester", "pa55"));
+  const net::Response& file = Finish(download);
+  EXPECT_TRUE(file.ok) << file.error;
+  EXPECT_EQ(file.body, "<LevelData/>");
+  const net::Response& stamp = Finish(time);
+  ASSERT_TRUE(stamp.ok) << stamp.error;
+  ASSERT_TRUE(stamp.fileTime.has_value());
+  EXPECT_EQ(*stamp.fileTime, written);
+  EXPECT_EQ(stamp.body, "");
+
+  auto upload = net::Start(
+      net::Request(server.Url("/new.xml"), net::Method::Upload).SetBody("<New/>").SetAccount("tester", "pa55"));
+  EXPECT_TRUE(Finish(upload).ok) << upload->response().error;
+  std::ifstream uploaded(server.folder / "new.xml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(uploaded), {}), "<New/>");
+
+  auto list = net::Start(net::Request(server.Url("/"), net::Method::List).SetAccount("tester", "pa55"));
+  auto names = Finish(list).Lines();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LevelData.xml", "new.xml"}));
+
+  auto missing = net::Start(net::Request(server.Url("/absent.xml")).SetAccount("tester", "pa55"));
+  auto missingTime = net::Start(
+      net::Request(server.Url("/absent.xml"), net::Method::FileTime).SetAccount("tester", "pa55"));
+  auto wrongPassword = net::Start(net::Request(server.Url("/LevelData.xml")).SetAccount("tester", "nope"));
+  EXPECT_FALSE(Finish(missing).ok);
+  EXPECT_FALSE(Finish(missingTime).ok);
+  const net::Response& denied = Finish(wrongPassword);
+  EXPECT_FALSE(denied.ok);
+  EXPECT_EQ(denied.error.find("nope"), std::string::npos) << "a password must never reach an error text";
+}
+
+TEST(GeoLocationTest, FailsAtOnceWithoutAnAddressAndParsesTheReply) {
+  net::SetGeoLocationAddress("");
+  unsetenv("GRAVELRUSH_GEOLOCATION_URL");
+  auto none = net::RequestGeoLocation();
+  EXPECT_TRUE(none->done());
+  EXPECT_FALSE(none->ok());
+  EXPECT_NE(none->error(), "");
+
+  LocalHttpServer server;
+  server.Route("/json", 200, R"({"status":"success","countryCode":"DE"})");
+  setenv("GRAVELRUSH_GEOLOCATION_URL", server.Url("").c_str(), 1);
+  auto geo = net::RequestGeoLocation();
+  ASSERT_TRUE(geo->Wait(20));
+  EXPECT_TRUE(geo->ok()) << geo->error();
+  EXPECT_EQ(geo->reply().value("countryCode", ""), "DE");
+  unsetenv("GRAVELRUSH_GEOLOCATION_URL");
+
+  net::SetGeoLocationAddress(server.Url("/"));
+  for (const char* reply : {"[1, 2]", "not json"}) {
+    server.Route("/json", 200, reply);
+    auto bad = net::RequestGeoLocation();
+    ASSERT_TRUE(bad->Wait(20));
+    EXPECT_FALSE(bad->ok()) << reply;
+    EXPECT_EQ(bad->error(), "the geolocation reply is not a JSON object");
+  }
+  server.Route("/json", 503, "busy");
+  auto busy = net::RequestGeoLocation();
+  ASSERT_TRUE(busy->Wait(20));
+  EXPECT_EQ(busy->error(), "HTTP 503");
+  net::SetGeoLocationAddress("");
+}
+
+}  // namespace
