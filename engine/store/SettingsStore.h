@@ -1,0 +1,71 @@
+#pragma once
+// The key-value settings store: the saved progress (as XML text per record) and the plain keys of
+// the game's features. Values live in memory; Save writes every change since the last save to an
+// SQLite database in one transaction, so a crash loses at most what was not saved and never leaves
+// half a save behind.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  /// The database's file name in the data folder.
+  static constexpr std::string_view kFileName = "settings.db";
+
+  /// An empty store kept in memory only: Save succeeds and keeps nothing (tests, and the fallback
+  /// when no database can be opened).
+  SettingsStore();
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  /// Opens the database at `path` (creating it and its folder when missing) and loads every value.
+  /// A file that cannot be opened or read as a settings database is moved aside under a new name,
+  /// with an error in the log, and the store starts empty on a fresh file.
+  static std::shared_ptr<SettingsStore> Open(const std::filesystem::path& path);
+
+  bool HasKey(std::string_view key) const;
+  /// A key holds one value of one kind; reading it as another kind gives the default.
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  /// Writes all changes since the last save in one transaction. On failure (logged) nothing of
+  /// this save is written and the changes stay pending for the next one.
+  bool Save();
+
+  /// The store the game's code reaches statically; an in-memory one until the app installs its own.
+  static SettingsStore& Current();
+  /// Installs a store; nullptr installs a fresh in-memory one. Returns the one installed before.
+  static std::shared_ptr<SettingsStore> Install(std::shared_ptr<SettingsStore> store);
+
+ private:
+  struct Database;
+  using Value = std::variant<std::string, int, float>;
+
+  template <class T>
+  T Get(std::string_view key, T defaultValue) const;
+  void Set(std::string_view key, Value value);
+
+  mutable std::mutex mutex_;
+  std::filesystem::path path_;  // empty for a store kept in memory only
+  std::unique_ptr<Database> database_;
+  std::map<std::string, Value, std::less<>> values_;
+  // Keys changed or deleted since the last save; `cleared_` when DeleteAll came first.
+  std::set<std::string, std::less<>> dirty_;
+  bool cleared_ = false;
+};
+
+}  // namespace engine
