@@ -1,0 +1,171 @@
+#include "engine/app/Application.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct HookEntry {
+  int priority;
+  Application::Hook hook;
+};
+
+std::vector<HookEntry>& StartupHooks() {
+  static std::vector<HookEntry> hooks;
+  return hooks;
+}
+
+std::vector<HookEntry>& ShutdownHooks() {
+  static std::vector<HookEntry> hooks;
+  return hooks;
+}
+
+void RunHooks(std::vector<HookEntry>& hooks, AppContext& ctx) {
+  std::stable_sort(hooks.begin(), hooks.end(), [](const HookEntry& a, const HookEntry& b) { return a.priority < b.priority; });
+  for (auto& h : hooks) h.hook(ctx);
+}
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: gravelrush [flags]\n"
+         "  --headless            no window: fixed 1/60 s frames, as fast as the machine goes\n"
+         "  --frames N            stop after N frames\n"
+         "  --scene NAME          start in this scene instead of \"PreSplash\"\n"
+         "  --window WxH          screen size in pixels (default 1280x720, headless too)\n"
+         "  --data-dir DIR        where saves and the app's files live\n"
+         "                        (default $XDG_DATA_HOME/gravelrush or ~/.local/share/gravelrush)\n"
+         "  --content DIR         the content folder (default: content/ of the source tree)\n"
+         "  --screenshot FILE     write the last frame as PNG\n"
+         "  --input FILE          replay scripted input (one event a line)\n"
+         "  --ads available|none  whether the desktop ad stand-in has videos ready (default available)\n"
+         "  --notifications       list the pending local notifications and exit\n"
+         "  --help                this text\n";
+}
+
+std::variant<AppOptions, CommandLineError> ParseCommandLine(int argc, const char* const* argv) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    auto value = [&](std::string& out) -> std::optional<CommandLineError> {
+      if (i + 1 >= argc || std::string(argv[i + 1]).starts_with("--"))
+        return CommandLineError{flag + " needs a value"};
+      out = argv[++i];
+      return std::nullopt;
+    };
+    std::string v;
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--notifications") {
+      o.listNotifications = true;
+    } else if (flag == "--frames") {
+      if (auto e = value(v)) return *e;
+      auto n = Text::ParseInt(v);
+      if (!n || *n < 1) return CommandLineError{"--frames needs a whole number from 1 up, not \"" + v + "\""};
+      o.frames = *n;
+    } else if (flag == "--scene") {
+      if (auto e = value(o.scene)) return *e;
+      if (o.scene.empty()) return CommandLineError{"--scene needs a scene name"};
+    } else if (flag == "--data-dir") {
+      if (auto e = value(o.dataDir)) return *e;
+    } else if (flag == "--content") {
+      if (auto e = value(o.contentDir)) return *e;
+    } else if (flag == "--screenshot") {
+      if (auto e = value(o.screenshot)) return *e;
+    } else if (flag == "--input") {
+      if (auto e = value(o.inputFile)) return *e;
+    } else if (flag == "--window") {
+      if (auto e = value(v)) return *e;
+      auto x = v.find('x');
+      auto w = x == std::string::npos ? std::nullopt : Text::ParseInt(v.substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : Text::ParseInt(v.substr(x + 1));
+      if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
+        return CommandLineError{"--window needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\""};
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
+    } else if (flag == "--ads") {
+      if (auto e = value(o.ads)) return *e;
+      if (o.ads != "available" && o.ads != "none") return CommandLineError{"--ads is \"available\" or \"none\", not \"" + o.ads + "\""};
+    } else {
+      return CommandLineError{"unknown flag \"" + flag + "\" (see --help)"};
+    }
+  }
+  return o;
+}
+
+bool Application::AddStartupHook(int priority, Hook hook) {
+  StartupHooks().push_back({priority, std::move(hook)});
+  return true;
+}
+
+bool Application::AddShutdownHook(int priority, Hook hook) {
+  ShutdownHooks().push_back({priority, std::move(hook)});
+  return true;
+}
+
+int Application::Run(const AppOptions& options) {
+  std::optional<InputScript> script;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    script = InputScript::Load(options.inputFile, error);
+    if (!script) {
+      std::cerr << "gravelrush: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
+
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
+
+  World world;
+  AppContext ctx{world, options, script ? &*script : nullptr};
+  RunHooks(StartupHooks(), ctx);
+  if (world.quitRequested()) {
+    RunHooks(ShutdownHooks(), ctx);
+    return 0;
+  }
+
+  if (!world.LoadSceneNow(options.scene)) {
+    Log::Error("the first scene \"" + options.scene + "\" could not be loaded");
+    RunHooks(ShutdownHooks(), ctx);
+    return 1;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (g_stop || world.quitRequested()) break;
+    float delta = 1.0f / 60.0f;
+    if (!options.headless) {
+      int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
+      auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(target);
+      auto now = Clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    world.RunFrame(delta);
+  }
+  RunHooks(ShutdownHooks(), ctx);
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+using detail::RoutineState;
+using detail::WaitKind;
+
+namespace {
+
+std::shared_ptr<RoutineState> StateOf(const std::weak_ptr<RoutineState>& weak) { return weak.lock(); }
+
+Routine::promise_type::Awaiter Wait(const std::weak_ptr<RoutineState>& weak, WaitKind kind) {
+  auto state = StateOf(weak);
+  if (!state) return {true};
+  state->wait = kind;
+  state->frame = state->world->time().frameCount;
+  return {false};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- waits
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) { return Wait(state, WaitKind::Frame); }
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitFrames w) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  if (w.frames <= 0) return Wait(state, WaitKind::Frame);
+  s->wait = WaitKind::Frames;
+  s->frame = s->world->time().frameCount + w.frames;
+  return {false};
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  auto a = Wait(state, WaitKind::Seconds);
+  s->until = s->world->time().time + w.seconds;
+  return a;
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitRealSeconds w) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  auto a = Wait(state, WaitKind::RealSeconds);
+  s->until = s->world->time().realtimeSinceStartup + w.seconds;
+  return a;
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextPhysicsStep) {
+  return Wait(state, WaitKind::PhysicsStep);
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(EndOfFrame) {
+  return Wait(state, WaitKind::EndOfFrame);
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  if (w.condition && w.condition()) return {true};
+  auto a = Wait(state, WaitKind::Until);
+  s->condition = std::move(w.condition);
+  return a;
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  if (!w.condition || !w.condition()) return {true};
+  auto a = Wait(state, WaitKind::While);
+  s->condition = std::move(w.condition);
+  return a;
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine child) {
+  auto s = StateOf(state);
+  if (!s || !s->owner) return {true};
+  RoutineHandle handle = const_cast<Component*>(s->owner)->world().StartRoutine(*const_cast<Component*>(s->owner),
+                                                                                   std::move(child));
+  return await_transform(handle);
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(RoutineHandle started) {
+  auto s = StateOf(state);
+  if (!s) return {true};
+  auto child = started.lockState();
+  if (!child || child->finished()) return {true};
+  s->wait = WaitKind::Child;
+  s->frame = s->world->time().frameCount;
+  s->child = child;
+  child->parent = s;
+  return {false};
+}
+
+// ---------------------------------------------------------------- states and handles
+
+void RoutineState::DestroyFrame() {
+  if (handle) {
+    auto h = handle;
+    handle = nullptr;
+    h.destroy();
+  }
+}
+
+void RoutineState::Stop() {
+  if (finished()) return;
+  stopped = true;
+  if (child) child->Stop();
+  if (!running) DestroyFrame();
+}
+
+bool RoutineHandle::running() const {
+  auto s = state_.lock();
+  return s && !s->finished();
+}
+
+void RoutineHandle::Stop() {
+  if (auto s = state_.lock()) s->Stop();
+}
+
+// ---------------------------------------------------------------- scheduler
+
+RoutineHandle World::RoutineScheduler::Start(Component& owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner.object().activeInHierarchy() || owner.destroying() || owner.object().destroying()) {
+    Log::Warning("A routine could not start: \"" + owner.object().name() + "\" is inactive or being destroyed");
+    return {};
+  }
+  auto state = std::make_shared<RoutineState>();
+  state->handle = routine.Release();
+  state->world = &world;
+  state->owner = &owner;
+  state->handle.promise().state = state;
+  routines.push_back(state);
+  Resume(state);
+  return RoutineHandle(state);
+}
+
+void World::RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+  if (state->finished() || !state->handle) return;
+  state->wait = WaitKind::None;
+  state->condition = nullptr;
+  state->running = true;
+  state->handle.resume();
+  state->running = false;
+  if (state->stopped) {
+    state->DestroyFrame();
+  } else if (state->handle.done()) {
+    state->done = true;
+    if (auto error = state->handle.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("A routine ended with an error: ") + e.what());
+      } catch (...) {
+        Log::Error("A routine ended with an error");
+      }
+    }
+    state->DestroyFrame();
+  }
+  if (state->finished()) {
+    if (auto parent = state->parent.lock(); parent && !parent->finished() && parent->wait == WaitKind::Child &&
+                                            parent->child == state) {
+      parent->child.reset();
+      Resume(parent);
+    }
+  }
+}
+
+void World::RoutineScheduler::ResumeKind(WaitKind kind) {
+  size_t count = routines.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto state = routines[i];
+    if (!state->finished() && state->wait == kind) Resume(state);
+  }
+}
+
+void World::RoutineScheduler::ResumeFrameWaits() {
+  const TimeState& t = world.time();
+  size_t count = routines.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto state = routines[i];
+    if (state->finished()) continue;
+    bool due = false;
+    switch (state->wait) {
+      case WaitKind::Frame: due = t.frameCount > state->frame; break;
+      case WaitKind::Frames: due = t.frameCount >= state->frame; break;
+      case WaitKind::Seconds: due = t.time + 1e-9 >= state->until; break;
+      case WaitKind::RealSeconds: due = t.realtimeSinceStartup + 1e-9 >= state->until; break;
+      case WaitKind::Until: due = t.frameCount > state->frame && (!state->condition || state->condition()); break;
+      case WaitKind::While: due = t.frameCount > state->frame && (!state->condition || !state->condition()); break;
+      default: break;
+    }
+    if (due) Resume(state);
+  }
+}
+
+void World::RoutineScheduler::StopOwner(const Component& owner) {
+  for (auto& state : routines)
+    if (state->owner == &owner) state->Stop();
+}
+
+void World::RoutineScheduler::StopAll() {
+  for (auto& state : routines) state->Stop();
+  routines.clear();
+}
+
+void World::RoutineScheduler::Compact() {
+  std::erase_if(routines, [](const auto& s) { return s->finished() && !s->running; });
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+  auto transform = std::make_unique<Transform>();
+  transform_ = transform.get();
+  transform->object_ = this;
+  components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+  if (transform_->parent() || !transform_->children().empty()) {
+    Log::Error("SceneObject::ReplaceTransform: \"" + name_ + "\" already has a parent or children");
+    return;
+  }
+  transform->object_ = this;
+  transform->SetLocalPosition(transform_->localPosition());
+  transform->SetLocalRotation(transform_->localRotation());
+  transform->SetLocalScale(transform_->localScale());
+  transform_ = transform.get();
+  components_[0] = std::move(transform);
+}
+
+int SceneObject::sceneId() const {
+  const Transform* t = transform_;
+  while (t->parent()) t = t->parent();
+  return t->object().sceneId_;
+}
+
+void SceneObject::SetActive(bool active) {
+  activeSelf_ = active;
+  bool parentActive = transform_->parent() ? transform_->parent()->object().activeInHierarchy_ : true;
+  UpdateActiveInHierarchy(parentActive);
+}
+
+void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (awake_) world_->OnActiveChanged(*this, now);
+  // Children read their parent's flag as it is now; copy the list since hooks may reparent.
+  auto children = transform_->children();
+  for (Transform* child : children) child->object().UpdateActiveInHierarchy(now);
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
+  Component* raw = component.get();
+  raw->object_ = this;
+  raw->hooks_ = hooks;
+  components_.push_back(std::move(component));
+  world_->Register(*raw);
+  if (awake_ && activeInHierarchy_) {
+    raw->created_ = true;
+    raw->OnCreate();
+    if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->running_) {
+      raw->running_ = true;
+      raw->OnEnable();
+    }
+  }
+  return raw;
+}
+
+bool SceneObject::SendMessage(std::string_view message, const std::any& argument) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_ && c->OnMessage(message, argument)) return true;
+  }
+  return false;
+}
+
+bool SceneObject::SendMessageUpwards(std::string_view message, const std::any& argument) {
+  for (Transform* t = transform_; t; t = t->parent())
+    if (t->object().SendMessage(message, argument)) return true;
+  return false;
+}
+
+void SceneObject::RemoveDestroyedComponents() {
+  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+}
+
+}  // namespace engine

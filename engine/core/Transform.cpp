@@ -1,0 +1,170 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+Vector2 RotateVector(Vector2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      Log::Error("Transform::SetParent: \"" + object().name() + "\" cannot become a child of its own descendant");
+      return;
+    }
+  }
+  Vector3 worldPos = position();
+  float worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  int scene = object().sceneId();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else object().SetSceneId(scene);
+  if (keepWorld) {
+    Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+    auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)};
+    localRotation_ = worldRot - (parent_ ? parent_->rotation() : 0.0f);
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+  }
+  SceneObject& self = object();
+  bool parentActive = parent_ ? parent_->object().activeInHierarchy() : true;
+  self.UpdateActiveInHierarchy(parentActive);
+  MarkDirty();
+  OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* child : current->children_)
+      if (!child->object().destroying() && child->object().name() == part) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+size_t Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
+  OnTransformChanged();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->children_.size() : 0); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkDirty();
+}
+
+float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
+
+void Transform::SetRotation(float degrees) {
+  localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+  MarkDirty();
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  if (parent_) {
+    Vector3 p = parent_->lossyScale();
+    s = {s.x * p.x, s.y * p.y, s.z * p.z};
+  }
+  return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector2 v = RotateVector({local.x * localScale_.x, local.y * localScale_.y}, localRotation_);
+  Vector3 inParent{v.x + localPosition_.x, v.y + localPosition_.y, local.z * localScale_.z + localPosition_.z};
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vector2 v = RotateVector({inParent.x - localPosition_.x, inParent.y - localPosition_.y}, -localRotation_);
+  auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {divide(v.x, localScale_.x), divide(v.y, localScale_.y), divide(inParent.z - localPosition_.z, localScale_.z)};
+}
+
+Vector2 Transform::TransformDirection(Vector2 local) const { return RotateVector(local, rotation()); }
+Vector2 Transform::InverseTransformDirection(Vector2 world) const { return RotateVector(world, -rotation()); }
+Vector2 Transform::right() const { return TransformDirection({1, 0}); }
+Vector2 Transform::up() const { return TransformDirection({0, 1}); }
+
+void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
+  Vector3 world{p.x, p.y, position().z};
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+}
+
+void Transform::MarkDirty() {
+  poseDirty_ = true;
+  OnTransformChanged();
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+}  // namespace engine

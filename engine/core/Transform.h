@@ -1,0 +1,88 @@
+#pragma once
+// The pose of a scene object in its parent's space: position, rotation about z in degrees
+// (counter-clockwise positive) and scale. World values compose up the parent chain.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  Transform* parent() const { return parent_; }
+  /// Moves this object under a new parent (nullptr: to the root). With keepWorld the world pose
+  /// stays as it is; otherwise the local values stay.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  /// A descendant by name ("Wheel") or by path of names ("Body/Wheel"); nullptr when there is none.
+  Transform* Find(std::string_view path) const;
+  /// Position among the parent's children; changing it changes the drawing order of widgets.
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position);
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale);
+
+  Vector3 position() const;
+  void SetPosition(Vector3 position);
+  /// World rotation about z in degrees (the sum of the chain's rotations).
+  float rotation() const;
+  void SetRotation(float degrees);
+  /// World scale (the product of the chain's scales).
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector2 TransformDirection(Vector2 local) const;
+  Vector2 InverseTransformDirection(Vector2 world) const;
+  Vector2 right() const;
+  Vector2 up() const;
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+
+  /// Set when someone other than the physics moved this transform or one above it; the physics
+  /// moves the bodies below a dirty transform to their new pose before it steps.
+  bool poseDirty() const { return poseDirty_; }
+  void ClearPoseDirty() { poseDirty_ = false; }
+  /// Writes a world pose without marking anything dirty (the physics writing its bodies back).
+  void SetWorldPoseQuietly(Vector2 position, float degrees);
+
+  template <class V>
+  void Fields(V& v) {
+    v("position", localPosition_);
+    v("rotation", localRotation_);
+    v("scale", localScale_);
+  }
+
+ protected:
+  /// Widgets react to a change of parent or of their own pose.
+  virtual void OnTransformChanged() {}
+  virtual void OnParentChanged() {}
+  void MarkDirty();
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  float localRotation_ = 0;
+  Vector3 localScale_{1, 1, 1};
+  bool poseDirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,517 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneBuilder.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
+  previousWorld_ = g_current;
+  g_current = this;
+  scenes_[kKeptScene] = "DontDestroyOnLoad";
+  activeSceneId_ = CreateSceneId("");
+}
+
+World::~World() {
+  // Components may reach the world (and create objects) while they are torn down; a few passes
+  // catch whatever their OnDestroy made.
+  for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+      if (o && !o->transform().parent()) roots.push_back(o.get());
+    for (SceneObject* root : roots) DestroyImmediate(*root);
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+  }
+  routines_->StopAll();
+  objects_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  g_current = previousWorld_;
+}
+
+World& World::Current() {
+  assert(g_current && "no engine world exists");
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- the frame
+
+void World::RunFrame(float unscaledDelta) {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  float clamped = std::min(unscaledDelta, time_.maximumDeltaTime);
+  time_.frameCount++;
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.deltaTime = clamped * time_.timeScale;
+  time_.unscaledTime += unscaledDelta;
+  time_.realtimeSinceStartup += unscaledDelta;
+  time_.time += time_.deltaTime;
+
+  for (auto& s : systems_) s->OnInput();        // 1
+  PhysicsSteps();                               // 2
+  StartAndFrame();                              // 3
+  routines_->ResumeFrameWaits();                // 4
+  LateFrame();                                  // 5
+  Draw();                                       // 6
+  routines_->ResumeKind(detail::WaitKind::EndOfFrame);  // 7
+  EndOfFrameWork();                             // 8
+}
+
+void World::PhysicsSteps() {
+  if (time_.timeScale <= 0) return;
+  time_.physicsAccumulator += time_.deltaTime;
+  const float dt = time_.fixedDeltaTime;
+  // Never run away: at most the steps that the maximum frame delta allows.
+  int maxSteps = std::max(1, static_cast<int>(time_.maximumDeltaTime * std::max(1.0f, time_.timeScale) / dt) + 1);
+  int steps = 0;
+  while (time_.physicsAccumulator + 1e-9 >= dt && steps < maxSteps) {
+    time_.physicsAccumulator -= dt;
+    ++steps;
+    time_.inPhysicsStep = true;
+    time_.fixedTime += dt;
+    for (size_t i = 0; i < physicsList_.size(); ++i) {
+      Component* c = physicsList_[i];
+      if (c && c->running_ && !c->destroyed_) c->OnPhysicsStep();
+    }
+    routines_->ResumeKind(detail::WaitKind::PhysicsStep);
+    for (auto& s : systems_) s->OnPhysicsStep(dt);
+    time_.inPhysicsStep = false;
+  }
+  if (steps == maxSteps && time_.physicsAccumulator > dt) time_.physicsAccumulator = 0;
+}
+
+void World::StartAndFrame() {
+  size_t count = startList_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = startList_[i];
+    if (!c || c->destroyed_ || c->started_ || !c->running_) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+  std::erase_if(startList_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c && c->running_ && c->started_ && !c->destroyed_) c->OnFrame();
+  }
+}
+
+void World::LateFrame() {
+  std::vector<Component*> late;
+  late.reserve(lateList_.size());
+  for (Component* c : lateList_)
+    if (c && c->running_ && c->started_ && !c->destroyed_) late.push_back(c);
+  std::stable_sort(late.begin(), late.end(),
+                   [](Component* a, Component* b) { return a->LateFramePriority() < b->LateFramePriority(); });
+  for (Component* c : late)
+    if (c->running_ && !c->destroyed_) c->OnLateFrame();
+}
+
+void World::Draw() {
+  for (auto& s : systems_) s->OnDraw();
+  for (size_t i = 0; i < guiList_.size(); ++i) {
+    Component* c = guiList_[i];
+    if (c && c->running_ && !c->destroyed_) c->OnGui();
+  }
+  for (auto& s : systems_) s->OnPresent();
+}
+
+void World::EndOfFrameWork() {
+  // Delayed destroys that are due join the queue.
+  for (auto& [ref, at] : delayedDestroys_) {
+    if (ref && time_.time >= at) {
+      Destroy(*ref);
+      ref.Reset();
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const auto& d) { return !d.first; });
+  RunDestroys();
+  for (auto& s : systems_) s->OnEndFrame();
+  // Scene loads asked for during this frame, in order; a load may ask for another.
+  for (int guard = 0; guard < 16 && !pendingLoads_.empty(); ++guard) {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (auto& load : loads) {
+      if (load.unload) {
+        for (auto& [id, name] : scenes_)
+          if (name == load.name && id != kKeptScene) {
+            DoUnload(id);
+            break;
+          }
+      } else {
+        DoLoad(load.name, load.mode);
+      }
+    }
+    RunDestroys();
+  }
+  routines_->Compact();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::AdoptObject(std::unique_ptr<SceneObject> object) {
+  object->sceneId_ = activeSceneId_;
+  objects_.push_back(std::move(object));
+  return *objects_.back();
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  SceneObject& o = AdoptObject(std::make_unique<SceneObject>(*this, std::move(name)));
+  Register(o.transform());
+  if (parent) o.transform().SetParent(parent, false);
+  o.awake_ = true;
+  o.transform().created_ = true;
+  o.transform().running_ = o.activeInHierarchy_;
+  o.transform().started_ = true;
+  return o;
+}
+
+void World::Register(Component& c) {
+  if (c.hooks_ & Component::kFrame) frameList_.push_back(&c);
+  if (c.hooks_ & Component::kPhysicsStep) physicsList_.push_back(&c);
+  if (c.hooks_ & Component::kLateFrame) lateList_.push_back(&c);
+  if (c.hooks_ & Component::kGui) guiList_.push_back(&c);
+  if (!dynamic_cast<Transform*>(&c)) startList_.push_back(&c);
+}
+
+void World::CallEnable(Component& c) {
+  if (c.destroyed_ || c.running_ || !c.enabled_) return;
+  c.running_ = true;
+  c.OnEnable();
+}
+
+void World::CallDisable(Component& c) {
+  if (!c.running_) return;
+  c.running_ = false;
+  c.OnDisable();
+}
+
+void World::Awaken(SceneObject& root) {
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+  for (SceneObject* o : order) o->awake_ = true;
+  for (SceneObject* o : order) {
+    if (!o->activeInHierarchy_ || o->destroying_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_ || !o->activeInHierarchy_) continue;
+      if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+      }
+      if (o->activeInHierarchy_) CallEnable(*c);
+    }
+  }
+}
+
+void World::OnActiveChanged(SceneObject& o, bool active) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->destroyed_) continue;
+    if (active) {
+      if (!o.activeInHierarchy_) return;
+      if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+      }
+      if (o.activeInHierarchy_) CallEnable(*c);
+    } else {
+      routines_->StopOwner(*c);
+      CallDisable(*c);
+    }
+  }
+}
+
+void World::OnEnabledChanged(Component& c, bool enabled) {
+  if (!c.object_->activeInHierarchy_) return;
+  if (enabled) {
+    if (!c.created_) {
+      c.created_ = true;
+      c.OnCreate();
+    }
+    CallEnable(c);
+  } else {
+    CallDisable(c);
+  }
+}
+
+void World::Destroy(SceneObject& object, float delay) {
+  if (object.destroying_) return;
+  if (delay > 0) {
+    delayedDestroys_.emplace_back(Ref<SceneObject>(&object), time_.time + delay);
+    return;
+  }
+  object.destroying_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (dynamic_cast<Transform*>(&component)) {
+    Log::Error("Destroy: a transform goes only with its object");
+    return;
+  }
+  if (component.destroying_) return;
+  component.destroying_ = delay <= 0;
+  componentDestroyQueue_.emplace_back(&component, delay > 0 ? static_cast<float>(time_.time + delay) : 0.0f);
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+  object.destroying_ = true;
+  DestroyTree(object);
+  CompactLists();
+  std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
+}
+
+void World::DestroyTree(SceneObject& root) {
+  // Children first out of the hierarchy's hooks order: disable everything, then destroy.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    order.push_back(o);
+    for (Transform* child : o->transform().children()) stack.push_back(&child->object());
+  }
+  for (SceneObject* o : order) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) {
+      routines_->StopOwner(*c);
+      if (o->awake_) CallDisable(*c);
+    }
+  }
+  for (SceneObject* o : order) {
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->created_) c->OnDestroy();
+    }
+  }
+  for (SceneObject* o : order)
+    for (auto& s : systems_) s->OnObjectDestroyed(*o);
+  if (Transform* parent = root.transform().parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
+    root.transform().parent_ = nullptr;
+  }
+  for (SceneObject* o : order) o->destroyed_ = true;
+  listsDirty_ = true;
+}
+
+void World::RunDestroys() {
+  // Components destroyed on their own.
+  if (!componentDestroyQueue_.empty()) {
+    std::vector<std::pair<Component*, float>> later;
+    auto queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    std::vector<SceneObject*> owners;
+    for (auto& [c, at] : queue) {
+      if (at > 0 && time_.time < at) {
+        later.emplace_back(c, at);
+        continue;
+      }
+      if (c->destroyed_ || c->object_->destroying_) continue;
+      routines_->StopOwner(*c);
+      if (c->object_->awake_) CallDisable(*c);
+      c->destroyed_ = true;
+      if (c->created_) c->OnDestroy();
+      owners.push_back(c->object_);
+    }
+    componentDestroyQueue_.insert(componentDestroyQueue_.end(), later.begin(), later.end());
+    if (!owners.empty()) {
+      CompactLists();
+      for (SceneObject* o : owners) o->RemoveDestroyedComponents();
+    }
+  }
+  // Objects; destroying one may queue more.
+  for (int guard = 0; guard < 8 && !destroyQueue_.empty(); ++guard) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* o : queue)
+      if (!o->destroyed_) DestroyTree(*o);
+  }
+  if (listsDirty_) {
+    CompactLists();
+    std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
+    listsDirty_ = false;
+  }
+}
+
+void World::CompactLists() {
+  auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(frameList_, gone);
+  std::erase_if(physicsList_, gone);
+  std::erase_if(lateList_, gone);
+  std::erase_if(guiList_, gone);
+  std::erase_if(startList_, gone);
+  routines_->Compact();
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+  Transform& root = object.transform().root();
+  root.object().sceneId_ = kKeptScene;
+}
+
+bool World::IsKept(const SceneObject& object) const { return object.sceneId() == kKeptScene; }
+
+SceneObject* World::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroying_ && o->awake_ && o->activeInHierarchy_ && o->name() == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroying_ && o->awake_ && o->activeInHierarchy_ && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->destroying_ && o->awake_ && o->activeInHierarchy_ && o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+void World::BroadcastAppPause(bool paused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || o->destroying_ || !o->activeInHierarchy_) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k)
+      if (o->components_[k]->running_) o->components_[k]->OnAppPause(paused);
+  }
+}
+
+void World::BroadcastAppFocus(bool focused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || o->destroying_ || !o->activeInHierarchy_) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k)
+      if (o->components_[k]->running_) o->components_[k]->OnAppFocus(focused);
+  }
+}
+
+// ---------------------------------------------------------------- templates, clones
+
+SceneObject* World::Instantiate(std::string_view templateName, Vector3 position, float rotation, Transform* parent) {
+  SceneObject* root = SceneBuilder(*this).BuildTemplate(std::string(templateName), parent);
+  if (!root) return nullptr;
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  Awaken(*root);
+  return root;
+}
+
+SceneObject* World::Clone(const SceneObject& original, Transform* parent) {
+  SceneObject* copy = SceneBuilder(*this).CloneTree(original, parent);
+  if (copy) Awaken(*copy);
+  return copy;
+}
+
+SceneObject* World::Clone(const SceneObject& original, Vector3 position, float rotation, Transform* parent) {
+  SceneObject* copy = SceneBuilder(*this).CloneTree(original, parent);
+  if (!copy) return nullptr;
+  copy->transform().SetPosition(position);
+  copy->transform().SetRotation(rotation);
+  Awaken(*copy);
+  return copy;
+}
+
+// ---------------------------------------------------------------- scenes
+
+int World::CreateSceneId(const std::string& name) {
+  int id = nextSceneId_++;
+  scenes_[id] = name;
+  return id;
+}
+
+void World::LoadScene(std::string name, LoadSceneMode mode) { pendingLoads_.push_back({std::move(name), mode}); }
+
+void World::UnloadScene(std::string name) { pendingLoads_.push_back({std::move(name), LoadSceneMode::Additive, true}); }
+
+bool World::CanLoadScene(std::string_view name) const { return SceneBuilder::SceneExists(name); }
+
+std::vector<std::string> World::loadedScenes() const {
+  std::vector<std::string> out;
+  for (const auto& [id, name] : scenes_)
+    if (id != kKeptScene && !name.empty()) out.push_back(name);
+  return out;
+}
+
+bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+  bool ok = DoLoad(name, mode);
+  RunDestroys();
+  return ok;
+}
+
+void World::DoUnload(int sceneId) {
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && !o->transform().parent() && o->sceneId_ == sceneId) roots.push_back(o.get());
+  for (SceneObject* root : roots) DestroyTree(*root);
+  scenes_.erase(sceneId);
+  listsDirty_ = true;
+  RunDestroys();
+}
+
+bool World::DoLoad(const std::string& name, LoadSceneMode mode) {
+  SceneBuilder builder(*this);
+  auto parsed = builder.ParseScene(name);
+  if (!parsed) return false;
+  if (mode == LoadSceneMode::Single) {
+    std::vector<int> ids;
+    for (auto& [id, n] : scenes_)
+      if (id != kKeptScene) ids.push_back(id);
+    for (int id : ids) DoUnload(id);
+  }
+  int previousActive = activeSceneId_;
+  int id = CreateSceneId(name);
+  activeSceneId_ = id;
+  std::vector<SceneObject*> roots;
+  if (!builder.BuildScene(*parsed, id, roots)) {
+    DoUnload(id);
+    activeSceneId_ = mode == LoadSceneMode::Single ? CreateSceneId("") : previousActive;
+    return false;
+  }
+  if (mode == LoadSceneMode::Single) activeSceneName_ = name;
+  else activeSceneId_ = previousActive;
+  for (SceneObject* root : roots) Awaken(*root);
+  Log::Info("scene loaded: " + name);
+  sceneLoaded.Raise(name, mode);
+  std::vector<Ref<Component>> kept;
+  for (auto& o : objects_)
+    if (o && !o->destroying_ && o->sceneId() == kKeptScene)
+      for (auto& c : o->components_) kept.emplace_back(c.get());
+  for (auto& c : kept)
+    if (c && c->running_) c->OnSceneLoaded(name);
+  return true;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) { return routines_->Start(owner, std::move(routine)); }
+
+void World::StopRoutinesOf(const Component& owner) { routines_->StopOwner(owner); }
+
+void Destroy(SceneObject* object, float delay) {
+  if (object) object->world().Destroy(*object, delay);
+}
+
+void Destroy(Component* component, float delay) {
+  if (component) component->world().Destroy(*component, delay);
+}
+
+}  // namespace engine

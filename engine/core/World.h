@@ -1,0 +1,240 @@
+#pragma once
+// The world: every live scene object, the time, the routines, the loaded scenes and the engine's
+// systems (physics, drawing, input, sound), and the frame loop that runs them.
+//
+// One frame, in this order:
+//  1. input and app events (systems' OnInput);
+//  2. physics steps for the scaled time that has passed (none while the time scale is 0): for each
+//     step, components' OnPhysicsStep, routines waiting for a step, then the systems' physics step
+//     (the world steps, bodies write their poses, contacts and triggers are dispatched);
+//  3. OnStart for components that have not started, then OnFrame;
+//  4. routines waiting for a frame, frames, seconds or a condition;
+//  5. OnLateFrame by priority;
+//  6. drawing (systems' OnDraw), then OnGui, then the systems' OnPresent;
+//  7. routines waiting for the end of the frame;
+//  8. deferred destroys, then scene loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+/// An engine service that takes part in the frame (physics, drawing, input, sound).
+class System {
+ public:
+  virtual ~System() = default;
+  /// Phase 1: read input and app events.
+  virtual void OnInput() {}
+  /// Phase 2, once per physics step of `dt` seconds, after components and routines.
+  virtual void OnPhysicsStep(float /*dt*/) {}
+  /// Phase 6: draw the frame (before OnGui).
+  virtual void OnDraw() {}
+  /// Phase 6: after OnGui (show the frame).
+  virtual void OnPresent() {}
+  /// Phase 8, after deferred destroys.
+  virtual void OnEndFrame() {}
+  /// A scene object is about to be destroyed (its components already had OnDestroy).
+  virtual void OnObjectDestroyed(SceneObject&) {}
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+struct TimeState {
+  float timeScale = 1;
+  float deltaTime = 0;           // scaled, of this frame (the fixed step inside physics steps)
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  double time = 0;               // scaled seconds since start
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;
+  double fixedTime = 0;
+  double physicsAccumulator = 0;
+  long long frameCount = 0;
+  int targetFrameRate = -1;
+  bool inPhysicsStep = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the game's static accessors reach. The newest live world is current.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // --- The frame ---
+  /// Runs one frame with this much real time elapsed since the previous one.
+  void RunFrame(float unscaledDelta);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+
+  // --- Objects ---
+  /// A new empty object in the active scene (awake at once).
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// Destroys at the end of the frame, or `delay` seconds of scaled time later. Children go too.
+  void Destroy(SceneObject& object, float delay = 0);
+  void Destroy(Component& component, float delay = 0);
+  /// Destroys now (tests and scene unloads); never from inside a component's own hook.
+  void DestroyImmediate(SceneObject& object);
+  /// Keeps a root object (and its children) across single scene loads.
+  void DontDestroyOnLoad(SceneObject& object);
+  bool IsKept(const SceneObject& object) const;
+
+  /// Live objects in creation order (destroyed ones are skipped).
+  template <class F>
+  void ForEachObject(F&& f, bool includeInactive = false) const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      SceneObject* o = objects_[i].get();
+      if (o && !o->destroying_ && (includeInactive || o->activeInHierarchy_)) f(*o);
+    }
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    for (const auto& o : objects_) {
+      if (!o || o->destroying_ || !o->awake_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if ((found = o->GetComponent<T>())) break;
+    }
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (!o || o->destroying_ || !o->awake_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  SceneObject* Find(std::string_view name) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+
+  // --- Templates and clones ---
+  /// Makes a template from content/templates by name; nullptr (and an error in the log) when it
+  /// cannot be made.
+  SceneObject* Instantiate(std::string_view templateName, Vector3 position = {}, float rotation = 0,
+                           Transform* parent = nullptr);
+  /// Copies a live object with its children and components (field values through Fields);
+  /// references inside the copied tree point into the copy.
+  SceneObject* Clone(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject* Clone(const SceneObject& original, Vector3 position, float rotation, Transform* parent = nullptr);
+
+  // --- Scenes ---
+  /// Loads a scene at the end of the frame. Single replaces every scene but the kept objects.
+  void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+  bool CanLoadScene(std::string_view name) const;
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  std::vector<std::string> loadedScenes() const;
+  /// Unloads an additively loaded scene at the end of the frame.
+  void UnloadScene(std::string name);
+  /// Raised after a scene has loaded (name, mode).
+  Event<const std::string&, LoadSceneMode> sceneLoaded;
+  /// Loads a scene now (the app's first scene, tests). Returns false when it failed.
+  bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+
+  // --- Systems ---
+  template <class S, class... A>
+  S& AddSystem(A&&... args) {
+    auto system = std::make_unique<S>(std::forward<A>(args)...);
+    S& ref = *system;
+    systemIndex_[typeid(S)] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class S>
+  S* GetSystem() const {
+    auto it = systemIndex_.find(typeid(S));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  template <class S>
+  S& GetOrAddSystem() {
+    if (S* s = GetSystem<S>()) return *s;
+    return AddSystem<S>();
+  }
+  /// Registers a system under a base type as well (e.g. a backend under its interface).
+  template <class Base, class S>
+  void RegisterSystemAs(S& system) {
+    systemIndex_[typeid(Base)] = &system;
+  }
+
+  // --- App events ---
+  void BroadcastAppPause(bool paused);
+  void BroadcastAppFocus(bool focused);
+
+  // --- Routines (used by Component and Routine) ---
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutinesOf(const Component& owner);
+
+  /// Asks the app to stop after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Internal: the component lifecycle, called by SceneObject and the content loader.
+  void Register(Component& component);
+  void Awaken(SceneObject& root);
+  void OnActiveChanged(SceneObject& object, bool active);
+  void OnEnabledChanged(Component& component, bool enabled);
+  SceneObject& AdoptObject(std::unique_ptr<SceneObject> object);
+  int activeSceneId() const { return activeSceneId_; }
+  int keptSceneId() const { return kKeptScene; }
+  int CreateSceneId(const std::string& name);
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    bool unload = false;
+  };
+  struct RoutineScheduler;
+  static constexpr int kKeptScene = 1;
+
+  void PhysicsSteps();
+  void StartAndFrame();
+  void LateFrame();
+  void Draw();
+  void EndOfFrameWork();
+  void RunDestroys();
+  void DestroyTree(SceneObject& object);
+  void CallEnable(Component& c);
+  void CallDisable(Component& c);
+  void CompactLists();
+  bool DoLoad(const std::string& name, LoadSceneMode mode);
+  void DoUnload(int sceneId);
+
+  TimeState time_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> frameList_, physicsList_, lateList_, guiList_, startList_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<std::pair<Component*, float>> componentDestroyQueue_;
+  std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<std::type_index, System*> systemIndex_;
+  std::vector<PendingLoad> pendingLoads_;
+  std::map<int, std::string> scenes_;  // loaded scenes by id
+  std::string activeSceneName_;
+  int activeSceneId_ = 0;
+  int nextSceneId_ = 2;
+  bool listsDirty_ = false;
+  bool quitRequested_ = false;
+  std::unique_ptr<RoutineScheduler> routines_;
+  World* previousWorld_ = nullptr;
+};
+
+/// Destroys at the end of the frame (a convenience over World::Destroy).
+void Destroy(SceneObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+
+}  // namespace engine

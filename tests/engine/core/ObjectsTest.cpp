@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "tests/engine/core/Probe.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using testing_support::EngineTest;
+
+namespace {
+
+class ObjectsTest : public EngineTest {
+ protected:
+  ObjectsTest() : content_(testing_support::FixturesDir() / "content") { Journal::Clear(); }
+  testing_support::ContentSwap content_;
+};
+
+// Records the order of the frame's phases.
+class PhaseProbe : public engine::Component {
+ public:
+  void OnStart() override { Journal::Add("start"); }
+  void OnFrame() override { Journal::Add("frame"); }
+  void OnPhysicsStep() override { Journal::Add("physics"); }
+  void OnLateFrame() override { Journal::Add("late" + std::to_string(priority)); }
+  int LateFramePriority() const override { return priority; }
+  void OnGui() override { Journal::Add("gui"); }
+  int priority = 0;
+};
+
+struct PhaseSystem : engine::System {
+  void OnInput() override { Journal::Add("input"); }
+  void OnPhysicsStep(float) override { Journal::Add("world-step"); }
+  void OnDraw() override { Journal::Add("draw"); }
+  void OnPresent() override { Journal::Add("present"); }
+  void OnEndFrame() override { Journal::Add("end"); }
+};
+
+}  // namespace
+
+TEST_F(ObjectsTest, DestroyIsDeferredAndRefsGoEmpty) {
+  SceneObject& parent = world().CreateObject("Parent");
+  SceneObject& child = world().CreateObject("Child", &parent.transform());
+  Probe* probe = child.AddComponent<Probe>();
+  probe->label = "p";
+  Ref<SceneObject> parentRef(&parent), childRef(&child);
+  Ref<Probe> probeRef(probe);
+
+  world().Destroy(parent);
+  EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+  EXPECT_EQ(world().Find("Parent"), nullptr) << "but no longer found";
+  RunFrames(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(Journal::lines().back(), "p.destroy");
+
+  // A component destroyed on its own leaves its object alive.
+  SceneObject& other = world().CreateObject("Other");
+  Ref<Probe> lone(other.AddComponent<Probe>());
+  engine::Destroy(lone.get());
+  RunFrames(1);
+  EXPECT_FALSE(lone);
+  EXPECT_EQ(other.GetComponent<Probe>(), nullptr);
+
+  // A delayed destroy waits for scaled time.
+  Ref<SceneObject> later(&world().CreateObject("Later"));
+  world().Destroy(*later, 0.5f);
+  RunSeconds(0.4f);
+  EXPECT_TRUE(later);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(later);
+}
+
+TEST_F(ObjectsTest, RefsGoEmptyWhenTheirSceneUnloads) {
+  ASSERT_TRUE(world().LoadSceneNow("First"));
+  Ref<SceneObject> root(world().Find("Root"));
+  ASSERT_TRUE(root);
+  Ref<Probe> childProbe(world().Find("Child")->GetComponent<Probe>());
+  EXPECT_EQ(childProbe->target.get(), root.get()) << "reference by name resolved";
+  EXPECT_EQ(world().Find("Child")->transform().position(), (engine::Vector3{1, 2, 0}));
+
+  world().LoadScene("Second");
+  RunFrames(1);
+  EXPECT_FALSE(root);
+  EXPECT_FALSE(childProbe);
+  EXPECT_EQ(world().activeSceneName(), "Second");
+}
+
+TEST_F(ObjectsTest, SingleAndAdditiveLoadsKeepKeptObjects) {
+  SceneObject& keeper = world().CreateObject("Keeper");
+  keeper.AddComponent<Probe>()->label = "keeper";
+  world().DontDestroyOnLoad(keeper);
+  std::vector<std::string> raised;
+  world().sceneLoaded.Add([&](const std::string& name, engine::LoadSceneMode) { raised.push_back(name); });
+
+  engine::SceneManager::LoadScene("First");
+  EXPECT_EQ(world().Find("Root"), nullptr) << "a load waits for the end of the frame";
+  RunFrames(1);
+  ASSERT_NE(world().Find("Root"), nullptr);
+
+  engine::SceneManager::LoadScene("Extra", engine::LoadSceneMode::Additive);
+  RunFrames(1);
+  EXPECT_NE(world().Find("Root"), nullptr) << "additive keeps the scene";
+  EXPECT_NE(world().Find("ExtraRoot"), nullptr);
+  EXPECT_EQ(world().activeSceneName(), "First");
+
+  engine::SceneManager::LoadScene("Second");
+  RunFrames(1);
+  EXPECT_EQ(world().Find("Root"), nullptr);
+  EXPECT_EQ(world().Find("ExtraRoot"), nullptr) << "single replaces additive scenes too";
+  EXPECT_NE(world().Find("Keeper"), nullptr);
+  EXPECT_EQ(raised, (std::vector<std::string>{"First", "Extra", "Second"}));
+  auto& j = Journal::lines();
+  for (const char* scene : {"keeper.loaded:First", "keeper.loaded:Extra", "keeper.loaded:Second"})
+    EXPECT_NE(std::find(j.begin(), j.end(), scene), j.end()) << scene;
+  EXPECT_TRUE(world().CanLoadScene("First"));
+  EXPECT_FALSE(world().CanLoadScene("Nowhere"));
+  EXPECT_FALSE(world().CanLoadScene("../scenes/First"));
+}
+
+TEST_F(ObjectsTest, TemplateWithReferencesInstantiatedTwice) {
+  SceneObject* a = world().Instantiate("Panel", {1, 0, 0});
+  SceneObject* b = world().Instantiate("Panel", {2, 0, 0});
+  ASSERT_TRUE(a && b);
+  for (SceneObject* panel : {a, b}) {
+    Probe* p = panel->GetComponent<Probe>();
+    SceneObject* button = &panel->transform().Find("Button")->object();
+    EXPECT_EQ(p->target.get(), button) << "a copy's references point into that copy";
+    EXPECT_EQ(p->peer.get(), button->GetComponent<Probe>());
+    EXPECT_EQ(button->GetComponent<Probe>()->values, (std::vector<int>{1, 2, 3}));
+  }
+  EXPECT_EQ(b->transform().Find("Button")->position(), (engine::Vector3{2, -1, 0}));
+
+  // A clone of a live object remaps its inner references the same way.
+  SceneObject* c = world().Clone(*a);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetComponent<Probe>()->target.get(), &c->transform().Find("Button")->object());
+  EXPECT_EQ(c->GetComponent<Probe>()->label, "panel");
+
+  // A scene may build on a template and override its values.
+  ASSERT_TRUE(world().LoadSceneNow("WithTemplate"));
+  EXPECT_EQ(world().Find("Right")->GetComponent<Probe>()->value, 9);
+  EXPECT_EQ(world().Find("Left")->GetComponent<Probe>()->value, 0);
+}
+
+TEST_F(ObjectsTest, MalformedContentIsReportedWithItsFile) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {"Broken", "scenes/Broken.json: line"},
+      {"UnknownField", "scenes/UnknownField.json: objects[0].children[0].components[0](Probe): unknown field \"colour\""},
+      {"Missing", "scene \"Missing\": no file"},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_FALSE(world().LoadSceneNow(c.scene));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, c.expected)) << c.scene;
+  }
+  EXPECT_EQ(world().Find("A"), nullptr) << "a failed load leaves nothing behind";
+  EXPECT_EQ(world().Instantiate("NoSuchTemplate"), nullptr);
+  EXPECT_TRUE(log().Contains("template \"NoSuchTemplate\""));
+}
+
+TEST_F(ObjectsTest, FrameRunsItsPhasesInOrder) {
+  world().AddSystem<PhaseSystem>();
+  SceneObject& o = world().CreateObject("Phases");
+  auto* late5 = o.AddComponent<PhaseProbe>();
+  late5->priority = 5;
+  o.AddComponent<PhaseProbe>()->priority = -1;
+  engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+  Journal::Clear();
+  RunFrames(1);
+  std::vector<std::string> expected = {"input", "physics", "physics", "world-step", "start", "start", "frame",
+                                       "frame", "late-1", "late5", "draw", "gui", "gui", "present", "end"};
+  EXPECT_EQ(Journal::lines(), expected);
+
+  // At time scale 0 no physics step runs; frames still do.
+  engine::Time::SetTimeScale(0);
+  Journal::Clear();
+  RunFrames(3);
+  EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "physics"), 0);
+  EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "frame"), 6);
+}
+
+TEST_F(ObjectsTest, ActivationDrivesEnableAndDisable) {
+  SceneObject& parent = world().CreateObject("P");
+  SceneObject& child = world().CreateObject("C", &parent.transform());
+  parent.SetActive(false);
+  Probe* p = child.AddComponent<Probe>();
+  p->label = "c";
+  EXPECT_TRUE(Journal::lines().empty()) << "nothing runs on an inactive object";
+  parent.SetActive(true);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"c.create", "c.enable"}));
+  p->SetEnabled(false);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(Journal::lines().back(), "c.disable") << "a disabled component stays quiet";
+  EXPECT_EQ(world().FindObjectOfType<Probe>(), p);
+  parent.SetActive(false);
+  EXPECT_EQ(world().FindObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(world().FindObjectOfType<Probe>(true), p);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::Routine;
+using testing_support::EngineTest;
+
+namespace {
+
+class Host : public engine::Component {};
+
+struct Counters {
+  int frames = 0;
+  int scaled = 0;
+  int real = 0;
+};
+
+Routine CountFrames(Counters* c) {
+  for (;;) {
+    co_await engine::NextFrame{};
+    ++c->frames;
+  }
+}
+
+Routine CountScaled(Counters* c) {
+  for (;;) {
+    co_await engine::WaitSeconds{0.1f};
+    ++c->scaled;
+  }
+}
+
+Routine CountReal(Counters* c) {
+  for (;;) {
+    co_await engine::WaitRealSeconds{0.1f};
+    ++c->real;
+  }
+}
+
+Routine Steps(std::vector<std::string>* out, std::string name, int count) {
+  for (int i = 0; i < count; ++i) {
+    out->push_back(name + std::to_string(i));
+    co_await engine::NextFrame{};
+  }
+}
+
+Routine Parent(std::vector<std::string>* out) {
+  out->push_back("parent-begin");
+  co_await Steps(out, "child", 3);
+  out->push_back("parent-end");
+}
+
+Routine DestroySelf(Host* host, bool* after) {
+  co_await engine::NextFrame{};
+  engine::Destroy(&host->object());
+  *after = true;  // the object goes at the end of the frame; the routine may finish its step
+  co_await engine::NextFrame{};
+  ADD_FAILURE() << "resumed after its object was destroyed";
+}
+
+class RoutineTest : public EngineTest {
+ protected:
+  Host* host = world().CreateObject("Host").AddComponent<Host>();
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsScaledWaitsOnly) {
+  Counters c;
+  host->StartRoutine(CountFrames(&c));
+  host->StartRoutine(CountScaled(&c));
+  host->StartRoutine(CountReal(&c));
+  RunSeconds(0.5f);
+  EXPECT_EQ(c.frames, 30);
+  EXPECT_EQ(c.scaled, 5);
+  EXPECT_EQ(c.real, 5);
+
+  engine::Time::SetTimeScale(0);
+  RunSeconds(0.5f);
+  EXPECT_EQ(c.frames, 60) << "frame waits run while paused";
+  EXPECT_EQ(c.scaled, 5) << "scaled waits hold while paused";
+  EXPECT_EQ(c.real, 10) << "real waits run while paused";
+}
+
+TEST_F(RoutineTest, StopsWithDeactivationDestructionAndHandle) {
+  Counters c;
+  auto handle = host->StartRoutine(CountFrames(&c));
+  RunFrames(2);
+  host->object().SetActive(false);
+  RunFrames(2);
+  EXPECT_EQ(c.frames, 2);
+  EXPECT_FALSE(handle.running());
+  host->object().SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(c.frames, 2) << "a stopped routine is never resumed";
+
+  Counters d;
+  auto byHandle = host->StartRoutine(CountFrames(&d));
+  RunFrames(1);
+  byHandle.Stop();
+  RunFrames(2);
+  EXPECT_EQ(d.frames, 1);
+
+  Counters e;
+  host->StartRoutine(CountFrames(&e));
+  RunFrames(1);
+  engine::Destroy(&host->object());
+  RunFrames(3);
+  EXPECT_EQ(e.frames, 2) << "runs in the frame of the destroy, not after";
+}
+
+TEST_F(RoutineTest, RoutineThatDestroysItsOwnObject) {
+  bool after = false;
+  engine::Ref<Host> ref(host);
+  host->StartRoutine(DestroySelf(host, &after));
+  RunFrames(4);
+  EXPECT_TRUE(after);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(RoutineTest, WaitsForAChildRoutine) {
+  std::vector<std::string> out;
+  host->StartRoutine(Parent(&out));
+  EXPECT_EQ(out, (std::vector<std::string>{"parent-begin", "child0"})) << "runs at once to its first wait";
+  RunFrames(5);
+  EXPECT_EQ(out, (std::vector<std::string>{"parent-begin", "child0", "child1", "child2", "parent-end"}));
+}
+
+TEST_F(RoutineTest, ConditionsFramesAndPhysicsSteps) {
+  int flag = 0;
+  std::vector<long long> when;
+  auto waiter = [](int* f, std::vector<long long>* w) -> Routine {
+    co_await engine::WaitUntil{[f] { return *f == 1; }};
+    w->push_back(engine::Time::frameCount());
+    co_await engine::WaitFrames{3};
+    w->push_back(engine::Time::frameCount());
+    co_await engine::NextPhysicsStep{};
+    w->push_back(engine::Time::frameCount());
+    co_await engine::EndOfFrame{};
+    w->push_back(engine::Time::frameCount());
+  };
+  engine::Time::SetFixedDeltaTime(kFrame);  // one physics step a frame
+  host->StartRoutine(waiter(&flag, &when));
+  RunFrames(2);
+  EXPECT_TRUE(when.empty());
+  flag = 1;
+  RunFrames(6);
+  ASSERT_EQ(when.size(), 4u);
+  EXPECT_EQ(when[0], 3);
+  EXPECT_EQ(when[1], 6);
+  EXPECT_EQ(when[2], 7) << "the next frame's physics step";
+  EXPECT_EQ(when[3], 7) << "the end of that same frame";
+}
