@@ -11,26 +11,29 @@ constexpr std::string_view kNamespaces =
     R"( xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema")";
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
+  size_t plain = 0;  // start of the run of characters that need no escaping
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool special = c == '&' || c == '<' || c == '>' || (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t');
+    if (!special) continue;
+    out.append(text.substr(plain, i - plain));
+    plain = i + 1;
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      // A raw carriage return would be folded into a line feed by any reader; other control
-      // characters may not stand in XML text at all. Character references keep both intact.
-      case '\r': out += "&#xD;"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
-          constexpr char kHex[] = "0123456789ABCDEF";
-          out += "&#x";
-          if (c >= 0x10) out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-          out += ';';
-        } else {
-          out += c;
-        }
+      default: {
+        // A raw carriage return would be folded into a line feed by any reader; other control
+        // characters may not stand in XML text at all. Character references keep both intact.
+        constexpr char kHex[] = "0123456789ABCDEF";
+        out += "&#x";
+        if (c >= 0x10) out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+        out += ';';
+      }
     }
   }
+  out.append(text.substr(plain));
 }
 
 pugi::xml_node Node(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
@@ -111,7 +114,7 @@ Element Element::NextSibling() const {
 }
 
 bool Element::IsNil() const {
-  for (pugi::xml_attribute attribute : Node(node_).attributes()) {
+  for (pugi::xml_attribute attribute = Node(node_).first_attribute(); attribute; attribute = attribute.next_attribute()) {
     std::string_view name = attribute.name();
     // The prefix is whatever the document bound to the schema-instance namespace; "xsi" in practice.
     if (name == "nil" || (name.size() > 4 && name.ends_with(":nil"))) {
@@ -140,7 +143,7 @@ std::string_view Element::Text(std::string& scratch) const {
 }
 
 std::string Element::Where() const {
-  std::string path;
+  std::vector<std::string> steps;
   for (pugi::xml_node node = Node(node_); node && node.type() == pugi::node_element; node = node.parent()) {
     std::string step = node.name();
     int index = 0;
@@ -149,8 +152,17 @@ std::string Element::Where() const {
       if (sibling == node) index = count;
       ++count;
     }
-    if (count > 1) step += "[" + std::to_string(index) + "]";
-    path.insert(0, "/" + step);
+    if (count > 1) {
+      step += '[';
+      step += std::to_string(index);
+      step += ']';
+    }
+    steps.push_back(std::move(step));
+  }
+  std::string path;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    path += '/';
+    path += *step;
   }
   return path;
 }
