@@ -18,6 +18,12 @@ struct OpenFailure {
   bool inUse = false;  // another program holds it: the file is fine, leave it where it is
 };
 
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
 }  // namespace
 
 struct SettingsStore::Database {
@@ -60,12 +66,10 @@ struct SettingsStore::Database {
       return fail();
     int step;
     while ((step = sqlite3_step(select)) == SQLITE_ROW) {
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                      static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+      std::string key = ColumnText(select, 0);
       switch (sqlite3_column_type(select, 1)) {
         case SQLITE_TEXT:
-          values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-                                    static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+          values[key] = ColumnText(select, 1);
           break;
         case SQLITE_INTEGER: {
           sqlite3_int64 number = sqlite3_column_int64(select, 1);

@@ -38,7 +38,6 @@
 // and arrays present in the text are built anew (an array holds exactly the items read). A nil
 // element reads as null, or as the type's default where the field cannot be null. Text that is not
 // well-formed, or does not read as the type, is an error in the result, never an exception.
-#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -68,6 +68,7 @@ TEST(SettingsStoreTest, SaveWritesChangesAndDeletionsToTheFile) {
     store->SetFloat("volume", 0.3f);
     store->SetString(odd, odd);
     store->SetString("gone", "soon");
+    store->SetString("blank", "");
     ASSERT_TRUE(store->Save());
     store->DeleteKey("gone");
     store->SetInt("unsaved", 1);  // never saved: lost with the store
@@ -79,6 +80,7 @@ TEST(SettingsStoreTest, SaveWritesChangesAndDeletionsToTheFile) {
     EXPECT_EQ(store->GetFloat("volume"), 0.3f);
     EXPECT_EQ(store->GetString(odd), odd);
     EXPECT_TRUE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetString("blank", "default"), "");
     EXPECT_FALSE(store->HasKey("unsaved"));
     store->DeleteKey("gone");
     ASSERT_TRUE(store->Save());
