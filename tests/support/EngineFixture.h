@@ -10,6 +10,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
 
 namespace testing_support {
 
@@ -60,6 +62,20 @@ class ContentSwap {
   std::filesystem::path previous_;
 };
 
+/// A fresh in-memory settings store and an empty data folder in a temporary directory for its
+/// lifetime, so that no test reads or writes the player's own saves.
+class StorageSwap {
+ public:
+  StorageSwap();
+  ~StorageSwap();
+  const std::filesystem::path& dataDir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::shared_ptr<engine::SettingsStore> previousStore_;
+  std::shared_ptr<engine::DataFolder> previousFolder_;
+};
+
 /// The folder of small test files (tests/fixtures).
 std::filesystem::path FixturesDir();
 
@@ -71,6 +87,8 @@ class EngineTest : public ::testing::Test {
   engine::World& world() { return *world_; }
   FakeClock& clock() { return clockSwap_.clock(); }
   engine::Log::Capture& log() { return log_; }
+  /// The temporary data folder of this test.
+  const std::filesystem::path& dataDir() const { return storage_.dataDir(); }
 
   /// Runs frames of 1/60 s each.
   void RunFrames(int frames);
@@ -84,6 +102,7 @@ class EngineTest : public ::testing::Test {
  private:
   engine::Log::Capture log_;
   ClockSwap clockSwap_{std::make_shared<FakeClock>()};
+  StorageSwap storage_;
   std::unique_ptr<engine::World> world_;
 };
 
