@@ -1,0 +1,112 @@
+#pragma once
+// The drawing surface that the render pass, the widgets and the immediate-mode GUI draw through.
+//
+// Everything a backend sees is in target pixels with the origin at the top-left corner and y
+// growing downwards (the window's own convention). World and screen conversions happen before a
+// call reaches the backend (see RenderContext in Renderer.h). Colours multiply texture pixels.
+//
+// Backends: the SDL2 software renderer in a window or offscreen (SdlBackend.h) and the null
+// backend for tests, which records what was drawn (NullBackend.h).
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive, Opaque };
+
+/// One corner of a triangle.
+struct RenderVertex {
+  Vector2 position;  // target pixels
+  Color color;       // multiplies the texture (or is the colour, without one)
+  Vector2 uv;        // 0..1 across the texture from its top-left corner; beyond 1 a Repeat texture repeats
+};
+
+/// A textured (or plain) rectangle, optionally rotated and flipped.
+struct QuadDraw {
+  const Texture* texture = nullptr;  // none: a plain rectangle in `color`
+  Rect source{};                     // texels from the texture's top-left corner; zero size: all of it
+  Rect destination{};                // target pixels before rotation
+  float rotation = 0;                // degrees, clockwise on screen, about `pivot`
+  Vector2 pivot{};                   // rotation centre, relative to destination's top-left corner
+  bool flipX = false;
+  bool flipY = false;
+  Color color = Color::White();
+  BlendMode blend = BlendMode::Alpha;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+
+/// A block of text laid out inside a box (see Font.h for fonts and measuring).
+struct TextDraw {
+  std::string text;     // UTF-8; "\n" breaks lines
+  std::string font;     // "" is the default font, DejaVu Sans (names in Font.h)
+  int size = 14;        // pixels
+  FontStyle style = FontStyle::Normal;
+  Color color = Color::White();
+  Rect box{};           // target pixels
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = false;    // break lines between words to fit box.width
+  float lineSpacing = 1;
+};
+
+/// What a backend drew, counted per frame (benchmarks and tests).
+struct RenderStats {
+  int quads = 0;
+  int triangles = 0;
+  int texts = 0;
+  int textureUploads = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  /// Size of the target in pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  /// Starts a frame: the whole target black, no clip.
+  virtual void BeginFrame() = 0;
+  /// Shows the frame (a window presents it; offscreen keeps it for ReadPixels).
+  virtual void EndFrame() = 0;
+
+  /// Restricts drawing to a rectangle of the target (a camera's viewport, a scroll view), within
+  /// the rectangle pushed before it; coordinates stay target pixels. Pops restore the previous one.
+  void PushClip(const Rect& pixels);
+  void PopClip();
+  /// The rectangle drawing is restricted to now (the whole target when nothing is pushed).
+  Rect clip() const;
+
+  /// Fills the current clip rectangle with a colour, replacing what was there.
+  virtual void Clear(Color color) = 0;
+  virtual void DrawQuad(const QuadDraw& quad) = 0;
+  /// Triangles: three indices each (empty indices: the vertices taken three at a time).
+  virtual void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                             std::span<const int> indices = {}, BlendMode blend = BlendMode::Alpha) = 0;
+  /// Lays the text out inside its box and draws it (font textures through DrawQuad).
+  virtual void DrawText(const TextDraw& text);
+
+  /// The last frame's pixels (rows from the top); an empty image when the backend keeps none.
+  virtual Image ReadPixels() = 0;
+
+  /// What was drawn since BeginFrame.
+  const RenderStats& stats() const { return stats_; }
+
+ protected:
+  /// The clip rectangle changed (nullopt: the whole target).
+  virtual void ApplyClip(std::optional<Rect> pixels) = 0;
+  void ResetClip();
+  RenderStats stats_;
+
+ private:
+  std::vector<Rect> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The base of everything the render pass draws: sprite, mesh and line renderers, particle
+// systems, the sprite toolkit's sprites, and the widgets' canvases. A renderer only holds drawing
+// state; the render pass (RenderSystem.h) finds the enabled renderers of active objects each frame,
+// keeps those that some camera sees, sorts them and calls Draw.
+//
+// Order of drawing within a camera: sorting layer (SortingLayers.h), then sorting order, then the
+// material's render queue, then distance from the camera (farther first), then the order in which
+// the renderers were found (object creation order, components in object order). Cameras draw by
+// depth (lower first); screen-space renderers (overlay canvases) draw after every camera.
+//
+// Visibility: a renderer is visible while some enabled camera whose culling mask holds the
+// object's layer sees its bounds. When that changes, every component of the object gets OnVisible
+// or OnInvisible (a renderer that is disabled or deactivated becomes invisible).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+
+/// A world-to-pixels mapping: px = xx·x + xy·y + tx, py = yx·x + yy·y + ty.
+struct Affine2 {
+  float xx = 1, xy = 0, tx = 0;
+  float yx = 0, yy = 1, ty = 0;
+  Vector2 Apply(Vector2 p) const { return {xx * p.x + xy * p.y + tx, yx * p.x + yy * p.y + ty}; }
+  Vector2 ApplyVector(Vector2 v) const { return {xx * v.x + xy * v.y, yx * v.x + yy * v.y}; }
+};
+
+/// What a renderer draws with.
+struct RenderContext {
+  RenderBackend& backend;
+  /// The camera drawing (nullptr for screen-space renderers).
+  const Camera* camera = nullptr;
+  /// The camera's viewport (or the whole screen), target pixels from the top left.
+  Rect viewport{};
+  /// World units to target pixels for this camera (identity for screen-space renderers).
+  Affine2 worldToPixels{};
+  /// Seconds of scaled time this frame (particles that animate while drawing).
+  float deltaTime = 0;
+
+  Vector2 ToPixels(Vector3 world) const { return worldToPixels.Apply(world.xy()); }
+  /// Target pixels per world unit (along x).
+  float pixelsPerUnit() const;
+};
+
+class Renderer : public Component {
+ public:
+  /// The sorting layer by name ("Default" unless set); unknown names draw as "Default".
+  const std::string& sortingLayerName() const { return sortingLayer_; }
+  void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  /// The renderer's own material (a value: changing it changes only this renderer).
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
+  void SetMaterial(const Material& material) { material_ = material; }
+
+  /// The extent in the world, for culling and for the game's measurements.
+  virtual Bounds bounds() const = 0;
+  /// Draws with the context's camera; only called for enabled renderers of active objects.
+  virtual void Draw(RenderContext& context) = 0;
+  /// Screen-space renderers draw after every camera, over the whole screen, in pixels.
+  virtual bool screenSpace() const { return false; }
+  /// When set, only this camera draws the renderer.
+  virtual const Camera* targetCamera() const { return nullptr; }
+
+  /// Seen by some camera in the last drawn frame.
+  bool isVisible() const { return visible_; }
+  /// Shown or hidden (the same as enabling or disabling the component).
+  void Show() { SetEnabled(true); }
+  void Hide() { SetEnabled(false); }
+
+  /// Lists the base fields; derived renderers call it from their own Fields.
+  template <class V>
+  void RendererFields(V& v) {
+    v("sortingLayer", sortingLayer_);
+    v("sortingOrder", sortingOrder_);
+    v("material", material_);
+  }
+
+ private:
+  friend class RenderSystem;
+  std::string sortingLayer_ = "Default";
+  int sortingOrder_ = 0;
+  Material material_;
+  bool visible_ = false;
+  long long seenFrame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Content.h"
+#include "engine/core/ContentFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneBuilder.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCollectionFile = "collection.json";
+
+struct Library {
+  std::filesystem::path root;
+  bool scanned = false;
+  unsigned generation = 1;
+  std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>> collections;
+  std::set<std::string, std::less<>> reported;
+};
+
+Library& Lib() {
+  static Library library;
+  return library;
+}
+
+struct SpriteSettings {
+  std::optional<Vector2> pivot;
+  std::optional<std::array<float, 4>> border;
+  std::optional<float> pixelsPerUnit;
+  template <class V>
+  void Fields(V& v) {
+    v("pivot", pivot);
+    v("border", border);
+    v("pixelsPerUnit", pixelsPerUnit);
+  }
+};
+
+}  // namespace
+
+// Reads the folders of content/sprites; pixels wait until a sprite is drawn.
+class SpriteScanner {
+ public:
+  static void Ensure() {
+    Library& lib = Lib();
+    if (lib.scanned && lib.root == Content::root()) return;
+    if (lib.scanned) Sprites::Reset();
+    lib.scanned = true;
+    lib.root = Content::root();
+    std::filesystem::path folder = lib.root / "sprites";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::map<std::string, std::vector<std::filesystem::path>> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+      std::string collection = std::filesystem::relative(it->path().parent_path(), folder).generic_string();
+      if (collection == ".") collection.clear();
+      files[collection].push_back(it->path());
+    }
+    for (auto& [name, paths] : files) {
+      auto collection = std::make_unique<SpriteCollection>();
+      collection->name_ = name;
+      Json settings = ReadSettings(folder / name / kCollectionFile);
+      std::sort(paths.begin(), paths.end());
+      for (const auto& path : paths) {
+        auto sprite = std::make_unique<Sprite>();
+        sprite->name_ = path.stem().string();
+        sprite->collection_ = name;
+        sprite->file_ = path.string();
+        collection->sprites_.push_back(std::move(sprite));
+      }
+      Apply(settings, *collection, (folder / name / kCollectionFile).string());
+      lib.collections[name] = std::move(collection);
+    }
+  }
+
+ private:
+  static Json ReadSettings(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) return Json::object();
+    auto text = Content::ReadFile(file);
+    try {
+      return SceneBuilder::ParseJson(text.value_or("{}"), file.string());
+    } catch (const ContentError& e) {
+      Log::Error(e.what());
+      return Json::object();
+    }
+  }
+
+  static void ApplySprite(const SpriteSettings& s, Sprite& sprite) {
+    if (s.pivot) sprite.pivot_ = *s.pivot;
+    if (s.border) sprite.border_ = {(*s.border)[0], (*s.border)[1], (*s.border)[2], (*s.border)[3]};
+    if (s.pixelsPerUnit && *s.pixelsPerUnit > 0) sprite.pixelsPerUnit_ = *s.pixelsPerUnit;
+  }
+
+  static void Apply(const Json& settings, SpriteCollection& collection, const std::string& file) {
+    ReadContext ctx;
+    ctx.file = file;
+    try {
+      if (!settings.is_object()) ctx.Fail("expected an object");
+      SpriteSettings defaults;
+      std::map<std::string, SpriteSettings> perSprite;
+      for (auto it = settings.begin(); it != settings.end(); ++it) {
+        ctx.place = {it.key()};
+        if (it.key() == "pixelsPerUnit") ReadValue(*it, defaults.pixelsPerUnit, ctx);
+        else if (it.key() == "pivot") ReadValue(*it, defaults.pivot, ctx);
+        else if (it.key() == "border") ReadValue(*it, defaults.border, ctx);
+        else if (it.key() == "sprites") {
+          if (!it->is_object()) ctx.Fail("expected an object of sprite names");
+          for (auto s = it->begin(); s != it->end(); ++s) {
+            ctx.place = {"sprites", s.key()};
+            if (!collection.Find(s.key())) ctx.Fail("no sprite \"" + s.key() + "\" in this collection");
+            ReadFields(*s, perSprite[s.key()], ctx);
+          }
+        } else {
+          ctx.Fail("unknown field \"" + it.key() + "\"");
+        }
+      }
+      if (defaults.pixelsPerUnit && *defaults.pixelsPerUnit > 0) collection.pixelsPerUnit_ = *defaults.pixelsPerUnit;
+      for (auto& sprite : collection.sprites_) {
+        sprite->pixelsPerUnit_ = collection.pixelsPerUnit_;
+        ApplySprite(defaults, *sprite);
+        if (auto it = perSprite.find(sprite->name_); it != perSprite.end()) ApplySprite(it->second, *sprite);
+      }
+    } catch (const ContentError& e) {
+      Log::Error(e.what());
+    }
+  }
+};
+
+const std::shared_ptr<Texture>& Sprite::texture() const {
+  if (!texture_) {
+    std::string error;
+    texture_ = Texture::LoadPng(file_, &error);
+    if (!texture_) {
+      Sprites::ReportMissing("picture", error);
+      texture_ = Sprites::PlaceholderTexture();
+    } else {
+      texture_->SetName(collection_.empty() ? name_ : collection_ + "/" + name_);
+    }
+    width_ = texture_->width();
+    height_ = texture_->height();
+  }
+  return texture_;
+}
+
+Rect Sprite::rect() const {
+  if (!texture_ && width_ == 0) texture();
+  return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+Vector2 Sprite::size() const {
+  Rect r = rect();
+  return {r.width / pixelsPerUnit_, r.height / pixelsPerUnit_};
+}
+
+const Sprite* SpriteCollection::Find(std::string_view name) const {
+  auto it = std::lower_bound(sprites_.begin(), sprites_.end(), name,
+                             [](const std::unique_ptr<Sprite>& s, std::string_view n) { return s->name() < n; });
+  return it != sprites_.end() && (*it)->name() == name ? it->get() : nullptr;
+}
+
+int SpriteCollection::GetSpriteIdByName(std::string_view name) const {
+  const Sprite* s = Find(name);
+  if (!s) return -1;
+  for (size_t i = 0; i < sprites_.size(); ++i)
+    if (sprites_[i].get() == s) return static_cast<int>(i);
+  return -1;
+}
+
+const Sprite* SpriteCollection::GetSprite(int id) const {
+  return id >= 0 && id < static_cast<int>(sprites_.size()) ? sprites_[id].get() : nullptr;
+}
+
+std::vector<std::string> SpriteCollection::names() const {
+  std::vector<std::string> out;
+  for (const auto& s : sprites_) out.push_back(s->name());
+  return out;
+}
+
+const Sprite* Sprites::Find(std::string_view name) {
+  SpriteScanner::Ensure();
+  auto& collections = Lib().collections;
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) {
+    auto it = collections.find(name.substr(0, slash));
+    return it == collections.end() ? nullptr : it->second->Find(name.substr(slash + 1));
+  }
+  for (const auto& [_, collection] : collections)
+    if (const Sprite* s = collection->Find(name)) return s;
+  return nullptr;
+}
+
+const SpriteCollection* Sprites::FindCollection(std::string_view name) {
+  SpriteScanner::Ensure();
+  auto& collections = Lib().collections;
+  auto it = collections.find(name);
+  return it == collections.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> Sprites::collectionNames() {
+  SpriteScanner::Ensure();
+  std::vector<std::string> out;
+  for (const auto& [name, _] : Lib().collections) out.push_back(name);
+  return out;
+}
+
+std::shared_ptr<Texture> Sprites::FindTexture(std::string_view name) {
+  const Sprite* s = Find(name);
+  return s ? s->texture() : nullptr;
+}
+
+const std::shared_ptr<Texture>& Sprites::PlaceholderTexture() {
+  static const std::shared_ptr<Texture> placeholder = [] {
+    constexpr int kSize = 16;
+    auto t = std::make_shared<Texture>(kSize, kSize, "placeholder");
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x)
+        t->SetPixel32(x, y, ((x / 4 + y / 4) % 2) ? Color32{255, 0, 255, 255} : Color32{40, 40, 40, 255});
+    t->Apply();
+    return t;
+  }();
+  return placeholder;
+}
+
+void Sprites::ReportMissing(std::string_view kind, std::string_view name) {
+  std::string key = std::string(kind) + ":" + std::string(name);
+  if (Lib().reported.insert(key).second) Log::Warning("missing " + std::string(kind) + " \"" + std::string(name) + "\"; drawing a placeholder");
+}
+
+void Sprites::UnloadUnused() {
+  for (auto& [_, collection] : Lib().collections)
+    for (auto& sprite : collection->sprites_)
+      if (sprite->texture_ && sprite->texture_.use_count() == 1) sprite->texture_.reset();
+}
+
+void Sprites::Reset() {
+  Library& lib = Lib();
+  lib.collections.clear();
+  lib.reported.clear();
+  lib.scanned = false;
+  ++lib.generation;
+}
+
+unsigned Sprites::generation() {
+  SpriteScanner::Ensure();
+  return Lib().generation;
+}
+
+}  // namespace engine

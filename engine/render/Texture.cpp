@@ -1,0 +1,133 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> g_nextTextureId{1};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+int Wrap(int v, int size, TextureWrap wrap) {
+  if (wrap == TextureWrap::Clamp) return std::clamp(v, 0, size - 1);
+  int m = v % size;
+  return m < 0 ? m + size : m;
+}
+
+}  // namespace
+
+Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Texture::Texture(int width, int height, std::string name)
+    : name_(std::move(name)),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * height_),
+      id_(g_nextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std::string* error) {
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  if (!loaded) {
+    if (error) *error = "cannot read image " + path.string() + ": " + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    if (error) *error = "cannot convert image " + path.string() + ": " + SDL_GetError();
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, path.stem().string());
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    std::memcpy(&texture->pixels_[static_cast<size_t>(y) * rgba->w], row, static_cast<size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  texture->Apply();
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Copy(const Texture& other, std::string name) {
+  auto copy = std::make_shared<Texture>(other.width_, other.height_, name.empty() ? other.name_ : std::move(name));
+  copy->pixels_ = other.pixels_;
+  copy->wrap_ = other.wrap_;
+  copy->Apply();
+  return copy;
+}
+
+size_t Texture::IndexOf(int x, int yFromBottom) const {
+  return static_cast<size_t>(height_ - 1 - yFromBottom) * width_ + x;
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return {};
+  return pixels_[IndexOf(Wrap(x, width_, wrap_), Wrap(y, height_, wrap_))];
+}
+
+Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+void Texture::SetPixel32(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[IndexOf(x, y)] = color;
+}
+
+void Texture::SetPixel(int x, int y, Color color) { SetPixel32(x, y, Color32::From(color)); }
+
+std::vector<Color32> Texture::GetPixels32() const {
+  std::vector<Color32> out(pixels_.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(&pixels_[IndexOf(0, y)], width_, &out[static_cast<size_t>(y) * width_]);
+  return out;
+}
+
+void Texture::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.size()) {
+    Log::Error("Texture::SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " + std::to_string(width_) +
+               "x" + std::to_string(height_) + " texture \"" + name_ + "\"");
+    return;
+  }
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(&pixels[static_cast<size_t>(y) * width_], width_, &pixels_[IndexOf(0, y)]);
+}
+
+void Texture::Apply() {
+  ++version_;
+  opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](Color32 c) { return c.a == 255; });
+}
+
+Color32 Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  return pixels[static_cast<size_t>(y) * width + x];
+}
+
+bool Image::SavePng(const std::filesystem::path& path) const {
+  if (empty()) {
+    Log::Error("screenshot " + path.string() + ": there is no frame to write");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error("screenshot " + path.string() + ": " + SDL_GetError());
+    return false;
+  }
+  int result = IMG_SavePNG(surface, path.string().c_str());
+  SDL_FreeSurface(surface);
+  if (result != 0) {
+    Log::Error("screenshot " + path.string() + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
