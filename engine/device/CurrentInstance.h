@@ -1,0 +1,43 @@
+#pragma once
+// The slot behind each device service's static `Current()`: the app installs the desktop service,
+// tests install a fake, and a default stands in until then.
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace engine::device {
+
+template <class T>
+class CurrentInstance {
+ public:
+  /// `makeDefault` builds the service used while none is installed; it may return nullptr.
+  explicit CurrentInstance(std::function<std::shared_ptr<T>()> makeDefault) : makeDefault_(std::move(makeDefault)) {}
+
+  /// The installed service (made from the default on first use). The pointer stays valid until
+  /// the next `Install`.
+  T* Get() {
+    std::lock_guard lock(mutex_);
+    if (!made_) {
+      value_ = makeDefault_();
+      made_ = true;
+    }
+    return value_.get();
+  }
+
+  /// Installs a service; nullptr puts the default back. Returns the one installed before.
+  std::shared_ptr<T> Install(std::shared_ptr<T> value) {
+    std::lock_guard lock(mutex_);
+    auto previous = made_ ? std::move(value_) : nullptr;
+    value_ = value ? std::move(value) : makeDefault_();
+    made_ = true;
+    return previous;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::function<std::shared_ptr<T>()> makeDefault_;
+  std::shared_ptr<T> value_;
+  bool made_ = false;
+};
+
+}  // namespace engine::device

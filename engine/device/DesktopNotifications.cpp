@@ -1,0 +1,123 @@
+#include "engine/device/DesktopNotifications.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/core/Log.h"
+#include "engine/device/CurrentInstance.h"
+#include "engine/device/JsonFile.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kDueFormat = "yyyy-MM-dd HH:mm:ss";
+
+device::CurrentInstance<Notifications>& Slot() {
+  static device::CurrentInstance<Notifications> slot([] { return std::make_shared<DesktopNotifications>(); });
+  return slot;
+}
+
+std::string TextOf(const nlohmann::json& item, const char* key) {
+  auto it = item.find(key);
+  return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::vector<LocalNotification> Read(const std::filesystem::path& file) {
+  std::vector<LocalNotification> list;
+  auto json = device::ReadJsonFile(file);
+  if (!json) return list;
+  if (!json->is_array()) {
+    Log::Error(file.string() + ": expected an array of notifications");
+    return list;
+  }
+  for (size_t i = 0; i < json->size(); ++i) {
+    const auto& item = (*json)[i];
+    std::string place = file.string() + ": notification " + std::to_string(i);
+    if (!item.is_object() || !item.value("id", nlohmann::json()).is_number_integer() ||
+        !item.value("due", nlohmann::json()).is_string()) {
+      Log::Error(place + ": expected an object with a whole-number \"id\" and a \"due\" time");
+      continue;
+    }
+    auto due = DateTime::Parse(item["due"].get<std::string>(), kDueFormat);
+    if (!due) {
+      Log::Error(place + ": \"due\" is not a time of the form " + std::string(kDueFormat));
+      continue;
+    }
+    LocalNotification n;
+    n.id = item["id"].get<int>();
+    n.title = TextOf(item, "title");
+    n.text = TextOf(item, "text");
+    n.due = *due;
+    n.sound = !item.contains("sound") || item["sound"] != false;
+    list.push_back(std::move(n));
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
+  return list;
+}
+
+std::vector<LocalNotification> NotShownYet(std::vector<LocalNotification> list) {
+  DateTime now = Clock::UtcNow();
+  std::erase_if(list, [&](const LocalNotification& n) { return n.due <= now; });
+  return list;
+}
+
+}  // namespace
+
+Notifications& Notifications::Current() { return *Slot().Get(); }
+
+std::shared_ptr<Notifications> Notifications::Install(std::shared_ptr<Notifications> notifications) {
+  return Slot().Install(std::move(notifications));
+}
+
+DesktopNotifications::DesktopNotifications(std::filesystem::path file)
+    : file_(std::move(file)), notifications_(Read(file_)) {}
+
+void DesktopNotifications::Schedule(int id, const std::string& title, const std::string& text, double delaySeconds,
+                                    bool sound) {
+  std::erase_if(notifications_, [&](const LocalNotification& n) { return n.id == id; });
+  LocalNotification n{id, title, text, Clock::UtcNow().AddSeconds(std::max(delaySeconds, 0.0)), sound};
+  auto at = std::upper_bound(notifications_.begin(), notifications_.end(), n.due,
+                             [](DateTime due, const LocalNotification& other) { return due < other.due; });
+  notifications_.insert(at, std::move(n));
+  Save();
+}
+
+void DesktopNotifications::Cancel(int id) {
+  std::erase_if(notifications_, [&](const LocalNotification& n) { return n.id == id; });
+  Save();
+}
+
+void DesktopNotifications::CancelAll() {
+  notifications_.clear();
+  Save();
+}
+
+std::vector<LocalNotification> DesktopNotifications::Pending() const { return NotShownYet(notifications_); }
+
+void DesktopNotifications::Save() {
+  notifications_ = NotShownYet(std::move(notifications_));
+  if (file_.empty()) return;
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& n : notifications_)
+    list.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"due", n.due.Format(kDueFormat)},
+                    {"sound", n.sound}});
+  device::WriteJsonFile(file_, list);
+}
+
+namespace device {
+
+void ListNotifications(const std::filesystem::path& dataFolder, std::ostream& out) {
+  auto pending = NotShownYet(Read(dataFolder / DesktopNotifications::kFileName));
+  if (pending.empty()) {
+    out << "No pending notifications.\n";
+    return;
+  }
+  for (const auto& n : pending)
+    out << n.id << "  " << n.due.Format(kDueFormat) << " UTC  " << (n.sound ? "sound" : "silent") << "  " << n.title
+        << ": " << n.text << '\n';
+}
+
+}  // namespace device
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/device/Device.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+#include "engine/device/CurrentInstance.h"
+#include "engine/device/JsonFile.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+device::CurrentInstance<Device>& Slot() {
+  static device::CurrentInstance<Device> slot([] { return std::make_shared<DesktopDevice>(); });
+  return slot;
+}
+
+}  // namespace
+
+Device& Device::Current() { return *Slot().Get(); }
+
+std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) { return Slot().Install(std::move(device)); }
+
+DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
+  if (options_.consentFile.empty()) return;
+  auto json = device::ReadJsonFile(options_.consentFile);
+  if (!json) return;
+  if (!json->is_object()) {
+    Log::Error(options_.consentFile.string() + ": expected an object of consent categories");
+    return;
+  }
+  for (const auto& [category, pairs] : json->items()) {
+    if (!pairs.is_object()) continue;
+    for (const auto& [key, value] : pairs.items())
+      if (value.is_string()) consent_[category][key] = value.get<std::string>();
+  }
+}
+
+DesktopDevice::~DesktopDevice() { Reap(true); }
+
+void DesktopDevice::OpenUrl(std::string_view url) {
+  Log::Info("Open URL: " + std::string(url));
+  Reap(false);
+  if (!options_.openUrlsInBrowser) return;
+  if (!url.starts_with("http://") && !url.starts_with("https://")) return;
+  // The address goes to the browser as one argument, never through a shell.
+  std::string address(url);
+  char program[] = "xdg-open";
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0)
+    browsers_.push_back(pid);
+  else
+    Log::Warning("Open URL: no browser could be started");
+}
+
+void DesktopDevice::Reap(bool wait) {
+  std::erase_if(browsers_, [&](pid_t pid) { return waitpid(pid, nullptr, wait ? 0 : WNOHANG) != 0; });
+}
+
+void DesktopDevice::SetKeepScreenAwake(bool awake) {
+  keepAwake_ = awake;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void DesktopDevice::Quit() {
+  quit_ = true;
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+}
+
+void DesktopDevice::SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) {
+  consent_[std::string(category)][std::string(key)] = std::string(value);
+  Log::Info("Ad consent: " + std::string(category) + " " + std::string(key) + " = " + std::string(value));
+  if (options_.consentFile.empty()) return;
+  device::WriteJsonFile(options_.consentFile, consent_);
+}
+
+std::optional<std::string> DesktopDevice::AdConsentMetadata(std::string_view category, std::string_view key) const {
+  auto c = consent_.find(std::string(category));
+  if (c == consent_.end()) return std::nullopt;
+  auto k = c->second.find(std::string(key));
+  if (k == c->second.end()) return std::nullopt;
+  return k->second;
+}
+
+}  // namespace engine

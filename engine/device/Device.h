@@ -1,0 +1,77 @@
+#pragma once
+// What the game asks of the device itself: the app's id, opening a URL in the browser or store,
+// keeping the screen awake, quitting, and the ad SDK's consent metadata (stored by the SDK, so it
+// outlives a reset of the game's own settings). Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace engine {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  /// The app's identifier (store pages are addressed by it).
+  virtual std::string AppId() const = 0;
+  virtual void OpenUrl(std::string_view url) = 0;
+  virtual void SetKeepScreenAwake(bool awake) = 0;
+  virtual bool KeepScreenAwake() const = 0;
+  /// Asks the app to close; the frame loop ends at the end of the frame.
+  virtual void Quit() = 0;
+  virtual bool QuitRequested() const = 0;
+  /// A consent record for the ad SDK: category ("gdpr"), key ("consent") and value ("true").
+  virtual void SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) = 0;
+  virtual std::optional<std::string> AdConsentMetadata(std::string_view category, std::string_view key) const = 0;
+
+  /// The installed device; by default a desktop one that keeps consent in memory and opens nothing.
+  static Device& Current();
+  /// Installs a device (nullptr: the default). Returns the one installed before.
+  static std::shared_ptr<Device> Install(std::shared_ptr<Device> device);
+};
+
+class DesktopDevice final : public Device {
+ public:
+  static constexpr std::string_view kConsentFileName = "ad_consent.json";
+
+  struct Options {
+    std::string appId = "com.gravelrush.game";
+    /// Where the consent metadata is kept ({"category": {"key": "value"}}); empty: in memory.
+    std::filesystem::path consentFile;
+    /// Open http and https addresses in the desktop's browser (xdg-open). Off: only log them.
+    bool openUrlsInBrowser = false;
+  };
+
+  DesktopDevice() : DesktopDevice(Options{}) {}
+  explicit DesktopDevice(Options options);
+  ~DesktopDevice() override;
+
+  std::string AppId() const override { return options_.appId; }
+  /// Logs the address; opens it only when asked to and only for http and https.
+  void OpenUrl(std::string_view url) override;
+  /// Holds the screen saver off while the window is up.
+  void SetKeepScreenAwake(bool awake) override;
+  bool KeepScreenAwake() const override { return keepAwake_; }
+  /// Raises the window system's quit event, which the frame loop answers.
+  void Quit() override;
+  bool QuitRequested() const override { return quit_; }
+  void SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) override;
+  std::optional<std::string> AdConsentMetadata(std::string_view category, std::string_view key) const override;
+
+ private:
+  void Reap(bool wait);
+
+  Options options_;
+  bool keepAwake_ = false;
+  bool quit_ = false;
+  std::map<std::string, std::map<std::string, std::string>> consent_;
+  std::vector<pid_t> browsers_;
+};
+
+}  // namespace engine

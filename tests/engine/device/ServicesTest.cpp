@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/GameServices.h"
+#include "engine/device/RemoteConfig.h"
+#include "tests/support/device/FakeGameServices.h"
+#include "tests/support/device/FakeRemoteConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path(fs::temp_directory_path() / ("gravelrush-" + name + "-" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+TEST(RemoteConfigTest, DesktopFetchReadsTheFileAndReportsCompletion) {
+  TempFolder folder("remote");
+  fs::path file = folder.path / engine::DesktopRemoteConfig::kFileName;
+  engine::DesktopRemoteConfig config(file);
+  std::vector<bool> completions;
+  int id = config.AddCompletedListener([&](bool fetched) { completions.push_back(fetched); });
+
+  EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 90) << "nothing counts before a fetch";
+  config.Fetch();  // no file yet
+  EXPECT_EQ(completions, std::vector<bool>{false});
+  EXPECT_TRUE(config.GetBool("ENABLE_BANNER", true));
+
+  std::ofstream(file) << R"({"TIME_SHOW_INTERS": 60, "ENABLE_BANNER": false, "ENABLE_RATE": 1,
+    "REMOTE_LOADINGBANNER_POS": "7", "flag_text": "false", "big": 99999999999, "half": 1.5, "list": [1]})";
+  config.Fetch();
+  EXPECT_EQ(completions, (std::vector<bool>{false, true}));
+  struct IntCase {
+    const char* key;
+    int expected;
+  } ints[] = {{"TIME_SHOW_INTERS", 60}, {"REMOTE_LOADINGBANNER_POS", 7}, {"ENABLE_BANNER", 0},
+              {"big", -5},            {"half", -5},                    {"list", -5},      {"absent", -5}};
+  for (const auto& c : ints) EXPECT_EQ(config.GetInt(c.key, -5), c.expected) << c.key;
+  struct BoolCase {
+    const char* key;
+    bool defaultValue, expected;
+  } bools[] = {{"ENABLE_BANNER", true, false}, {"ENABLE_RATE", false, true}, {"flag_text", true, false},
+               {"half", false, true},          {"list", true, true},        {"absent", false, false}};
+  for (const auto& c : bools) EXPECT_EQ(config.GetBool(c.key, c.defaultValue), c.expected) << c.key;
+
+  // A malformed file fetches nothing: the values of the last good fetch stay.
+  engine::Log::Capture log;
+  std::ofstream(file) << "{\"TIME_SHOW_INTERS\": ";
+  config.Fetch();
+  EXPECT_EQ(completions.back(), false);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.string()));
+  EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 60);
+
+  config.RemoveCompletedListener(id);
+  config.Fetch();
+  EXPECT_EQ(completions.size(), 3u);
+}
+
+TEST(RemoteConfigTest, FakeCompletesWhenTheTestSays) {
+  auto fake = std::make_shared<engine::fakes::FakeRemoteConfig>();
+  auto before = engine::RemoteConfig::Install(fake);
+  bool done = false;
+  engine::RemoteConfig::Current().AddCompletedListener([&](bool) { done = true; });
+  engine::RemoteConfig::Current().Fetch();
+  EXPECT_EQ(fake->fetches, 1);
+  EXPECT_FALSE(done);
+  fake->CompleteFetch({{"ENABLE_BANNER", false}});
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(engine::RemoteConfig::Current().GetBool("ENABLE_BANNER", true));
+  engine::RemoteConfig::Install(before);
+}
+
+TEST(GameServicesTest, DesktopSignsInToNothingAndSaysSo) {
+  engine::Log::Capture log;
+  engine::DesktopGameServices services;
+  std::optional<bool> result;
+  services.Authenticate([&](bool success) { result = success; });
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(services.IsAuthenticated());
+  EXPECT_TRUE(log.Contains("not signed in"));
+
+  engine::fakes::FakeGameServices fake;
+  fake.Authenticate([&](bool success) { result = success; });
+  EXPECT_TRUE(fake.CompleteSignIn(true));
+  EXPECT_EQ(result, true);
+  EXPECT_TRUE(fake.IsAuthenticated());
+  EXPECT_FALSE(fake.CompleteSignIn(true)) << "answered already";
+}
+
+TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
+  TempFolder folder("device");
+  engine::DesktopDevice::Options options;
+  options.consentFile = folder.path / engine::DesktopDevice::kConsentFileName;
+  {
+    engine::DesktopDevice device(options);
+    EXPECT_FALSE(device.AdConsentMetadata("gdpr", "consent").has_value());
+    device.SetAdConsentMetadata("gdpr", "consent", "false");
+    device.SetAdConsentMetadata("gdpr", "consent", "true");
+  }
+  engine::DesktopDevice again(options);
+  EXPECT_EQ(again.AdConsentMetadata("gdpr", "consent"), "true");
+  EXPECT_FALSE(again.AdConsentMetadata("ccpa", "consent").has_value());
+}
+
+TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {
+  engine::Log::Capture log;
+  engine::DesktopDevice device;  // opens no browser
+  device.OpenUrl("market://details?id=" + device.AppId());
+  EXPECT_TRUE(log.Contains("Open URL: market://details?id=com.gravelrush.game"));
+  device.SetKeepScreenAwake(true);
+  EXPECT_TRUE(device.KeepScreenAwake());
+  EXPECT_FALSE(device.QuitRequested());
+  device.Quit();
+  EXPECT_TRUE(device.QuitRequested());
+}
+
+}  // namespace
