@@ -24,12 +24,13 @@ class CurrentInstance {
     return value_.get();
   }
 
-  /// Installs a service; nullptr puts the default back. Returns the one installed before.
+  /// Installs a service; nullptr puts the default back. Returns the one installed before (nullptr
+  /// when that was a default not made yet).
   std::shared_ptr<T> Install(std::shared_ptr<T> value) {
     std::lock_guard lock(mutex_);
-    auto previous = made_ ? std::move(value_) : nullptr;
-    value_ = value ? std::move(value) : makeDefault_();
-    made_ = true;
+    auto previous = std::move(value_);
+    value_ = std::move(value);
+    made_ = value_ != nullptr;  // the default is made when it is first asked for
     return previous;
   }
 

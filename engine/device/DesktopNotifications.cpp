@@ -23,17 +23,18 @@ std::string TextOf(const nlohmann::json& item, const char* key) {
   return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::vector<LocalNotification> Read(const std::filesystem::path& file) {
+std::vector<LocalNotification> Read(const DataFolder& folder) {
   std::vector<LocalNotification> list;
-  auto json = device::ReadJsonFile(file);
+  std::string file = device::DataFileName(folder, DesktopNotifications::kFileName);
+  auto json = device::ReadDataJson(folder, DesktopNotifications::kFileName);
   if (!json) return list;
   if (!json->is_array()) {
-    Log::Error(file.string() + ": expected an array of notifications");
+    Log::Error(file + ": expected an array of notifications");
     return list;
   }
   for (size_t i = 0; i < json->size(); ++i) {
     const auto& item = (*json)[i];
-    std::string place = file.string() + ": notification " + std::to_string(i);
+    std::string place = file + ": notification " + std::to_string(i);
     if (!item.is_object() || !item.value("id", nlohmann::json()).is_number_integer() ||
         !item.value("due", nlohmann::json()).is_string()) {
       Log::Error(place + ": expected an object with a whole-number \"id\" and a \"due\" time");
@@ -70,8 +71,8 @@ std::shared_ptr<Notifications> Notifications::Install(std::shared_ptr<Notificati
   return Slot().Install(std::move(notifications));
 }
 
-DesktopNotifications::DesktopNotifications(std::filesystem::path file)
-    : file_(std::move(file)), notifications_(Read(file_)) {}
+DesktopNotifications::DesktopNotifications(DataFolder folder)
+    : folder_(std::move(folder)), notifications_(Read(*folder_)) {}
 
 void DesktopNotifications::Schedule(int id, const std::string& title, const std::string& text, double delaySeconds,
                                     bool sound) {
@@ -97,18 +98,18 @@ std::vector<LocalNotification> DesktopNotifications::Pending() const { return No
 
 void DesktopNotifications::Save() {
   notifications_ = NotShownYet(std::move(notifications_));
-  if (file_.empty()) return;
+  if (!folder_) return;
   nlohmann::json list = nlohmann::json::array();
   for (const auto& n : notifications_)
     list.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"due", n.due.Format(kDueFormat)},
                     {"sound", n.sound}});
-  device::WriteJsonFile(file_, list);
+  folder_->Write(kFileName, list.dump(2) + "\n");  // a failure is logged by the folder
 }
 
 namespace device {
 
-void ListNotifications(const std::filesystem::path& dataFolder, std::ostream& out) {
-  auto pending = NotShownYet(Read(dataFolder / DesktopNotifications::kFileName));
+void ListNotifications(const DataFolder& folder, std::ostream& out) {
+  auto pending = NotShownYet(Read(folder));
   if (pending.empty()) {
     out << "No pending notifications.\n";
     return;

@@ -3,11 +3,12 @@
 // in the data folder, so they survive a restart as a phone's do, and `gravelrush --notifications`
 // lists them. The file is an array of {"id", "title", "text", "due" ("yyyy-MM-dd HH:mm:ss", UTC),
 // "sound"}. Main thread only.
-#include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 #include "engine/device/Notifications.h"
+#include "engine/store/DataFolder.h"
 
 namespace engine {
 
@@ -17,9 +18,9 @@ class DesktopNotifications final : public Notifications {
 
   /// Keeps its notifications in memory only.
   DesktopNotifications() = default;
-  /// Keeps them in `file`, reading what it holds now. A file that cannot be read is an error in
-  /// the log and the list starts empty.
-  explicit DesktopNotifications(std::filesystem::path file);
+  /// Keeps them in the folder's "notifications.json", reading what it holds now. A file that
+  /// cannot be read is an error in the log and the list starts empty.
+  explicit DesktopNotifications(DataFolder folder);
 
   void Schedule(int id, const std::string& title, const std::string& text, double delaySeconds,
                 bool sound) override;
@@ -30,7 +31,7 @@ class DesktopNotifications final : public Notifications {
  private:
   void Save();
 
-  std::filesystem::path file_;
+  std::optional<DataFolder> folder_;
   std::vector<LocalNotification> notifications_;  // by due time; shown ones are dropped on save
 };
 
@@ -38,7 +39,7 @@ namespace device {
 
 /// Writes the notifications pending in a data folder, one line each ("<id>  <due> UTC  <sound or
 /// silent>  <title>: <text>"), or "No pending notifications." (for `gravelrush --notifications`).
-void ListNotifications(const std::filesystem::path& dataFolder, std::ostream& out);
+void ListNotifications(const DataFolder& folder, std::ostream& out);
 
 }  // namespace device
 

@@ -8,18 +8,28 @@
 
 namespace engine::device {
 
-void InstallDesktopServices(const DesktopServicesOptions& options) {
+void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptions& options) {
   DesktopActivity::Options activity;
   activity.readiness = options.ads;
   NativeActivity::Install(std::make_shared<DesktopActivity>(activity));
-  Notifications::Install(std::make_shared<DesktopNotifications>(options.dataFolder / DesktopNotifications::kFileName));
-  RemoteConfig::Install(std::make_shared<DesktopRemoteConfig>(options.dataFolder / DesktopRemoteConfig::kFileName));
+  Notifications::Install(std::make_shared<DesktopNotifications>(folder));
+  RemoteConfig::Install(std::make_shared<DesktopRemoteConfig>(folder));
   GameServices::Install(std::make_shared<DesktopGameServices>());
   Localization::Install(std::make_shared<DesktopLocalization>());
   DesktopDevice::Options device;
-  device.consentFile = options.dataFolder / DesktopDevice::kConsentFileName;
+  device.folder = folder;
   device.openUrlsInBrowser = options.openUrlsInBrowser;
+  device.quit = options.quit;
   Device::Install(std::make_shared<DesktopDevice>(device));
+}
+
+void RemoveDesktopServices() {
+  NativeActivity::Install(nullptr);
+  Notifications::Install(nullptr);
+  RemoteConfig::Install(nullptr);
+  GameServices::Install(nullptr);
+  Localization::Install(nullptr);
+  Device::Install(nullptr);
 }
 
 }  // namespace engine::device

@@ -1,22 +1,27 @@
 #pragma once
-// Puts the desktop stand-ins of every device service in place, for the app at start-up.
-#include <filesystem>
+// Puts the desktop stand-ins of every device service in place. The app does it at start-up
+// through its hooks (DeviceHooks.cpp); `--notifications` lists the pending notifications instead.
+#include <functional>
 
 #include "engine/device/DesktopActivity.h"
+#include "engine/store/DataFolder.h"
 
 namespace engine::device {
 
 struct DesktopServicesOptions {
-  /// The app's data folder: pending notifications, remote values and consent live there.
-  std::filesystem::path dataFolder;
   /// `--ads available|none`.
   AdsReadiness ads = AdsReadiness::Available;
   /// Open http(s) addresses in the browser; off, they are only logged.
-  bool openUrlsInBrowser = true;
+  bool openUrlsInBrowser = false;
+  /// What the device's Quit does (the app ends its frame loop).
+  std::function<void()> quit;
 };
 
 /// Installs the desktop activity, notifications, remote configuration, game services,
-/// localisation runtime and device.
-void InstallDesktopServices(const DesktopServicesOptions& options);
+/// localisation runtime and device; their files live in `folder`.
+void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptions& options);
+
+/// Puts the defaults back (the activity's thread ends here).
+void RemoveDesktopServices();
 
 }  // namespace engine::device

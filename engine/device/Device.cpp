@@ -26,11 +26,11 @@ Device& Device::Current() { return *Slot().Get(); }
 std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) { return Slot().Install(std::move(device)); }
 
 DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
-  if (options_.consentFile.empty()) return;
-  auto json = device::ReadJsonFile(options_.consentFile);
+  if (!options_.folder) return;
+  auto json = device::ReadDataJson(*options_.folder, kConsentFileName);
   if (!json) return;
   if (!json->is_object()) {
-    Log::Error(options_.consentFile.string() + ": expected an object of consent categories");
+    Log::Error(device::DataFileName(*options_.folder, kConsentFileName) + ": expected an object of consent categories");
     return;
   }
   for (const auto& [category, pairs] : json->items()) {
@@ -69,18 +69,13 @@ void DesktopDevice::SetKeepScreenAwake(bool awake) {
 
 void DesktopDevice::Quit() {
   quit_ = true;
-  if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-  }
+  if (options_.quit) options_.quit();
 }
 
 void DesktopDevice::SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) {
   consent_[std::string(category)][std::string(key)] = std::string(value);
   Log::Info("Ad consent: " + std::string(category) + " " + std::string(key) + " = " + std::string(value));
-  if (options_.consentFile.empty()) return;
-  device::WriteJsonFile(options_.consentFile, consent_);
+  if (options_.folder) options_.folder->Write(kConsentFileName, nlohmann::json(consent_).dump(2) + "\n");
 }
 
 std::optional<std::string> DesktopDevice::AdConsentMetadata(std::string_view category, std::string_view key) const {

@@ -2,7 +2,7 @@
 // What the game asks of the device itself: the app's id, opening a URL in the browser or store,
 // keeping the screen awake, quitting, and the ad SDK's consent metadata (stored by the SDK, so it
 // outlives a reset of the game's own settings). Main thread only.
-#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include "engine/store/DataFolder.h"
 
 namespace engine {
 
@@ -42,10 +44,13 @@ class DesktopDevice final : public Device {
 
   struct Options {
     std::string appId = "com.gravelrush.game";
-    /// Where the consent metadata is kept ({"category": {"key": "value"}}); empty: in memory.
-    std::filesystem::path consentFile;
+    /// Where the consent metadata is kept: "ad_consent.json" of this folder ({"category": {"key":
+    /// "value"}}); none: in memory.
+    std::optional<DataFolder> folder;
     /// Open http and https addresses in the desktop's browser (xdg-open). Off: only log them.
     bool openUrlsInBrowser = false;
+    /// What Quit does besides raising the quit flag (the app ends its frame loop here).
+    std::function<void()> quit;
   };
 
   DesktopDevice() : DesktopDevice(Options{}) {}
@@ -58,7 +63,7 @@ class DesktopDevice final : public Device {
   /// Holds the screen saver off while the window is up.
   void SetKeepScreenAwake(bool awake) override;
   bool KeepScreenAwake() const override { return keepAwake_; }
-  /// Raises the window system's quit event, which the frame loop answers.
+  /// Raises the quit flag and runs the app's quit action.
   void Quit() override;
   bool QuitRequested() const override { return quit_; }
   void SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) override;

@@ -1,19 +1,25 @@
 #pragma once
 // JSON files of the device services (pending notifications, remote values, consent, language
-// tables): read with a clear error naming the file and the place, written whole or not at all.
-#include <filesystem>
+// tables), read with a clear error that names the file and the place.
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/store/DataFolder.h"
+
 namespace engine::device {
 
-/// The file's JSON value; nothing when the file is missing (quietly) or is not JSON (an error in
-/// the log naming the file and where it went wrong).
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file);
+/// The JSON value of a file's text; nothing when there is no text (a missing file: quietly) or it
+/// is not JSON (an error in the log naming the file and where it went wrong).
+std::optional<nlohmann::json> ParseJsonFile(const std::optional<std::string>& text, std::string_view fileName);
 
-/// Replaces the file with the value: written beside it, then renamed over it, so a crash leaves the
-/// old file or the new one. False (and an error in the log) when it cannot be written.
-bool WriteJsonFile(const std::filesystem::path& file, const nlohmann::json& value);
+/// A JSON file of the data folder that may not be there yet; nothing when it is missing (quietly),
+/// unreadable or not JSON (both logged).
+std::optional<nlohmann::json> ReadDataJson(const DataFolder& folder, std::string_view name);
+
+/// The path of a data-folder file, for error lines.
+std::string DataFileName(const DataFolder& folder, std::string_view name);
 
 }  // namespace engine::device

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/device/CurrentInstance.h"
 #include "engine/device/JsonFile.h"
@@ -91,8 +92,7 @@ bool Localization::SwitchLanguage(std::string_view code) {
   if (!table) return false;
   loaded_ = std::move(language);
   table_ = std::move(*table);
-  auto listeners = listeners_;
-  for (auto& [id, listener] : listeners) listener();
+  languageChanged.Raise();
   return true;
 }
 
@@ -101,13 +101,6 @@ std::optional<std::string> Localization::GetText(std::string_view key) const {
   if (it == table_.end()) return std::nullopt;
   return it->second;
 }
-
-int Localization::AddChangedListener(ChangedListener listener) {
-  listeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
-}
-
-void Localization::RemoveChangedListener(int id) { listeners_.erase(id); }
 
 Localization& Localization::Current() { return *Slot().Get(); }
 
@@ -122,13 +115,13 @@ std::string Localization::DeviceLocaleFromEnvironment() {
 }
 
 std::filesystem::path DesktopLocalization::DefaultFolder() {
-  return std::filesystem::path(GRAVELRUSH_SOURCE_DIR) / "content" / "lang";
+  return Content::root() / "lang";
 }
 
 DesktopLocalization::DesktopLocalization(std::filesystem::path folder, std::string deviceLocale)
     : Localization({}, std::move(deviceLocale)), folder_(std::move(folder)) {
   std::filesystem::path file = folder_ / "languages.json";
-  auto json = device::ReadJsonFile(file);
+  auto json = device::ParseJsonFile(Content::ReadFile(file), file.string());
   if (!json) {
     Log::Error(file.string() + ": no list of languages");
     return;
@@ -155,7 +148,7 @@ DesktopLocalization::DesktopLocalization(std::filesystem::path folder, std::stri
 
 std::optional<Localization::Table> DesktopLocalization::LoadTable(const Language& language) {
   std::filesystem::path file = folder_ / (language.code + ".json");
-  auto json = device::ReadJsonFile(file);
+  auto json = device::ParseJsonFile(Content::ReadFile(file), file.string());
   if (!json) {
     Log::Error(file.string() + ": the table of " + language.englishName + " cannot be loaded");
     return std::nullopt;

@@ -3,13 +3,14 @@
 // loaded now with its table of texts by key, and the switch to another language by code. Main
 // thread only.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -21,7 +22,6 @@ class Localization {
     bool operator==(const Language&) const = default;
   };
   using Table = std::map<std::string, std::string, std::less<>>;
-  using ChangedListener = std::function<void()>;
 
   /// `deviceLocale` is the device's language as a locale name ("de_DE.UTF-8", "pt-BR").
   Localization(std::vector<Language> languages, std::string deviceLocale);
@@ -35,7 +35,7 @@ class Localization {
   /// "Unknown" for a language this runtime does not know.
   std::string DeviceLanguageEnglishName() const;
 
-  /// Loads a supported language's table and tells the listeners. An unsupported code, or one
+  /// Loads a supported language's table and raises `languageChanged`. An unsupported code, or one
   /// whose table cannot be loaded, leaves the loaded language as it was and returns false.
   bool SwitchLanguage(std::string_view code);
   /// The language loaded now; nothing before the first switch.
@@ -47,9 +47,8 @@ class Localization {
   std::optional<std::string> GetText(std::string_view key) const;
   bool HasKey(std::string_view key) const { return table_.find(key) != table_.end(); }
 
-  /// Runs after each switch; the id removes the subscription.
-  int AddChangedListener(ChangedListener listener);
-  void RemoveChangedListener(int id);
+  /// Raised after each switch.
+  Event<> languageChanged;
 
   /// The installed runtime; by default a desktop one over content/lang and the environment's locale.
   static Localization& Current();
@@ -71,8 +70,6 @@ class Localization {
   std::string deviceRegion_;    // upper case, "DE"; may be empty
   std::optional<Language> loaded_;
   Table table_;
-  std::map<int, ChangedListener> listeners_;
-  int nextListener_ = 1;
 };
 
 /// The desktop runtime reads its tables from a folder of JSON files:
@@ -81,7 +78,7 @@ class Localization {
 /// - "<code>.json" for each: an object of keys and texts, {"Pause": "Pause", ...}.
 class DesktopLocalization final : public Localization {
  public:
-  /// The game's tables: content/lang.
+  /// The game's tables: lang/ of the content folder.
   static std::filesystem::path DefaultFolder();
 
   explicit DesktopLocalization(std::filesystem::path folder = DefaultFolder(),

@@ -50,24 +50,16 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
   return defaultValue;
 }
 
-int RemoteConfig::AddCompletedListener(CompletedListener listener) {
-  listeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
-}
-
-void RemoteConfig::RemoveCompletedListener(int id) { listeners_.erase(id); }
-
 void RemoteConfig::Complete(bool fetched, nlohmann::json values) {
   if (fetched) values_ = std::move(values);
-  auto listeners = listeners_;  // a listener may subscribe or leave while we report
-  for (auto& [id, listener] : listeners) listener(fetched);
+  fetchCompleted.Raise(fetched);
 }
 
 void DesktopRemoteConfig::Fetch() {
-  if (file_.empty()) return Complete(false, {});
-  auto json = device::ReadJsonFile(file_);
+  if (!folder_) return Complete(false, {});
+  auto json = device::ReadDataJson(*folder_, kFileName);
   if (json && !json->is_object()) {
-    Log::Error(file_.string() + ": expected an object of keys and values");
+    Log::Error(device::DataFileName(*folder_, kFileName) + ": expected an object of keys and values");
     json.reset();
   }
   bool fetched = json.has_value();

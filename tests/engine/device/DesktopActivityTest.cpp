@@ -213,7 +213,7 @@ TEST(NativeActivityTest, InstalledActivityIsCurrentAndNoneByDefault) {
   auto desktop = std::make_shared<DesktopActivity>(Quick());
   engine::NativeActivity::Install(desktop);
   EXPECT_EQ(DesktopActivity::Installed(), desktop.get());
-  auto fake = std::make_shared<engine::fakes::FakeNativeActivity>();
+  auto fake = std::make_shared<testing_support::FakeNativeActivity>();
   EXPECT_EQ(engine::NativeActivity::Install(fake), desktop);
   EXPECT_EQ(engine::NativeActivity::Current(), fake.get());
   EXPECT_EQ(DesktopActivity::Installed(), nullptr);
@@ -221,14 +221,14 @@ TEST(NativeActivityTest, InstalledActivityIsCurrentAndNoneByDefault) {
 }
 
 TEST(FakeNativeActivityTest, AnswersWhenTheTestSaysFromTheActivityThread) {
-  engine::fakes::FakeNativeActivity fake;
+  testing_support::FakeNativeActivity fake;
   fake.SetRewardReady(true);
   Answers answers;
   EXPECT_TRUE(fake.isRewardReady());
   fake.ShowReward(answers.Note("closed"), answers.Note("rewarded"));
   fake.LogEvent("Rewarded_start", "");
   EXPECT_TRUE(answers.Seen().empty());
-  engine::fakes::FakeNativeActivity::OnActivityThread([&] {
+  testing_support::FakeNativeActivity::OnActivityThread([&] {
     fake.FireRewarded();
     fake.FireRewarded();
     fake.FireVideoClosed();

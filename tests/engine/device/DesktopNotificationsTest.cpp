@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/DesktopNotifications.h"
+#include "tests/support/EngineFixture.h"
 
 namespace fs = std::filesystem;
 using engine::DateTime;
@@ -14,47 +15,35 @@ using engine::DesktopNotifications;
 
 namespace {
 
-class HandClock final : public engine::Clock {
- public:
-  explicit HandClock(DateTime utc) : utc(utc) {}
-  DateTime NowUtc() const override { return utc; }
-  DateTime NowLocal() const override { return utc; }
-  double Monotonic() const override { return utc.ToUnixSeconds(); }
-  DateTime utc;
-};
-
 class DesktopNotificationsTest : public testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() / ("gravelrush-notifications-" + std::to_string(getpid()));
     fs::remove_all(folder);
-    clock = std::make_shared<HandClock>(DateTime::FromParts(2026, 3, 7, 12, 0, 0));
-    previous = engine::Clock::Install(clock);
   }
-  void TearDown() override {
-    engine::Clock::Install(previous);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { fs::remove_all(folder); }
+  engine::DataFolder Data() const { return engine::DataFolder(folder); }
   fs::path File() const { return folder / DesktopNotifications::kFileName; }
   std::string Listed() const {
     std::ostringstream out;
-    engine::device::ListNotifications(folder, out);
+    engine::device::ListNotifications(Data(), out);
     return out.str();
   }
 
   fs::path folder;
-  std::shared_ptr<HandClock> clock;
-  std::shared_ptr<const engine::Clock> previous;
+  // Local time two hours ahead of UTC: due times are kept and listed in UTC.
+  testing_support::ClockSwap clock{
+      std::make_shared<testing_support::FakeClock>(DateTime::FromParts(2026, 3, 7, 14, 0, 0), 2)};
 };
 
 TEST_F(DesktopNotificationsTest, PendingNotificationsSurviveARestartOfTheStore) {
   {
-    DesktopNotifications store(File());
+    DesktopNotifications store(Data());
     store.Schedule(2, "Gravelrush", "Your gas has refilled in Gravelrush. Let's go race!", 3600, true);
     store.Schedule(1, "Gravelrush", "Your daily bonus is ready. Get it!", 86400, true);
     store.Schedule(3, "Test Local", "Test local notification", 10, false);
   }
-  DesktopNotifications again(File());
+  DesktopNotifications again(Data());
   auto pending = again.Pending();
   ASSERT_EQ(pending.size(), 3u);
   EXPECT_EQ(pending[0].id, 3);
@@ -71,7 +60,7 @@ TEST_F(DesktopNotificationsTest, PendingNotificationsSurviveARestartOfTheStore) 
 }
 
 TEST_F(DesktopNotificationsTest, ScheduleReplacesAndCancelRemovesAndShownOnesGo) {
-  DesktopNotifications store(File());
+  DesktopNotifications store(Data());
   store.Schedule(1, "A", "first", 100, true);
   store.Schedule(2, "B", "second", 200, true);
   store.Schedule(1, "A", "again", 300, true);
@@ -81,18 +70,23 @@ TEST_F(DesktopNotificationsTest, ScheduleReplacesAndCancelRemovesAndShownOnesGo)
 
   store.Cancel(2);
   store.Cancel(99);
-  EXPECT_EQ(DesktopNotifications(File()).Pending().size(), 1u);
+  EXPECT_EQ(DesktopNotifications(Data()).Pending().size(), 1u);
 
-  clock->utc = clock->utc.AddSeconds(301);
+  clock.clock().Advance(301);
   EXPECT_TRUE(store.Pending().empty()) << "its time has come: it was shown";
   EXPECT_EQ(Listed(), "No pending notifications.\n");
 
   store.Schedule(5, "C", "third", 10, true);
   store.CancelAll();
-  EXPECT_TRUE(DesktopNotifications(File()).Pending().empty());
+  EXPECT_TRUE(DesktopNotifications(Data()).Pending().empty());
 }
 
 TEST_F(DesktopNotificationsTest, AnUnreadableFileIsAnErrorAndStartsEmpty) {
+  {
+    engine::Log::Capture log;
+    EXPECT_TRUE(DesktopNotifications(Data()).Pending().empty());
+    EXPECT_TRUE(log.Lines().empty()) << "no file yet is no error";
+  }
   fs::create_directories(folder);
   struct Case {
     const char* text;
@@ -106,14 +100,14 @@ TEST_F(DesktopNotificationsTest, AnUnreadableFileIsAnErrorAndStartsEmpty) {
   for (const auto& c : cases) {
     std::ofstream(File()) << c.text;
     engine::Log::Capture log;
-    DesktopNotifications store(File());
+    DesktopNotifications store(Data());
     EXPECT_TRUE(store.Pending().empty()) << c.text;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << c.text;
     EXPECT_TRUE(log.Contains(File().string())) << "the error names the file";
   }
   // Good entries beside a bad one are kept.
   std::ofstream(File()) << R"([{"id": 1, "due": "bad"}, {"id": 2, "title": "T", "due": "2026-03-08 12:00:00"}])";
-  EXPECT_EQ(DesktopNotifications(File()).Pending().size(), 1u);
+  EXPECT_EQ(DesktopNotifications(Data()).Pending().size(), 1u);
 }
 
 TEST_F(DesktopNotificationsTest, DefaultServiceKeepsNothingOnDisk) {

@@ -15,7 +15,7 @@ TEST(LocalizationTest, SwitchingChangesTheTextOfAKey) {
   engine::Log::Capture log;
   DesktopLocalization runtime(kTables, "de_DE.UTF-8");
   int changes = 0;
-  int listener = runtime.AddChangedListener([&] { ++changes; });
+  auto listener = runtime.languageChanged.Add([&] { ++changes; });
 
   EXPECT_FALSE(runtime.LoadedLanguage().has_value());
   EXPECT_FALSE(runtime.GetText("Resume").has_value()) << "nothing is loaded before the first switch";
@@ -34,7 +34,7 @@ TEST(LocalizationTest, SwitchingChangesTheTextOfAKey) {
   EXPECT_FALSE(runtime.GetText("Missing").has_value());
   EXPECT_EQ(changes, 2);
 
-  runtime.RemoveChangedListener(listener);
+  runtime.languageChanged.Remove(listener);
   runtime.SwitchLanguage("en-US");
   EXPECT_EQ(changes, 2);
 }
@@ -111,7 +111,7 @@ TEST(LocalizationTest, DeviceLocaleComesFromTheEnvironment) {
 }
 
 TEST(LocalizationTest, FakeRuntimeIsCurrentWhenInstalled) {
-  auto fake = engine::fakes::FakeLocalization::EnglishAndGerman("de_CH");
+  auto fake = testing_support::FakeLocalization::EnglishAndGerman("de_CH");
   auto before = Localization::Install(fake);
   EXPECT_EQ(&Localization::Current(), fake.get());
   EXPECT_EQ(Localization::Current().DeviceLanguage()->code, "de-DE");

@@ -28,13 +28,17 @@ class TempFolder {
 TEST(RemoteConfigTest, DesktopFetchReadsTheFileAndReportsCompletion) {
   TempFolder folder("remote");
   fs::path file = folder.path / engine::DesktopRemoteConfig::kFileName;
-  engine::DesktopRemoteConfig config(file);
+  engine::DesktopRemoteConfig config{engine::DataFolder(folder.path)};
   std::vector<bool> completions;
-  int id = config.AddCompletedListener([&](bool fetched) { completions.push_back(fetched); });
+  auto id = config.fetchCompleted.Add([&](bool fetched) { completions.push_back(fetched); });
 
   EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 90) << "nothing counts before a fetch";
-  config.Fetch();  // no file yet
-  EXPECT_EQ(completions, std::vector<bool>{false});
+  {
+    engine::Log::Capture log;
+    config.Fetch();  // no file yet
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_TRUE(log.Lines().empty()) << "no file is no error";
+  }
   EXPECT_TRUE(config.GetBool("ENABLE_BANNER", true));
 
   std::ofstream(file) << R"({"TIME_SHOW_INTERS": 60, "ENABLE_BANNER": false, "ENABLE_RATE": 1,
@@ -62,16 +66,16 @@ TEST(RemoteConfigTest, DesktopFetchReadsTheFileAndReportsCompletion) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.string()));
   EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 60);
 
-  config.RemoveCompletedListener(id);
+  config.fetchCompleted.Remove(id);
   config.Fetch();
   EXPECT_EQ(completions.size(), 3u);
 }
 
 TEST(RemoteConfigTest, FakeCompletesWhenTheTestSays) {
-  auto fake = std::make_shared<engine::fakes::FakeRemoteConfig>();
+  auto fake = std::make_shared<testing_support::FakeRemoteConfig>();
   auto before = engine::RemoteConfig::Install(fake);
   bool done = false;
-  engine::RemoteConfig::Current().AddCompletedListener([&](bool) { done = true; });
+  engine::RemoteConfig::Current().fetchCompleted.Add([&](bool) { done = true; });
   engine::RemoteConfig::Current().Fetch();
   EXPECT_EQ(fake->fetches, 1);
   EXPECT_FALSE(done);
@@ -90,7 +94,7 @@ TEST(GameServicesTest, DesktopSignsInToNothingAndSaysSo) {
   EXPECT_FALSE(services.IsAuthenticated());
   EXPECT_TRUE(log.Contains("not signed in"));
 
-  engine::fakes::FakeGameServices fake;
+  testing_support::FakeGameServices fake;
   fake.Authenticate([&](bool success) { result = success; });
   EXPECT_TRUE(fake.CompleteSignIn(true));
   EXPECT_EQ(result, true);
@@ -101,7 +105,7 @@ TEST(GameServicesTest, DesktopSignsInToNothingAndSaysSo) {
 TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
   TempFolder folder("device");
   engine::DesktopDevice::Options options;
-  options.consentFile = folder.path / engine::DesktopDevice::kConsentFileName;
+  options.folder = engine::DataFolder(folder.path);
   {
     engine::DesktopDevice device(options);
     EXPECT_FALSE(device.AdConsentMetadata("gdpr", "consent").has_value());
@@ -123,6 +127,13 @@ TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {
   EXPECT_FALSE(device.QuitRequested());
   device.Quit();
   EXPECT_TRUE(device.QuitRequested());
+
+  engine::DesktopDevice::Options options;
+  bool quit = false;
+  options.quit = [&] { quit = true; };
+  engine::DesktopDevice app(options);
+  app.Quit();
+  EXPECT_TRUE(quit);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "engine/device/Device.h"
 
-namespace engine::fakes {
+namespace testing_support {
 
-class FakeDevice final : public Device {
+class FakeDevice final : public engine::Device {
  public:
   std::string AppId() const override { return appId; }
   void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
@@ -33,4 +33,4 @@ class FakeDevice final : public Device {
   std::map<std::pair<std::string, std::string>, std::string> consent;
 };
 
-}  // namespace engine::fakes
+}  // namespace testing_support

@@ -5,9 +5,9 @@
 
 #include "engine/device/GameServices.h"
 
-namespace engine::fakes {
+namespace testing_support {
 
-class FakeGameServices final : public GameServices {
+class FakeGameServices final : public engine::GameServices {
  public:
   void Authenticate(SignInDone done) override {
     calls.push_back("Authenticate");
@@ -48,4 +48,4 @@ class FakeGameServices final : public GameServices {
   bool signedIn_ = false;
 };
 
-}  // namespace engine::fakes
+}  // namespace testing_support

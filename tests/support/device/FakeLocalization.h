@@ -6,9 +6,9 @@
 
 #include "engine/device/Localization.h"
 
-namespace engine::fakes {
+namespace testing_support {
 
-class FakeLocalization final : public Localization {
+class FakeLocalization final : public engine::Localization {
  public:
   FakeLocalization(std::vector<Language> languages, std::map<std::string, Table> tables,
                    std::string deviceLocale = "en_US.UTF-8")
@@ -37,4 +37,4 @@ class FakeLocalization final : public Localization {
   std::map<std::string, Table> tables_;
 };
 
-}  // namespace engine::fakes
+}  // namespace testing_support

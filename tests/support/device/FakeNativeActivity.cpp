@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace engine::fakes {
+namespace testing_support {
 
 void FakeNativeActivity::Record(std::string call) {
   std::lock_guard lock(mutex_);
@@ -135,7 +135,7 @@ void FakeNativeActivity::SetLoadingBannerSize(int width, int height) {
   loadingHeight_ = height;
 }
 
-void FakeNativeActivity::SetNativeAd(Rect ad) {
+void FakeNativeActivity::SetNativeAd(engine::Rect ad) {
   std::lock_guard lock(mutex_);
   nativeAd_ = ad;
 }
@@ -183,4 +183,4 @@ bool FakeNativeActivity::FireVideoClosed() { return Fire(&FakeNativeActivity::vi
 
 void FakeNativeActivity::OnActivityThread(const std::function<void()>& answer) { std::thread(answer).join(); }
 
-}  // namespace engine::fakes
+}  // namespace testing_support

@@ -11,9 +11,9 @@
 #include "engine/core/Math.h"
 #include "engine/device/NativeActivity.h"
 
-namespace engine::fakes {
+namespace testing_support {
 
-class FakeNativeActivity final : public NativeActivity {
+class FakeNativeActivity final : public engine::NativeActivity {
  public:
   void ShowBanner(Callback shown, int position) override;
   void HideBanner() override;
@@ -39,7 +39,7 @@ class FakeNativeActivity final : public NativeActivity {
   void SetBannerSize(int width, int height);
   void SetLoadingBannerSize(int width, int height);
   /// The native ad every get*(category, ...) query reports (x, y, width, height).
-  void SetNativeAd(Rect ad);
+  void SetNativeAd(engine::Rect ad);
 
   /// Every call in order, as "Method(arguments)": "ShowBanner(0)", "LogEvent(Rewarded_start, )".
   std::vector<std::string> Calls() const;
@@ -71,8 +71,8 @@ class FakeNativeActivity final : public NativeActivity {
   bool rewardReady_ = false;
   int bannerWidth_ = 320, bannerHeight_ = 50;
   int loadingWidth_ = 300, loadingHeight_ = 250;
-  Rect nativeAd_;
+  engine::Rect nativeAd_;
   Callback bannerShown_, loadingBannerShown_, interstitialClosed_, videoRewarded_, videoClosed_;
 };
 
-}  // namespace engine::fakes
+}  // namespace testing_support

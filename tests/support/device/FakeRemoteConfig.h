@@ -3,9 +3,9 @@
 // fetch when it wants to.
 #include "engine/device/RemoteConfig.h"
 
-namespace engine::fakes {
+namespace testing_support {
 
-class FakeRemoteConfig final : public RemoteConfig {
+class FakeRemoteConfig final : public engine::RemoteConfig {
  public:
   void Fetch() override { ++fetches; }
   /// Completes a fetch with these values (a JSON object of keys), or as failed without values.
@@ -15,4 +15,4 @@ class FakeRemoteConfig final : public RemoteConfig {
   int fetches = 0;
 };
 
-}  // namespace engine::fakes
+}  // namespace testing_support
