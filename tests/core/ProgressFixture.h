@@ -1,0 +1,35 @@
+#pragma once
+// A headless engine with an empty in-memory settings store and no save object yet: the first
+// ProgressManager access in a test loads from whatever the test stored.
+#include <string>
+
+#include "core/ProgressManager.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/support/EngineFixture.h"
+
+namespace testing_support {
+
+class ProgressTest : public EngineTest {
+ protected:
+  ProgressTest() {
+    engine::SettingsStore::Install(nullptr);
+    ProgressBase<ProgressManager>::ResetInstance();
+  }
+  ~ProgressTest() override {
+    ProgressBase<ProgressManager>::ResetInstance();
+    engine::SettingsStore::Install(nullptr);
+  }
+
+  engine::SettingsStore& store() { return engine::SettingsStore::Current(); }
+
+  /// Drops the save object, so the next access loads it again from the store.
+  void Reload() { ProgressBase<ProgressManager>::ResetInstance(); }
+
+  static constexpr const char* kGameKey = "ProgressManager+Game+p_game";
+  static constexpr const char* kCarsKey = "ProgressManager+CarUpgrades[]+p_cars";
+  static constexpr const char* kLevelsKey = "ProgressManager+Levels+p_levels";
+  static constexpr const char* kSettingsKey = "ProgressManager+Settings+p_settings";
+  static constexpr const char* kTutorialKey = "ProgressManager+Tutorial+p_tutorial";
+};
+
+}  // namespace testing_support
