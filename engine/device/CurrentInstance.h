@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace engine::device {
 
@@ -40,5 +41,18 @@ class CurrentInstance {
   std::shared_ptr<T> value_;
   bool made_ = false;
 };
+
+/// The one slot of service `T`, whose default is a `Default` made with no arguments (or none at
+/// all when `Default` is void).
+template <class T, class Default>
+CurrentInstance<T>& SlotOf() {
+  static CurrentInstance<T> slot([]() -> std::shared_ptr<T> {
+    if constexpr (std::is_void_v<Default>)
+      return nullptr;
+    else
+      return std::make_shared<Default>();
+  });
+  return slot;
+}
 
 }  // namespace engine::device

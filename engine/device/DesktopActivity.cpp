@@ -10,19 +10,14 @@ namespace engine {
 
 namespace {
 
-device::CurrentInstance<NativeActivity>& Slot() {
-  static device::CurrentInstance<NativeActivity> slot([] { return std::shared_ptr<NativeActivity>(); });
-  return slot;
-}
-
 void Say(std::string_view text) { Log::Info(std::string("Desktop activity: ").append(text)); }
 
 }  // namespace
 
-NativeActivity* NativeActivity::Current() { return Slot().Get(); }
+NativeActivity* NativeActivity::Current() { return device::SlotOf<NativeActivity, void>().Get(); }
 
 std::shared_ptr<NativeActivity> NativeActivity::Install(std::shared_ptr<NativeActivity> activity) {
-  return Slot().Install(std::move(activity));
+  return device::SlotOf<NativeActivity, void>().Install(std::move(activity));
 }
 
 std::optional<AdsReadiness> ParseAdsReadiness(std::string_view text) {
@@ -78,75 +73,69 @@ void DesktopActivity::Changed() {
   changed_.notify_all();
 }
 
-void DesktopActivity::ShowBanner(Callback shown, int position) {
-  unsigned request;
+void DesktopActivity::ShowPanel(unsigned DesktopActivity::*request, std::string name,
+                                std::function<void(Snapshot&)> place, Callback shown) {
+  unsigned asked;
   {
     std::lock_guard lock(mutex_);
-    request = ++bannerRequest_;
+    asked = ++(this->*request);
     if (options_.readiness == AdsReadiness::None) {
-      Say("no banner to show");
+      Say("no " + name + " to show");
       return;
     }
   }
-  bool top = position != 0;
   Post(
-      [this, request, top, shown = std::move(shown)] {
+      [this, request, asked, name, place = std::move(place), shown = std::move(shown)] {
         {
           std::lock_guard lock(mutex_);
-          if (request != bannerRequest_) return;  // hidden or asked again meanwhile
-          state_.bannerShown = true;
-          state_.bannerTop = top;
-          state_.bannerSize = options_.bannerSize;
+          if (asked != this->*request) return;  // hidden or asked again meanwhile
+          place(state_);
           Changed();
         }
-        Say(top ? "banner shown at the top" : "banner shown at the bottom");
+        Say(name + " shown");
         if (shown) shown();
       },
       options_.answerDelaySeconds);
+}
+
+void DesktopActivity::HidePanel(unsigned DesktopActivity::*request, bool Snapshot::*shown, Vector2 Snapshot::*size) {
+  std::lock_guard lock(mutex_);
+  ++(this->*request);
+  if (!(state_.*shown)) return;
+  state_.*shown = false;
+  state_.*size = {};
+  Changed();
+}
+
+void DesktopActivity::ShowBanner(Callback shown, int position) {
+  bool top = position != 0;
+  ShowPanel(
+      &DesktopActivity::bannerRequest_, top ? "banner at the top" : "banner at the bottom",
+      [this, top](Snapshot& s) {
+        s.bannerShown = true;
+        s.bannerTop = top;
+        s.bannerSize = options_.bannerSize;
+      },
+      std::move(shown));
 }
 
 void DesktopActivity::HideBanner() {
-  std::lock_guard lock(mutex_);
-  ++bannerRequest_;
-  if (!state_.bannerShown) return;
-  state_.bannerShown = false;
-  state_.bannerSize = {};
-  Changed();
+  HidePanel(&DesktopActivity::bannerRequest_, &Snapshot::bannerShown, &Snapshot::bannerSize);
 }
 
 void DesktopActivity::ShowLoadingBanner(Callback shown, int position) {
-  unsigned request;
-  {
-    std::lock_guard lock(mutex_);
-    request = ++loadingBannerRequest_;
-    if (options_.readiness == AdsReadiness::None) {
-      Say("no loading banner to show");
-      return;
-    }
-  }
-  Post(
-      [this, request, position, shown = std::move(shown)] {
-        {
-          std::lock_guard lock(mutex_);
-          if (request != loadingBannerRequest_) return;
-          state_.loadingBannerShown = true;
-          state_.loadingBannerPosition = position;
-          state_.loadingBannerSize = options_.loadingBannerSize;
-          Changed();
-        }
-        Say("loading banner shown at position " + std::to_string(position));
-        if (shown) shown();
+  ShowPanel(
+      &DesktopActivity::loadingBannerRequest_, "loading banner at position " + std::to_string(position),
+      [this, position](Snapshot& s) {
+        s.loadingBannerShown = true;
+        s.loadingBannerPosition = position;
+        s.loadingBannerSize = options_.loadingBannerSize;
       },
-      options_.answerDelaySeconds);
+      std::move(shown));
 }
 
 void DesktopActivity::HideLoadingBanner() {
-  std::lock_guard lock(mutex_);
-  ++loadingBannerRequest_;
-  if (!state_.loadingBannerShown) return;
-  state_.loadingBannerShown = false;
-  state_.loadingBannerSize = {};
-  Changed();
+  HidePanel(&DesktopActivity::loadingBannerRequest_, &Snapshot::loadingBannerShown, &Snapshot::loadingBannerSize);
 }
 
 int DesktopActivity::getBannerHeight() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -95,6 +96,9 @@ class DesktopActivity final : public NativeActivity {
   void Post(Callback task, double delaySeconds);
   void Run();
   void Changed();  // under mutex_
+  void ShowPanel(unsigned DesktopActivity::*request, std::string name, std::function<void(Snapshot&)> place,
+                 Callback shown);
+  void HidePanel(unsigned DesktopActivity::*request, bool Snapshot::*shown, Vector2 Snapshot::*size);
   Rect NativeAd(float resX, float resY, int origin);
 
   Options options_;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::string_view kDueFormat = "yyyy-MM-dd HH:mm:ss";
 
-device::CurrentInstance<Notifications>& Slot() {
-  static device::CurrentInstance<Notifications> slot([] { return std::make_shared<DesktopNotifications>(); });
-  return slot;
-}
-
 std::string TextOf(const nlohmann::json& item, const char* key) {
   auto it = item.find(key);
   return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -65,10 +60,12 @@ std::vector<LocalNotification> NotShownYet(std::vector<LocalNotification> list) 
 
 }  // namespace
 
-Notifications& Notifications::Current() { return *Slot().Get(); }
+Notifications& Notifications::Current() {
+  return *device::SlotOf<Notifications, DesktopNotifications>().Get();
+}
 
 std::shared_ptr<Notifications> Notifications::Install(std::shared_ptr<Notifications> notifications) {
-  return Slot().Install(std::move(notifications));
+  return device::SlotOf<Notifications, DesktopNotifications>().Install(std::move(notifications));
 }
 
 DesktopNotifications::DesktopNotifications(DataFolder folder)

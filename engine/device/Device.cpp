@@ -12,18 +12,11 @@ extern char** environ;
 
 namespace engine {
 
-namespace {
+Device& Device::Current() { return *device::SlotOf<Device, DesktopDevice>().Get(); }
 
-device::CurrentInstance<Device>& Slot() {
-  static device::CurrentInstance<Device> slot([] { return std::make_shared<DesktopDevice>(); });
-  return slot;
+std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) {
+  return device::SlotOf<Device, DesktopDevice>().Install(std::move(device));
 }
-
-}  // namespace
-
-Device& Device::Current() { return *Slot().Get(); }
-
-std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) { return Slot().Install(std::move(device)); }
 
 DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
   if (!options_.folder) return;

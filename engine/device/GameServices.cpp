@@ -5,19 +5,10 @@
 
 namespace engine {
 
-namespace {
-
-device::CurrentInstance<GameServices>& Slot() {
-  static device::CurrentInstance<GameServices> slot([] { return std::make_shared<DesktopGameServices>(); });
-  return slot;
-}
-
-}  // namespace
-
-GameServices& GameServices::Current() { return *Slot().Get(); }
+GameServices& GameServices::Current() { return *device::SlotOf<GameServices, DesktopGameServices>().Get(); }
 
 std::shared_ptr<GameServices> GameServices::Install(std::shared_ptr<GameServices> services) {
-  return Slot().Install(std::move(services));
+  return device::SlotOf<GameServices, DesktopGameServices>().Install(std::move(services));
 }
 
 void DesktopGameServices::Authenticate(SignInDone done) {

@@ -13,11 +13,6 @@ namespace engine {
 
 namespace {
 
-device::CurrentInstance<Localization>& Slot() {
-  static device::CurrentInstance<Localization> slot([] { return std::make_shared<DesktopLocalization>(); });
-  return slot;
-}
-
 struct LocaleParts {
   std::string language;  // lower case
   std::string region;    // upper case
@@ -102,10 +97,10 @@ std::optional<std::string> Localization::GetText(std::string_view key) const {
   return it->second;
 }
 
-Localization& Localization::Current() { return *Slot().Get(); }
+Localization& Localization::Current() { return *device::SlotOf<Localization, DesktopLocalization>().Get(); }
 
 std::shared_ptr<Localization> Localization::Install(std::shared_ptr<Localization> localization) {
-  return Slot().Install(std::move(localization));
+  return device::SlotOf<Localization, DesktopLocalization>().Install(std::move(localization));
 }
 
 std::string Localization::DeviceLocaleFromEnvironment() {

@@ -10,19 +10,10 @@
 
 namespace engine {
 
-namespace {
-
-device::CurrentInstance<RemoteConfig>& Slot() {
-  static device::CurrentInstance<RemoteConfig> slot([] { return std::make_shared<DesktopRemoteConfig>(); });
-  return slot;
-}
-
-}  // namespace
-
-RemoteConfig& RemoteConfig::Current() { return *Slot().Get(); }
+RemoteConfig& RemoteConfig::Current() { return *device::SlotOf<RemoteConfig, DesktopRemoteConfig>().Get(); }
 
 std::shared_ptr<RemoteConfig> RemoteConfig::Install(std::shared_ptr<RemoteConfig> config) {
-  return Slot().Install(std::move(config));
+  return device::SlotOf<RemoteConfig, DesktopRemoteConfig>().Install(std::move(config));
 }
 
 int RemoteConfig::GetInt(std::string_view key, int defaultValue) const {
