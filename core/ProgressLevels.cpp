@@ -4,19 +4,35 @@
 #include "engine/core/Log.h"
 #include "services/AnalyticsManager.h"
 
+namespace {
+
+// Packs and levels: an array of another length (an older save) is brought to its length, keeping
+// its first entries; true when it was. An entry is made on its first lookup.
+template <class Entry>
+bool Resize(std::vector<std::optional<Entry>>& entries, size_t length) {
+  if (entries.size() == length) return false;
+  entries.resize(length);
+  return true;
+}
+
+template <class Entry>
+Entry& LookUp(std::vector<std::optional<Entry>>& entries, int index) {
+  std::optional<Entry>& entry = entries.at(static_cast<size_t>(index));
+  if (!entry) entry.emplace();
+  return *entry;
+}
+
+}  // namespace
+
 // --- PackInfo ---
 
 void ProgressManager::PackInfo::CheckUpdate() {
-  if (_level.size() == newSize) return;
-  _level.resize(newSize);
-  instance().SaveField("p_levels");
+  if (Resize(_level, newSize)) instance().SaveField("p_levels");
 }
 
 ProgressManager::LevelInfo& ProgressManager::PackInfo::Level(int i) {
   CheckUpdate();
-  std::optional<LevelInfo>& level = _level.at(static_cast<size_t>(i));
-  if (!level) level.emplace();
-  return *level;
+  return LookUp(_level, i);
 }
 
 ProgressManager::LevelInfo& ProgressManager::PackInfo::Level() {
@@ -40,17 +56,14 @@ bool ProgressManager::Retention::isToday() const {
 // --- Levels ---
 
 void ProgressManager::Levels::CheckUpdate() {
-  if (_pack.size() == newSize) return;
-  _pack.resize(newSize);
-  instance().SaveField("p_levels");
+  if (Resize(_pack, newSize)) instance().SaveField("p_levels");
 }
 
 ProgressManager::PackInfo& ProgressManager::Levels::Pack(int p) {
   CheckUpdate();
-  std::optional<PackInfo>& pack = _pack.at(static_cast<size_t>(p));
-  if (!pack) pack.emplace();
-  if (p == 1) pack->isOpen = true;
-  return *pack;
+  PackInfo& pack = LookUp(_pack, p);
+  if (p == 1) pack.isOpen = true;
+  return pack;
 }
 
 ProgressManager::PackInfo& ProgressManager::Levels::Pack() {

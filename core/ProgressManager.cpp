@@ -87,15 +87,13 @@ int ProgressManager::Tutorial::tutorShop() {
 
 // --- Accessors ---
 
-namespace {
-
 // A setter assigns into the live record (so references to it stay good), then writes its entry.
 template <class R>
-void Replace(R& record, const R& value) {
-  if (&record != &value) record = value;
+void ProgressManager::SetRecord(R ProgressManager::*field, const char* name, const R& value) {
+  ProgressManager& self = instance();
+  if (&(self.*field) != &value) self.*field = value;
+  self.SaveField(name);
 }
-
-}  // namespace
 
 ProgressManager::Game& ProgressManager::game() {
   Game& record = instance().p_game;
@@ -103,20 +101,10 @@ ProgressManager::Game& ProgressManager::game() {
   return record;
 }
 
-void ProgressManager::SetGame(const Game& value) {
-  Replace(instance().p_game, value);
-  instance().SaveField("p_game");
-}
-
 std::vector<ProgressManager::CarUpgrades>& ProgressManager::cars() {
   auto& records = instance().p_cars;
   for (CarUpgrades& car : records) car.CheckUpdate();
   return records;
-}
-
-void ProgressManager::SetCars(const std::vector<CarUpgrades>& value) {
-  Replace(instance().p_cars, value);
-  instance().SaveField("p_cars");
 }
 
 ProgressManager::CarUpgrades& ProgressManager::Car() {
@@ -127,47 +115,28 @@ ProgressManager::CarUpgrades& ProgressManager::Car() {
 }
 
 ProgressManager::CarUpgrades& ProgressManager::GetCar(int i) { return instance().p_cars.at(static_cast<size_t>(i)); }
-
 ProgressManager::Levels& ProgressManager::levels() { return instance().p_levels; }
-
-void ProgressManager::SetLevels(const Levels& value) {
-  Replace(instance().p_levels, value);
-  instance().SaveField("p_levels");
-}
-
 ProgressManager::Review& ProgressManager::review() { return instance().p_review; }
-
-void ProgressManager::SetReview(const Review& value) {
-  Replace(instance().p_review, value);
-  instance().SaveField("p_review");
-}
-
 ProgressManager::Settings& ProgressManager::settings() { return instance().p_settings; }
-
-void ProgressManager::SetSettings(const Settings& value) {
-  Replace(instance().p_settings, value);
-  instance().SaveField("p_settings");
-}
-
 ProgressManager::Notifications& ProgressManager::notifications() { return instance().p_notifications; }
-
-void ProgressManager::SetNotifications(const Notifications& value) {
-  Replace(instance().p_notifications, value);
-  instance().SaveField("p_notifications");
-}
-
 ProgressManager::Facebook& ProgressManager::facebook() { return instance().p_facebook; }
-
-void ProgressManager::SetFacebook(const Facebook& value) {
-  Replace(instance().p_facebook, value);
-  instance().SaveField("p_facebook");
-}
-
 ProgressManager::Tutorial& ProgressManager::tutorial() { return instance().p_tutorial; }
 
+void ProgressManager::SetGame(const Game& value) { SetRecord(&ProgressManager::p_game, "p_game", value); }
+void ProgressManager::SetCars(const std::vector<CarUpgrades>& value) { SetRecord(&ProgressManager::p_cars, "p_cars", value); }
+void ProgressManager::SetLevels(const Levels& value) { SetRecord(&ProgressManager::p_levels, "p_levels", value); }
+void ProgressManager::SetReview(const Review& value) { SetRecord(&ProgressManager::p_review, "p_review", value); }
+void ProgressManager::SetSettings(const Settings& value) {
+  SetRecord(&ProgressManager::p_settings, "p_settings", value);
+}
+void ProgressManager::SetNotifications(const Notifications& value) {
+  SetRecord(&ProgressManager::p_notifications, "p_notifications", value);
+}
+void ProgressManager::SetFacebook(const Facebook& value) {
+  SetRecord(&ProgressManager::p_facebook, "p_facebook", value);
+}
 void ProgressManager::SetTutorial(const Tutorial& value) {
-  Replace(instance().p_tutorial, value);
-  instance().SaveField("p_tutorial");
+  SetRecord(&ProgressManager::p_tutorial, "p_tutorial", value);
 }
 
 // --- Saving ---

@@ -510,6 +510,9 @@ class ProgressManager : public ProgressBase<ProgressManager> {
  private:
   friend class ProgressBase<ProgressManager>;
 
+  template <class R>
+  static void SetRecord(R ProgressManager::*field, const char* name, const R& value);
+
   template <class V>
   void Fields(V& v) {
     v("p_game", p_game);
