@@ -33,7 +33,11 @@ std::vector<HookEntry>& ShutdownHooks() {
 
 void RunHooks(std::vector<HookEntry>& hooks, AppContext& ctx) {
   std::stable_sort(hooks.begin(), hooks.end(), [](const HookEntry& a, const HookEntry& b) { return a.priority < b.priority; });
-  for (auto& h : hooks) h.hook(ctx);
+  for (auto& h : hooks) {
+    // A start-up hook that ends the run (such as --notifications) spares the later ones their work.
+    if (&hooks == &StartupHooks() && ctx.world.quitRequested()) break;
+    h.hook(ctx);
+  }
 }
 
 std::atomic<bool> g_stop{false};
