@@ -1,0 +1,213 @@
+#include "services/AdsKesmar.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/device/NativeActivity.h"
+#include "services/MainThreadDispatcher.h"
+
+ENGINE_REGISTER_COMPONENT_AS(KTR::AdsKesmar, "AdsKesmar");
+
+namespace KTR {
+
+// The banner action is set on the main thread and run on the activity's thread; a request may
+// replace it while the activity is about to run it, so both sides go through the lock and the
+// action runs on a copy.
+struct AdsKesmar::BannerSlot {
+  std::mutex mutex;
+  Action action;
+
+  void Set(Action a) {
+    std::lock_guard lock(mutex);
+    action = std::move(a);
+  }
+  void Run() {
+    Action copy;
+    {
+      std::lock_guard lock(mutex);
+      copy = action;
+    }
+    if (copy) copy();
+  }
+};
+
+AdsKesmar* AdsKesmar::instance() { return instance_.get(); }
+
+void AdsKesmar::OnCreate() {
+  if (instance_ && instance_.get() != this) {
+    world().Destroy(object());
+    return;
+  }
+  instance_ = this;
+  world().DontDestroyOnLoad(object());
+  bannerHeightEvent = std::make_shared<BannerSlot>();
+}
+
+void AdsKesmar::OnDestroy() {
+  if (instance_.get() == this) instance_.Reset();
+}
+
+engine::NativeActivity* AdsKesmar::Activity() { return instance() ? engine::NativeActivity::Current() : nullptr; }
+
+// ---------------------------------------------------------------- plain calls
+
+void AdsKesmar::LogEvent(std::string_view key, std::string_view value) {
+  if (auto* activity = engine::NativeActivity::Current()) activity->LogEvent(key, value);
+}
+
+void AdsKesmar::HideBanner() {
+  if (auto* activity = engine::NativeActivity::Current()) activity->HideBanner();
+}
+
+void AdsKesmar::HideLoadingBanner() {
+  if (auto* activity = engine::NativeActivity::Current()) activity->HideLoadingBanner();
+}
+
+int AdsKesmar::getBannerHeight() {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerHeight() : 0;
+}
+
+int AdsKesmar::getBannerWidth() {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerWidth() : 0;
+}
+
+int AdsKesmar::getLoadingBannerWidth() {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getLoadingBannerWidth() : 0;
+}
+
+int AdsKesmar::getLoadingBannerHeight() {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getLoadingBannerHeight() : 0;
+}
+
+float AdsKesmar::getBannerWidth(std::string_view category, float resX, float resY, int origin) {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerWidth(category, resX, resY, origin) : 0.0f;
+}
+
+float AdsKesmar::getBannerHeight(std::string_view category, float resX, float resY, int origin) {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerHeight(category, resX, resY, origin) : 0.0f;
+}
+
+float AdsKesmar::getBannerX(std::string_view category, float resX, float resY, int origin) {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerXOfEngine(category, resX, resY, origin) : 0.0f;
+}
+
+float AdsKesmar::getBannerY(std::string_view category, float resX, float resY, int origin) {
+  auto* activity = engine::NativeActivity::Current();
+  return activity ? activity->getBannerYOfEngine(category, resX, resY, origin) : 0.0f;
+}
+
+bool AdsKesmar::isHadInter() {
+  auto* activity = Activity();
+  return activity && activity->isInterReady();
+}
+
+bool AdsKesmar::isHadVideo() {
+  auto* activity = Activity();
+  return activity && activity->isRewardReady();
+}
+
+// ---------------------------------------------------------------- banners
+
+void AdsKesmar::showBanner2(int pos, Action height) { ShowBannerOf(pos, std::move(height), false); }
+
+void AdsKesmar::showLoadingBanner(int pos, Action height) { ShowBannerOf(pos, std::move(height), true); }
+
+void AdsKesmar::ShowBannerOf(int pos, Action height, bool loading) {
+  auto* activity = Activity();
+  if (!activity) return;
+  std::shared_ptr<BannerSlot> slot = instance()->bannerHeightEvent;
+  slot->Set(std::move(height));
+  // The activity's thread holds the slot, never the bridge, so a late report finds it alive.
+  auto shown = [slot] { slot->Run(); };
+  if (loading) activity->ShowLoadingBanner(shown, pos);
+  else activity->ShowBanner(shown, pos);
+}
+
+// ---------------------------------------------------------------- interstitials
+
+void AdsKesmar::ShowInterstitial(Action close) {
+  auto* activity = Activity();
+  if (!activity) return;
+  instance()->closeInterEvent = std::move(close);
+  activity->ShowInterstitial([] {
+    engine::Log::Info("Close Inter!");
+    MainThreadDispatcher::Enqueue(&InterstitialCloseStep);
+  });
+}
+
+engine::Routine AdsKesmar::InterstitialCloseStep() {
+  if (AdsKesmar* bridge = instance(); bridge && bridge->closeInterEvent) {
+    Action close = bridge->closeInterEvent;
+    close();
+  }
+  co_await engine::NextFrame{};
+}
+
+// ---------------------------------------------------------------- rewarded videos
+
+void AdsKesmar::ShowRewardedVideo(Action reward, Action close) {
+  if (!isHadVideo()) {
+    if (close) close();
+    return;
+  }
+  AdsKesmar& bridge = *instance();
+  std::erase_if(bridge.videos_, [](const VideoRequest& v) { return v.closed; });
+  const unsigned id = ++bridge.lastVideo_;
+  bridge.videos_.push_back({id, std::move(reward), std::move(close), true, false});
+
+  // Each video's reports carry its number, so a report reaches the request it belongs to even
+  // when a newer request has been made meanwhile.
+  Activity()->ShowReward(
+      [id] {
+        engine::Log::Info("Dispatcher Closed!");
+        MainThreadDispatcher::Enqueue([id] { return CloseStep(id); });
+      },
+      [id] {
+        engine::Log::Info("Dispatcher Rewarded!");
+        MainThreadDispatcher::Enqueue([id] { return RewardStep(id); });
+      });
+  LogEvent("Rewarded_start", "");
+}
+
+AdsKesmar::VideoRequest* AdsKesmar::FindVideo(unsigned id) {
+  auto it = std::find_if(videos_.begin(), videos_.end(), [id](const VideoRequest& v) { return v.id == id; });
+  return it == videos_.end() ? nullptr : &*it;
+}
+
+engine::Routine AdsKesmar::RewardStep(unsigned video) {
+  engine::Log::Info("Rewarded!");
+  AdsKesmar* bridge = instance();
+  VideoRequest* request = bridge ? bridge->FindVideo(video) : nullptr;
+  if (request && request->reward && request->isCanGetReward) {
+    request->isCanGetReward = false;
+    Action reward = request->reward;  // the action may make a new request, which moves the list
+    reward();
+    LogEvent("Rewarded_successed", "");
+  }
+  co_await engine::NextFrame{};
+}
+
+engine::Routine AdsKesmar::CloseStep(unsigned video) {
+  engine::Log::Info("Close Reward!");
+  AdsKesmar* bridge = instance();
+  VideoRequest* request = bridge ? bridge->FindVideo(video) : nullptr;
+  if (request && !request->closed) {
+    request->closed = true;
+    Action close = request->close;
+    if (close) close();
+  }
+  co_await engine::NextFrame{};
+}
+
+}  // namespace KTR
