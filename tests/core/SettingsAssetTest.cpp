@@ -1,12 +1,80 @@
-// Settings assets: the blank instance for a missing or malformed asset, read once per run.
+// Settings assets: the content's four assets with a value for every field, and the blank instance
+// for a missing or malformed asset.
 #include "core/ChallengesConfig.h"
 #include "core/ConfigFormap.h"
 #include "core/ConfigSettings.h"
 #include "core/PriceConfig.h"
 #include "core/SettingsAsset.h"
+#include "engine/core/Content.h"
 #include "tests/core/TablesFixture.h"
 
 namespace {
+
+// Every field of the record, nested records included, has a key in the asset's JSON.
+template <class T>
+void ExpectEveryField(const engine::Json& json, T& record, const std::string& where) {
+  ASSERT_TRUE(json.is_object()) << where;
+  auto visit = [&](const char* name, auto& field) {
+    const std::string place = where + "." + name;
+    EXPECT_TRUE(json.contains(name)) << place << " has no value";
+    if constexpr (engine::Reflected<std::remove_reference_t<decltype(field)>>)
+      if (json.contains(name)) ExpectEveryField(json[name], field, place);
+  };
+  record.Fields(visit);
+}
+
+template <class T>
+void ExpectEveryFieldOf(const std::string& asset) {
+  auto text = engine::Content::ReadText("settings", asset, ".json");
+  ASSERT_TRUE(text) << asset;
+  T blank;
+  ExpectEveryField(engine::Json::parse(*text), blank, asset);
+}
+
+TEST_F(TablesTest, ContentAssetsGiveAValueToEveryField) {
+  ExpectEveryFieldOf<PriceConfig>("PriceConfigSettings");
+  ExpectEveryFieldOf<ConfigFormap>("ConfigForMap");
+  ExpectEveryFieldOf<ChallengesConfig>("ChallengesConfig");
+  ExpectEveryFieldOf<ConfigSettings>("ConfigSettings");
+
+  const PriceConfig& prices = PriceConfig::instance();
+  const PriceConfig::Energy& fuel = prices.energy;
+  EXPECT_GT(fuel.eachStart, 0);
+  EXPECT_GE(fuel.maxValue, 2 * fuel.eachStart);
+  EXPECT_GT(fuel.restoreTime, 0);
+  // Bigger fuel packs hold more and cost less per unit.
+  const int amounts[] = {fuel.fuelPack1, fuel.fuelPack2, fuel.fuelPack3, fuel.fuelPack4};
+  const int costs[] = {fuel.fuelPack1Price, fuel.fuelPack2Price, fuel.fuelPack3Price, fuel.fuelPack4Price};
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_GT(amounts[i], amounts[i - 1]);
+    EXPECT_LT(static_cast<double>(costs[i]) / amounts[i], static_cast<double>(costs[i - 1]) / amounts[i - 1]);
+  }
+  const PriceConfig::DailyBonus& daily = prices.dailyBonus;
+  EXPECT_TRUE(daily.day1 > 0 && daily.day2 > daily.day1 && daily.day3 > daily.day2 && daily.day4 > daily.day3 &&
+              daily.day5 > daily.day4);
+  EXPECT_GT(prices.timers.freeFortune, prices.timers.videoFortune);
+  EXPECT_GT(prices.timers.discountDragon, 0);
+  EXPECT_TRUE(prices.timers.resultBonusPercents > 0 && prices.timers.resultBonusPercents <= 100);
+
+  const ConfigFormap::Currency& videos = ConfigFormap::instance().currency;
+  EXPECT_TRUE(videos.CollFuelZaREclamu > 0 && videos.CollCoinZaREclamu > 0 && videos.CollReclamToTimerFuel > 0 &&
+              videos.CollReclamToTimerCoin > 0 && videos.TimeFuelInSeconds > 0 && videos.TimeCoinInSeconds > 0);
+
+  const ChallengesConfig& challenges = ChallengesConfig::instance();
+  EXPECT_TRUE(challenges.Kilcist.SaltoColl > 0 && challenges.Kilcist.KilsColl > 0 && challenges.Kilcist.CoinsColl > 0 &&
+              challenges.Kilcist.CubkiColl > 0);
+  EXPECT_GT(challenges.Coefficient.MonthCoeff, challenges.Coefficient.WeeklyCoeff);
+  EXPECT_GE(challenges.reward.Spins, 1);  // spins are paid truncated
+  EXPECT_TRUE(challenges.reward.CoinsM > challenges.reward.CoinsW && challenges.reward.CoinsW > 0 &&
+              challenges.reward.Coins > 0 && challenges.reward.Fuel >= 1);
+
+  const ConfigSettings& developer = ConfigSettings::Instance();
+  EXPECT_EQ(developer.username, "quorva_ftp");
+  EXPECT_EQ(developer.password, "");
+  EXPECT_FALSE(developer.useCache);
+  EXPECT_TRUE(developer.httpAddress.ends_with("/"));  // file names are appended to it
+  EXPECT_EQ(Problems(), "");
+}
 
 class SettingsAssetTest : public TablesTest {
  protected:
