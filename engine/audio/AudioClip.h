@@ -14,10 +14,12 @@ class AudioClip {
     virtual ~Data() = default;
   };
 
-  AudioClip(std::string name, SoundFileInfo info, std::unique_ptr<Data> data)
-      : name_(std::move(name)), info_(info), data_(std::move(data)) {}
+  AudioClip(std::string path, SoundFileInfo info, std::unique_ptr<Data> data)
+      : path_(std::move(path)), name_(path_.substr(path_.rfind('/') + 1)), info_(info), data_(std::move(data)) {}
 
-  /// The name it was loaded by ("btn_push", "music/menu"), without folder "sounds/" or extension.
+  /// What it was loaded by: its path under content/sounds without the extension ("music/menu").
+  const std::string& path() const { return path_; }
+  /// Its file's own name, without folder or extension ("menu").
   const std::string& name() const { return name_; }
   /// Seconds.
   float length() const { return static_cast<float>(info_.length()); }
@@ -28,6 +30,7 @@ class AudioClip {
   const Data* data() const { return data_.get(); }
 
  private:
+  std::string path_;
   std::string name_;
   SoundFileInfo info_;
   std::unique_ptr<Data> data_;

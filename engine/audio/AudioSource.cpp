@@ -24,17 +24,17 @@ AudioBackend* BackendOf(World& world) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioSource::clip() {
-  if (clipName_.empty()) {
+  if (clipPath_.empty()) {
     clip_.reset();
-  } else if (!clip_ || clip_->name() != clipName_) {
-    clip_ = AudioSystem::Of(world()).LoadClip(clipName_);
+  } else if (!clip_ || clip_->path() != clipPath_) {
+    clip_ = AudioSystem::Of(world()).LoadClip(clipPath_);
   }
   return clip_;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   Stop();
-  clipName_ = clip ? clip->name() : std::string();
+  clipPath_ = clip ? clip->path() : std::string();
   clip_ = std::move(clip);
 }
 

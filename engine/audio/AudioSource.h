@@ -17,8 +17,8 @@ class AudioSource final : public Component {
   std::shared_ptr<AudioClip> clip();
   /// A new clip stops what is playing.
   void SetClip(std::shared_ptr<AudioClip> clip);
-  /// The clip's name (also before it is loaded); empty without one.
-  const std::string& clipName() const { return clipName_; }
+  /// The clip's path under content/sounds (also before it is loaded); empty without one.
+  const std::string& clipPath() const { return clipPath_; }
 
   /// 0 to 1.
   float volume() const { return volume_; }
@@ -48,7 +48,7 @@ class AudioSource final : public Component {
 
   template <class V>
   void Fields(V& v) {
-    v("clip", clipName_);
+    v("clip", clipPath_);
     v("volume", volume_);
     v("loop", loop_);
     v("music", music_);
@@ -60,7 +60,7 @@ class AudioSource final : public Component {
   void StartVoice();
   void Advance(float seconds);
 
-  std::string clipName_;
+  std::string clipPath_;
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;
   bool loop_ = false;

@@ -110,7 +110,8 @@ TEST_F(AudioTest, SilentClipsKeepTheLengthsOfTheirFiles) {
     std::string name = c.file.substr(0, c.file.rfind('.'));
     auto clip = audio().LoadClip(name);
     ASSERT_TRUE(clip) << c.file << ": " << (log().Lines().empty() ? "" : log().Lines().back().text);
-    EXPECT_EQ(clip->name(), name);
+    EXPECT_EQ(clip->path(), name);
+    EXPECT_EQ(clip->name(), name.substr(name.rfind('/') + 1)) << "a clip is named after its file";
     EXPECT_NEAR(clip->length(), c.length, 1e-4) << c.file;
     EXPECT_EQ(clip->frequency(), c.frequency) << c.file;
     EXPECT_EQ(clip->channels(), c.channels) << c.file;
@@ -219,7 +220,7 @@ TEST_F(AudioTest, SourcesComeFromContentAndStopWithTheirObject) {
   engine::ReadContext ctx;
   ctx.file = "test";
   engine::ComponentRegistry::Find("AudioSource")->read(*source, engine::Json{{"clip", "beep"}, {"volume", 0.5}, {"loop", true}}, ctx);
-  EXPECT_EQ(source->clipName(), "beep");
+  EXPECT_EQ(source->clipPath(), "beep");
   ASSERT_TRUE(source->clip());
   EXPECT_EQ(source->clip()->length(), 1.0f);
   EXPECT_TRUE(source->loop());
