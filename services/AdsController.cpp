@@ -8,6 +8,7 @@
 #include "engine/device/RemoteConfig.h"
 #include "engine/store/SettingsStore.h"
 #include "services/AdsKesmar.h"
+#include "services/LogEventController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::AdsController, "AdsController");
 
@@ -242,7 +243,7 @@ void AdsController::RateMe() {
   Store().SetInt("rted", 1);
   engine::Device& device = engine::Device::Current();
   device.OpenUrl("market://details?id=" + device.AppId());
-  AdsKesmar::LogEvent("Rate_real_rate", "");
+  LogEventController::LogEvent("Rate_real_rate", "");
 }
 
 bool AdsController::isRatedMe() { return Store().GetInt("rted", 0) == 1; }

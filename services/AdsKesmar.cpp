@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/device/NativeActivity.h"
+#include "services/LogEventController.h"
 #include "services/MainThreadDispatcher.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::AdsKesmar, "AdsKesmar");
@@ -193,7 +194,7 @@ engine::Routine AdsKesmar::RewardStep(unsigned video) {
     request->isCanGetReward = false;
     Action reward = request->reward;  // the action may make a new request, which moves the list
     reward();
-    LogEvent("Rewarded_successed", "");
+    LogEventController::LogEvent("Rewarded_successed", "");
   }
   co_await engine::NextFrame{};
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The rewarded-video flow behind every video button of the game: it freezes the game, shows the
+// loader, asks the ads facade for a rewarded video and tells the caller whether the reward was
+// earned, or runs the caller's no-video action when no video is ready. Each request gets exactly
+// one of these answers, on the main thread, after the request has returned.
+//
+// A request made while another is still running waits for it and then runs its own flow, so a
+// double tap never leaves a caller without an answer.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+class AdvertWrapper final : public engine::Component {
+ public:
+  /// The live flow object; made on first use on a kept object "AdvertWrapper".
+  static AdvertWrapper& instance();
+
+  /// Starts one request and returns at once. `showNoVideo` and `location` are not used.
+  void ShowVeskVideo(bool showNoVideo, std::string location, std::function<void(bool)> onVideoSucess,
+                     std::function<void()> onNoVideo);
+
+  /// A request is running (its answer has not been given yet).
+  bool requestIsInProgress = false;
+  /// The loader canvas, found by the name "LoaderCanvas" while it is active.
+  engine::Ref<engine::SceneObject> loader;
+  /// Whether the current video reported its reward.
+  bool isGetReward = false;
+
+ private:
+  struct Request {
+    std::function<void(bool)> onVideoSucess;
+    std::function<void()> onNoVideo;
+  };
+
+  void Begin(Request request);
+  engine::Routine LoaderRoutine(Request request, float timeout);
+  void Ask(Request request);
+  void CloseStep(const Request& request);
+  void HideLoader();
+  /// The running request has been answered: the next waiting one starts.
+  void Answered();
+
+  std::deque<Request> waiting_;
+};
