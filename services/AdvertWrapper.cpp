@@ -1,5 +1,6 @@
 #include "services/AdvertWrapper.h"
 
+#include "core/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -11,10 +12,6 @@ ENGINE_REGISTER_COMPONENT(AdvertWrapper);
 namespace {
 
 constexpr float kLoaderTimeout = 10;
-
-// The music calls of the game's sound facade, which is not in yet; they do nothing until it is.
-void PauseBackgroundMusic() {}
-void ResumeBackgroundMusic() {}
 
 engine::Ref<AdvertWrapper>& Cached() {
   static engine::Ref<AdvertWrapper> cached;
@@ -68,7 +65,7 @@ engine::Routine AdvertWrapper::LoaderRoutine(Request request, float) {
 
 void AdvertWrapper::Ask(Request request) {
   if (KTR::AdsController::isHadRewarded()) {
-    PauseBackgroundMusic();
+    Audio::PauseBackgroundMusic();
     isGetReward = false;
     engine::Ref<AdvertWrapper> self(this);
     KTR::AdsController::ShowRewardedVideo(
@@ -80,7 +77,7 @@ void AdvertWrapper::Ask(Request request) {
         });
     return;
   }
-  ResumeBackgroundMusic();
+  Audio::ResumeBackgroundMusic();
   HideLoader();
   // The time scale stays 0 here: the no-video action decides what comes next.
   if (request.onNoVideo) request.onNoVideo();
@@ -88,7 +85,7 @@ void AdvertWrapper::Ask(Request request) {
 }
 
 void AdvertWrapper::CloseStep(const Request& request) {
-  ResumeBackgroundMusic();
+  Audio::ResumeBackgroundMusic();
   engine::Time::SetTimeScale(1);
   HideLoader();
   if (request.onVideoSucess) request.onVideoSucess(isGetReward);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Audio.h"
 #include "engine/core/Time.h"
 #include "screens/NoVideoAvailable.h"
 #include "services/AdvertWrapper.h"
@@ -35,6 +36,7 @@ TEST_F(AdvertWrapperTest, TheCallerHearsTrueOnlyWhenTheRewardCameBeforeTheClose)
   MakeAds();
   activity_->SetRewardReady(true);
   engine::SceneObject& loader = Loader();
+  Audio::PlayBackgroundMusic("music_gameplay");
   for (bool rewarded : {true, false}) {
     SCOPED_TRACE(rewarded ? "rewarded" : "closed early");
     std::vector<bool> answers;
@@ -43,6 +45,7 @@ TEST_F(AdvertWrapperTest, TheCallerHearsTrueOnlyWhenTheRewardCameBeforeTheClose)
     RunFrames(2);
     ASSERT_EQ(activity_->Count("ShowReward"), rewarded ? 1u : 2u);
     EXPECT_TRUE(loader.activeSelf());
+    EXPECT_TRUE(Audio::pausedBackground());
     EXPECT_TRUE(answers.empty());
 
     FromNative([&] {
@@ -53,6 +56,8 @@ TEST_F(AdvertWrapperTest, TheCallerHearsTrueOnlyWhenTheRewardCameBeforeTheClose)
     EXPECT_EQ(answers, std::vector<bool>{rewarded});
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(loader.activeSelf());
+    EXPECT_FALSE(Audio::pausedBackground());
+    EXPECT_TRUE(Audio::isBackgroundMusicPlaying());
     RunFrames(3);
     EXPECT_EQ(answers.size(), 1u);
   }
