@@ -131,8 +131,9 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = j.get<std::string>();
   } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
     if (j.is_array()) {
-      float* parts = &out.x;
+      float* parts = nullptr;
       if constexpr (std::is_same_v<T, Color>) parts = &out.r;
+      else parts = &out.x;
       constexpr size_t kMax = sizeof(T) / sizeof(float);
       if (j.size() < 2 || j.size() > kMax) ctx.Fail("expected 2 to " + std::to_string(kMax) + " numbers");
       for (size_t i = 0; i < j.size(); ++i) {

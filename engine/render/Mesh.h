@@ -1,0 +1,106 @@
+#pragma once
+// A mesh: vertices (local to the object), triangles (three vertex indices each), texture
+// coordinates (v counted upwards, 1 at the texture's top), optional vertex colours and normals,
+// and its bounds. Setting the vertices recomputes the bounds; RecalculateBounds and
+// RecalculateNormals do it on request. Triangles that name a missing vertex are refused (logged).
+//
+// MeshFilter holds an object's mesh (shared: a clone draws the same mesh); MeshRenderer draws it
+// with its material. In content a MeshFilter may spell its mesh out:
+//   { "type": "MeshFilter", "mesh": { "vertices": [[0,0],[1,0],[0,1]], "triangles": [0,1,2],
+//                                     "uv": [[0,0],[1,0],[0,1]] } }
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Mesh {
+ public:
+  std::string name;
+
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  void SetVertices(std::vector<Vector3> vertices);
+  const std::vector<int>& triangles() const { return triangles_; }
+  void SetTriangles(std::vector<int> triangles);
+  const std::vector<Vector2>& uv() const { return uv_; }
+  void SetUV(std::vector<Vector2> uv) { uv_ = std::move(uv); ++version_; }
+  const std::vector<Color>& colors() const { return colors_; }
+  void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); ++version_; }
+  const std::vector<Vector3>& normals() const { return normals_; }
+  void SetNormals(std::vector<Vector3> normals) { normals_ = std::move(normals); }
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+  const Bounds& bounds() const { return bounds_; }
+  void RecalculateBounds();
+  /// Flat 2D meshes face the camera: every normal is (0, 0, -1).
+  void RecalculateNormals();
+  void Clear();
+  /// Changes whenever the geometry does.
+  unsigned version() const { return version_; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("vertices", vertices_);
+    v("triangles", triangles_);
+    v("uv", uv_);
+    v("colors", colors_);
+  }
+
+ private:
+  std::vector<Vector3> vertices_;
+  std::vector<int> triangles_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> colors_;
+  std::vector<Vector3> normals_;
+  Bounds bounds_{};
+  unsigned version_ = 0;
+};
+
+/// A field that holds a shared mesh and reads one from content.
+class MeshHandle {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  template <class V>
+  void Fields(V& v) {
+    if (!mesh) mesh = std::make_shared<Mesh>();
+    mesh->Fields(v);
+  }
+};
+
+class MeshFilter : public Component {
+ public:
+  /// The mesh (nullptr when there is none).
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_.mesh; }
+  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_.mesh = std::move(mesh); }
+
+  void OnCreate() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("mesh", mesh_);
+  }
+
+ private:
+  MeshHandle mesh_;
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  Bounds bounds() const override;
+  void Draw(RenderContext& context) override;
+
+  template <class V>
+  void Fields(V& v) {
+    RendererFields(v);
+  }
+
+ private:
+  const Mesh* FindMesh() const;
+  std::vector<RenderVertex> vertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Of(World& world) { return world.GetOrAddSystem<RenderSystem>(); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderSystem::Gather(World& world) {
+  cameras_.clear();
+  renderers_.clear();
+  int index = 0;
+  world.ForEachObject([&](SceneObject& object) {
+    for (const auto& c : object.components()) {
+      Component* component = c.get();
+      if (!component->enabled() || component->destroying()) continue;
+      if (auto* camera = dynamic_cast<Camera*>(component)) {
+        cameras_.push_back(camera);
+      } else if (auto* renderer = dynamic_cast<Renderer*>(component)) {
+        renderers_.push_back({renderer, SortingLayers::DrawIndexOf(renderer->sortingLayerName()), renderer->sortingOrder(),
+                              renderer->material().renderQueue(), object.transform().position().z, index++});
+      }
+    }
+  });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+}
+
+namespace {
+
+bool DrawsBefore(const auto& a, const auto& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.queue != b.queue) return a.queue < b.queue;
+  if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+  return a.index < b.index;
+}
+
+bool Sees(const Camera& camera, const Renderer& renderer, const Rect& view) {
+  uint32_t layerBit = 1u << (renderer.object().layer() & 31);
+  if (!(camera.cullingMask() & layerBit)) return false;
+  if (const Camera* target = renderer.targetCamera(); target && target != &camera) return false;
+  return renderer.bounds().Intersects2D(view);
+}
+
+}  // namespace
+
+void RenderSystem::DrawCamera(const Camera& camera, float dt) {
+  Rect view = camera.worldRect();
+  sorted_.clear();
+  for (const Entry& e : renderers_) {
+    if (e.renderer->screenSpace() || !Sees(camera, *e.renderer, view)) continue;
+    e.renderer->seenFrame_ = frame_;
+    sorted_.push_back(e);
+  }
+  std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
+  RenderContext context{*backend_, &camera, camera.TargetViewport(), camera.WorldToTargetPixels(), dt};
+  backend_->PushClip(context.viewport);
+  if (camera.clearFlags() == CameraClearFlags::SolidColor) backend_->Clear(camera.backgroundColor());
+  for (const Entry& e : sorted_) e.renderer->Draw(context);
+  backend_->PopClip();
+  drawn_ += static_cast<int>(sorted_.size());
+  ++camerasDrawn_;
+}
+
+void RenderSystem::OnDraw() {
+  World* world = World::CurrentOrNull();
+  if (!world) return;
+  ++frame_;
+  drawn_ = 0;
+  camerasDrawn_ = 0;
+  float dt = world->time().deltaTime;
+  Gather(*world);
+  backend_->BeginFrame();
+  for (const Camera* camera : cameras_) DrawCamera(*camera, dt);
+
+  sorted_.clear();
+  for (const Entry& e : renderers_)
+    if (e.renderer->screenSpace()) {
+      e.renderer->seenFrame_ = frame_;
+      sorted_.push_back(e);
+    }
+  std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
+  Rect screen{0, 0, static_cast<float>(backend_->width()), static_cast<float>(backend_->height())};
+  RenderContext context{*backend_, nullptr, screen, Affine2{}, dt};
+  for (const Entry& e : sorted_) e.renderer->Draw(context);
+  drawn_ += static_cast<int>(sorted_.size());
+  UpdateVisibility();
+}
+
+void RenderSystem::UpdateVisibility() {
+  // Hooks run after drawing, so whatever they change takes effect from the next frame.
+  std::vector<Renderer*> changed;
+  std::vector<Ref<Renderer>> now;
+  for (const Entry& e : renderers_) {
+    Renderer* r = e.renderer;
+    bool seen = r->seenFrame_ == frame_;
+    if (seen) now.emplace_back(r);
+    if (seen != r->visible_) {
+      r->visible_ = seen;
+      changed.push_back(r);
+    }
+  }
+  for (const auto& ref : visible_) {
+    Renderer* r = ref.get();
+    if (r && r->visible_ && r->seenFrame_ != frame_) {
+      r->visible_ = false;
+      changed.push_back(r);
+    }
+  }
+  visible_ = std::move(now);
+  std::vector<Ref<Component>> targets;
+  for (Renderer* r : changed) {
+    bool visible = r->visible_;
+    targets.clear();
+    for (const auto& c : r->object().components()) targets.emplace_back(c.get());
+    for (const auto& t : targets) {
+      Component* c = t.get();
+      if (!c || c->destroying()) continue;
+      if (visible) c->OnVisible();
+      else c->OnInvisible();
+    }
+  }
+}
+
+void RenderSystem::OnPresent() { backend_->EndFrame(); }
+
+}  // namespace engine

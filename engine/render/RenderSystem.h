@@ -1,0 +1,63 @@
+#pragma once
+// The render pass (phase 6 of the frame): each frame it finds the cameras and the enabled
+// renderers of active objects, works out which renderers some camera sees (calling OnVisible and
+// OnInvisible on changes), sorts each camera's renderers (see Renderer.h) and draws them through
+// the backend; screen-space renderers follow over the whole screen. OnGui drawing comes after
+// that, and OnPresent shows the frame.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+
+class RenderSystem final : public System {
+ public:
+  /// Draws through `backend` (the null backend at 1280 × 720 when none is given).
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+  /// The world's render pass, added with the null backend when it has none.
+  static RenderSystem& Of(World& world);
+
+  RenderBackend& backend() { return *backend_; }
+  const RenderBackend& backend() const { return *backend_; }
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+
+  void OnDraw() override;
+  void OnPresent() override;
+
+  /// Pixels of the last frame (empty with the null backend).
+  Image ReadPixels() { return backend_->ReadPixels(); }
+  /// Renderers drawn and cameras used in the last frame.
+  int renderersDrawn() const { return drawn_; }
+  int camerasDrawn() const { return camerasDrawn_; }
+
+ private:
+  struct Entry {
+    Renderer* renderer;
+    int layer;
+    int order;
+    int queue;
+    float z;
+    int index;
+  };
+  void Gather(World& world);
+  void DrawCamera(const Camera& camera, float dt);
+  void UpdateVisibility();
+
+  std::unique_ptr<RenderBackend> backend_;
+  std::vector<Camera*> cameras_;
+  std::vector<Entry> renderers_;
+  std::vector<Entry> sorted_;
+  std::vector<Ref<Renderer>> visible_;
+  long long frame_ = 0;
+  int drawn_ = 0;
+  int camerasDrawn_ = 0;
+};
+
+}  // namespace engine
