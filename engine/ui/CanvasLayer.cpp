@@ -1,0 +1,123 @@
+#include "engine/ui/CanvasLayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+/// The alpha and clip that hold at a widget while the pass walks down a tree.
+struct WalkState {
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  bool clipped = false;
+  Rect clip;
+};
+
+Rect ScreenBounds(const std::array<Vector2, 4>& points) {
+  float minX = std::numeric_limits<float>::max(), minY = minX;
+  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  for (Vector2 p : points) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void LayOut(Transform& transform) {
+  if (auto* rect = dynamic_cast<RectTransform*>(&transform)) rect->ApplyLayout(false);
+  SceneObject& object = transform.object();
+  if (object.activeInHierarchy())
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+      if (group->enabled()) group->ArrangeChildren();
+  for (Transform* child : transform.children()) LayOut(*child);
+}
+
+// Depth first in sibling order (the drawing order), skipping inactive objects, with the canvas
+// groups' alpha multiplied down and rectangle masks applied.
+template <class ToScreen, class Visit>
+void WalkWidgets(const Transform& transform, WalkState state, const ToScreen& toScreen, const Visit& visit) {
+  const SceneObject& object = transform.object();
+  if (!object.activeInHierarchy() || object.destroying()) return;
+  for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    if (group->ignoreParentGroups) {
+      state.alpha = group->alpha;
+      state.blocksRaycasts = group->blocksRaycasts;
+    } else {
+      state.alpha *= group->alpha;
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    }
+  }
+  if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
+      auto corners = rect->GetWorldCorners();
+      Rect bounds = ScreenBounds({toScreen(corners[0]), toScreen(corners[1]), toScreen(corners[2]), toScreen(corners[3])});
+      state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;
+      state.clipped = true;
+    }
+  }
+  visit(object, state);
+  for (const Transform* child : transform.children()) WalkWidgets(*child, state, toScreen, visit);
+}
+
+}  // namespace
+
+bool CanvasLayer::valid() const {
+  Canvas* canvas = canvas_.get();
+  return canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas();
+}
+
+bool CanvasLayer::overlay() const { return canvas_ && canvas_->drawsAsOverlay(); }
+int CanvasLayer::layerOrder() const { return canvas_ ? canvas_->sortingOrder : 0; }
+
+void CanvasLayer::UpdateLayout(Vector2 screenSize) {
+  Canvas* canvas = canvas_.get();
+  if (!canvas) return;
+  canvas->UpdateRoot(screenSize);
+  LayOut(canvas->transform());
+}
+
+void CanvasLayer::CollectDraw(UiDrawList& list) const {
+  const Canvas* canvas = canvas_.get();
+  if (!canvas) return;
+  auto toScreen = [canvas](Vector3 p) { return canvas->WorldToScreen(p); };
+  WalkWidgets(canvas->transform(), WalkState{}, toScreen, [&](const SceneObject& object, const WalkState& walk) {
+    UiDrawState state{walk.alpha, walk.clipped, walk.clip, canvas};
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+      if (graphic->enabled()) graphic->Draw(list, state);
+  });
+}
+
+void CanvasLayer::Raycast(Vector2 screenPoint, std::vector<UiHit>& hits) const {
+  const Canvas* canvas = canvas_.get();
+  if (!canvas) return;
+  Vector2 world = canvas->ScreenToWorld(screenPoint);
+  auto toScreen = [canvas](Vector3 p) { return canvas->WorldToScreen(p); };
+  WalkWidgets(canvas->transform(), WalkState{}, toScreen, [&](const SceneObject& object, const WalkState& walk) {
+    if (!walk.blocksRaycasts) return;
+    if (walk.clipped && !walk.clip.Contains(screenPoint)) return;
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+      if (!graphic->enabled() || !graphic->raycastTarget || !graphic->HitTest(world)) continue;
+      hits.push_back({const_cast<SceneObject*>(&object), {world, object.transform().position().z}});
+      break;
+    }
+  });
+}
+
+}  // namespace engine
