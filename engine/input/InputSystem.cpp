@@ -222,23 +222,21 @@ void InputSystem::Apply(const Event& e, std::vector<Event>& later) {
       }
       mouseHeld_[b] = down;
       (down ? mouseDown_[b] : mouseUp_[b]) = true;
-      if (b == 0) Apply({down ? K::TouchDown : K::TouchUp, 0, e.position}, later);
+      if (b == 0 && !e.flag) Apply({down ? K::TouchDown : K::TouchUp, 0, e.position}, later);
       return;
     }
+    case K::ReleaseAll:
+      // Whatever was held when the window lost focus is let go, so nothing sticks.
+      for (auto& t : touches_)
+        if (!t.ending && !t.cancel) Apply({K::TouchCancel, t.touch.fingerId, t.touch.position}, later);
+      for (size_t k = 0; k < kKeys; ++k)
+        if (held_[k]) Apply({K::KeyUp, 0, {}, static_cast<KeyCode>(k)}, later);
+      for (int b = 0; b < 3; ++b)
+        if (mouseHeld_[b]) Apply({K::MouseUp, b, {mouse_.x, mouse_.y}, KeyCode::None, {}, true}, later);
+      return;
     case K::Tilt: acceleration_ = e.vector; return;
     case K::Focus:
-      if (!e.flag) {
-        // Whatever was held when the window lost focus is let go, so nothing sticks.
-        for (auto& t : touches_)
-          if (!t.ending && !t.cancel && !t.began) t.cancel = true;
-        for (size_t k = 0; k < kKeys; ++k)
-          if (held_[k]) Apply({K::KeyUp, 0, {}, static_cast<KeyCode>(k)}, later);
-        for (int b = 0; b < 3; ++b)
-          if (mouseHeld_[b]) {
-            mouseHeld_[b] = false;
-            mouseUp_[b] = true;
-          }
-      }
+      if (!e.flag) Apply({K::ReleaseAll}, later);
       if (world) world->BroadcastAppFocus(e.flag);
       return;
     case K::Pause:

@@ -70,12 +70,12 @@ class InputSystem final : public System {
 
  private:
   struct Event {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Tilt, MouseMove, MouseDown, MouseUp, Focus, Pause, Quit } kind;
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Tilt, MouseMove, MouseDown, MouseUp, ReleaseAll, Focus, Pause, Quit } kind;
     int id = 0;
     Vector2 position{};
     KeyCode key = KeyCode::None;
     Vector3 vector{};
-    bool flag = false;
+    bool flag = false;  // focus and pause: the new state; a mouse up: leave touch 0 alone
   };
   struct TouchState {
     Touch touch;

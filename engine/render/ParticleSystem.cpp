@@ -167,7 +167,8 @@ void ParticleSystem::Step(float dt) {
     }
     float active = looping ? dt : std::clamp(duration - time_, 0.0f, dt);
     emitCarry_ += active * emissionRate;
-    int count = static_cast<int>(emitCarry_);
+    // A hair of slack, so that rates that add up to whole numbers emit them despite rounding.
+    int count = static_cast<int>(emitCarry_ + 1e-4f);
     emitCarry_ -= count;
     Emit(count);
     time_ += dt;

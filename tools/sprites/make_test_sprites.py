@@ -33,6 +33,7 @@ def main():
     # Collection "": plain squares of 100 x 100 pixels, one world unit at 100 pixels per unit.
     png(os.path.join(ROOT, "red.png"), 100, 100, solid((255, 0, 0, 255)))
     png(os.path.join(ROOT, "green.png"), 100, 100, solid((0, 255, 0, 255)))
+    png(os.path.join(ROOT, "white.png"), 100, 100, solid((255, 255, 255, 255)))
     # Left half red, right half blue: shows flips and repeats.
     png(os.path.join(ROOT, "halves.png"), 20, 10, lambda x, y: (255, 0, 0, 255) if x < 10 else (0, 0, 255, 255))
     # Collection "Cars": names with a damage digit, as the car skins switch them.

@@ -1,0 +1,188 @@
+// Pixels through the SDL software renderer offscreen (no display): sprites, text, repeating
+// textures, slicing and gradients land where they belong, and a headless run of the app writes
+// its last frame as PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/Application.h"
+#include "engine/render/CollectionSprite.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SdlBackend.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;  // a camera of size 5 shows 18 pixels a unit
+
+/// Text in target pixels, over everything (as an overlay canvas draws it).
+class Caption : public Renderer {
+ public:
+  TextDraw text;
+  Bounds bounds() const override { return {}; }
+  bool screenSpace() const override { return true; }
+  void Draw(RenderContext& context) override { context.backend.DrawText(text); }
+};
+
+class ScreenshotTest : public testing_support::EngineTest {
+ protected:
+  ScreenshotTest() : content_(testing_support::FixturesDir() / "content") {
+    std::string error;
+    auto backend = SdlBackend::CreateOffscreen(kWidth, kHeight, &error);
+    EXPECT_TRUE(backend) << error;
+    world().AddSystem<RenderSystem>(std::move(backend));
+    SceneObject& camera = world().CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>()->SetBackgroundColor(Color::Black());
+  }
+
+  Image Frame() {
+    RunFrames(1);
+    return world().GetSystem<RenderSystem>()->ReadPixels();
+  }
+
+  SpriteRenderer& Sprite(const std::string& name, Vector3 at) {
+    SceneObject& o = world().CreateObject(name);
+    o.transform().SetPosition(at);
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->SetSprite(name);
+    return *r;
+  }
+
+  /// A world point's pixel (from the top left).
+  static std::pair<int, int> Pixel(float x, float y) {
+    return {static_cast<int>(kWidth / 2 + x * 18), static_cast<int>(kHeight / 2 - y * 18)};
+  }
+
+ private:
+  testing_support::ContentSwap content_;
+};
+
+bool Near(Color32 c, int r, int g, int b, int tolerance = 3) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+int BrightPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += image.At(x, y).r > 200 && image.At(x, y).g > 200;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(ScreenshotTest, TheSpriteAndTheTextShowWhereTheyBelong) {
+  Sprite("red", {2, 1, 0});
+  auto* caption = world().CreateObject("Caption").AddComponent<Caption>();
+  caption->text.text = "Hello";
+  caption->text.size = 20;
+  caption->text.box = {10, 130, 150, 40};
+
+  Image image = Frame();
+  ASSERT_EQ(image.width, kWidth);
+  auto [x, y] = Pixel(2, 1);
+  EXPECT_TRUE(Near(image.At(x, y), 255, 0, 0));
+  EXPECT_TRUE(Near(image.At(x + 8, y - 8), 255, 0, 0));   // still inside: 18 pixels square
+  EXPECT_TRUE(Near(image.At(x + 10, y), 0, 0, 0));         // past its right edge
+  EXPECT_TRUE(Near(image.At(kWidth / 2, kHeight / 2), 0, 0, 0));
+  // The text's white glyphs lie inside its box and nowhere else.
+  EXPECT_GT(BrightPixels(image, 10, 130, 160, 170), 40);
+  EXPECT_EQ(BrightPixels(image, 0, 0, kWidth, 125), 0);
+
+  auto file = std::filesystem::temp_directory_path() / "gravelrush_screenshot_test.png";
+  ASSERT_TRUE(image.SavePng(file));
+  auto loaded = Texture::LoadPng(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetPixel32(x, kHeight - 1 - y), image.At(x, y));  // textures count rows from the bottom
+}
+
+TEST_F(ScreenshotTest, RepeatingTexturesRepeatAndScrollWithTheMaterialOffset) {
+  // A mesh 8 units wide whose texture coordinates run 0..2: the red|blue texture shows twice.
+  SceneObject& o = world().CreateObject("Band");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-4, 0, 0}, {4, 0, 0}, {4, 2, 0}, {-4, 2, 0}});
+  mesh->SetUV({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+  mesh->SetTriangles({0, 1, 2, 2, 3, 0});
+  o.AddComponent<MeshFilter>()->SetMesh(mesh);
+  o.AddComponent<MeshRenderer>()->material().SetTextureName("halves");
+  // Below it a sprite whose material moves its texture by half: blue on the left, red on the right.
+  SpriteRenderer& scrolled = Sprite("halves", {0, -2, 0});
+  scrolled.transform().SetLocalScale({20, 50, 1});  // 4 × 5 units
+  scrolled.material().SetMainTextureOffset({0.5f, 0});
+
+  Image image = Frame();
+  const float bandXs[] = {-3.5f, -1.5f, 0.5f, 2.5f};
+  const bool bandRed[] = {true, false, true, false};
+  for (int i = 0; i < 4; ++i) {
+    auto [x, y] = Pixel(bandXs[i], 1);
+    EXPECT_TRUE(bandRed[i] ? Near(image.At(x, y), 255, 0, 0) : Near(image.At(x, y), 0, 0, 255)) << "band " << i;
+  }
+  auto [lx, ly] = Pixel(-1, -2);
+  auto [rx, ry] = Pixel(1, -2);
+  EXPECT_TRUE(Near(image.At(lx, ly), 0, 0, 255));
+  EXPECT_TRUE(Near(image.At(rx, ry), 255, 0, 0));
+}
+
+TEST_F(ScreenshotTest, SlicedSpritesKeepTheirBordersAndGradientsTintTheCorners) {
+  SceneObject& panel = world().CreateObject("Panel");
+  panel.transform().SetPosition({-6, -2, 0});
+  auto* sliced = panel.AddComponent<SlicedSprite>();
+  sliced->SetSprite(Sprites::FindCollection("Ui"), "panel");
+  sliced->SetDimensions({64, 32});  // 4 × 2 units at 16 pixels a unit
+  sliced->SetAnchor({0, 0});
+
+  SpriteRenderer& tinted = Sprite("white", {4, 0, 0});
+  tinted.transform().SetLocalScale({4, 4, 1});
+  tinted.material().SetColor("_Color1", {1, 0, 0, 1});  // top left
+  tinted.material().SetColor("_Color4", {0, 0, 1, 1});  // bottom right
+
+  Image image = Frame();
+  // The 4-pixel frame is a quarter unit (4.5 pixels) on screen whatever the panel's size.
+  auto [left, bottom] = Pixel(-6, -2);
+  EXPECT_TRUE(Near(image.At(left + 2, bottom - 18), 255, 255, 255));   // left edge, half way up
+  EXPECT_TRUE(Near(image.At(left + 36, bottom - 2), 255, 255, 255));   // bottom edge, half way across
+  EXPECT_TRUE(Near(image.At(left + 36, bottom - 18), 128, 128, 128));  // the middle
+  EXPECT_TRUE(Near(image.At(left + 8, bottom - 18), 128, 128, 128));
+
+  auto [tlx, tly] = Pixel(2.1f, 1.9f);
+  auto [brx, bry] = Pixel(5.9f, -1.9f);
+  Color32 topLeft = image.At(tlx, tly), bottomRight = image.At(brx, bry);
+  EXPECT_GT(topLeft.r, 230);
+  EXPECT_LT(topLeft.g, 30);
+  EXPECT_GT(bottomRight.b, 230);
+  EXPECT_LT(bottomRight.r, 30);
+}
+
+TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
+  testing_support::StorageSwap storage;
+  Log::Capture log;
+  Log::SetEcho(false);
+  auto file = storage.dataDir() / "shot.png";
+  AppOptions options;
+  options.headless = true;
+  options.frames = 3;
+  options.scene = "Drawing";
+  options.contentDir = (testing_support::FixturesDir() / "content").string();
+  options.dataDir = storage.dataDir().string();
+  options.screenshot = file.string();
+  options.width = kWidth;
+  options.height = kHeight;
+  testing_support::ContentSwap restoreContent(Content::root());
+  EXPECT_EQ(Application::Run(options), 0);
+  Log::SetEcho(true);
+  ASSERT_TRUE(std::filesystem::exists(file)) << "log: " << (log.Lines().empty() ? "" : log.Lines().back().text);
+  auto shot = Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), kWidth);
+  EXPECT_EQ(shot->height(), kHeight);
+  // The half-transparent red car over the black background, at (0, 1).
+  Color32 car = shot->GetPixel32(kWidth / 2, kHeight / 2 + 18);
+  EXPECT_NEAR(car.r, 100, 3);
+  EXPECT_EQ(car.g, 0);
+  EXPECT_TRUE(log.Contains("screenshot written"));
+}

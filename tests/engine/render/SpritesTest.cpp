@@ -1,0 +1,112 @@
+// Sprites by name from content/sprites and the sprite toolkit's sprites over them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/CollectionSprite.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using render_test::RenderTest;
+
+TEST_F(RenderTest, SpritesAreFoundByCollectionAndNameWithTheirSettings) {
+  const Sprite* red = Sprites::Find("red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->collection(), "");
+  EXPECT_EQ(red->size(), (Vector2{1, 1}));
+  EXPECT_EQ(red->pivot(), (Vector2{0.5f, 0.5f}));
+
+  // A bare name finds the first collection that has it; names keep their dots.
+  EXPECT_EQ(Sprites::Find("body_1.2"), Sprites::Find("Cars/body_1.2"));
+  EXPECT_EQ(Sprites::Find("Cars/body_1.2")->rect(), (Rect{0, 0, 40, 20}));
+  EXPECT_EQ(Sprites::Find("Ui/red"), nullptr);
+  EXPECT_EQ(Sprites::Find("nothing"), nullptr);
+
+  const Sprite* panel = Sprites::Find("Ui/panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->pixelsPerUnit(), 16);
+  EXPECT_EQ(panel->pivot(), (Vector2{0, 0}));
+  EXPECT_EQ(panel->border().left, 4);
+  EXPECT_EQ(panel->size(), (Vector2{1, 1}));
+
+  const SpriteCollection* cars = Sprites::FindCollection("Cars");
+  ASSERT_NE(cars, nullptr);
+  EXPECT_TRUE(cars->HasSprite("body_1.1"));
+  EXPECT_FALSE(cars->HasSprite("body_1.3"));
+  EXPECT_EQ(cars->GetSpriteIdByName("body_1.1"), 1);
+  EXPECT_EQ(cars->GetSprite(1)->name(), "body_1.1");
+  EXPECT_EQ(cars->GetSpriteIdByName("none"), -1);
+  EXPECT_EQ(Sprites::collectionNames(), (std::vector<std::string>{"", "Cars", "Ui"}));
+  EXPECT_EQ(Sprites::FindTexture("halves")->GetPixel32(15, 0), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, ABrokenCollectionFileIsReportedAndItsSpritesStillLoad) {
+  auto root = dataDir() / "content";
+  std::filesystem::create_directories(root / "sprites" / "Bad");
+  std::filesystem::copy_file(testing_support::FixturesDir() / "content" / "sprites" / "red.png", root / "sprites" / "Bad" / "red.png");
+  std::ofstream(root / "sprites" / "Bad" / "collection.json") << R"({ "pixelsPerUnit": 50, "sprites": { "blue": {} } })";
+  testing_support::ContentSwap swap(root);
+  const Sprite* red = Sprites::Find("Bad/red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "collection.json: sprites.blue: no sprite \"blue\" in this collection"));
+  EXPECT_EQ(red->pixelsPerUnit(), 100);  // the file is left out as a whole
+}
+
+TEST_F(RenderTest, UnusedPicturesUnloadAndComeBackOnUse) {
+  const Sprite* red = Sprites::Find("red");
+  std::weak_ptr<Texture> held = red->texture();
+  Sprites::UnloadUnused();
+  EXPECT_TRUE(held.expired());
+  EXPECT_EQ(red->texture()->width(), 100);
+  auto keep = red->texture();
+  Sprites::UnloadUnused();
+  EXPECT_EQ(red->texture(), keep);  // someone still holds it
+}
+
+TEST_F(RenderTest, CollectionSpritesSwitchByNameInTheirCollection) {
+  MakeCamera();
+  SceneObject& o = world().CreateObject("Body");
+  auto* body = o.AddComponent<CollectionSprite>();
+  body->SetSprite("body_1.0");  // found in "Cars", which it then keeps
+  EXPECT_EQ(body->collection(), Sprites::FindCollection("Cars"));
+  EXPECT_EQ(body->spriteId(), 0);
+  body->SetSprite("body_1.2");
+  EXPECT_EQ(body->sprite(), Sprites::Find("Cars/body_1.2"));
+  body->SetColor({0.5f, 0.5f, 0.5f, 0.5f});
+  body->SetScale({2, 1, 1});
+  Bounds b = body->bounds();
+  EXPECT_NEAR(b.size().x, 0.8f, 1e-5);
+  EXPECT_NEAR(b.size().y, 0.2f, 1e-5);
+
+  // A name the collection lacks is still set, and shows as a placeholder.
+  body->SetSprite("body_1.7");
+  EXPECT_EQ(body->spriteName(), "body_1.7");
+  EXPECT_EQ(body->sprite(), nullptr);
+  EXPECT_EQ(body->collection()->name(), "Cars");
+  RunFrames(1);
+  EXPECT_NE(backend().FindText("body_1.7"), nullptr);
+
+  body->SetSprite(Sprites::FindCollection("Ui"), "panel");
+  EXPECT_EQ(body->sprite(), Sprites::Find("Ui/panel"));
+  body->Hide();
+  RunFrames(1);
+  EXPECT_EQ(backend().FindTexture("Ui/panel"), nullptr);
+  body->Show();
+  RunFrames(1);
+  ASSERT_NE(backend().FindTexture("Ui/panel"), nullptr);
+  EXPECT_FLOAT_EQ(backend().FindTexture("Ui/panel")->color.a, 0.5f);
+}
+
+TEST_F(RenderTest, SlicedSpritesTakeTheirSizeFromDimensionsAroundTheAnchor) {
+  SceneObject& o = world().CreateObject("Bar");
+  o.transform().SetPosition({1, 1, 0});
+  auto* bar = o.AddComponent<SlicedSprite>();
+  bar->SetSprite(Sprites::FindCollection("Ui"), "panel");
+  EXPECT_EQ(bar->bounds().size(), (Vector3{1, 1, 0}));  // its own 16 pixels
+  bar->SetDimensions({64, 8});
+  bar->SetAnchor({0, 0.5f});
+  Bounds b = bar->bounds();
+  EXPECT_NEAR(b.min().x, 1, 1e-5);
+  EXPECT_NEAR(b.max().x, 5, 1e-5);
+  EXPECT_NEAR(b.min().y, 0.75f, 1e-5);
+}
