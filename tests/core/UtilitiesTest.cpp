@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgressManager.h"
+#include "core/Utilities.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "tests/core/ProgressFixture.h"
+
+namespace {
+
+using testing_support::ProgressTest;
+
+TEST(UtilitiesTest, GlobalLevelNumbersCountNineLevelsPerPack) {
+  struct Case {
+    int level, pack, expected;
+  };
+  for (Case c : {Case{1, 1, 1}, Case{9, 1, 9}, Case{1, 2, 10}, Case{10, 1, 10}, Case{9, 2, 18}, Case{5, 6, 50}})
+    EXPECT_EQ(Utilities::LevelNumberGlobal(c.level, c.pack), c.expected) << c.level << " of pack " << c.pack;
+}
+
+TEST_F(ProgressTest, TheActiveLevelIsNamedByItsNumberOrByTheArenaLetter) {
+  struct Case {
+    uint8_t pack, level;
+    const char* expected;
+  };
+  for (Case c : {Case{2, 9, "18"}, Case{1, 1, "1"}, Case{3, 11, "C2"}, Case{1, 10, "A1"}, Case{5, 12, "E3"},
+                 Case{6, 10, "1"}}) {
+    ProgressManager::levels().active_pack = c.pack;
+    ProgressManager::levels().active_level = c.level;
+    EXPECT_EQ(Utilities::ActiveLevelNumberGlobalString(), c.expected) << int(c.pack) << "_" << int(c.level);
+  }
+}
+
+TEST_F(ProgressTest, TheLastAvailableLevelIsTheFurthestOpenOneOfPacksOneToFive) {
+  auto& levels = ProgressManager::levels();
+  for (int i = 1; i <= 9; ++i) levels.Pack(1).Level(i).isOpen = true;
+  levels.Pack(2).isOpen = true;
+  for (int i = 1; i <= 4; ++i) levels.Pack(2).Level(i).isOpen = true;
+  levels.Pack(2).Level(6).isOpen = true;  // beyond the first closed level: not looked at
+  EXPECT_EQ(Utilities::LastAvailableLevelGlobalString(), "13");
+
+  // An open pack whose level 1 is closed keeps the level reached in the pack before.
+  levels.Pack(3).isOpen = true;
+  EXPECT_EQ(Utilities::LastAvailableLevelGlobalString(), "22");
+
+  for (int p = 1; p <= 6; ++p) {
+    levels.Pack(p).isOpen = true;
+    for (int i = 1; i <= 12; ++i) levels.Pack(p).Level(i).isOpen = true;
+  }
+  EXPECT_EQ(Utilities::LastAvailableLevelGlobalString(), "45");
+}
+
+class UtilitiesRoutineTest : public testing_support::EngineTest {};
+
+TEST_F(UtilitiesRoutineTest, ARealTimeWaitRunsWhileTheGameIsPausedAndEndsWithItsScene) {
+  engine::Time::SetTimeScale(0);
+  engine::RoutineHandle wait = Utilities::WaitForRealSeconds(2);
+  EXPECT_EQ(Utilities::instance().object().name(), "_utilities");
+  RunSeconds(1.9f);
+  EXPECT_TRUE(wait.running());
+  RunSeconds(0.15f);
+  EXPECT_FALSE(wait.running());
+
+  EXPECT_FALSE(Utilities::WaitForRealSeconds(0).running()) << "no wait at all for 0 seconds";
+  EXPECT_FALSE(Utilities::WaitForRealSeconds(-1).running());
+
+  engine::RoutineHandle cut = Utilities::WaitForRealSeconds(5);
+  Utilities* before = &Utilities::instance();
+  ASSERT_TRUE(world().LoadSceneNow("Empty"));
+  EXPECT_FALSE(cut.running());
+  EXPECT_NE(&Utilities::instance(), before) << "the next scene makes its own";
+}
+
+TEST_F(UtilitiesRoutineTest, AnActionAfterTimeWaitsForGameTime) {
+  int calls = 0;
+  engine::Time::SetTimeScale(0);
+  Utilities::instance().RunAfterTime(1, [&] { ++calls; });
+  RunSeconds(3);
+  EXPECT_EQ(calls, 0);
+  engine::Time::SetTimeScale(1);
+  RunSeconds(1.1f);
+  EXPECT_EQ(calls, 1);
+  RunSeconds(2);
+  EXPECT_EQ(calls, 1);
+}
+
+/// A window animation that remembers how it was played and finishes when told to.
+struct FakeAnimation {
+  std::vector<bool> played;
+  std::vector<std::function<void()>> onFinished;
+  void Play(bool forward) { played.push_back(forward); }
+  void AddOnFinishedOnce(std::function<void()> callback) { onFinished.push_back(std::move(callback)); }
+  void Finish() {
+    auto callbacks = std::move(onFinished);
+    onFinished.clear();
+    for (auto& callback : callbacks) callback();
+  }
+};
+
+TEST(UtilitiesTest, RunActorPlaysEachAnimationAndCallsBackOncePerAnimation) {
+  FakeAnimation first, second;
+  int calls = 0;
+  Utilities::RunActor(std::vector<FakeAnimation*>{&first, nullptr, &second}, false, [&] { ++calls; });
+  EXPECT_EQ(first.played, std::vector<bool>{false});
+  EXPECT_EQ(second.played, std::vector<bool>{false});
+  first.Finish();
+  second.Finish();
+  first.Finish();
+  EXPECT_EQ(calls, 2);
+
+  Utilities::RunActor(&first, true, nullptr);
+  EXPECT_EQ(first.played, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(first.onFinished.empty());
+
+  Utilities::RunActor(std::vector<FakeAnimation*>{}, true, [&] { ++calls; });
+  Utilities::RunActor(std::vector<FakeAnimation*>{nullptr, nullptr}, true, [&] { ++calls; });
+  Utilities::RunActor(static_cast<FakeAnimation*>(nullptr), true, [&] { ++calls; });
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
