@@ -1,0 +1,103 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Registry.h"
+#include "engine/physics/ConvexPieces.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(BoxCollider2D);
+ENGINE_REGISTER_COMPONENT(CircleCollider2D);
+ENGINE_REGISTER_COMPONENT(PolygonCollider2D);
+ENGINE_REGISTER_COMPONENT(EdgeCollider2D);
+
+SceneObject& Collision2D::object() const { return collider->object(); }
+Transform& Collision2D::transform() const { return collider->transform(); }
+
+void Collider2D::OnEnable() { PhysicsWorld::Of(world()).AddCollider(*this); }
+
+void Collider2D::OnDisable() {
+  if (physics_) physics_->RemoveCollider(*this, false);
+}
+
+void Collider2D::OnDestroy() {
+  if (physics_) physics_->RemoveCollider(*this, true);
+}
+
+void Collider2D::ShapeChanged() {
+  if (physics_) physics_->ColliderChanged(*this);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+  if (offset == offset_) return;
+  offset_ = offset;
+  ShapeChanged();
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
+  material_.live = std::move(material);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return needsBuild_ ? PhysicsWorld::OwnerOf(*this) : owner_;
+}
+
+void BoxCollider2D::SetSize(Vector2 size) {
+  if (size == size_) return;
+  size_ = size;
+  ShapeChanged();
+}
+
+void BoxCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+  Vector2 h = size_ * 0.5f;
+  Vector2 o = offset();
+  out.push_back({ColliderShape::Kind::Polygon, {o + Vector2{-h.x, -h.y}, o + Vector2{h.x, -h.y}, o + h, o + Vector2{-h.x, h.y}}, 0});
+}
+
+void CircleCollider2D::SetRadius(float radius) {
+  if (radius == radius_) return;
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CircleCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+  out.push_back({ColliderShape::Kind::Circle, {offset()}, radius_});
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  ShapeChanged();
+}
+
+void PolygonCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+  if (points_ != cutFrom_) {
+    cutFrom_ = points_;
+    pieces_ = CutIntoConvexPieces(points_, b2_maxPolygonVertices);
+  }
+  for (const auto& piece : pieces_) {
+    ColliderShape shape{ColliderShape::Kind::Polygon, piece, 0};
+    for (Vector2& p : shape.points) p += offset();
+    out.push_back(std::move(shape));
+  }
+}
+
+void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  ShapeChanged();
+}
+
+void EdgeCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+  ColliderShape shape{ColliderShape::Kind::Chain, points_, 0};
+  for (Vector2& p : shape.points) p += offset();
+  out.push_back(std::move(shape));
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+// 2D colliders: box, circle, polygon and edge chain. A collider belongs to the nearest rigid body
+// among its object and its ancestors; without one it is static ground where its object is. Its
+// shape follows its object's transform, scale included; its layer is its object's layer and its
+// depth (for casts) its object's world z.
+//
+// Contacts and triggers reach the components of the collider's object and of its body's object
+// after the physics step that found them (Component::OnContactBegin/Stay/End, OnTriggerBegin/
+// Stay/End). Stay comes every physics step while the colliders touch.
+//
+// Units: metres, degrees.
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+/// One point of a contact, in world space.
+struct ContactPoint2D {
+  /// Where the colliders touch (metres).
+  Vector2 point;
+  /// Unit normal pointing from the other collider towards the receiving one.
+  Vector2 normal;
+  /// Distance between the shapes at this point; negative when they overlap (metres).
+  float separation = 0;
+};
+
+/// A contact between two colliders as the receiving side sees it. The pointers and the points are
+/// valid for the length of the callback.
+struct Collision2D {
+  /// The other collider and its body (nullptr: static).
+  Collider2D* collider = nullptr;
+  Rigidbody2D* rigidbody = nullptr;
+  /// The receiving side's own collider and body.
+  Collider2D* ownCollider = nullptr;
+  Rigidbody2D* ownRigidbody = nullptr;
+  /// The other body's velocity minus the own body's, in metres per second, as the contact began
+  /// (begin) or now (stay, end). Its length is the speed of the impact.
+  Vector2 relativeVelocity;
+  /// The touching points (none for an end).
+  std::span<const ContactPoint2D> contacts;
+
+  /// The other collider's object and transform.
+  SceneObject& object() const;
+  Transform& transform() const;
+};
+
+/// One piece of a collider's geometry in its object's space (offset applied, scale not).
+struct ColliderShape {
+  enum class Kind { Circle, Polygon, Chain };
+  Kind kind = Kind::Polygon;
+  std::vector<Vector2> points;  // circle: the centre; polygon: a convex outline; chain: the points
+  float radius = 0;
+  bool operator==(const ColliderShape&) const = default;
+};
+
+class Collider2D : public Component {
+ public:
+  /// Shift of the shape in the object's space (metres).
+  Vector2 offset() const { return offset_; }
+  void SetOffset(Vector2 offset);
+  /// A trigger senses overlaps (OnTrigger...) but does not collide.
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger);
+  /// The friction material; nullptr: friction 0.4, bounciness 0.
+  std::shared_ptr<PhysicsMaterial2D> sharedMaterial() const { return material_.live; }
+  void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
+  /// The rigid body this collider belongs to; nullptr for static ground.
+  Rigidbody2D* attachedRigidbody() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("offset", offset_);
+    v("isTrigger", isTrigger_);
+    v("sharedMaterial", material_);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  /// The geometry, in the object's space; empty when the collider has no area.
+  virtual void Shapes(std::vector<ColliderShape>& out) const = 0;
+
+ protected:
+  /// The shape's values changed: rebuild before the next step or cast.
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsWorld;
+
+  Vector2 offset_{};
+  bool isTrigger_ = false;
+  SharedMaterialSetting material_;
+
+  // Live state, owned by the physics world.
+  PhysicsWorld* physics_ = nullptr;
+  Rigidbody2D* owner_ = nullptr;
+  b2Body* staticBody_ = nullptr;   // its own ground body when no rigid body owns it
+  std::vector<b2Fixture*> fixtures_;
+  std::vector<ColliderShape> built_;  // the shapes in the body's space, as built
+  bool builtTrigger_ = false;
+  bool needsBuild_ = true;
+  int builtLayer_ = -1;
+  const PhysicsMaterial2D* builtMaterial_ = nullptr;
+  unsigned builtMaterialVersion_ = 0;
+  size_t index_ = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+ public:
+  /// Width and height (metres), before the object's scale.
+  Vector2 size() const { return size_; }
+  void SetSize(Vector2 size);
+
+  template <class V>
+  void Fields(V& v) {
+    Collider2D::Fields(v);
+    v("size", size_);
+  }
+  void Shapes(std::vector<ColliderShape>& out) const override;
+
+ private:
+  Vector2 size_{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+ public:
+  /// Radius (metres), before the object's scale (the larger of x and y scale applies).
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
+
+  template <class V>
+  void Fields(V& v) {
+    Collider2D::Fields(v);
+    v("radius", radius_);
+  }
+  void Shapes(std::vector<ColliderShape>& out) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+/// A closed outline of any shape (concave too); it is cut into convex pieces.
+class PolygonCollider2D : public Collider2D {
+ public:
+  /// The outline in the object's space (metres), in either winding. A self-crossing outline gives
+  /// what pieces can be cut from it.
+  const std::vector<Vector2>& points() const { return points_; }
+  void SetPoints(std::vector<Vector2> points);
+
+  template <class V>
+  void Fields(V& v) {
+    Collider2D::Fields(v);
+    v("points", points_);
+  }
+  void Shapes(std::vector<ColliderShape>& out) const override;
+
+ private:
+  std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  mutable std::vector<Vector2> cutFrom_;               // the outline the pieces were cut from
+  mutable std::vector<std::vector<Vector2>> pieces_;
+};
+
+/// An open chain of segments through points. It collides from both sides and is smooth at its
+/// joins; points closer together than 7.5 mm are dropped.
+class EdgeCollider2D : public Collider2D {
+ public:
+  /// The chain's points in the object's space (metres); fewer than two make no collider.
+  const std::vector<Vector2>& points() const { return points_; }
+  void SetPoints(std::vector<Vector2> points);
+
+  template <class V>
+  void Fields(V& v) {
+    Collider2D::Fields(v);
+    v("points", points_);
+  }
+  void Shapes(std::vector<ColliderShape>& out) const override;
+
+ private:
+  std::vector<Vector2> points_{{-0.5f, 0}, {0.5f, 0}};
+};
+
+}  // namespace engine

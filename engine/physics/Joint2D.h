@@ -1,0 +1,259 @@
+#pragma once
+// 2D joints between the rigid body on the joint's object ("own body") and a connected body (or the
+// world when there is none). Hinge, wheel, slider and spring.
+//
+// The anchor is a point in the own body's space, the connected anchor one in the connected body's
+// space (in world space when there is no connected body). With automatic configuration on, the
+// connected anchor is placed where the anchor is when the joint is made. Anchors, the connected
+// body and the slider's angle may be changed while running: the joint is made anew before the next
+// step. Angles, angle limits and motor speeds of hinge and wheel are the own body's turn relative
+// to the connected body, in degrees (per second), counter-clockwise positive.
+//
+// Units: metres, kilograms, seconds, degrees; motor torque N·m (a slider's motor: force in N).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+class b2Joint;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+struct JointMotor2D {
+  /// Wanted speed: degrees per second (hinge, wheel) or metres per second (slider).
+  float motorSpeed = 0;
+  /// The most torque (N·m) the motor gives; for a slider the most force (N).
+  float maxMotorTorque = 10000;
+  template <class V>
+  void Fields(V& v) {
+    v("motorSpeed", motorSpeed);
+    v("maxMotorTorque", maxMotorTorque);
+  }
+  bool operator==(const JointMotor2D&) const = default;
+};
+
+/// Lower and upper limit: degrees (hinge) or metres along the axis (slider).
+struct JointLimits2D {
+  float min = 0;
+  float max = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("min", min);
+    v("max", max);
+  }
+  bool operator==(const JointLimits2D&) const = default;
+};
+
+/// The spring of a wheel joint along its axis.
+struct JointSuspension2D {
+  /// 0: no damping, 1: critical damping.
+  float dampingRatio = 0.7f;
+  /// Oscillation frequency in hertz; 0 makes the axis free (no spring).
+  float frequency = 2;
+  /// Direction of the axis in the connected body's space (degrees; 90: up).
+  float angle = 90;
+  template <class V>
+  void Fields(V& v) {
+    v("dampingRatio", dampingRatio);
+    v("frequency", frequency);
+    v("angle", angle);
+  }
+  bool operator==(const JointSuspension2D&) const = default;
+};
+
+class Joint2D : public Component {
+ public:
+  /// The other body; empty: the joint holds the own body to the world.
+  Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
+  void SetConnectedBody(Rigidbody2D* body);
+  /// Whether the two joined bodies collide with each other.
+  bool enableCollision() const { return enableCollision_; }
+  void SetEnableCollision(bool enable);
+  /// Anchor in the own body's space (metres).
+  Vector2 anchor() const { return anchor_; }
+  void SetAnchor(Vector2 anchor);
+  /// Anchor in the connected body's space, or in world space without a connected body (metres).
+  Vector2 connectedAnchor() const { return connectedAnchor_; }
+  void SetConnectedAnchor(Vector2 anchor);
+  bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
+  void SetAutoConfigureConnectedAnchor(bool automatic);
+
+  template <class V>
+  void Fields(V& v) {
+    v("connectedBody", connectedBody_);
+    v("enableCollision", enableCollision_);
+    v("anchor", anchor_);
+    v("connectedAnchor", connectedAnchor_);
+    v("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor_);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  /// The joint must be made anew before the next step (motors, limits and springs need not:
+  /// the live joint takes them at each step).
+  void Rebuild();
+  b2Joint* joint() const { return joint_; }
+
+ private:
+  friend class PhysicsWorld;
+
+  Ref<Rigidbody2D> connectedBody_;
+  bool enableCollision_ = false;
+  Vector2 anchor_{};
+  Vector2 connectedAnchor_{};
+  bool autoConfigureConnectedAnchor_ = true;
+
+  // Live state, owned by the physics world.
+  PhysicsWorld* physics_ = nullptr;
+  b2Joint* joint_ = nullptr;
+  Rigidbody2D* builtConnected_ = nullptr;  // what the live joint joins
+  bool wasConnected_ = false;              // had a connected body when last made
+  bool needsBuild_ = true;
+  size_t index_ = 0;
+};
+
+/// A hinge: the bodies turn about the shared anchor.
+class HingeJoint2D : public Joint2D {
+ public:
+  bool useMotor() const { return useMotor_; }
+  void SetUseMotor(bool use);
+  JointMotor2D motor() const { return motor_; }
+  void SetMotor(JointMotor2D motor);
+  bool useLimits() const { return useLimits_; }
+  void SetUseLimits(bool use);
+  /// Degrees, relative to the angle the bodies had when the joint was made.
+  JointLimits2D limits() const { return limits_; }
+  void SetLimits(JointLimits2D limits);
+  /// The own body's turn relative to the connected body since the joint was made (degrees).
+  float jointAngle() const;
+  /// Degrees per second.
+  float jointSpeed() const;
+
+  template <class V>
+  void Fields(V& v) {
+    Joint2D::Fields(v);
+    v("useMotor", useMotor_);
+    v("motor", motor_);
+    v("useLimits", useLimits_);
+    v("limits", limits_);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  bool useMotor_ = false;
+  JointMotor2D motor_;
+  bool useLimits_ = false;
+  JointLimits2D limits_;
+};
+
+/// A wheel on a sprung axis: the own body slides along the axis on a spring and turns freely
+/// (or by the motor).
+class WheelJoint2D : public Joint2D {
+ public:
+  JointSuspension2D suspension() const { return suspension_; }
+  void SetSuspension(JointSuspension2D suspension);
+  bool useMotor() const { return useMotor_; }
+  void SetUseMotor(bool use);
+  JointMotor2D motor() const { return motor_; }
+  void SetMotor(JointMotor2D motor);
+  /// Travel along the axis (metres).
+  float jointTranslation() const;
+
+  template <class V>
+  void Fields(V& v) {
+    Joint2D::Fields(v);
+    v("suspension", suspension_);
+    v("useMotor", useMotor_);
+    v("motor", motor_);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  JointSuspension2D suspension_;
+  bool useMotor_ = false;
+  JointMotor2D motor_;
+};
+
+/// A slider: the own body moves along a line fixed in the connected body and does not turn
+/// relative to it.
+class SliderJoint2D : public Joint2D {
+ public:
+  /// Direction of the line in the connected body's space (degrees; 0: +x, 90: up).
+  float angle() const { return angle_; }
+  void SetAngle(float degrees);
+  /// With this on, the angle is taken when the joint is made: the direction from the connected
+  /// body to the own body (kept as it is when they coincide or nothing is connected).
+  bool autoConfigureAngle() const { return autoConfigureAngle_; }
+  void SetAutoConfigureAngle(bool automatic);
+  bool useMotor() const { return useMotor_; }
+  void SetUseMotor(bool use);
+  JointMotor2D motor() const { return motor_; }
+  void SetMotor(JointMotor2D motor);
+  bool useLimits() const { return useLimits_; }
+  void SetUseLimits(bool use);
+  /// Metres along the line from the connected anchor.
+  JointLimits2D limits() const { return limits_; }
+  void SetLimits(JointLimits2D limits);
+  /// Position of the own anchor along the line from the connected anchor (metres).
+  float jointTranslation() const;
+
+  template <class V>
+  void Fields(V& v) {
+    Joint2D::Fields(v);
+    v("angle", angle_);
+    v("autoConfigureAngle", autoConfigureAngle_);
+    v("useMotor", useMotor_);
+    v("motor", motor_);
+    v("useLimits", useLimits_);
+    v("limits", limits_);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  float angle_ = 0;
+  bool autoConfigureAngle_ = true;
+  bool useMotor_ = false;
+  JointMotor2D motor_;
+  bool useLimits_ = false;
+  JointLimits2D limits_;
+};
+
+/// A spring that keeps the anchors `distance` apart.
+class SpringJoint2D : public Joint2D {
+ public:
+  /// Rest length (metres); at least 5 mm.
+  float distance() const { return distance_; }
+  void SetDistance(float metres);
+  /// With this on, the distance is taken when the joint is made: how far apart the anchors are.
+  bool autoConfigureDistance() const { return autoConfigureDistance_; }
+  void SetAutoConfigureDistance(bool automatic);
+  /// Oscillation frequency in hertz; 0 makes a rigid rod.
+  float frequency() const { return frequency_; }
+  void SetFrequency(float hertz);
+  /// 0: no damping, 1: critical damping.
+  float dampingRatio() const { return dampingRatio_; }
+  void SetDampingRatio(float ratio);
+
+  template <class V>
+  void Fields(V& v) {
+    Joint2D::Fields(v);
+    v("distance", distance_);
+    v("autoConfigureDistance", autoConfigureDistance_);
+    v("frequency", frequency_);
+    v("dampingRatio", dampingRatio_);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  float distance_ = 1;
+  bool autoConfigureDistance_ = true;
+  float frequency_ = 1;
+  float dampingRatio_ = 0;
+};
+
+}  // namespace engine
