@@ -5,7 +5,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasLayer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPaint.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -37,13 +39,47 @@ Canvas* Canvas::Find(const Transform& transform) {
 }
 
 bool Canvas::drawsAsOverlay() const {
-  return renderMode == RenderMode::ScreenSpaceOverlay ||
-         (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera);
+  return renderMode == RenderMode::ScreenSpaceOverlay || (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera);
 }
 
-Vector2 Canvas::ScreenToWorld(Vector2 screen) const { return screen; }
+Camera* Canvas::drawingCamera() const {
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (renderMode == RenderMode::WorldSpace && !worldCamera) return nullptr;
+  return worldCamera.get();
+}
 
-Vector2 Canvas::WorldToScreen(Vector3 world) const { return world.xy(); }
+Vector2 Canvas::ScreenToWorld(Vector2 screen) const {
+  if (renderMode == RenderMode::WorldSpace) {
+    const Camera* camera = worldCamera ? worldCamera.get() : Camera::main();
+    return camera ? camera->ScreenToWorldPoint({screen, planeDistance}).xy() : screen;
+  }
+  if (Camera* camera = drawingCamera()) return camera->ScreenToWorldPoint({screen, planeDistance}).xy();
+  return screen;
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+  const Camera* camera = drawingCamera();
+  if (!camera && renderMode == RenderMode::WorldSpace) camera = Camera::main();
+  return camera ? camera->WorldToScreenPoint(world).xy() : world.xy();
+}
+
+Bounds Canvas::bounds() const {
+  Bounds b;
+  RectTransform* rect = rectTransform();
+  if (!rect) return Bounds{transform().position(), {}};
+  auto corners = rect->GetWorldCorners();
+  b = Bounds{corners[0], {}};
+  for (const Vector3& c : corners) b.Encapsulate(c);
+  return b;
+}
+
+void Canvas::Draw(RenderContext& context) {
+  if (!isRootCanvas()) return;  // drawn with the canvas it hangs under
+  LayOutCanvas(*this, {static_cast<float>(context.backend.width()), static_cast<float>(context.backend.height())});
+  UiDrawList list;
+  CollectCanvas(*this, list);
+  PaintUi(context.backend, list);
+}
 
 void Canvas::UpdateRoot(Vector2 screen) {
   RectTransform* rect = rectTransform();
@@ -52,6 +88,19 @@ void Canvas::UpdateRoot(Vector2 screen) {
   if (const auto* scaler = object().GetComponent<CanvasScaler>()) scale = scaler->ScaleFor(screen);
   if (!(scale > 0)) scale = 1;
   scaleFactor_ = scale;
+  // A camera canvas covers its camera's view at the plane distance: world units per screen
+  // pixel take the place of the pixel.
+  Vector2 centre = screen / 2;
+  float unitsPerPixel = 1;
+  float z = rect->position().z;
+  if (const Camera* camera = drawingCamera()) {
+    Rect pixels = camera->pixelRect();
+    screen = {pixels.width, pixels.height};
+    if (pixels.height > 0) unitsPerPixel = 2 * camera->orthographicSize() / pixels.height;
+    Vector3 at = camera->ScreenToWorldPoint({pixels.center(), planeDistance});
+    centre = at.xy();
+    z = at.z;
+  }
   const Vector2 half{0.5f, 0.5f};
   if (rect->anchorMin() != half) rect->SetAnchorMin(half);
   if (rect->anchorMax() != half) rect->SetAnchorMax(half);
@@ -61,14 +110,15 @@ void Canvas::UpdateRoot(Vector2 screen) {
   // The root covers the screen with world units = screen pixels (see the header).
   Vector3 parentScale = rect->parent() ? rect->parent()->lossyScale() : Vector3{1, 1, 1};
   auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
-  Vector3 localScale{divide(scale, parentScale.x), divide(scale, parentScale.y), 1};
+  float worldScale = scale * unitsPerPixel;
+  Vector3 localScale{divide(worldScale, parentScale.x), divide(worldScale, parentScale.y), 1};
   if (rect->localScale() != localScale) rect->SetLocalScale(localScale);
   if (rect->rotation() != 0) rect->SetRotation(0);
-  Vector3 position{screen.x / 2, screen.y / 2, rect->position().z};
+  Vector3 position{centre.x, centre.y, z};
   if (rect->position() != position) rect->SetPosition(position);
 }
 
-void Canvas::OnEnable() { world().GetOrAddSystem<UiSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() { UiSystem::Of(world()).AddCanvas(*this); }
 void Canvas::OnDisable() {
   if (auto* ui = world().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
 }

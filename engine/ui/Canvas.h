@@ -12,30 +12,33 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 class RectTransform;
 class SceneObject;
 
-class Canvas : public Component {
+/// A canvas is a renderer: overlay canvases draw after every camera, camera canvases with their
+/// camera, world canvases with whichever cameras see them. The sorting layer and order of the
+/// renderer order canvases of one kind (higher orders draw later, on top, and take touches first).
+class Canvas : public Renderer {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// The camera of a camera canvas; without one it is drawn as an overlay.
-  Ref<SceneObject> worldCamera;
+  Ref<Camera> worldCamera;
   /// Distance of a camera canvas in front of its camera.
   float planeDistance = 100;
-  /// Among canvases of the same kind, higher orders draw later (on top) and take touches first.
-  int sortingOrder = 0;
 
   template <class V>
   void Fields(V& v) {
+    RendererFields(v);
     v("renderMode", renderMode);
     v("worldCamera", worldCamera);
     v("planeDistance", planeDistance);
-    v("sortingOrder", sortingOrder);
   }
 
   RectTransform* rectTransform() const;
@@ -55,6 +58,13 @@ class Canvas : public Component {
 
   /// Sizes and places the root for a screen of this many pixels (the widget pass calls it).
   void UpdateRoot(Vector2 screenSize);
+  /// The camera that draws it, when it is a camera canvas with one.
+  Camera* drawingCamera() const;
+
+  Bounds bounds() const override;
+  void Draw(RenderContext& context) override;
+  bool screenSpace() const override { return drawsAsOverlay(); }
+  const Camera* targetCamera() const override { return drawingCamera(); }
 
   void OnEnable() override;
   void OnDisable() override;

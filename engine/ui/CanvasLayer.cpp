@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -84,24 +85,37 @@ bool CanvasLayer::valid() const {
 }
 
 bool CanvasLayer::overlay() const { return canvas_ && canvas_->drawsAsOverlay(); }
-int CanvasLayer::layerOrder() const { return canvas_ ? canvas_->sortingOrder : 0; }
-
-void CanvasLayer::UpdateLayout(Vector2 screenSize) {
-  Canvas* canvas = canvas_.get();
-  if (!canvas) return;
-  canvas->UpdateRoot(screenSize);
-  LayOut(canvas->transform());
+float CanvasLayer::cameraDepth() const {
+  const Camera* camera = canvas_ ? canvas_->drawingCamera() : nullptr;
+  return camera ? camera->depth() : 0;
 }
 
-void CanvasLayer::CollectDraw(UiDrawList& list) const {
-  const Canvas* canvas = canvas_.get();
-  if (!canvas) return;
-  auto toScreen = [canvas](Vector3 p) { return canvas->WorldToScreen(p); };
-  WalkWidgets(canvas->transform(), WalkState{}, toScreen, [&](const SceneObject& object, const WalkState& walk) {
-    UiDrawState state{walk.alpha, walk.clipped, walk.clip, canvas};
+int CanvasLayer::layerOrder() const {
+  if (!canvas_) return 0;
+  // As the render pass orders renderers: the sorting layer first, then the order within it.
+  return SortingLayers::DrawIndexOf(canvas_->sortingLayerName()) * 100000 + canvas_->sortingOrder();
+}
+
+void LayOutCanvas(Canvas& canvas, Vector2 screenSize) {
+  canvas.UpdateRoot(screenSize);
+  LayOut(canvas.transform());
+}
+
+void CollectCanvas(const Canvas& canvas, UiDrawList& list) {
+  auto toScreen = [&canvas](Vector3 p) { return canvas.WorldToScreen(p); };
+  WalkWidgets(canvas.transform(), WalkState{}, toScreen, [&](const SceneObject& object, const WalkState& walk) {
+    UiDrawState state{walk.alpha, walk.clipped, walk.clip, &canvas};
     for (Graphic* graphic : object.GetComponents<Graphic>())
       if (graphic->enabled()) graphic->Draw(list, state);
   });
+}
+
+void CanvasLayer::UpdateLayout(Vector2 screenSize) {
+  if (Canvas* canvas = canvas_.get()) LayOutCanvas(*canvas, screenSize);
+}
+
+void CanvasLayer::CollectDraw(UiDrawList& list) const {
+  if (const Canvas* canvas = canvas_.get()) CollectCanvas(*canvas, list);
 }
 
 void CanvasLayer::Raycast(Vector2 screenPoint, std::vector<UiHit>& hits) const {

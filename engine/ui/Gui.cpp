@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
+#include "engine/ui/UiPaint.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -55,7 +56,8 @@ void GuiState::BeginFrame(Vector2 screenSize, bool hasPointer, Vector2 pointer, 
     if (!hasPointer_) drag.dragging = false;
 }
 
-void GuiState::BeginPass() {
+void GuiState::BeginPass(RenderBackend* backend) {
+  backend_ = backend;
   lastId_ = 0;
   origins_.clear();
   groups_.clear();
@@ -85,7 +87,7 @@ void GuiState::DrawBox(Rect r, const GuiStyle&, Color background) {
   item.corners = {Vector2{r.x, h - r.yMax()}, Vector2{r.x, h - r.y}, Vector2{r.xMax(), h - r.y},
                   Vector2{r.xMax(), h - r.yMax()}};
   item.color = Multiply(background, color);
-  draw_.Add(std::move(item));
+  Emit(std::move(item));
 }
 
 void GuiState::DrawText(Rect r, const std::string& text, const GuiStyle& style) {
@@ -102,6 +104,12 @@ void GuiState::DrawText(Rect r, const std::string& text, const GuiStyle& style) 
   item.fontSize = style.fontSize > 0 ? style.fontSize : kDefaultFontSize;
   item.alignment = style.alignment;
   item.wrap = style.wordWrap;
+  Emit(std::move(item));
+}
+
+void GuiState::Emit(UiDrawItem item) {
+  // Immediate: what a screen draws later in its OnGui lies over what it drew before.
+  if (backend_) PaintUi(*backend_, item);
   draw_.Add(std::move(item));
 }
 

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class RenderBackend;
+
 struct GuiStyle {
   /// 0: measured from the text (plus padding).
   float fixedWidth = 0;
@@ -58,8 +60,9 @@ class GuiState {
   /// The touches of the frame, in GUI pixels; called in the input phase.
   void BeginFrame(Vector2 screenSize, bool hasPointer, Vector2 pointer, bool pressed, bool released,
                   std::string typed, int backspaces);
-  /// Called at the start of the drawing phase, before the OnGui calls.
-  void BeginPass();
+  /// Called at the start of the drawing phase, before the OnGui calls; GUI drawing goes to this
+  /// backend as it is called (none: it is only recorded).
+  void BeginPass(RenderBackend* backend);
   const UiDrawList& drawList() const { return draw_; }
 
   GuiSkin skin;
@@ -106,7 +109,9 @@ class GuiState {
   std::vector<std::pair<int, WindowDrag>> windows_;
   int currentWindow_ = -1;
   Rect currentWindowRect_;
+  void Emit(UiDrawItem item);
   UiDrawList draw_;
+  RenderBackend* backend_ = nullptr;
 };
 
 /// The GUI of the current world.

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Gui.h"
@@ -61,10 +65,49 @@ void MoveEnter(PointerEventData& p, SceneObject* target) {
     if (r && !contains(before, r.get())) Execute<PointerEnterHandler>(r.get(), [&](auto& h) { h.OnPointerEnter(p); });
 }
 
+/// The engine's input as the widgets see it.
+class EngineInput final : public UiInputSource {
+ public:
+  std::vector<UiTouch> Touches() override {
+    std::vector<UiTouch> out;
+    for (const Touch& t : Input::touches()) {
+      UiTouch u;
+      u.id = t.fingerId;
+      u.position = t.position;
+      u.phase = static_cast<UiTouch::Phase>(static_cast<int>(t.phase));
+      out.push_back(u);
+    }
+    return out;
+  }
+  std::string TypedText() override {
+    std::string out;
+    bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)
+      if (Input::GetKeyDown(static_cast<KeyCode>(k)))
+        out += static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A)));
+    for (int k = static_cast<int>(KeyCode::Alpha0); k <= static_cast<int>(KeyCode::Alpha9); ++k)
+      if (Input::GetKeyDown(static_cast<KeyCode>(k))) out += static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0)));
+    if (Input::GetKeyDown(KeyCode::Space)) out += ' ';
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) out += '\n';
+    return out;
+  }
+  int Backspaces() override { return Input::GetKeyDown(KeyCode::Backspace) ? 1 : 0; }
+};
+
 }  // namespace
 
-UiSystem::UiSystem(Vector2 screenSize) : screenSize_(screenSize), gui_(std::make_unique<GuiState>()) {}
+UiSystem::UiSystem() : source_(std::make_shared<EngineInput>()), gui_(std::make_unique<GuiState>()) {}
 UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(World& world) {
+  if (UiSystem* ui = world.GetSystem<UiSystem>()) return *ui;
+  InputSystem::Of(world);
+  return world.AddSystem<UiSystem>();
+}
+
+Vector2 UiSystem::screenSize() const {
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   auto& layer = canvasLayers_[&canvas];
@@ -100,6 +143,7 @@ std::vector<UiSystem::Entry> UiSystem::SortedLayers() {
   // Camera canvases first (they are part of the world's picture), then overlays; by order.
   std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
     if (a.layer->overlay() != b.layer->overlay()) return !a.layer->overlay();
+    if (a.layer->cameraDepth() != b.layer->cameraDepth()) return a.layer->cameraDepth() < b.layer->cameraDepth();
     if (a.layer->layerOrder() != b.layer->layerOrder()) return a.layer->layerOrder() < b.layer->layerOrder();
     return a.order < b.order;
   });
@@ -107,7 +151,8 @@ std::vector<UiSystem::Entry> UiSystem::SortedLayers() {
 }
 
 void UiSystem::UpdateLayout() {
-  for (const Entry& e : SortedLayers()) e.layer->UpdateLayout(screenSize_);
+  Vector2 screen = screenSize();
+  for (const Entry& e : SortedLayers()) e.layer->UpdateLayout(screen);
 }
 
 std::vector<UiHit> UiSystem::RaycastAll(Vector2 screenPoint) {
@@ -230,26 +275,23 @@ void UiSystem::OnInput() {
   const UiTouch* first = nullptr;
   for (const UiTouch& t : touches)
     if (!first || t.id < first->id) first = &t;
-  Vector2 pointer = first ? Vector2{first->position.x, screenSize_.y - first->position.y} : Vector2{};
+  Vector2 screen = screenSize();
+  Vector2 pointer = first ? Vector2{first->position.x, screen.y - first->position.y} : Vector2{};
   bool pressed = first && first->phase == UiTouch::Phase::Began;
   bool released = first && (first->phase == UiTouch::Phase::Ended || first->phase == UiTouch::Phase::Canceled);
-  gui_->BeginFrame(screenSize_, first != nullptr, pointer, pressed, released, std::move(typed), backspaces);
+  gui_->BeginFrame(screen, first != nullptr, pointer, pressed, released, std::move(typed), backspaces);
 }
 
-void UiSystem::CollectDraw() {
-  drawList_.Clear();
-  for (const Entry& e : SortedLayers()) e.layer->CollectDraw(drawList_);
+UiDrawList UiSystem::CollectDraw() {
+  UpdateLayout();
+  UiDrawList list;
+  for (const Entry& e : SortedLayers()) e.layer->CollectDraw(list);
+  return list;
 }
 
 void UiSystem::OnDraw() {
-  UpdateLayout();
-  CollectDraw();
-  gui_->BeginPass();
-}
-
-void UiSystem::OnPresent() {
-  for (const UiDrawItem& item : gui_->drawList().items()) drawList_.Add(item);
-  if (onDrawn) onDrawn(drawList_);
+  RenderSystem* render = World::Current().GetSystem<RenderSystem>();
+  gui_->BeginPass(render ? &render->backend() : nullptr);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 // The widget pass of a world. In the input phase of each frame it lays out every canvas and
-// older-toolkit root for the current screen, then sends the touches to the widgets; in the
-// drawing phase it collects what the widgets draw, in order, and hands it to the drawing.
+// older-toolkit root for the current screen, then sends the touches to the widgets. The layers
+// draw themselves as renderers of the render pass (overlays after the cameras); the
+// immediate-mode GUI draws after them, in the OnGui calls.
 //
-// Touches come from a UiInputSource: by default the engine's input, in tests a fake.
+// Touches come from a UiInputSource: by default the engine's input (Input::touches, with typed
+// text from the keys), in tests a fake.
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +56,8 @@ class UiLayer {
   virtual ~UiLayer() = default;
   /// Drawn after the world cameras (true) or as part of a camera's picture.
   virtual bool overlay() const = 0;
+  /// Of layers drawn by cameras: the drawing camera's depth (higher draws later).
+  virtual float cameraDepth() const { return 0; }
   virtual int layerOrder() const = 0;
   virtual void UpdateLayout(Vector2 screenSize) = 0;
   /// Adds the layer's items in drawing order.
@@ -64,14 +68,14 @@ class UiLayer {
 
 class UiSystem final : public System {
  public:
-  explicit UiSystem(Vector2 screenSize = {1280, 720});
+  UiSystem();
   ~UiSystem() override;
 
-  /// The world's widget pass, made on first use.
-  static UiSystem& Of(World& world) { return world.GetOrAddSystem<UiSystem>(); }
+  /// The world's widget pass, made on first use (after the input system, whose touches it reads).
+  static UiSystem& Of(World& world);
 
-  Vector2 screenSize() const { return screenSize_; }
-  void SetScreenSize(Vector2 size) { screenSize_ = size; }
+  /// The screen in pixels (the drawing target's size).
+  Vector2 screenSize() const;
 
   /// Replaces where touches come from (nullptr: none).
   void SetInputSource(std::shared_ptr<UiInputSource> source) { source_ = std::move(source); }
@@ -98,19 +102,15 @@ class UiSystem final : public System {
   /// The pointer being tracked for a finger id, or nullptr.
   const PointerEventData* Pointer(int id) const;
 
-  /// What the widgets drew in the last drawing phase.
-  const UiDrawList& drawList() const { return drawList_; }
-  /// Collects the widgets' drawing now (the drawing phase calls it).
-  void CollectDraw();
-  /// Called with the list after it is collected (the drawing backend hooks in here).
-  std::function<void(const UiDrawList&)> onDrawn;
+  /// What every layer draws now, in drawing order (the render pass draws the same, layer by
+  /// layer; tests read this list).
+  UiDrawList CollectDraw();
 
   /// The immediate-mode GUI's state for this world.
   GuiState& gui() { return *gui_; }
 
   void OnInput() override;
   void OnDraw() override;
-  void OnPresent() override;
 
  private:
   struct Entry {
@@ -121,13 +121,11 @@ class UiSystem final : public System {
   std::vector<Entry> SortedLayers();
   void Track(const UiTouch& touch);
 
-  Vector2 screenSize_;
   std::shared_ptr<UiInputSource> source_;
   std::vector<Entry> layers_;
   std::map<const Canvas*, std::unique_ptr<UiLayer>> canvasLayers_;
   long long nextOrder_ = 0;
   std::map<int, PointerEventData> pointers_;
-  UiDrawList drawList_;
   std::unique_ptr<GuiState> gui_;
 };
 

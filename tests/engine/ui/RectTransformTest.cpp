@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/engine/ui/UiTest.h"
 
@@ -67,7 +69,7 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceWidgetsOnTheScaledScreen) {
   ExpectNear(child.GetWorldCorners()[0].xy(), {640 + 5 * 1.2f, 360 + 5 * 1.2f});
 
   // A wider screen: the corner stays pinned, the panel stretches.
-  ui().SetScreenSize({1920, 720});
+  RenderSystem::Of(world()).SetBackend(std::make_unique<NullBackend>(1920, 720));
   RunFrames(1);
   ExpectNear(corner.GetWorldCorners()[2].xy(), {1920 - 12, 720 - 24});
   ExpectNear(panel.size(), {1920 / 1.2f - 40, 560});

@@ -31,14 +31,13 @@ void FakeTouches::Up(int id) { touches_[id].phase = UiTouch::Phase::Ended; }
 
 UiTest::UiTest() : touches_(std::make_shared<FakeTouches>()) {
   ui_ = &UiSystem::Of(world());
-  ui_->SetScreenSize({1280, 720});
   ui_->SetInputSource(touches_);
 }
 
 Canvas& UiTest::MakeCanvas(const std::string& name, Vector2 reference, float match, int sortingOrder) {
   RectTransform& rect = RectTransform::Create(world(), name);
   auto* canvas = rect.object().AddComponent<Canvas>();
-  canvas->sortingOrder = sortingOrder;
+  canvas->SetSortingOrder(sortingOrder);
   if (reference.x > 0) {
     auto* scaler = rect.object().AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;

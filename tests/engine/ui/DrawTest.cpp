@@ -1,0 +1,111 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "tests/engine/ui/UiTest.h"
+
+using namespace engine;
+
+namespace {
+
+class DrawTest : public ui_test::UiTest {
+ protected:
+  DrawTest() : render_(RenderSystem::Of(world())) {}
+  const NullBackend& backend() { return static_cast<const NullBackend&>(render_.backend()); }
+
+  std::vector<std::string> Sources(const UiDrawList& list) {
+    std::vector<std::string> names;
+    for (const auto& item : list.items()) names.push_back(item.source ? item.source->name() : "?");
+    return names;
+  }
+
+  RenderSystem& render_;
+};
+
+TEST_F(DrawTest, WidgetsDrawInHierarchyOrderWithGroupAlphaMultipliedDown) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& panel = MakeRect(*canvas.rectTransform(), "Panel", {0, 0}, {400, 300});
+  panel.object().AddComponent<UiImage>()->color = {1, 0, 0, 1};
+  panel.object().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  RectTransform& a = MakeRect(panel, "A", {0, 0}, {100, 100});
+  a.object().AddComponent<UiImage>()->color = {0, 0, 1, 0.8f};
+  RectTransform& inner = MakeRect(a, "Inner", {0, 0}, {50, 50});
+  inner.object().AddComponent<UiImage>();
+  inner.object().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  RectTransform& label = MakeRect(panel, "B", {0, -100}, {200, 40});
+  auto* text = label.object().AddComponent<UiText>();
+  text->text = "Hi";
+  RectTransform& hidden = MakeRect(panel, "Hidden", {0, 0}, {10, 10});
+  hidden.object().AddComponent<UiImage>();
+  hidden.object().SetActive(false);
+
+  UiDrawList list = ui().CollectDraw();
+  EXPECT_EQ(Sources(list), (std::vector<std::string>{"Panel", "A", "Inner", "B"}));
+  EXPECT_FLOAT_EQ(list.items()[0].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(list.items()[1].color.a, 0.4f);
+  EXPECT_FLOAT_EQ(list.items()[2].color.a, 0.25f);
+  EXPECT_FLOAT_EQ(list.items()[3].color.a, 0.5f);
+
+  label.SetAsFirstSibling();
+  EXPECT_EQ(Sources(ui().CollectDraw()), (std::vector<std::string>{"Panel", "B", "A", "Inner"}));
+
+  // The render pass draws the same through the backend, in target pixels from the top left.
+  RunFrames(1);
+  const DrawRecord* drawn = backend().FindText("Hi");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_FLOAT_EQ(drawn->rect.x, 640 - 100);
+  EXPECT_FLOAT_EQ(drawn->rect.y, 360 + 100 - 20);
+  EXPECT_FLOAT_EQ(drawn->color.a, 0.5f);
+}
+
+TEST_F(DrawTest, AMissingSpriteDrawsALabelledPlaceholder) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Icon", {0, 0}, {100, 100});
+  rect.object().AddComponent<UiImage>()->sprite = "no_such_sprite";
+  RunFrames(2);
+  EXPECT_NE(backend().FindText("no_such_sprite"), nullptr);
+  EXPECT_EQ(log().Count("no_such_sprite"), 1u);
+}
+
+TEST_F(DrawTest, ACameraCanvasCoversItsCameraAndTakesTouchesThroughIt) {
+  SceneObject& eye = world().CreateObject("Camera");
+  eye.transform().SetPosition({50, 20, -10});
+  auto* camera = eye.AddComponent<Camera>();
+  camera->SetOrthographicSize(3.6f);  // 720 pixels for 7.2 units: 100 pixels a unit
+  Canvas& canvas = MakeCanvas("Canvas");
+  canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+  canvas.worldCamera = camera;
+  canvas.planeDistance = 5;
+  Button& button = MakeButton(*canvas.rectTransform(), "Button", {200, 100}, {100, 100});
+  int clicks = 0;
+  button.onClick.Add([&] { ++clicks; });
+  ui().UpdateLayout();
+
+  // Canvas units stay screen pixels; the world sees the canvas in front of the camera.
+  RectTransform& root = *canvas.rectTransform();
+  EXPECT_NEAR(root.position().x, 50, 1e-4f);
+  EXPECT_NEAR(root.position().z, -5, 1e-4f);
+  EXPECT_NEAR(root.lossyScale().x, 0.01f, 1e-6f);
+  EXPECT_NEAR(button.transform().position().x, 52, 1e-4f);
+  Tap({640 + 200, 360 + 100});
+  EXPECT_EQ(clicks, 1);
+
+  // The camera draws it after clearing its view.
+  RunFrames(1);
+  const auto& records = backend().records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.front().kind, DrawRecord::Kind::Clear);
+  bool drawnAtButton = false;
+  for (const auto& r : records)
+    drawnAtButton = drawnAtButton || (r.kind == DrawRecord::Kind::Triangles && std::abs(r.rect.x - 790) < 0.01f &&
+                                      std::abs(r.rect.y - 210) < 0.01f);
+  EXPECT_TRUE(drawnAtButton);
+}
+
+}  // namespace
