@@ -27,6 +27,10 @@ std::string LocalizationManagerGRX::LoadLanguageCode() const {
   return code.empty() ? "en-US" : code;
 }
 
+void LogMissingLocalizationKey(std::string_view key) {
+  engine::Log::Warning("Localization data base isn't contains key \"" + std::string(key) + "\"");
+}
+
 void LocalizationManagerGRX::SaveLanguageCode(const std::string& code) {
   engine::Log::Info("save language: " + code);
   engine::SettingsStore::Current().SetString(keyForSaving, code);

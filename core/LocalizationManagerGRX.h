@@ -4,6 +4,7 @@
 // the player makes. It lives on "_localizationManager" in the scene that first used it; the next
 // scene makes its own, which switches the runtime again. Main thread only.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/device/Localization.h"
@@ -42,3 +43,6 @@ class LocalizationManagerGRX : public engine::Component {
  private:
   static inline engine::Ref<LocalizationManagerGRX> _instance;
 };
+
+/// Writes the line for a key that the language's table lacks.
+void LogMissingLocalizationKey(std::string_view key);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/LocalizationManagerGRX.h"
+#include "core/interfacesLocalizator.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
 #include "tests/support/EngineFixture.h"
@@ -133,6 +135,14 @@ TEST(LanguageContentTest, EveryOfferedLanguageLoadsWithEveryKeyOfTheEnglishTable
                           "MONTHLY CHALLENGE", "COLLECT * COINS", "PERFORM * FLIP(S)", "WIN THE RACE * TIMES",
                           "KILL * ENEMIES"})
     EXPECT_TRUE(english.count(key)) << key;
+  // The word keys a screen's word holder starts with.
+  interfacesLocalizator words;
+  auto expectKey = [&](const char* field, auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      EXPECT_TRUE(english.count(value)) << field << " = " << value;
+    }
+  };
+  words.Fields(expectKey);
 
   for (const auto& language : languages) {
     ASSERT_TRUE(runtime.SwitchLanguage(language.code)) << language.code;
