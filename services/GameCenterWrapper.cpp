@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/xml/Xml.h"
+#include "services/CloudGameSave.h"
 
 using PM = ProgressManager;
 
@@ -71,6 +72,8 @@ void GameCenterWrapper::SaveGameSave() {
   const std::string bytes = SnapshotText();
   (void)bytes;
 }
+
+void GameCenterWrapper::ShowCloudProgress() { CloudGameSave::ShowWithText(loadedLevelNum, loadedLevelCoins); }
 
 void GameCenterWrapper::ReplaceLocalSaveFromCloud() {
   if (!loadedCloudProgress) return;

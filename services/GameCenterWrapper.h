@@ -131,6 +131,9 @@ class GameCenterWrapper {
   static void SaveGameSave();
   /// The snapshot's XML text (what SaveGameSave would upload).
   static std::string SnapshotText();
+  /// Asks the player whether the loaded snapshot (level number and coins) should replace the local
+  /// progress.
+  static void ShowCloudProgress();
   /// Replaces the local progress records by the loaded snapshot's, each written at once.
   static void ReplaceLocalSaveFromCloud();
 };

@@ -1,0 +1,57 @@
+#include "services/CloudGameSave.h"
+
+#include "core/ProgressManager.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "services/GameCenterWrapper.h"
+
+ENGINE_REGISTER_COMPONENT(CloudGameSave);
+
+CloudGameSave* CloudGameSave::instance() {
+  if (!instance_) instance_ = engine::World::Current().FindObjectOfType<CloudGameSave>();
+  return instance_.get();
+}
+
+void CloudGameSave::ShowWithText(int level, int coins) {
+  engine::World& world = engine::World::Current();
+  engine::SceneObject* made = world.Instantiate("CanvasCloudProgress");
+  if (!made) return;
+  world.DontDestroyOnLoad(*made);
+  // The copy's own component takes the figures, also when an older popup is still open.
+  CloudGameSave* popup = made->GetComponent<CloudGameSave>();
+  if (!popup) return;
+  popup->Temp = made;
+  popup->Temp_level = level;
+  popup->Temp_coins = coins;
+  popup->StartRoutine(popup->Open());
+}
+
+engine::Routine CloudGameSave::Open() {
+  levelNum = engine::Text::FormatInt(Temp_level);
+  if (txtLevel) txtLevel->SetText(levelNum);
+  if (txtCoins) txtCoins->SetText(engine::Text::FormatInt(Temp_coins));
+  ProgressManager::game().gameCenterCheckedCloudSave = true;
+  if (yes) yes->onClick.AddListener([this] { OnConfirmYesClick(); });
+  if (no) no->onClick.AddListener([this] { OnConfirmNoClick(); });
+  co_await engine::NextFrame{};
+  if (goPanel1) goPanel1->SetActive(true);
+}
+
+void CloudGameSave::OnConfirmYesClick() {
+  GameCenterWrapper::ReplaceLocalSaveFromCloud();
+  ProgressManager::game().gameCenterCheckedCloudSave = true;
+  CloseWindow();
+}
+
+void CloudGameSave::OnConfirmNoClick() { CloseWindow(); }
+
+void CloudGameSave::OnNoClick() {
+  ProgressManager::game().gameCenterCheckedCloudSave = true;
+  CloseWindow();
+}
+
+void CloudGameSave::CloseWindow() {
+  if (Temp) world().Destroy(*Temp);
+  else world().Destroy(object());
+}
