@@ -68,44 +68,39 @@ void AdsKesmar::HideLoadingBanner() {
   if (auto* activity = engine::NativeActivity::Current()) activity->HideLoadingBanner();
 }
 
-int AdsKesmar::getBannerHeight() {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerHeight() : 0;
+namespace {
+
+// A query of the activity, or `otherwise` without one.
+template <class R, class Query>
+R Ask(R otherwise, Query query) {
+  engine::NativeActivity* activity = engine::NativeActivity::Current();
+  return activity ? query(*activity) : otherwise;
 }
 
-int AdsKesmar::getBannerWidth() {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerWidth() : 0;
-}
+}  // namespace
 
-int AdsKesmar::getLoadingBannerWidth() {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getLoadingBannerWidth() : 0;
-}
+int AdsKesmar::getBannerHeight() { return Ask(0, [](auto& a) { return a.getBannerHeight(); }); }
 
-int AdsKesmar::getLoadingBannerHeight() {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getLoadingBannerHeight() : 0;
-}
+int AdsKesmar::getBannerWidth() { return Ask(0, [](auto& a) { return a.getBannerWidth(); }); }
+
+int AdsKesmar::getLoadingBannerWidth() { return Ask(0, [](auto& a) { return a.getLoadingBannerWidth(); }); }
+
+int AdsKesmar::getLoadingBannerHeight() { return Ask(0, [](auto& a) { return a.getLoadingBannerHeight(); }); }
 
 float AdsKesmar::getBannerWidth(std::string_view category, float resX, float resY, int origin) {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerWidth(category, resX, resY, origin) : 0.0f;
+  return Ask(0.0f, [&](auto& a) { return a.getBannerWidth(category, resX, resY, origin); });
 }
 
 float AdsKesmar::getBannerHeight(std::string_view category, float resX, float resY, int origin) {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerHeight(category, resX, resY, origin) : 0.0f;
+  return Ask(0.0f, [&](auto& a) { return a.getBannerHeight(category, resX, resY, origin); });
 }
 
 float AdsKesmar::getBannerX(std::string_view category, float resX, float resY, int origin) {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerXOfEngine(category, resX, resY, origin) : 0.0f;
+  return Ask(0.0f, [&](auto& a) { return a.getBannerXOfEngine(category, resX, resY, origin); });
 }
 
 float AdsKesmar::getBannerY(std::string_view category, float resX, float resY, int origin) {
-  auto* activity = engine::NativeActivity::Current();
-  return activity ? activity->getBannerYOfEngine(category, resX, resY, origin) : 0.0f;
+  return Ask(0.0f, [&](auto& a) { return a.getBannerYOfEngine(category, resX, resY, origin); });
 }
 
 bool AdsKesmar::isHadInter() {
