@@ -8,6 +8,8 @@
 #include "engine/device/RemoteConfig.h"
 #include "engine/store/SettingsStore.h"
 #include "services/AdsKesmar.h"
+#include "services/DemoAds.h"
+#include "services/KTRLoadingAdsEngine.h"
 #include "services/LogEventController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::AdsController, "AdsController");
@@ -19,10 +21,6 @@ namespace {
 constexpr float kFirstInterstitialDelay = 15;
 
 void Say(std::string_view text) { engine::Log::Info(text); }
-
-std::string VectorText(engine::Vector2 v) {
-  return "(" + engine::Text::FormatFixed(v.x, 1) + ", " + engine::Text::FormatFixed(v.y, 1) + ")";
-}
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
 
@@ -131,7 +129,8 @@ void AdsController::SetIsHaveAds(bool value) {
 void AdsController::ShowBanner(int position) {
   if (!isHaveAds() || !REMOTE_ENABLE_BANNER) return;
   if (TEST) {
-    Say("Ads: Test show banner");
+    if (DemoAds::instance()) DemoAds::ShowBanner(position);
+    else Say("Ads: Test show banner");
     return;
   }
   Say(std::string("Ads: Kesmar show banner ") + (position == 0 ? "bottom" : "top"));
@@ -143,7 +142,8 @@ void AdsController::ShowBanner(int position) {
 void AdsController::HideBanner() {
   _heightBanner = 0;
   if (TEST) {
-    Say("Ads: TEST hide banner");
+    if (DemoAds::instance()) DemoAds::HideBanner();
+    else Say("Ads: TEST hide banner");
     return;
   }
   Say("Ads: Kesmar hide banner");
@@ -153,7 +153,8 @@ void AdsController::HideBanner() {
 void AdsController::ShowLargeBanner(int position, Callback _callbackShow) {
   if (!isHaveAds() || !REMOTE_ENABLE_BANNER) return;
   if (TEST) {
-    Say("Ads: TEST show large banner");
+    if (DemoAds::instance()) DemoAds::ShowNativeBanner(position, std::move(_callbackShow));
+    else Say("Ads: TEST show large banner");
     return;
   }
   Say("Ads: Kesmar show large banner");
@@ -162,14 +163,17 @@ void AdsController::ShowLargeBanner(int position, Callback _callbackShow) {
 
 void AdsController::HideLargeBanner() {
   if (TEST) {
-    Say("Ads: TEST hide large banner");
+    if (DemoAds::instance()) DemoAds::HideNativeBanner();
+    else Say("Ads: TEST hide large banner");
     return;
   }
   Say("Ads: Kesmar hide large banner");
   AdsKesmar::HideLoadingBanner();
 }
 
-void AdsController::ShowNativeBannerInEngine() {}
+void AdsController::ShowNativeBannerInEngine() {
+  if (KTRLoadingAdsEngine* placeholder = KTRLoadingAdsEngine::_instance()) placeholder->ShowEngineLoadingBanner();
+}
 
 engine::Vector2 AdsController::GetSizeNativeBanner(std::string_view category, float resX, float resY, int origin) {
   engine::Vector2 size{AdsKesmar::getBannerWidth(category, resX, resY, origin),
