@@ -45,3 +45,9 @@ void NoVideoAvailable::OnDestroy() {
   window_.Reset();
   Callback = nullptr;
 }
+
+bool NoVideoAvailable::OnMessage(std::string_view message, const std::any&) {
+  if (message != "Close") return false;
+  Close();
+  return true;
+}

@@ -31,6 +31,8 @@ class NoVideoAvailable final : public engine::Component {
 
   void OnStart() override;
   void OnDestroy() override;
+  /// "Close" from the popup's close control.
+  bool OnMessage(std::string_view message, const std::any& argument) override;
 
  private:
   engine::Routine Appear();

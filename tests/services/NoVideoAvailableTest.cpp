@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "screens/NoVideoAvailable.h"
 #include "tests/support/EngineFixture.h"
 
@@ -75,6 +76,17 @@ TEST_F(NoVideoAvailableTest, ACallbackThatOpensThePopupAgainGetsANewOne) {
   ASSERT_NE(NoVideoAvailable::window(), nullptr);
   NoVideoAvailable::window()->Close();
   EXPECT_EQ(ran, (std::vector<std::string>{"reopen", "again"}));
+}
+
+TEST_F(NoVideoAvailableTest, ThePopupsOwnButtonClosesIt) {
+  NoVideoAvailable::Show([&] { ran.push_back("closed"); });
+  RunFrames(2);
+  engine::Transform* ok = NoVideoAvailable::window()->transform().Find("Content/Panel/Ok");
+  ASSERT_NE(ok, nullptr);
+  ok->object().GetComponent<engine::Button>()->Click();
+  RunFrames(1);
+  EXPECT_EQ(ran, std::vector<std::string>{"closed"});
+  EXPECT_EQ(Popups(), 0);
 }
 
 }  // namespace
