@@ -5,6 +5,7 @@
 #include "core/Audio.h"
 #include "core/PriceConfig.h"
 #include "core/ProgressManager.h"
+#include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -28,15 +29,7 @@ engine::Ref<GameManager>& Cached() {
 
 }  // namespace
 
-GameManager& GameManager::instance() {
-  engine::Ref<GameManager>& cached = Cached();
-  if (GameManager* live = cached.get(); live && !live->destroying()) return *live;
-  engine::World& world = engine::World::Current();
-  engine::SceneObject& object = world.CreateObject("_gameManager");
-  cached = object.AddComponent<GameManager>();
-  world.DontDestroyOnLoad(object);
-  return *cached;
-}
+GameManager& GameManager::instance() { return SingleInstance(Cached(), "_gameManager", /*keep=*/true); }
 
 void GameManager::SetInstance(GameManager* manager) { Cached() = manager; }
 

@@ -225,6 +225,7 @@ TEST_F(GameManagerTest, TheLoadingSceneLoadedDirectlyStillLeavesForNextSceneFive
   engine::SceneManager::LoadScene("Preloader");
   RunFrames(1);
   ASSERT_EQ(engine::SceneManager::activeSceneName(), "Preloader");
+  engine::Time::SetTimeScale(0);  // come from a paused screen: the loading screen runs the time again
   RunSeconds(4.9f);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "Preloader");
   RunSeconds(0.2f);
