@@ -9,6 +9,12 @@
 //   }
 //   StartRoutine(Blink(image));
 //
+// A condition with captures is made as a named local and then awaited:
+//     engine::WaitUntil ready{[shown] { return shown->done; }};
+//     co_await std::move(ready);
+// GCC 12 destroys a lambda temporary that holds captures twice when it is created inside the
+// co_await expression itself (`co_await engine::WaitUntil{[p] {...}}`), so that form is avoided.
+//
 // A routine runs at once up to its first wait. It stops when its object is deactivated or destroyed,
 // or when stopped by handle; a stopped routine is never resumed again.
 #include <coroutine>
