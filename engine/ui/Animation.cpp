@@ -1,0 +1,123 @@
+#include "engine/ui/Animation.h"
+
+#include <algorithm>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animation);
+
+void Animation::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::vector<std::string> names = clips;
+  if (!clip.empty() && std::find(names.begin(), names.end(), clip) == names.end()) names.insert(names.begin(), clip);
+  for (const auto& name : names) {
+    State s;
+    s.name = name;
+    s.clip = AnimationClip::Load(name);
+    if (s.clip) s.wrapMode = s.clip->wrapMode();
+    states_.push_back(std::move(s));
+  }
+}
+
+void Animation::OnCreate() { Load(); }
+
+void Animation::OnEnable() {
+  if (playAutomatically && !clip.empty() && !isPlaying()) Play();
+}
+
+Animation::State* Animation::GetState(const std::string& name) {
+  Load();
+  for (auto& s : states_)
+    if (s.name == name) return &s;
+  // A clip named by code but not listed joins the list.
+  if (auto loaded = AnimationClip::Load(name)) {
+    State s;
+    s.name = name;
+    s.clip = loaded;
+    s.wrapMode = loaded->wrapMode();
+    states_.push_back(std::move(s));
+    return &states_.back();
+  }
+  return nullptr;
+}
+
+bool Animation::Play() {
+  Load();
+  return Play(clip.empty() && !states_.empty() ? states_.front().name : clip);
+}
+
+bool Animation::Play(const std::string& name) {
+  State* state = GetState(name);
+  if (!state || !state->clip) return false;
+  for (auto& s : states_)
+    if (&s != state) s.playing = false;
+  state->time = state->speed < 0 ? state->length() : 0;
+  state->playing = true;
+  Apply(*state);
+  FireClipEvents(*state->clip, -1, 0, object());
+  return true;
+}
+
+void Animation::Stop() {
+  for (auto& s : states_) {
+    s.playing = false;
+    s.time = 0;
+  }
+}
+
+void Animation::Stop(const std::string& name) {
+  if (State* s = GetState(name)) {
+    s->playing = false;
+    s->time = 0;
+  }
+}
+
+bool Animation::isPlaying() const {
+  return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.playing; });
+}
+
+bool Animation::IsPlaying(const std::string& name) const {
+  return std::any_of(states_.begin(), states_.end(), [&](const State& s) { return s.playing && s.name == name; });
+}
+
+float Animation::Length(const std::string& name) {
+  State* s = GetState(name);
+  return s ? s->length() : 0;
+}
+
+void Animation::Hold(const std::string& name, float time) {
+  State* state = GetState(name);
+  if (!state || !state->clip) return;
+  for (auto& s : states_) s.playing = false;
+  state->time = time;
+  Apply(*state);
+}
+
+void Animation::Apply(State& state) {
+  if (!state.clip) return;
+  AnimationPose pose;
+  pose.Sample(*state.clip, state.clip->WrapTime(state.time));
+  pose.Apply(object());
+}
+
+void Animation::OnLateFrame() {
+  float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  for (auto& s : states_) {
+    if (!s.playing || !s.clip) continue;
+    float before = s.time;
+    s.time += dt * s.speed;
+    bool once = s.wrapMode == WrapMode::Once;
+    bool ended = once && (s.speed >= 0 ? s.time >= s.length() : s.time <= 0);
+    if (ended) s.time = s.speed >= 0 ? s.length() : 0;
+    Apply(s);
+    if (s.speed >= 0) FireClipEvents(*s.clip, s.clip->WrapTime(before), s.clip->WrapTime(s.time), object());
+    if (ended) s.playing = false;
+  }
+}
+
+}  // namespace engine
