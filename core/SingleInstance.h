@@ -12,7 +12,7 @@
 /// object `objectName` with a T on it, kept across scene loads when `keep` is set.
 template <class T>
 T& SingleInstance(engine::Ref<T>& cached, const std::string& objectName, bool keep) {
-  if (T* alive = cached.get(); alive && !alive->destroying()) return *alive;
+  if (T* alive = cached.get(); alive && !alive->destroying() && !alive->object().destroying()) return *alive;
   engine::World& world = engine::World::Current();
   T* found = world.FindObjectOfType<T>();
   if (!found) {
