@@ -99,6 +99,10 @@ class EngineInput final : public UiInputSource {
 UiSystem::UiSystem() : source_(std::make_shared<EngineInput>()), gui_(std::make_unique<GuiState>()) {}
 UiSystem::~UiSystem() = default;
 
+void UiSystem::SetInputSource(std::shared_ptr<UiInputSource> source) {
+  source_ = source ? std::move(source) : std::make_shared<EngineInput>();
+}
+
 UiSystem& UiSystem::Of(World& world) {
   if (UiSystem* ui = world.GetSystem<UiSystem>()) return *ui;
   InputSystem::Of(world);

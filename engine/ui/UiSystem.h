@@ -77,8 +77,8 @@ class UiSystem final : public System {
   /// The screen in pixels (the drawing target's size).
   Vector2 screenSize() const;
 
-  /// Replaces where touches come from (nullptr: none).
-  void SetInputSource(std::shared_ptr<UiInputSource> source) { source_ = std::move(source); }
+  /// Replaces where touches come from (nullptr: the engine's input again).
+  void SetInputSource(std::shared_ptr<UiInputSource> source);
   UiInputSource* inputSource() const { return source_.get(); }
 
   /// Movement in screen pixels after which a press becomes a drag.

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -106,6 +107,43 @@ TEST_F(DrawTest, ACameraCanvasCoversItsCameraAndTakesTouchesThroughIt) {
     drawnAtButton = drawnAtButton || (r.kind == DrawRecord::Kind::Triangles && std::abs(r.rect.x - 790) < 0.01f &&
                                       std::abs(r.rect.y - 210) < 0.01f);
   EXPECT_TRUE(drawnAtButton);
+}
+
+TEST_F(DrawTest, TextsKnowTheSizeTheyNeed) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Console", {0, 0}, {120, 10});
+  auto* text = rect.object().AddComponent<UiText>();
+  text->fontSize = 20;
+  text->text = "Log: one";
+  float oneLineWidth = text->preferredWidth();
+  float oneLine = text->preferredHeight();
+  EXPECT_GT(oneLineWidth, 40);
+  EXPECT_GE(oneLine, 20);
+  text->text = "Log: one\nError: two";
+  EXPECT_NEAR(text->preferredHeight(), 2 * oneLine, oneLine * 0.3f);
+  // Wrapped at the rectangle's width, a long line takes more lines; unwrapped it runs on.
+  text->text = "a long line of log text that cannot fit in one hundred and twenty units";
+  EXPECT_GT(text->preferredHeight(), 3 * oneLine);
+  EXPECT_GT(text->preferredWidth(), 120);
+  text->wrap = false;
+  EXPECT_FLOAT_EQ(text->preferredHeight(), oneLine);
+}
+
+TEST_F(DrawTest, ARawImageShowsPixelsWrittenByTheGame) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Picture", {0, 0}, {64, 64});
+  auto* raw = rect.object().AddComponent<RawImage>();
+  raw->texture = std::make_shared<Texture>(64, 64, "working");
+  raw->texture->SetPixel(3, 4, Color{1, 0, 0, 1});
+  uint64_t before = raw->texture->version();
+  raw->texture->Apply();
+  EXPECT_GT(raw->texture->version(), before);
+  EXPECT_EQ(raw->texture->GetPixel32(3, 4), (Color32{255, 0, 0, 255}));
+  RunFrames(1);
+  const DrawRecord* drawn = backend().FindTexture("working");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_FLOAT_EQ(drawn->rect.x, 640 - 32);
+  EXPECT_FLOAT_EQ(drawn->rect.width, 64);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputScript.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollRect.h"
@@ -174,6 +176,31 @@ TEST_F(PointerEventsTest, ADragTakesThePressFromAWidgetThatDoesNotDrag) {
   EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
   scroll->SetHorizontalNormalizedPosition(1);
   EXPECT_NEAR(content.GetWorldCorners()[2].x, view.GetWorldCorners()[2].x, 1e-3f);
+}
+
+TEST_F(PointerEventsTest, ScriptedTouchesReachAButton) {
+  ui().SetInputSource(nullptr);  // the engine's input, fed by a script as in a headless run
+  std::string error;
+  auto script = InputScript::Parse(
+      "# pixels from the top left\n"
+      "2 tap 640 360\n"
+      "4 touch-down 1 100 620\n"
+      "5 touch-move 1 104 622\n"
+      "6 touch-up 1 104 622\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  InputSystem::Of(world()).SetScript(&*script);
+  Canvas& canvas = MakeCanvas("Canvas");
+  Button& middle = MakeButton(*canvas.rectTransform(), "Middle", {0, 0}, {100, 100});
+  Button& corner = MakeButton(*canvas.rectTransform(), "Corner", {-540, -260}, {100, 100});  // (100, 100) from the lower left
+  std::vector<std::string> clicks;
+  middle.onClick.Add([&] { clicks.push_back("middle@" + std::to_string(world().time().frameCount)); });
+  corner.onClick.Add([&] { clicks.push_back("corner@" + std::to_string(world().time().frameCount)); });
+  RunFrames(4);
+  EXPECT_TRUE(corner.isPressed());
+  RunFrames(3);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"middle@3", "corner@6"}));
+  InputSystem::Of(world()).SetScript(nullptr);
 }
 
 }  // namespace
