@@ -11,6 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "screens/EscQuitGame.h"
 #include "screens/NoVideoAvailable.h"
 #include "services/AdvertWrapper.h"
 #include "services/GameCenterWrapper.h"
@@ -21,6 +29,9 @@ ENGINE_REGISTER_COMPONENT(GameManager);
 namespace {
 
 using State = GameManager::gameState;
+
+// Above every canvas of the front sorting layer (the highest order a canvas is given).
+constexpr int kTapGuardOrder = 32767;
 
 engine::Ref<GameManager>& Cached() {
   static engine::Ref<GameManager> cached;
@@ -132,8 +143,16 @@ void GameManager::OnFBLogginIn(bool isLogged) {
   // Saved by the next state change.
 }
 
+void GameManager::OnAvailableSaveFound() { StartRoutine(ILoadCloudSave()); }
+
+engine::Routine GameManager::ILoadCloudSave() {
+  while (currentState != State::Levels) co_await engine::NextFrame{};
+  GameCenterWrapper::ShowCloudProgress();
+}
+
 void GameManager::OnStart() {
   SetPreloaderSceneName("Preloader");
+  object().AddComponent<EscQuitGame>();
   engine::Device::Current().SetKeepScreenAwake(true);
   GameCenterWrapper::Init();
   StartRoutine(WaitAnConnetToGamecenter());
@@ -141,7 +160,19 @@ void GameManager::OnStart() {
 
 engine::Routine GameManager::WaitAnConnetToGamecenter() {
   co_await engine::NextFrame{};
+  if (ProgressManager::game().foundProgress && !cloudSaveSubscription_) {
+    // The event is static: a manager that has gone must not be called.
+    engine::Ref<GameManager> self(this);
+    cloudSaveSubscription_ = GameCenterWrapper::OnAvailableSaveFound.Add([self] {
+      if (self) self->OnAvailableSaveFound();
+    });
+  }
   co_await engine::WaitSeconds{1};
+}
+
+void GameManager::OnDestroy() {
+  if (cloudSaveSubscription_) GameCenterWrapper::OnAvailableSaveFound.Remove(cloudSaveSubscription_);
+  cloudSaveSubscription_ = 0;
 }
 
 void GameManager::OnAppPause(bool paused) {
@@ -154,8 +185,35 @@ void GameManager::OnAppFocus(bool focused) {
 
 engine::Routine GameManager::IResumeApp() {
   isResumed = true;
+  ShowTapGuard(true);
   co_await engine::WaitFrames{kResumeGuardFrames};
   isResumed = false;
+  ShowTapGuard(false);
+}
+
+void GameManager::OnGui() {
+  // A tap caught in the last guarded frame lifts after it: the button stays until then, or the
+  // lift would click the control drawn in its place.
+  guardDrawn_ = isResumed || (guardDrawn_ && engine::Input::touchCount() > 0);
+  if (!guardDrawn_) return;
+  // Captionless and see-through; its click is not wanted, only that no other control gets one.
+  engine::Gui::Button({-100, -100, 1.2f * engine::Screen::width(), 1.2f * engine::Screen::height()}, "",
+                      engine::GuiStyle{});
+}
+
+void GameManager::ShowTapGuard(bool show) {
+  // The widgets take their touches before the immediate-mode pass draws, so they get a catcher of
+  // their own: a see-through picture over the whole screen, on top of every canvas.
+  if (!tapGuard_) {
+    if (!show) return;
+    engine::RectTransform& rect = engine::RectTransform::Create(world(), "_tapGuard");
+    rect.SetParent(&transform(), false);
+    rect.object().AddComponent<engine::Canvas>()->SetSortingOrder(kTapGuardOrder);
+    rect.object().AddComponent<engine::UiImage>()->color = engine::Color::Clear();
+    tapGuard_ = &rect.object();
+  }
+  if (show) tapGuard_->GetComponent<engine::Canvas>()->SetSortingLayerName(engine::SortingLayers::names().back());
+  tapGuard_->SetActive(show);
 }
 
 engine::Routine GameManager::checkNoVideo() {

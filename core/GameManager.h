@@ -20,6 +20,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 class GameManager final : public GameManagerBase {
  public:
@@ -70,6 +71,8 @@ class GameManager final : public GameManagerBase {
 
   /// The social-login reward (nothing calls it yet).
   void OnFBLogginIn(bool isLogged);
+  /// A cloud snapshot was found: it is offered once the level map shows.
+  void OnAvailableSaveFound();
 
   // The no-video check of an older video flow; a scene may carry it, nothing starts it.
   engine::Routine checkNoVideo();
@@ -88,15 +91,23 @@ class GameManager final : public GameManagerBase {
   engine::RoutineHandle iCheckVideo;
 
   void OnStart() override;
+  void OnDestroy() override;
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool focused) override;
+  /// The tap guard's button.
+  void OnGui() override;
 
  private:
   engine::Routine WaitAnConnetToGamecenter();
+  engine::Routine ILoadCloudSave();
   engine::Routine IResumeApp();
   void StopNoVideoCheck();
+  void ShowTapGuard(bool show);
 
   gameState p_previousState = gameState::None;
+  engine::Event<>::Id cloudSaveSubscription_ = 0;
+  engine::Ref<engine::SceneObject> tapGuard_;
+  bool guardDrawn_ = false;
   std::vector<engine::RoutineHandle> pendingAudioPauses_;
 };
 

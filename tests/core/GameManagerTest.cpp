@@ -10,8 +10,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Notifications.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "screens/NoVideoAvailable.h"
+#include "services/CloudGameSave.h"
+#include "services/GameCenterWrapper.h"
 #include "tests/services/AdsFixture.h"
 
 using State = GameManager::gameState;
@@ -39,6 +48,23 @@ class GameManagerTest : public ads_testing::AdsTest {
     return engine::SettingsStore::Current().GetString(kGameKey).find("<currency>" + std::to_string(coins) + "</currency>") !=
            std::string::npos;
   }
+};
+
+// The window's focus coming back in the input phase of the next frame, after the input system's
+// own events and before the widgets take their touches.
+class FocusOnce final : public engine::System {
+ public:
+  void OnInput() override {
+    if (std::exchange(pending, false)) engine::World::Current().BroadcastAppFocus(true);
+  }
+  bool pending = false;
+};
+
+// An immediate-mode button in the middle of the screen, drawn after the manager's pass.
+class GuiProbe final : public engine::Component {
+ public:
+  void OnGui() override { clicks += engine::Gui::Button({540, 300, 200, 120}, "Go"); }
+  int clicks = 0;
 };
 
 }  // namespace
@@ -292,4 +318,88 @@ TEST_F(GameManagerTest, ComingBackFromTheBackgroundCancelsTheLocalNotifications)
   EXPECT_EQ(engine::Notifications::Current().Pending().size(), 1u);
   world().BroadcastAppPause(false);
   EXPECT_TRUE(engine::Notifications::Current().Pending().empty());
+}
+
+TEST_F(GameManagerTest, TapsInTheFiveFramesAfterTheFocusReturnsReachNoControl) {
+  engine::InputSystem& input = engine::InputSystem::Of(world());
+  FocusOnce& focus = world().AddSystem<FocusOnce>();
+  engine::UiSystem::Of(world());
+  GameManager& gm = Manager();
+  engine::RectTransform& canvas = engine::RectTransform::Create(world(), "Canvas");
+  canvas.object().AddComponent<engine::Canvas>();
+  engine::RectTransform& widget = engine::RectTransform::Create(world(), "Play", &canvas);
+  widget.SetSizeDelta({200, 120});
+  widget.object().AddComponent<engine::UiImage>();
+  int widgetClicks = 0;
+  widget.object().AddComponent<engine::Button>()->onClick.Add([&] { ++widgetClicks; });
+  GuiProbe& gui = *world().CreateObject("Debug").AddComponent<GuiProbe>();
+  auto tap = [&] {  // lands in the next frame, lifts in the one after
+    input.Tap({640, 360});
+    RunFrames(2);
+  };
+  tap();
+  ASSERT_EQ(widgetClicks, 1);
+  ASSERT_EQ(gui.clicks, 1);
+
+  world().BroadcastAppFocus(false);
+  tap();
+  EXPECT_EQ(widgetClicks, 2) << "losing the focus guards nothing";
+
+  focus.pending = true;
+  for (int landing : {1, 3, 5}) {
+    SCOPED_TRACE(landing);
+    tap();
+    EXPECT_TRUE(landing < 5 || !gm.isResumed);
+    EXPECT_EQ(widgetClicks, 2);
+    EXPECT_EQ(gui.clicks, 2);
+  }
+  RunFrames(1);
+  tap();
+  EXPECT_EQ(widgetClicks, 3) << "the guard is gone";
+  EXPECT_EQ(gui.clicks, 3);
+}
+
+TEST_F(GameManagerTest, TheBackKeyQuitsFromTheMainMenuOnlyOnASecondPressWithinTheWindow) {
+  engine::InputSystem& input = engine::InputSystem::Of(world());
+  GameManager& gm = Manager();
+  auto press = [&] {
+    input.PressKey(engine::KeyCode::Escape);
+    RunFrames(2);
+  };
+  for (State s : {State::None, State::MainPreloader, State::Pause, State::PrevState}) {
+    gm.currentState = s;
+    press();
+    press();
+  }
+  EXPECT_FALSE(device_->quit) << "nothing to do in these states";
+
+  gm.currentState = State::Menu;
+  press();
+  RunSeconds(1.5f);
+  press();
+  EXPECT_FALSE(device_->quit) << "1.5 s apart";
+  RunSeconds(0.95f);
+  press();
+  EXPECT_TRUE(device_->quit) << "1 s apart";
+}
+
+TEST_F(GameManagerTest, AFoundCloudSaveIsOfferedOnceTheLevelMapShows) {
+  ProgressManager::game().foundProgress = false;
+  GameManager& gm = Manager();
+  RunFrames(1);
+  EXPECT_TRUE(GameCenterWrapper::OnAvailableSaveFound.empty()) << "no progress was found before";
+  world().DestroyImmediate(gm.object());
+
+  ProgressManager::game().foundProgress = true;
+  GameManager& manager = Manager();
+  RunFrames(1);
+  manager.OnStateChange(State::Menu);
+  GameCenterWrapper::OnAvailableSaveFound.Raise();
+  RunFrames(3);
+  EXPECT_EQ(CloudGameSave::instance(), nullptr);
+  manager.OnStateChange(State::Levels);
+  RunFrames(2);
+  EXPECT_NE(CloudGameSave::instance(), nullptr);
+  world().DestroyImmediate(manager.object());
+  EXPECT_TRUE(GameCenterWrapper::OnAvailableSaveFound.empty()) << "a manager that has gone is not called";
 }

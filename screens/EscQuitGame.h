@@ -1,0 +1,27 @@
+#pragma once
+// The device's back key (Escape): one meaning per game state, looked at once per frame. The game
+// manager puts one on its own kept object, so the key works on every screen.
+//
+// On the main menu a second press within 1.2 seconds of real time quits the game. The keys of the
+// level map, car selection, garage, result screen and race close those screens' windows or go
+// back a screen; they come with the screens they act on.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class EscQuitGame final : public engine::Component {
+ public:
+  /// Seconds of real time in which a second press on the main menu quits.
+  static constexpr float kQuitWindow = 1.2f;
+
+  /// True during the quit window after a first press on the main menu.
+  bool isEscape = false;
+
+  /// The main-menu press: quits within the window, else opens it.
+  void Escape();
+  /// Holds isEscape for `delay` seconds of real time.
+  engine::Routine escapeTrueForSeconds(float delay);
+  /// The title screen has no window the key closes.
+  bool CheckMainPreloader() { return false; }
+
+  void OnFrame() override;
+};
