@@ -1,5 +1,6 @@
 #include "services/CloudGameSave.h"
 
+#include "core/GameManager.h"
 #include "core/ProgressManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -28,6 +29,9 @@ void CloudGameSave::ShowWithText(int level, int coins) {
 }
 
 engine::Routine CloudGameSave::Open() {
+  // The question waits for the level map, wherever the found progress was reported.
+  engine::WaitUntil onLevelMap{[] { return GameManager::instance().currentState == GameManager::gameState::Levels; }};
+  co_await std::move(onLevelMap);
   levelNum = engine::Text::FormatInt(Temp_level);
   if (txtLevel) txtLevel->SetText(levelNum);
   if (txtCoins) txtCoins->SetText(engine::Text::FormatInt(Temp_coins));

@@ -1,5 +1,8 @@
 #include "services/GameCenterWrapper.h"
 
+#include "core/GameManager.h"
+#include "engine/core/World.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -89,4 +92,6 @@ void GameCenterWrapper::ReplaceLocalSaveFromCloud() {
   PM::SetReview(cloud.review);
   PM::SetSettings(cloud.settings);
   PM::game().gameCenterCheckedCloudSave = true;
+  // The screen shown was built from the old progress: load it again through the loading screen.
+  GameManager::instance().LoadLevel(engine::World::Current().activeSceneName(), true);
 }

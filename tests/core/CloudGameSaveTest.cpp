@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "engine/core/SceneManager.h"
 #include "services/CloudGameSave.h"
 #include "services/GameCenterWrapper.h"
@@ -17,8 +18,9 @@ class CloudGameSaveTest : public testing_support::ProgressTest {
     GameCenterWrapper::loadedLevelCoins = 0;
   }
 
-  /// Opens the question for a found progress and lets it appear.
+  /// Opens the question for a found progress on the level map and lets it appear.
   CloudGameSave& Ask(int level, int coins) {
+    GameManager::instance().currentState = GameManager::gameState::Levels;
     GameCenterWrapper::loadedLevelNum = level;
     GameCenterWrapper::loadedLevelCoins = coins;
     GameCenterWrapper::ShowCloudProgress();
@@ -46,7 +48,23 @@ TEST_F(CloudGameSaveTest, TheQuestionShowsTheFoundLevelAndCoinsAndSurvivesSceneL
   EXPECT_TRUE(popup.goPanel1->activeSelf());
 }
 
+TEST_F(CloudGameSaveTest, TheQuestionWaitsForTheLevelMap) {
+  GameManager::instance().currentState = GameManager::gameState::Menu;
+  GameCenterWrapper::loadedLevelNum = 7;
+  GameCenterWrapper::ShowCloudProgress();
+  CloudGameSave* popup = CloudGameSave::instance();
+  ASSERT_NE(popup, nullptr);
+  RunFrames(5);
+  EXPECT_FALSE(popup->goPanel1->activeSelf());
+  EXPECT_TRUE(popup->levelNum.empty());
+  GameManager::instance().currentState = GameManager::gameState::Levels;
+  RunFrames(3);
+  EXPECT_TRUE(popup->goPanel1->activeSelf());
+  EXPECT_EQ(popup->levelNum, "7");
+}
+
 TEST_F(CloudGameSaveTest, YesReplacesTheLocalProgressAndClosesTheQuestion) {
+  ASSERT_TRUE(world().LoadSceneNow("Empty"));
   GameCenterWrapper::CloudProgress cloud;
   cloud.game.currency = 4500;
   cloud.levels.active_pack = 3;
@@ -61,6 +79,9 @@ TEST_F(CloudGameSaveTest, YesReplacesTheLocalProgressAndClosesTheQuestion) {
   EXPECT_TRUE(PM::game().gameCenterCheckedCloudSave);
   RunFrames(1);
   EXPECT_EQ(CloudGameSave::instance(), nullptr);
+  // The screen is built again from the new progress, through the loading screen.
+  EXPECT_EQ(world().activeSceneName(), "Preloader");
+  EXPECT_EQ(GameManager::instance().nextScene(), "Empty");
 }
 
 TEST_F(CloudGameSaveTest, NoKeepsTheLocalProgressAndClosesTheQuestion) {
