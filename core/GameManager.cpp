@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/Audio.h"
+#include "core/GameEnergyLogic.h"
 #include "core/PriceConfig.h"
 #include "core/ProgressManager.h"
 #include "core/SingleInstance.h"
@@ -139,6 +140,7 @@ void GameManager::OnFBLogginIn(bool isLogged) {
   const std::optional<std::string>& id = facebook.fb_id();
   if (id && !id->empty()) return;
   facebook.p_fb_freeSpin = 1;
+  GameEnergyLogic::Reset();
   ProgressManager::game().currency += PriceConfig::instance().facebook.FirstLoginReward;
   // Saved by the next state change.
 }

@@ -67,6 +67,7 @@ void Preloader::SetPreloader(int pack) {
 }
 
 engine::Routine Preloader::StartAnim() {
+  if (PackLabelAnim) PackLabelAnim->Play();
   for (const engine::Ref<engine::SceneObject>& dot : dots) {
     SetActive(dot, true);
     co_await engine::WaitSeconds{0.3f};

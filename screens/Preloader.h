@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/UiText.h"
 
 class Preloader final : public engine::Component {
@@ -19,6 +20,8 @@ class Preloader final : public engine::Component {
   engine::Ref<engine::SceneObject> egyptText, pompeiText, antarcticaText, transilvaniaText, nemesisText, necropolisText;
   /// Its text holds "*" where the number goes.
   engine::Ref<engine::UiText> levelLabel;
+  /// Plays when the screen starts.
+  engine::Ref<engine::Animation> PackLabelAnim;
   /// One car picture per pack, index pack − 1.
   std::vector<engine::Ref<engine::SceneObject>> carsSprites;
   /// The three loading dots, hidden until their turn.
@@ -34,12 +37,13 @@ class Preloader final : public engine::Component {
     v("necropolisText", necropolisText);
     v("levelLabel", levelLabel);
     v("carsSprites", carsSprites);
+    v("PackLabelAnim", PackLabelAnim);
     v("dots", dots);
   }
 
   /// Shows the caption and car picture of `pack` (1 to 6) and hides the other captions.
   void SetPreloader(int pack);
-  /// The dots, 0.3 s of game time apart.
+  /// The pack caption's animation, then the dots, 0.3 s of game time apart.
   engine::Routine StartAnim();
 
   void OnStart() override;

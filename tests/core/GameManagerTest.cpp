@@ -5,6 +5,7 @@
 
 #include "core/Audio.h"
 #include "core/AudioManager.h"
+#include "core/PriceConfig.h"
 #include "core/GameManager.h"
 #include "core/ProgressManager.h"
 #include "engine/core/SceneManager.h"
@@ -402,4 +403,19 @@ TEST_F(GameManagerTest, AFoundCloudSaveIsOfferedOnceTheLevelMapShows) {
   EXPECT_NE(CloudGameSave::instance(), nullptr);
   world().DestroyImmediate(manager.object());
   EXPECT_TRUE(GameCenterWrapper::OnAvailableSaveFound.empty()) << "a manager that has gone is not called";
+}
+
+TEST_F(GameManagerTest, TheFirstSocialLoginGrantsASpinAndTheRewardOnce) {
+  GameManager& gm = Manager();
+  const int reward = PriceConfig::instance().facebook.FirstLoginReward;
+  ProgressManager::game().currency = 10;
+  gm.OnFBLogginIn(false);
+  EXPECT_EQ(ProgressManager::game().currency, 10);
+  gm.OnFBLogginIn(true);
+  EXPECT_EQ(ProgressManager::game().currency, 10 + reward);
+  EXPECT_EQ(ProgressManager::facebook().p_fb_freeSpin, 1);
+
+  ProgressManager::facebook().p_fb_id = "linked";
+  gm.OnFBLogginIn(true);
+  EXPECT_EQ(ProgressManager::game().currency, 10 + reward) << "an account already linked earns nothing";
 }

@@ -8,6 +8,7 @@
 #include "core/ProgressManager.h"
 #include "engine/core/Time.h"
 #include "screens/Preloader.h"
+#include "engine/core/SceneManager.h"
 #include "tests/services/AdsFixture.h"
 
 namespace {
@@ -88,6 +89,8 @@ TEST_F(PreloaderTest, TheBannerIsAskedForTheTimeRunsAndTheDotsAppearOneAfterAnot
   EXPECT_NE(std::find(calls.begin(), calls.end(), "ShowLoadingBanner(2)"), calls.end());
   EXPECT_EQ(engine::Time::timeScale(), 1);
   Preloader& screen = *world().FindObjectOfType<Preloader>();
+  ASSERT_TRUE(screen.PackLabelAnim);
+  EXPECT_TRUE(screen.PackLabelAnim->IsPlaying("PreloaderPackLabel"));
   ASSERT_EQ(screen.dots.size(), 3u);
   auto shownDots = [&] {
     int n = 0;
@@ -103,4 +106,15 @@ TEST_F(PreloaderTest, TheBannerIsAskedForTheTimeRunsAndTheDotsAppearOneAfterAnot
   EXPECT_EQ(shownDots(), 3);
   RunSeconds(2);
   EXPECT_EQ(shownDots(), 3) << "the dots stay";
+}
+
+TEST_F(PreloaderTest, TheCheckSceneOfTheHeadlessRunReachesItsSceneFiveSecondsAfterTheLoadingScreen) {
+  testing_support::ContentSwap content(testing_support::FixturesDir() / "scene-flow");
+  ASSERT_TRUE(world().LoadSceneNow("PreloaderCheck"));
+  RunFrames(2);
+  ASSERT_EQ(engine::SceneManager::activeSceneName(), "Preloader");
+  RunSeconds(4.9f);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "Preloader");
+  RunSeconds(0.2f);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "PreloaderCheckDone");
 }

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "core/GAMEexample.h"
+#include "core/MonoSingleton.h"
+#include "engine/core/Registry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class GAMEexampleTest : public testing_support::EngineTest {};
+
+class Tracker final : public Analytics::MonoSingleton<Tracker> {};
+ENGINE_REGISTER_COMPONENT(Tracker);
+
+}  // namespace
+
+TEST_F(GAMEexampleTest, TheStarterSetsUpTheDemoManagerWhoseButtonsChangeSceneThroughTheLoadingScreen) {
+  engine::InputSystem& input = engine::InputSystem::Of(world());
+  engine::UiSystem::Of(world());
+  world().CreateObject("Starter").AddComponent<GameManagerExample>();
+  RunFrames(1);
+  GAMEexample& demo = GAMEexample::instance();
+  EXPECT_EQ(log().Count("create _gameManager"), 1u);
+  EXPECT_TRUE(world().IsKept(demo.object()));
+  EXPECT_EQ(demo.preloaderSceneName(), "Preloader");
+
+  input.Tap({200, 720 - 47});  // "Menu", at x 150 to 250 and y 10 to 85 from the top
+  RunFrames(2);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Menu scene doesn't exists!"));
+  EXPECT_EQ(demo.nextScene(), "");
+}
+
+TEST_F(GAMEexampleTest, AMonoSingletonIsMadeOnceKeptAndNeverAgainOnceDestroyed) {
+  Tracker* tracker = Tracker::Instance();
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_EQ(Tracker::Instance(), tracker);
+  EXPECT_EQ(tracker->object().name(), "Tracker");
+  EXPECT_TRUE(world().IsKept(tracker->object()));
+
+  world().DestroyImmediate(tracker->object());
+  EXPECT_EQ(Tracker::Instance(), nullptr);
+  EXPECT_EQ(world().Find("Tracker"), nullptr);
+}
