@@ -1,0 +1,70 @@
+#include "screens/ComixView.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Audio.h"
+#include "core/GameManager.h"
+#include "engine/ui/Button.h"
+#include "tests/screens/ScreensFixture.h"
+
+namespace {
+
+using screens_testing::ScreensTest;
+
+constexpr const char* kRaceMissing = "1_1 scene doesn't exists!";
+
+class ComixViewTest : public ScreensTest {
+ protected:
+  std::vector<bool> Shown() {
+    std::vector<bool> shown;
+    for (const auto& frame : world().FindObjectOfType<ComixView>()->images) shown.push_back(frame->activeSelf());
+    return shown;
+  }
+  void Next() { world().Find("Next")->GetComponent<engine::Button>()->Click(); }
+};
+
+TEST_F(ComixViewTest, EachNextShowsTheFollowingFrameAndTheOneAfterTheLastStartsTheTutorialRace) {
+  ProgressManager::levels().active_pack = 3;
+  ProgressManager::levels().active_level = 5;
+  LoadScene("Comix");
+  RunFrames(1);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_TRUE(Audio::isBackgroundMusicPlaying());
+
+  Next();
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false}));
+  RunSeconds(0.5f);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false})) << "the frame before plays its hiding";
+  for (int click = 2; click <= 3; ++click) {
+    Next();
+    RunSeconds(0.5f);
+  }
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(log().Contains(kRaceMissing));
+
+  Next();  // after the last frame: the race, 0.4 s of game time later
+  RunSeconds(0.4f - kFrame);
+  EXPECT_FALSE(log().Contains(kRaceMissing));
+  RunFrames(2);
+  // The race scene does not exist yet: the game manager refuses it and the comic stays.
+  EXPECT_EQ(log().Count(kRaceMissing), 1u);
+  EXPECT_EQ(ProgressManager::levels().active_pack, 1);
+  EXPECT_EQ(ProgressManager::levels().active_level, 1);
+  EXPECT_EQ(GameManager::instance().preloaderSceneName(), "Preloader");
+  EXPECT_TRUE(Audio::IsSoundPlaying("car_gas"));
+
+  Next();
+  RunSeconds(1);
+  EXPECT_EQ(log().Count(kRaceMissing), 1u) << "further clicks do nothing";
+  EXPECT_EQ(world().activeSceneName(), "Comix");
+}
+
+TEST_F(ComixViewTest, AComicWithoutFramesStartsTheRaceAfterItsWait) {
+  world().CreateObject("Comix").AddComponent<ComixView>();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(log().Contains(kRaceMissing));
+  RunFrames(2);
+  EXPECT_EQ(log().Count(kRaceMissing), 1u);
+}
+
+}  // namespace
