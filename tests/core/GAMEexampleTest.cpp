@@ -26,9 +26,9 @@ TEST_F(GAMEexampleTest, TheStarterSetsUpTheDemoManagerWhoseButtonsChangeSceneThr
   EXPECT_TRUE(world().IsKept(demo.object()));
   EXPECT_EQ(demo.preloaderSceneName(), "Preloader");
 
-  input.Tap({200, 720 - 47});  // "Menu", at x 150 to 250 and y 10 to 85 from the top
+  input.Tap({360, 720 - 47});  // "Level", at x 310 to 410 and y 10 to 85 from the top
   RunFrames(2);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Menu scene doesn't exists!"));
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Level scene doesn't exists!"));
   EXPECT_EQ(demo.nextScene(), "");
 }
 
