@@ -4,6 +4,7 @@
 #include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/ui/ui2/WindowAnimation.h"
 
 ENGINE_REGISTER_COMPONENT(Utilities);
 
@@ -51,4 +52,18 @@ engine::RoutineHandle Utilities::WaitForRealSeconds(float time) { return instanc
 
 void Utilities::RunAfterTime(float time, std::function<void()> action) {
   StartRoutine(ActionAfter(time, std::move(action)));
+}
+
+void Utilities::RunActor(const std::vector<engine::Ref<engine::Animation>>& animations, bool isForward,
+                         const std::function<void()>& callBack) {
+  for (const engine::Ref<engine::Animation>& animation : animations) {
+    if (!animation) continue;
+    engine::ui2::WindowAnimation* player = engine::ui2::WindowAnimation::Play(
+        *animation, "", isForward ? engine::ui2::Direction::Forward : engine::ui2::Direction::Reverse);
+    if (player && callBack) player->onFinished.Add(callBack, true);
+  }
+}
+
+void Utilities::RunActor(engine::Animation* animation, bool isForward, const std::function<void()>& callBack) {
+  RunActor(std::vector<engine::Ref<engine::Animation>>{animation}, isForward, callBack);
 }

@@ -3,20 +3,13 @@
 // waits in real time (they run out while the game is paused), an action after a delay, and the
 // older interface toolkit's window animations with a finish callback. The component lives on
 // "_utilities" in the scene that first used it; its routines end with that scene. Main thread only.
-#include <concepts>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-
-/// What RunActor needs of a window animation of the older interface toolkit: play forwards or
-/// backwards, and run a callback once when the playback has finished.
-template <class A>
-concept WindowAnimation = requires(A& animation, bool forward, std::function<void()> onFinished) {
-  animation.Play(forward);
-  animation.AddOnFinishedOnce(onFinished);
-};
+#include "engine/core/Object.h"
+#include "engine/ui/Animation.h"
 
 class Utilities : public engine::Component {
  public:
@@ -37,24 +30,11 @@ class Utilities : public engine::Component {
   /// Calls `action` once after `time` seconds of scaled game time.
   void RunAfterTime(float time, std::function<void()> action);
 
-  /// Plays each animation of the list that is set, forwards or backwards; `callBack`, when given,
-  /// runs once as each of them finishes.
-  template <class List>
-    requires requires(const List& list) {
-      { *std::begin(list) };
-      requires WindowAnimation<std::remove_reference_t<decltype(**std::begin(list))>>;
-    }
-  static void RunActor(const List& animations, bool isForward, const std::function<void()>& callBack) {
-    for (const auto& animation : animations) {
-      if (!animation) continue;
-      animation->Play(isForward);
-      if (callBack) animation->AddOnFinishedOnce(callBack);
-    }
-  }
-  template <WindowAnimation A>
-  static void RunActor(A* animation, bool isForward, const std::function<void()>& callBack) {
-    RunActor(std::vector<A*>{animation}, isForward, callBack);
-  }
+  /// Plays each set animation of the list with the older toolkit's window animation player,
+  /// forwards or backwards; `callBack`, when given, runs once as each of them finishes.
+  static void RunActor(const std::vector<engine::Ref<engine::Animation>>& animations, bool isForward,
+                       const std::function<void()>& callBack);
+  static void RunActor(engine::Animation* animation, bool isForward, const std::function<void()>& callBack);
 
  private:
   static inline engine::Ref<Utilities> _instance;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/Utilities.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Animation.h"
 #include "tests/core/ProgressFixture.h"
 
 namespace {
@@ -89,38 +89,49 @@ TEST_F(UtilitiesRoutineTest, AnActionAfterTimeWaitsForGameTime) {
   EXPECT_EQ(calls, 1);
 }
 
-/// A window animation that remembers how it was played and finishes when told to.
-struct FakeAnimation {
-  std::vector<bool> played;
-  std::vector<std::function<void()>> onFinished;
-  void Play(bool forward) { played.push_back(forward); }
-  void AddOnFinishedOnce(std::function<void()> callback) { onFinished.push_back(std::move(callback)); }
-  void Finish() {
-    auto callbacks = std::move(onFinished);
-    onFinished.clear();
-    for (auto& callback : callbacks) callback();
+/// Windows with the older toolkit's opening animation (a clip of 0.5 s from scale 0 to 1).
+class RunActorTest : public testing_support::EngineTest {
+ protected:
+  engine::Animation& MakeWindow(const std::string& name, const std::string& clip = "window_open") {
+    engine::SceneObject& window = world().CreateObject(name);
+    world().CreateObject("Shade", &window.transform());
+    auto* animation = window.AddComponent<engine::Animation>();
+    animation->clip = clip;
+    animation->playAutomatically = false;
+    return *animation;
   }
+  testing_support::ContentSwap content_{testing_support::FixturesDir() / "ui"};
 };
 
-TEST(UtilitiesTest, RunActorPlaysEachAnimationAndCallsBackOncePerAnimation) {
-  FakeAnimation first, second;
+TEST_F(RunActorTest, EachSetAnimationPlaysAndTheCallbackRunsOncePerAnimation) {
+  engine::Animation& first = MakeWindow("First");
+  engine::Animation& second = MakeWindow("Second");
   int calls = 0;
-  Utilities::RunActor(std::vector<FakeAnimation*>{&first, nullptr, &second}, false, [&] { ++calls; });
-  EXPECT_EQ(first.played, std::vector<bool>{false});
-  EXPECT_EQ(second.played, std::vector<bool>{false});
-  first.Finish();
-  second.Finish();
-  first.Finish();
+  Utilities::RunActor({&first, nullptr, &second}, true, [&] { ++calls; });
+  RunSeconds(0.6f);
   EXPECT_EQ(calls, 2);
+  EXPECT_FLOAT_EQ(second.transform().localScale().x, 1);
 
-  Utilities::RunActor(&first, true, nullptr);
-  EXPECT_EQ(first.played, (std::vector<bool>{false, true}));
-  EXPECT_TRUE(first.onFinished.empty());
+  engine::Time::SetTimeScale(0);  // window animations run on real time
+  Utilities::RunActor(&first, false, [&] { ++calls; });
+  RunSeconds(0.6f);
+  EXPECT_EQ(calls, 3);
+  EXPECT_FLOAT_EQ(first.transform().localScale().x, 0);
+  EXPECT_FLOAT_EQ(second.transform().localScale().x, 1);
+  RunSeconds(1);
+  EXPECT_EQ(calls, 3);
+}
 
-  Utilities::RunActor(std::vector<FakeAnimation*>{}, true, [&] { ++calls; });
-  Utilities::RunActor(std::vector<FakeAnimation*>{nullptr, nullptr}, true, [&] { ++calls; });
-  Utilities::RunActor(static_cast<FakeAnimation*>(nullptr), true, [&] { ++calls; });
-  EXPECT_EQ(calls, 2);
+TEST_F(RunActorTest, NothingToPlayNeverCallsBack) {
+  engine::Animation& clipless = MakeWindow("Clipless", "no_such_clip");
+  int calls = 0;
+  Utilities::RunActor({}, true, [&] { ++calls; });
+  Utilities::RunActor({nullptr, nullptr}, true, [&] { ++calls; });
+  Utilities::RunActor(nullptr, true, [&] { ++calls; });
+  Utilities::RunActor(&clipless, true, [&] { ++calls; });
+  Utilities::RunActor(&MakeWindow("Silent"), true, nullptr);
+  RunSeconds(1);
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
