@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,9 +16,8 @@
 
 #include "engine/net/GeoLocation.h"
 #include "engine/net/Transfer.h"
+#include "tests/support/net/LocalFtpServer.h"
 #include "tests/support/net/LocalHttpServer.h"
-
-extern char** environ;
 
 namespace net = engine::net;
 namespace fs = std::filesystem;
@@ -108,54 +105,8 @@ TEST(TransferTest, OnlyNetworkSchemesAreFetched) {
   fs::remove(file);
 }
 
-/// The Debian FTP server (python3-pyftpdlib) on 127.0.0.1, serving a temporary folder.
-class LocalFtpServer {
- public:
-  LocalFtpServer() {
-    folder = fs::temp_directory_path() / ("gravelrush-ftp-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    int out[2], in[2];
-    EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(in), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    std::string script = std::string(GRAVELRUSH_TEST_FIXTURES) + "/net/ftp_server.py";
-    std::string dir = folder.string();
-    const char* argv[] = {"/usr/bin/python3", script.c_str(), dir.c_str(), "tester", "pa55", nullptr};
-    started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(in[0]);
-    stdin_ = in[1];
-    std::string line;
-    char c;
-    while (started_ && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    port = line.empty() ? 0 : std::stoi(line);
-  }
-
-  ~LocalFtpServer() {
-    close(stdin_);  // the server ends itself when its input closes
-    if (started_) waitpid(pid_, nullptr, 0);
-    fs::remove_all(folder);
-  }
-
-  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(port) + path; }
-  fs::path folder;
-  int port = 0;
-
- private:
-  pid_t pid_ = 0;
-  bool started_ = false;
-  int stdin_ = -1;
-};
-
 TEST(TransferTest, FtpDownloadUploadListAndModificationTime) {
-  LocalFtpServer server;
+  testing_support::LocalFtpServer server;
   ASSERT_NE(server.port, 0) << "the local FTP server did not start (python3-pyftpdlib missing?)";
   std::ofstream(server.folder / "LevelData.xml") << "<LevelData/>";
   auto written = engine::DateTime::FromParts(2024, 2, 29, 13, 45, 10);
