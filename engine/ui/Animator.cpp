@@ -236,14 +236,17 @@ void Animator::ApplyPose() {
   pose.Apply(object());
 }
 
-void Animator::Play(const std::string& state, int, float normalizedTime) {
+const AnimatorController::State* Animator::StateToPlay(const std::string& state) {
   Load();
   held_ = false;
   const auto* s = data_ ? data_->FindState(state) : nullptr;
-  if (!s) {
-    Log::Warning("Animator \"" + object().name() + "\": no state \"" + state + "\"");
-    return;
-  }
+  if (!s) Log::Warning("Animator \"" + object().name() + "\": no state \"" + state + "\"");
+  return s;
+}
+
+void Animator::Play(const std::string& state, int, float normalizedTime) {
+  const auto* s = StateToPlay(state);
+  if (!s) return;
   current_ = {s, normalizedTime * ClipLength(s)};
   next_.reset();
   ApplyPose();
@@ -255,13 +258,8 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration, int
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int, float normalizedTime) {
-  Load();
-  held_ = false;
-  const auto* s = data_ ? data_->FindState(state) : nullptr;
-  if (!s) {
-    Log::Warning("Animator \"" + object().name() + "\": no state \"" + state + "\"");
-    return;
-  }
+  const auto* s = StateToPlay(state);
+  if (!s) return;
   StartTransition(*s, seconds, normalizedTime);
 }
 

@@ -170,6 +170,8 @@ class Animator : public Component {
   };
   void Load();
   void Reset();
+  /// The state a play request names (a warning when there is none); the request ends any hold.
+  const AnimatorController::State* StateToPlay(const std::string& state);
   bool Holds(const AnimatorController::Condition& c) const;
   void StartTransition(const AnimatorController::State& to, float duration, float normalizedTime);
   void TryTransitions();

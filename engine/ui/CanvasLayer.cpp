@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasLayer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/SortingLayers.h"
@@ -21,18 +20,6 @@ struct WalkState {
   bool clipped = false;
   Rect clip;
 };
-
-Rect ScreenBounds(const std::array<Vector2, 4>& points) {
-  float minX = std::numeric_limits<float>::max(), minY = minX;
-  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-  for (Vector2 p : points) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -68,7 +55,7 @@ void WalkWidgets(const Transform& transform, WalkState state, const ToScreen& to
   if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
     if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
       auto corners = rect->GetWorldCorners();
-      Rect bounds = ScreenBounds({toScreen(corners[0]), toScreen(corners[1]), toScreen(corners[2]), toScreen(corners[3])});
+      Rect bounds = BoundsOf({toScreen(corners[0]), toScreen(corners[1]), toScreen(corners[2]), toScreen(corners[3])});
       state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;
       state.clipped = true;
     }

@@ -131,6 +131,11 @@ Rect GuiState::LayoutRect(const GuiStyle& style, const std::string& text, GuiSiz
     if (height <= 0) height = m.y + 2 * style.padding;
   }
   Rect r{g.rect.x + g.cursor.x, g.rect.y + g.cursor.y, width, height};
+  Advance(g, width, height);
+  return r;
+}
+
+void GuiState::Advance(Group& g, float width, float height) {
   if (g.horizontal) {
     g.cursor.x += width + kSpacing;
     g.extent = {g.cursor.x - kSpacing, std::max(g.extent.y, height)};
@@ -138,7 +143,6 @@ Rect GuiState::LayoutRect(const GuiStyle& style, const std::string& text, GuiSiz
     g.cursor.y += height + kSpacing;
     g.extent = {std::max(g.extent.x, width), g.cursor.y - kSpacing};
   }
-  return r;
 }
 
 std::string GuiState::EditText(int id, Rect r, const std::string& text, const GuiStyle& style, bool multiline) {
@@ -281,14 +285,7 @@ void Gui::EndHorizontal() {
   s.groups_.pop_back();
   GuiState::Group& parent = s.groups_.back();
   float width = done.fixedWidth ? done.rect.width : done.extent.x;
-  float height = std::max(done.rect.height, done.extent.y);
-  if (parent.horizontal) {
-    parent.cursor.x += width + kSpacing;
-    parent.extent = {parent.cursor.x - kSpacing, std::max(parent.extent.y, height)};
-  } else {
-    parent.cursor.y += height + kSpacing;
-    parent.extent = {std::max(parent.extent.x, width), parent.cursor.y - kSpacing};
-  }
+  GuiState::Advance(parent, width, std::max(done.rect.height, done.extent.y));
 }
 
 bool Gui::LayoutButton(const std::string& text, GuiSize size) { return LayoutButton(text, State().skin.button, size); }

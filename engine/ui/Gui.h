@@ -89,6 +89,8 @@ class GuiState {
   void DrawBox(Rect absolute, const GuiStyle& style, Color background);
   void DrawText(Rect absolute, const std::string& text, const GuiStyle& style);
   Rect LayoutRect(const GuiStyle& style, const std::string& text, GuiSize size);
+  /// Moves a group's cursor past a control (or group) of this size.
+  static void Advance(Group& group, float width, float height);
   Vector2 Measure(const std::string& text, const GuiStyle& style, float wrapWidth) const;
   /// Press handling of a clickable control: returns (held inside, clicked).
   std::pair<bool, bool> Press(int id, Rect absolute);

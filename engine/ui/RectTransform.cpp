@@ -98,11 +98,12 @@ void RectTransform::SetSizeDelta(Vector2 v) {
   ApplyLayout();
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-  Rect r = rect();
-  return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.yMax(), 0}),
-          TransformPoint({r.xMax(), r.yMax(), 0}), TransformPoint({r.xMax(), r.y, 0})};
+std::array<Vector3, 4> WorldCornersOf(const Transform& t, const Rect& r) {
+  return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMax(), 0}),
+          t.TransformPoint({r.xMax(), r.y, 0})};
 }
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const { return WorldCornersOf(*this, rect()); }
 
 Vector2 RectTransform::WorldToLocal(Vector2 world) const { return InverseTransformPoint({world, 0}).xy(); }
 

@@ -19,6 +19,10 @@ namespace engine {
 
 class World;
 
+/// The corners of a rectangle of a transform's local space in world space: lower left, upper left,
+/// upper right, lower right.
+std::array<Vector3, 4> WorldCornersOf(const Transform& transform, const Rect& local);
+
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-Rect UiDrawItem::Bounds() const {
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (Vector2 p : corners) {
+Rect BoundsOf(const std::array<Vector2, 4>& points) {
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (Vector2 p : points) {
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
@@ -16,6 +16,8 @@ Rect UiDrawItem::Bounds() const {
   }
   return {minX, minY, maxX - minX, maxY - minY};
 }
+
+Rect UiDrawItem::Bounds() const { return BoundsOf(corners); }
 
 const UiDrawItem* UiDrawList::Find(const SceneObject& source) const {
   for (const auto& item : items_)

@@ -59,6 +59,9 @@ struct UiDrawItem {
   Rect Bounds() const;
 };
 
+/// The axis-aligned rectangle around four points.
+Rect BoundsOf(const std::array<Vector2, 4>& points);
+
 class UiDrawList {
  public:
   void Add(UiDrawItem item) { items_.push_back(std::move(item)); }

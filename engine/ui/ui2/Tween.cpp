@@ -70,31 +70,7 @@ void Tween::Finish() {
   onFinished.Run();
 }
 
-TweenPosition* TweenPosition::Begin(SceneObject& object, float duration, Vector3 to) {
-  auto* t = object.GetOrAddComponent<TweenPosition>();
-  t->from = object.transform().localPosition();
-  t->to = to;
-  return Start<TweenPosition>(object, duration);
-}
-
-void TweenPosition::Apply(float e) { transform().SetLocalPosition(Vector3::Lerp(from, to, e)); }
-
-TweenScale* TweenScale::Begin(SceneObject& object, float duration, Vector3 to) {
-  auto* t = object.GetOrAddComponent<TweenScale>();
-  t->from = object.transform().localScale();
-  t->to = to;
-  return Start<TweenScale>(object, duration);
-}
-
-void TweenScale::Apply(float e) { transform().SetLocalScale(Vector3::Lerp(from, to, e)); }
-
-TweenAlpha* TweenAlpha::Begin(SceneObject& object, float duration, float to) {
-  auto* t = object.GetOrAddComponent<TweenAlpha>();
-  t->from = ObjectAlpha(object);
-  t->to = to;
-  return Start<TweenAlpha>(object, duration);
-}
-
-void TweenAlpha::Apply(float e) { SetObjectAlpha(object(), Mathf::LerpUnclamped(from, to, e)); }
+float TweenAlpha::Current() const { return ObjectAlpha(object()); }
+void TweenAlpha::Set(float alpha) { SetObjectAlpha(object(), alpha); }
 
 }  // namespace engine::ui2

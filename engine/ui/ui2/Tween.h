@@ -53,7 +53,7 @@ class Tween : public Component {
  protected:
   /// Sets the value for an eased share of the way (0 = from, 1 = to).
   virtual void Apply(float eased) = 0;
-  /// Sets up a tween made by Begin: from the present value to `to` (done by the derived Begin).
+  /// Starts a tween made by Begin (which has set its values) from its beginning.
   template <class T>
   static T* Start(SceneObject& object, float duration) {
     T* tween = object.GetOrAddComponent<T>();
@@ -77,54 +77,69 @@ class Tween : public Component {
   float delayLeft_ = 0;
 };
 
-class TweenPosition : public Tween {
+/// A tween of one value of its object, from `from` to `to`.
+template <class Value>
+class ValueTween : public Tween {
  public:
-  Vector3 from{};
-  Vector3 to{};
+  Value from{};
+  Value to{};
   template <class V>
   void Fields(V& v) {
     TweenFields(v);
     v("from", from);
     v("to", to);
   }
-  /// Tweens the object's local position from where it is to `to`.
-  static TweenPosition* Begin(SceneObject& object, float duration, Vector3 to);
 
  protected:
-  void Apply(float eased) override;
+  /// Sets up a tween from the object's present value to `target` (the derived Begin).
+  template <class T>
+  static T* BeginAt(SceneObject& object, float duration, Value target) {
+    T* tween = object.GetOrAddComponent<T>();
+    tween->from = static_cast<ValueTween*>(tween)->Current();
+    tween->to = target;
+    return Start<T>(object, duration);
+  }
+  virtual Value Current() const = 0;
+  virtual void Set(Value value) = 0;
+  void Apply(float eased) override { Set(from + (to - from) * eased); }
 };
 
-class TweenScale : public Tween {
+/// Tweens the object's local position.
+class TweenPosition : public ValueTween<Vector3> {
  public:
-  Vector3 from{1, 1, 1};
-  Vector3 to{1, 1, 1};
-  template <class V>
-  void Fields(V& v) {
-    TweenFields(v);
-    v("from", from);
-    v("to", to);
+  static TweenPosition* Begin(SceneObject& object, float duration, Vector3 to) {
+    return BeginAt<TweenPosition>(object, duration, to);
   }
-  static TweenScale* Begin(SceneObject& object, float duration, Vector3 to);
 
  protected:
-  void Apply(float eased) override;
+  Vector3 Current() const override { return transform().localPosition(); }
+  void Set(Vector3 v) override { transform().SetLocalPosition(v); }
+};
+
+/// Tweens the object's local scale.
+class TweenScale : public ValueTween<Vector3> {
+ public:
+  TweenScale() { from = to = {1, 1, 1}; }
+  static TweenScale* Begin(SceneObject& object, float duration, Vector3 to) {
+    return BeginAt<TweenScale>(object, duration, to);
+  }
+
+ protected:
+  Vector3 Current() const override { return transform().localScale(); }
+  void Set(Vector3 v) override { transform().SetLocalScale(v); }
 };
 
 /// Tweens the alpha of a panel, an older-toolkit widget, a canvas group or the graphics on its object.
-class TweenAlpha : public Tween {
+class TweenAlpha : public ValueTween<float> {
  public:
-  float from = 1;
-  float to = 1;
-  template <class V>
-  void Fields(V& v) {
-    TweenFields(v);
-    v("from", from);
-    v("to", to);
+  TweenAlpha() { from = to = 1; }
+  static TweenAlpha* Begin(SceneObject& object, float duration, float to) {
+    return BeginAt<TweenAlpha>(object, duration, to);
   }
-  static TweenAlpha* Begin(SceneObject& object, float duration, float to);
 
  protected:
-  void Apply(float eased) override;
+  float Current() const override;
+  void Set(float alpha) override;
 };
 
 }  // namespace engine::ui2

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui2 {
 
@@ -10,12 +11,7 @@ ENGINE_REGISTER_COMPONENT_AS(Sprite, "ui2.Sprite");
 ENGINE_REGISTER_COMPONENT_AS(Label, "ui2.Label");
 ENGINE_REGISTER_COMPONENT_AS(Collider, "ui2.Collider");
 
-std::array<Vector3, 4> Widget::worldCorners() const {
-  Rect r = localRect();
-  const Transform& t = transform();
-  return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMax(), 0}),
-          t.TransformPoint({r.xMax(), r.y, 0})};
-}
+std::array<Vector3, 4> Widget::worldCorners() const { return WorldCornersOf(transform(), localRect()); }
 
 Panel* Widget::panel() const {
   for (const Transform* t = &transform(); t; t = t->parent())
