@@ -29,7 +29,8 @@ struct RenderVertex {
 /// A textured (or plain) rectangle, optionally rotated and flipped.
 struct QuadDraw {
   const Texture* texture = nullptr;  // none: a plain rectangle in `color`
-  Rect source{};                     // texels from the texture's top-left corner; zero size: all of it
+  Rect source{};                     // texels from the texture's top-left corner; zero size: all of it.
+                                     // Beyond the texture a Repeat texture repeats (scrolling layers).
   Rect destination{};                // target pixels before rotation
   float rotation = 0;                // degrees, clockwise on screen, about `pivot`
   Vector2 pivot{};                   // rotation centre, relative to destination's top-left corner
@@ -37,6 +38,10 @@ struct QuadDraw {
   bool flipY = false;
   Color color = Color::White();
   BlendMode blend = BlendMode::Alpha;
+  /// A gradient over the destination: tints of its top-left, top-right, bottom-left and
+  /// bottom-right corners, times `color` (turned quads ignore it).
+  bool gradient = false;
+  Color corners[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

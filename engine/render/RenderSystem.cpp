@@ -136,6 +136,9 @@ void RenderSystem::UpdateVisibility() {
   }
 }
 
-void RenderSystem::OnPresent() { backend_->EndFrame(); }
+void RenderSystem::OnEndFrame() {
+  if (frame_ > presented_) backend_->EndFrame();
+  presented_ = frame_;
+}
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // renderers of active objects, works out which renderers some camera sees (calling OnVisible and
 // OnInvisible on changes), sorts each camera's renderers (see Renderer.h) and draws them through
 // the backend; screen-space renderers follow over the whole screen. OnGui drawing comes after
-// that, and OnPresent shows the frame.
+// that. The frame is shown at the very end (OnEndFrame), so other systems may draw over the world
+// through backend() in their own OnPresent (widgets, the GUI), whatever order the systems came in.
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ class RenderSystem final : public System {
   void SetBackend(std::unique_ptr<RenderBackend> backend);
 
   void OnDraw() override;
-  void OnPresent() override;
+  void OnEndFrame() override;
 
   /// Pixels of the last frame (empty with the null backend).
   Image ReadPixels() { return backend_->ReadPixels(); }
@@ -56,6 +57,7 @@ class RenderSystem final : public System {
   std::vector<Entry> sorted_;
   std::vector<Ref<Renderer>> visible_;
   long long frame_ = 0;
+  long long presented_ = 0;
   int drawn_ = 0;
   int camerasDrawn_ = 0;
 };

@@ -12,81 +12,68 @@ namespace {
 
 // Textures not drawn for this many frames leave the cache (their Texture may be long gone).
 constexpr long long kEvictAfterFrames = 600;
-// A triangle whose texture repeats more often than this is drawn clamped instead.
-constexpr int kMaxWrapCells = 1024;
+// Rows are shared out in bands of about this height; small targets are drawn on the calling thread.
+constexpr int kBandHeight = 48;
+constexpr int kMinHeightForThreads = 240;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
-
-SDL_BlendMode ToSdl(BlendMode mode) {
-  switch (mode) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-    default: return SDL_BLENDMODE_BLEND;
-  }
+int ThreadCount() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores / 4), 1, 4);
 }
 
-struct ClipVertex {
-  float x, y, r, g, b, a, u, v;
-  ClipVertex Lerp(const ClipVertex& o, float t) const {
-    return {x + (o.x - x) * t, y + (o.y - y) * t, r + (o.r - r) * t, g + (o.g - g) * t,
-            b + (o.b - b) * t, a + (o.a - a) * t, u + (o.u - u) * t, v + (o.v - v) * t};
-  }
-};
-
-/// Keeps the part of a polygon where the chosen texture coordinate lies on the kept side of a line.
-void ClipAgainst(std::vector<ClipVertex>& poly, std::vector<ClipVertex>& out, bool useU, float limit, bool keepAbove) {
-  out.clear();
-  auto value = [&](const ClipVertex& p) { return useU ? p.u : p.v; };
-  auto inside = [&](const ClipVertex& p) { return keepAbove ? value(p) >= limit : value(p) <= limit; };
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const ClipVertex& a = poly[i];
-    const ClipVertex& b = poly[(i + 1) % poly.size()];
-    bool ia = inside(a), ib = inside(b);
-    if (ia) out.push_back(a);
-    if (ia != ib) {
-      float t = (limit - value(a)) / (value(b) - value(a));
-      out.push_back(a.Lerp(b, t));
-    }
-  }
-  poly.swap(out);
+uint32_t Argb(Color c) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255)); };
+  return 0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, int width, int height, std::string* error) {
+bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads) {
+  width_ = width;
+  height_ = height;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
+    return false;
+  }
+  target_ = {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, width, height};
+  clip_ = {0, 0, width, height};
+  bands_ = (height + kBandHeight - 1) / kBandHeight;
+  int count = threads > 0 ? threads : height >= kMinHeightForThreads ? ThreadCount() : 1;
+  for (int i = 1; i < count; ++i) workers_.emplace_back([this] { Worker(); });
+  return true;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, int width, int height, std::string* error,
+                                                     int threads) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();
     return nullptr;
   }
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  backend->width_ = width;
-  backend->height_ = height;
   backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
-  if (backend->window_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!backend->renderer_) {
+  if (!backend->window_ || !SDL_GetWindowSurface(backend->window_)) {
     if (error) *error = std::string("no window can be opened: ") + SDL_GetError();
     return nullptr;
   }
+  if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
   return backend;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(int width, int height, std::string* error) {
+std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(int width, int height, std::string* error, int threads) {
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  backend->width_ = width;
-  backend->height_ = height;
-  backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (backend->surface_) backend->renderer_ = SDL_CreateSoftwareRenderer(backend->surface_);
-  if (!backend->renderer_) {
-    if (error) *error = std::string("no offscreen surface can be made: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
-  for (auto& [_, cached] : textures_) SDL_DestroyTexture(cached.texture);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& w : workers_) w.join();
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) {
     SDL_DestroyWindow(window_);
@@ -95,198 +82,247 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::BeginFrame() {
+  Flush();
   ++frame_;
   stats_ = {};
   ResetClip();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The frame starts black; the fill waits, as a camera clearing the whole screen makes it moot.
+  blackPending_ = true;
   if (frame_ % 60 == 0) Evict();
 }
 
 void SdlBackend::EndFrame() {
-  if (window_) SDL_RenderPresent(renderer_);
+  Prepare();
+  Flush();
+  if (!window_) return;
+  // The window's own surface may have another pixel layout; SDL converts while copying.
+  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+    SDL_BlitSurface(surface_, nullptr, screen, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 void SdlBackend::ApplyClip(std::optional<Rect> pixels) {
   if (!pixels) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = {0, 0, width_, height_};
     return;
   }
-  int x0 = static_cast<int>(std::lround(pixels->x)), y0 = static_cast<int>(std::lround(pixels->y));
-  int x1 = static_cast<int>(std::lround(pixels->xMax())), y1 = static_cast<int>(std::lround(pixels->yMax()));
-  // An empty rectangle would lift the clip in SDL; a rectangle off the target draws nothing.
-  SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &r);
+  clip_ = {static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
+           static_cast<int>(std::lround(pixels->xMax())), static_cast<int>(std::lround(pixels->yMax()))};
 }
 
 void SdlBackend::Clear(Color color) {
-  Rect c = clip();
-  SDL_FRect r{c.x, c.y, c.width, c.height};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-  SDL_RenderFillRectF(renderer_, &r);
+  if (blackPending_ && clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= width_ && clip_.y1 >= height_) blackPending_ = false;
+  Prepare();
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.clip = clip_;
+  c.argb = Argb(color);
+  commands_.push_back(c);
 }
 
-SDL_Texture* SdlBackend::Upload(const Texture& texture) {
-  if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
-  CachedTexture& cached = textures_[texture.id()];
-  cached.lastUsed = frame_;
-  if (cached.texture && cached.version == texture.version()) return cached.texture;
-  if (!cached.texture) {
-    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                       texture.height());
-    if (!cached.texture) {
-      Log::Error("texture \"" + texture.name() + "\" cannot be made: " + SDL_GetError());
-      textures_.erase(texture.id());
-      return nullptr;
+void SdlBackend::Prepare() {
+  if (!blackPending_) return;
+  blackPending_ = false;
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.clip = {0, 0, width_, height_};
+  c.argb = 0xFF000000u;
+  commands_.push_back(c);
+}
+
+void SdlBackend::Execute(const raster::Clip& band) {
+  for (const Command& c : commands_) {
+    raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, band.y0), std::min(c.clip.x1, band.x1),
+                      std::min(c.clip.y1, band.y1)};
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+    switch (c.kind) {
+      case Command::Kind::Fill: raster::Fill(target_, clip, c.argb); break;
+      case Command::Kind::Blit:
+        raster::Blit(target_, clip, c.picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, c.repeat,
+                     c.gradient ? c.corners : nullptr);
+        break;
+      case Command::Kind::Triangle: raster::Triangle(target_, clip, c.picture, c.triangle, c.blend, c.repeat); break;
     }
   }
-  int pitch = texture.width() * 4;
-  upload_.resize(static_cast<size_t>(pitch) * texture.height());
-  SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.rows(), pitch,
-                    SDL_PIXELFORMAT_ARGB8888, upload_.data(), pitch);
-  SDL_UpdateTexture(cached.texture, nullptr, upload_.data(), pitch);
-  cached.version = texture.version();
+}
+
+void SdlBackend::RunBands() {
+  for (;;) {
+    int band;
+    {
+      std::lock_guard lock(mutex_);
+      if (nextBand_ >= bands_) return;
+      band = nextBand_++;
+    }
+    Execute({0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)});
+  }
+}
+
+void SdlBackend::Worker() {
+  long long seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    RunBands();
+    {
+      std::lock_guard lock(mutex_);
+      --busy_;
+    }
+    finished_.notify_one();
+  }
+}
+
+void SdlBackend::Flush() {
+  if (commands_.empty()) return;
+  if (workers_.empty()) {
+    Execute({0, 0, width_, height_});
+  } else {
+    {
+      std::lock_guard lock(mutex_);
+      nextBand_ = 0;
+      busy_ = static_cast<int>(workers_.size());
+      ++generation_;
+    }
+    wake_.notify_all();
+    RunBands();
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return busy_ == 0; });
+  }
+  commands_.clear();
+}
+
+const raster::Picture* SdlBackend::Upload(const Texture& texture) {
+  if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+  Converted& c = textures_[texture.id()];
+  c.lastUsed = frame_;
+  if (c.version == texture.version() && !c.pixels.empty()) return &c.picture;
+  // Recorded commands may still read the old pixels.
+  if (!c.pixels.empty()) Flush();
+  size_t n = static_cast<size_t>(texture.width()) * texture.height();
+  c.pixels.resize(n);
+  const Color32* rows = texture.rows();
+  for (size_t i = 0; i < n; ++i)
+    c.pixels[i] = (uint32_t{rows[i].a} << 24) | (uint32_t{rows[i].r} << 16) | (uint32_t{rows[i].g} << 8) | rows[i].b;
+  c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque()};
+  c.version = texture.version();
   ++stats_.textureUploads;
-  return cached.texture;
+  return &c.picture;
 }
 
 void SdlBackend::Evict() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(textures_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kEvictAfterFrames; });
+}
+
+void SdlBackend::AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat) {
+  Command c;
+  c.kind = Command::Kind::Triangle;
+  // The clip shrinks to the triangle's box, so that bands it does not reach pass it by cheaply.
+  float lx = std::min({corners[0].x, corners[1].x, corners[2].x}), hx = std::max({corners[0].x, corners[1].x, corners[2].x});
+  float ly = std::min({corners[0].y, corners[1].y, corners[2].y}), hy = std::max({corners[0].y, corners[1].y, corners[2].y});
+  if (!(lx < clip_.x1 && hx > clip_.x0 && ly < clip_.y1 && hy > clip_.y0)) return;
+  c.clip = {std::max(clip_.x0, static_cast<int>(std::floor(lx))), std::max(clip_.y0, static_cast<int>(std::floor(ly))),
+            std::min(clip_.x1, static_cast<int>(std::ceil(hx)) + 1), std::min(clip_.y1, static_cast<int>(std::ceil(hy)) + 1)};
+  c.picture = picture;
+  c.blend = blend;
+  c.repeat = repeat;
+  for (int i = 0; i < 3; ++i) c.triangle[i] = corners[i];
+  commands_.push_back(c);
 }
 
 void SdlBackend::DrawQuad(const QuadDraw& quad) {
   ++stats_.quads;
-  SDL_FRect dst{quad.destination.x, quad.destination.y, quad.destination.width, quad.destination.height};
-  if (!quad.texture) {
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(quad.blend));
-    SDL_SetRenderDrawColor(renderer_, Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a));
-    if (quad.rotation == 0) {
-      SDL_RenderFillRectF(renderer_, &dst);
-      return;
-    }
-    // A turned plain rectangle goes as two triangles.
-    float c = std::cos(quad.rotation * kDeg2Rad), s = std::sin(quad.rotation * kDeg2Rad);
-    Vector2 origin{dst.x + quad.pivot.x, dst.y + quad.pivot.y};
-    RenderVertex v[4];
-    Vector2 corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
-    for (int i = 0; i < 4; ++i) {
-      Vector2 d = corners[i] - origin;
-      v[i] = {origin + Vector2{d.x * c - d.y * s, d.x * s + d.y * c}, quad.color, {0, 0}};
-    }
-    static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
-    --stats_.quads;
-    DrawTriangles(nullptr, v, kIndices, quad.blend);
+  Prepare();
+  const raster::Picture* picture = quad.texture ? Upload(*quad.texture) : nullptr;
+  if (quad.texture && !picture) return;
+  if (quad.rotation == 0) {
+    bool repeat = quad.texture && quad.texture->wrap() == TextureWrap::Repeat;
+    Command c;
+    c.kind = Command::Kind::Blit;
+    const Rect& d = quad.destination;
+    if (!(d.x < clip_.x1 && d.xMax() > clip_.x0 && d.y < clip_.y1 && d.yMax() > clip_.y0)) return;
+    c.clip = {std::max(clip_.x0, static_cast<int>(std::floor(d.x))), std::max(clip_.y0, static_cast<int>(std::floor(d.y))),
+              std::min(clip_.x1, static_cast<int>(std::ceil(d.xMax())) + 1),
+              std::min(clip_.y1, static_cast<int>(std::ceil(d.yMax())) + 1)};
+    c.picture = picture;
+    c.source = quad.source;
+    c.destination = quad.destination;
+    c.tint = quad.color;
+    c.blend = quad.blend;
+    c.flipX = quad.flipX;
+    c.flipY = quad.flipY;
+    c.repeat = repeat;
+    c.gradient = quad.gradient;
+    for (int i = 0; i < 4; ++i) c.corners[i] = quad.corners[i];
+    commands_.push_back(c);
     return;
   }
-  SDL_Texture* texture = Upload(*quad.texture);
-  if (!texture) return;
-  SDL_Rect src;
-  if (quad.source.width > 0 && quad.source.height > 0) {
-    src = {static_cast<int>(std::lround(quad.source.x)), static_cast<int>(std::lround(quad.source.y)),
-           static_cast<int>(std::lround(quad.source.width)), static_cast<int>(std::lround(quad.source.height))};
-  } else {
-    src = {0, 0, quad.texture->width(), quad.texture->height()};
+  // Turned: two triangles about the pivot.
+  const Rect& d = quad.destination;
+  float c = std::cos(quad.rotation * kDeg2Rad), s = std::sin(quad.rotation * kDeg2Rad);
+  Vector2 origin{d.x + quad.pivot.x, d.y + quad.pivot.y};
+  Rect src = quad.source;
+  float tw = picture ? static_cast<float>(picture->width) : 1, th = picture ? static_cast<float>(picture->height) : 1;
+  if (!(src.width > 0 && src.height > 0)) src = {0, 0, tw, th};
+  float u0 = src.x / tw, u1 = src.xMax() / tw, v0 = src.y / th, v1 = src.yMax() / th;
+  if (quad.flipX) std::swap(u0, u1);
+  if (quad.flipY) std::swap(v0, v1);
+  const Vector2 corners[4] = {{d.x, d.y}, {d.xMax(), d.y}, {d.xMax(), d.yMax()}, {d.x, d.yMax()}};
+  const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  raster::Corner k[4];
+  for (int i = 0; i < 4; ++i) {
+    Vector2 off = corners[i] - origin;
+    Vector2 p = origin + Vector2{off.x * c - off.y * s, off.x * s + off.y * c};
+    k[i] = {p.x, p.y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g, quad.color.b, quad.color.a};
   }
-  SDL_SetTextureColorMod(texture, Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(quad.color.a));
-  SDL_SetTextureBlendMode(texture, ToSdl(quad.blend));
-  int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (quad.rotation == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
-  } else {
-    SDL_FPoint centre{quad.pivot.x, quad.pivot.y};
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, quad.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
-  }
+  AddTriangle(picture, {k[0], k[1], k[2]}, quad.blend, false);
+  AddTriangle(picture, {k[2], k[3], k[0]}, quad.blend, false);
 }
 
 void SdlBackend::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
                                BlendMode blend) {
   if (vertices.empty()) return;
-  SDL_Texture* sdlTexture = texture ? Upload(*texture) : nullptr;
-  if (texture && !sdlTexture) return;
-  bool repeat = sdlTexture && texture->wrap() == TextureWrap::Repeat;
+  Prepare();
+  const raster::Picture* picture = texture ? Upload(*texture) : nullptr;
+  if (texture && !picture) return;
+  bool repeat = picture && texture->wrap() == TextureWrap::Repeat;
   size_t count = indices.empty() ? vertices.size() / 3 * 3 : indices.size() / 3 * 3;
-  auto at = [&](size_t i) -> int { return indices.empty() ? static_cast<int>(i) : indices[i]; };
-  scratch_.clear();
-  std::vector<ClipVertex> poly, tmp;
-  auto emit = [&](const ClipVertex& p, float du, float dv) {
-    scratch_.push_back({p.x, p.y, Byte(p.r), Byte(p.g), Byte(p.b), Byte(p.a), Mathf::Clamp01(p.u - du),
-                        Mathf::Clamp01(p.v - dv)});
-  };
   for (size_t t = 0; t < count; t += 3) {
-    ClipVertex tri[3];
+    raster::Corner tri[3];
     bool valid = true;
     for (int k = 0; k < 3; ++k) {
-      int index = at(t + k);
+      int index = indices.empty() ? static_cast<int>(t + k) : indices[t + k];
       if (index < 0 || static_cast<size_t>(index) >= vertices.size()) {
         valid = false;
         break;
       }
       const RenderVertex& v = vertices[static_cast<size_t>(index)];
-      tri[k] = {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y};
+      tri[k] = {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a};
     }
     if (!valid) continue;
     ++stats_.triangles;
-    float u0 = std::min({tri[0].u, tri[1].u, tri[2].u}), u1 = std::max({tri[0].u, tri[1].u, tri[2].u});
-    float v0 = std::min({tri[0].v, tri[1].v, tri[2].v}), v1 = std::max({tri[0].v, tri[1].v, tri[2].v});
-    int cu0 = static_cast<int>(std::floor(u0)), cu1 = std::max(cu0, static_cast<int>(std::ceil(u1)) - 1);
-    int cv0 = static_cast<int>(std::floor(v0)), cv1 = std::max(cv0, static_cast<int>(std::ceil(v1)) - 1);
-    long long cells = static_cast<long long>(cu1 - cu0 + 1) * (cv1 - cv0 + 1);
-    if (!repeat || cells > kMaxWrapCells) {
-      for (const auto& p : tri) emit(p, 0, 0);
-      continue;
-    }
-    if (cells == 1) {
-      for (const auto& p : tri) emit(p, static_cast<float>(cu0), static_cast<float>(cv0));
-      continue;
-    }
-    // Cut the triangle at every whole texture coordinate it crosses; each piece draws one copy.
-    for (int cu = cu0; cu <= cu1; ++cu)
-      for (int cv = cv0; cv <= cv1; ++cv) {
-        poly.assign(tri, tri + 3);
-        ClipAgainst(poly, tmp, true, static_cast<float>(cu), true);
-        if (poly.size() >= 3) ClipAgainst(poly, tmp, true, static_cast<float>(cu + 1), false);
-        if (poly.size() >= 3) ClipAgainst(poly, tmp, false, static_cast<float>(cv), true);
-        if (poly.size() >= 3) ClipAgainst(poly, tmp, false, static_cast<float>(cv + 1), false);
-        for (size_t k = 1; k + 1 < poly.size(); ++k) {
-          emit(poly[0], static_cast<float>(cu), static_cast<float>(cv));
-          emit(poly[k], static_cast<float>(cu), static_cast<float>(cv));
-          emit(poly[k + 1], static_cast<float>(cu), static_cast<float>(cv));
-        }
-      }
+    AddTriangle(picture, tri, blend, repeat);
   }
-  if (scratch_.empty()) return;
-  if (sdlTexture) {
-    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdlTexture, 255);
-    SDL_SetTextureBlendMode(sdlTexture, ToSdl(blend));
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
-  }
-  static_assert(sizeof(SDL_Color) == 4);
-  const Vertex* first = scratch_.data();
-  SDL_RenderGeometryRaw(renderer_, sdlTexture, &first->x, sizeof(Vertex), reinterpret_cast<const SDL_Color*>(&first->r),
-                        sizeof(Vertex), sdlTexture ? &first->u : nullptr, sdlTexture ? static_cast<int>(sizeof(Vertex)) : 0,
-                        static_cast<int>(scratch_.size()), nullptr, 0, 0);
 }
 
 Image SdlBackend::ReadPixels() {
+  Prepare();
+  Flush();
   Image image;
   image.width = width_;
   image.height = height_;
   image.pixels.resize(static_cast<size_t>(width_) * height_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width_ * 4) != 0) {
-    Log::Error(std::string("the frame cannot be read back: ") + SDL_GetError());
-    return {};
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* line = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+    for (int x = 0; x < width_; ++x) {
+      uint32_t p = line[x];
+      image.pixels[static_cast<size_t>(y) * width_ + x] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                                           static_cast<uint8_t>(p), 255};
+    }
   }
   return image;
 }

@@ -1,29 +1,35 @@
 #pragma once
-// The SDL2 backend: the software renderer, in a window or offscreen on a surface of its own
-// (no display needed: a headless run draws and takes screenshots like a window run). Textures are
-// uploaded on first use and again after they change; texture coordinates beyond 0..1 are cut at
-// the texture's edges so that repeating textures repeat.
+// The SDL2 backend: a window (its software framebuffer, with framebuffer acceleration off) or,
+// with no display, an offscreen surface of its own. Drawing goes into a 32-bit surface through our
+// own rasteriser (SoftRaster.h): SDL's software renderer drew the race frame at a few frames a
+// second once textured triangles came in. Textures are converted on first use and again after they
+// change; texture coordinates beyond 0..1 repeat the texture (or hold its edge, for a clamped one).
+// Draw calls are recorded and carried out when the frame is shown or read, by a few threads that
+// each take bands of rows (every pixel comes out the same however the rows are shared).
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SoftRaster.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace engine {
 
 class SdlBackend final : public RenderBackend {
  public:
-  /// A window of that size (the video subsystem starts here; framebuffer acceleration off, as the
-  /// software renderer runs faster without it). nullptr with `error` set when it cannot be made.
-  static std::unique_ptr<SdlBackend> CreateWindow(const std::string& title, int width, int height, std::string* error);
+  /// A window of that size (the video subsystem starts here). nullptr with `error` set when it
+  /// cannot be made. `threads` share the drawing (0: a few, by the machine's cores).
+  static std::unique_ptr<SdlBackend> CreateWindow(const std::string& title, int width, int height, std::string* error,
+                                                  int threads = 0);
   /// An offscreen surface of that size: no video subsystem, no display.
-  static std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height, std::string* error);
+  static std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height, std::string* error, int threads = 0);
   ~SdlBackend() override;
 
   int width() const override { return width_; }
@@ -42,30 +48,57 @@ class SdlBackend final : public RenderBackend {
   void ApplyClip(std::optional<Rect> pixels) override;
 
  private:
-  struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+  struct Command {
+    enum class Kind : uint8_t { Fill, Blit, Triangle } kind = Kind::Fill;
+    raster::Clip clip;
+    const raster::Picture* picture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    bool flipX = false, flipY = false, repeat = false, gradient = false;
+    uint32_t argb = 0;
+    Rect source{}, destination{};
+    Color tint{};
+    Color corners[4];
+    raster::Corner triangle[3];
+  };
+  struct Converted {
+    std::vector<uint32_t> pixels;
+    raster::Picture picture;
     uint64_t version = 0;
     long long lastUsed = 0;
   };
   SdlBackend() = default;
-  SDL_Texture* Upload(const Texture& texture);
+  bool MakeSurface(int width, int height, std::string* error, int threads);
+  const raster::Picture* Upload(const Texture& texture);
   void Evict();
+  /// Fills the frame black if nothing has covered it yet.
+  void Prepare();
+  /// Carries out the recorded commands.
+  void Flush();
+  void RunBands();
+  void Execute(const raster::Clip& band);
+  void Worker();
+  void AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  raster::Target target_;
+  raster::Clip clip_;
   int width_ = 0;
   int height_ = 0;
   long long frame_ = 0;
-  std::unordered_map<uint64_t, CachedTexture> textures_;
-  std::vector<uint8_t> upload_;
-  struct Vertex {
-    float x, y;
-    uint8_t r, g, b, a;
-    float u, v;
-  };
-  std::vector<Vertex> scratch_;
-  std::vector<int> scratchIndices_;
+  bool blackPending_ = false;
+  std::unordered_map<uint64_t, Converted> textures_;
+  std::vector<Command> commands_;
+
+  // The threads that share the rows.
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  long long generation_ = 0;
+  int busy_ = 0;
+  int nextBand_ = 0;
+  int bands_ = 1;
+  bool stopping_ = false;
 };
 
 }  // namespace engine

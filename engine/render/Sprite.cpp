@@ -27,16 +27,29 @@ Library& Lib() {
 }
 
 struct SpriteSettings {
-  std::optional<Vector2> pivot;
-  std::optional<std::array<float, 4>> border;
-  std::optional<float> pixelsPerUnit;
-  template <class V>
-  void Fields(V& v) {
-    v("pivot", pivot);
-    v("border", border);
-    v("pixelsPerUnit", pixelsPerUnit);
-  }
+  Vector2 pivot{};
+  bool hasPivot = false;
+  std::array<float, 4> border{};
+  bool hasBorder = false;
+  float pixelsPerUnit = 0;  // 0: not set
 };
+
+/// Reads one key of the settings a collection and its sprites share; false when it is none of them.
+bool ReadSetting(const std::string& key, const Json& value, SpriteSettings& s, ReadContext& ctx) {
+  if (key == "pivot") {
+    ReadValue(value, s.pivot, ctx);
+    s.hasPivot = true;
+  } else if (key == "border") {
+    ReadValue(value, s.border, ctx);
+    s.hasBorder = true;
+  } else if (key == "pixelsPerUnit") {
+    ReadValue(value, s.pixelsPerUnit, ctx);
+    if (s.pixelsPerUnit <= 0) ctx.Fail("expected a number above 0");
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -90,9 +103,9 @@ class SpriteScanner {
   }
 
   static void ApplySprite(const SpriteSettings& s, Sprite& sprite) {
-    if (s.pivot) sprite.pivot_ = *s.pivot;
-    if (s.border) sprite.border_ = {(*s.border)[0], (*s.border)[1], (*s.border)[2], (*s.border)[3]};
-    if (s.pixelsPerUnit && *s.pixelsPerUnit > 0) sprite.pixelsPerUnit_ = *s.pixelsPerUnit;
+    if (s.hasPivot) sprite.pivot_ = s.pivot;
+    if (s.hasBorder) sprite.border_ = {s.border[0], s.border[1], s.border[2], s.border[3]};
+    if (s.pixelsPerUnit > 0) sprite.pixelsPerUnit_ = s.pixelsPerUnit;
   }
 
   static void Apply(const Json& settings, SpriteCollection& collection, const std::string& file) {
@@ -104,21 +117,21 @@ class SpriteScanner {
       std::map<std::string, SpriteSettings> perSprite;
       for (auto it = settings.begin(); it != settings.end(); ++it) {
         ctx.place = {it.key()};
-        if (it.key() == "pixelsPerUnit") ReadValue(*it, defaults.pixelsPerUnit, ctx);
-        else if (it.key() == "pivot") ReadValue(*it, defaults.pivot, ctx);
-        else if (it.key() == "border") ReadValue(*it, defaults.border, ctx);
-        else if (it.key() == "sprites") {
-          if (!it->is_object()) ctx.Fail("expected an object of sprite names");
-          for (auto s = it->begin(); s != it->end(); ++s) {
-            ctx.place = {"sprites", s.key()};
-            if (!collection.Find(s.key())) ctx.Fail("no sprite \"" + s.key() + "\" in this collection");
-            ReadFields(*s, perSprite[s.key()], ctx);
+        if (ReadSetting(it.key(), *it, defaults, ctx)) continue;
+        if (it.key() != "sprites") ctx.Fail("unknown field \"" + it.key() + "\"");
+        if (!it->is_object()) ctx.Fail("expected an object of sprite names");
+        for (auto s = it->begin(); s != it->end(); ++s) {
+          ctx.place = {"sprites", s.key()};
+          if (!collection.Find(s.key())) ctx.Fail("no sprite \"" + s.key() + "\" in this collection");
+          if (!s->is_object()) ctx.Fail("expected an object");
+          SpriteSettings& own = perSprite[s.key()];
+          for (auto f = s->begin(); f != s->end(); ++f) {
+            ctx.place = {"sprites", s.key(), f.key()};
+            if (!ReadSetting(f.key(), *f, own, ctx)) ctx.Fail("unknown field \"" + f.key() + "\"");
           }
-        } else {
-          ctx.Fail("unknown field \"" + it.key() + "\"");
         }
       }
-      if (defaults.pixelsPerUnit && *defaults.pixelsPerUnit > 0) collection.pixelsPerUnit_ = *defaults.pixelsPerUnit;
+      if (defaults.pixelsPerUnit > 0) collection.pixelsPerUnit_ = defaults.pixelsPerUnit;
       for (auto& sprite : collection.sprites_) {
         sprite->pixelsPerUnit_ = collection.pixelsPerUnit_;
         ApplySprite(defaults, *sprite);

@@ -197,6 +197,37 @@ void DrawSpriteRect(RenderContext& context, const Affine2& localToPixels, const 
     context.backend.DrawQuad(quad);
     return;
   }
+  if (isQuad && quad.rotation == 0 && !mirrored) {
+    // Upright: still one quad, its source moved by the material (a repeating texture scrolls) and
+    // its corners tinted by the gradient.
+    Rect source = r;
+    bool fx = flipX, fy = flipY;
+    if (material.transformsUv()) {
+      float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+      Vector2 topLeft = MaterialUv(material, {r.x / tw, r.y / th}), bottomRight = MaterialUv(material, {r.xMax() / tw, r.yMax() / th});
+      source = {topLeft.x * tw, topLeft.y * th, (bottomRight.x - topLeft.x) * tw, (bottomRight.y - topLeft.y) * th};
+      if (source.width < 0) {
+        source.x += source.width;
+        source.width = -source.width;
+        fx = !fx;
+      }
+      if (source.height < 0) {
+        source.y += source.height;
+        source.height = -source.height;
+        fy = !fy;
+      }
+    }
+    quad.texture = texture;
+    quad.source = source;
+    quad.color = tint;
+    quad.flipX = fx;
+    quad.flipY = fy;
+    quad.blend = hasGradient ? BlendMode::Alpha : BlendFor(texture, tint);
+    quad.gradient = hasGradient;
+    for (int i = 0; i < 4; ++i) quad.corners[i] = gradient[i];
+    context.backend.DrawQuad(quad);
+    return;
+  }
   float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   float u0 = r.x / tw, u1 = r.xMax() / tw, vTop = r.y / th, vBottom = r.yMax() / th;
   if (flipX) std::swap(u0, u1);

@@ -158,6 +158,50 @@ TEST_F(ScreenshotTest, SlicedSpritesKeepTheirBordersAndGradientsTintTheCorners) 
   EXPECT_LT(bottomRight.r, 30);
 }
 
+TEST(BandedDrawingTest, EveryPixelComesOutTheSameHoweverManyThreadsDraw) {
+  testing_support::ContentSwap content(testing_support::FixturesDir() / "content");
+  auto draw = [](int threads) {
+    World world;
+    std::string error;
+    world.AddSystem<RenderSystem>(SdlBackend::CreateOffscreen(640, 480, &error, threads));
+    SceneObject& camera = world.CreateObject("Main Camera");
+    camera.transform().SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>();
+    // Shapes that cross the bands of rows: a turned sprite, a repeating mesh, a gradient, text.
+    SceneObject& turned = world.CreateObject("Turned");
+    turned.transform().SetLocalScale({3, 3, 1});
+    turned.transform().SetRotation(33);
+    turned.AddComponent<SpriteRenderer>()->SetSprite("halves");
+    SceneObject& band = world.CreateObject("Band");
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-6, -4, 0}, {6, -3, 0}, {5, 4, 0}});
+    mesh->SetUV({{0, 0}, {3.5f, -1}, {2, 4}});
+    mesh->SetTriangles({0, 1, 2});
+    band.AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* meshRenderer = band.AddComponent<MeshRenderer>();
+    meshRenderer->material().SetTextureName("halves");
+    meshRenderer->material().SetColor({1, 1, 1, 0.6f});
+    SceneObject& tinted = world.CreateObject("Tinted");
+    tinted.transform().SetLocalScale({6, 8, 1});
+    auto* sprite = tinted.AddComponent<SpriteRenderer>();
+    sprite->SetSprite("white");
+    sprite->material().SetColor("_Color1", {1, 0, 0, 0.5f});
+    sprite->material().SetColor("_Color4", {0, 0, 1, 0.5f});
+    sprite->material().SetMainTextureOffset({0.3f, 0.2f});
+    auto* caption = world.CreateObject("Caption").AddComponent<Caption>();
+    caption->text.text = "bands of rows";
+    caption->text.size = 30;
+    caption->text.box = {100, 200, 400, 80};
+    world.RunFrame(1.0f / 60);
+    return world.GetSystem<RenderSystem>()->ReadPixels();
+  };
+  Image one = draw(1), four = draw(4);
+  ASSERT_EQ(one.pixels.size(), four.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < one.pixels.size(); ++i) differing += !(one.pixels[i] == four.pixels[i]);
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
   testing_support::StorageSwap storage;
   Log::Capture log;

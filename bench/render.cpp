@@ -1,0 +1,175 @@
+// A race-like frame drawn offscreen at 1280 × 720 with the SDL software renderer: three scrolling
+// backdrop layers, a textured terrain band, 200 sprites (some turned) and 20 texts, the camera
+// moving along as in a race. The target is 120 frames a second or more.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+/// Pictures of the sizes a race uses, written once into a content folder of their own.
+std::filesystem::path MakeContent() {
+  auto root = std::filesystem::temp_directory_path() / "gravelrush_bench_render";
+  auto folder = root / "sprites" / "Bench";
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, int w, int h, auto pixel) {
+    Image image{w, h, std::vector<Color32>(static_cast<size_t>(w) * h)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.pixels[static_cast<size_t>(y) * w + x] = pixel(x, y);
+    image.SavePng(folder / (std::string(name) + ".png"));
+  };
+  write("sky", 512, 256, [](int, int y) { return Color32{uint8_t(80 + y / 4), uint8_t(140 + y / 5), 230, 255}; });
+  // Hills: transparent above a wavy line.
+  write("hills", 512, 256, [](int x, int y) {
+    bool solid = y > 140 + 30 * std::sin(x * 0.03);
+    return solid ? Color32{60, uint8_t(120 + x % 40), 70, 255} : Color32{0, 0, 0, 0};
+  });
+  write("trees", 512, 256, [](int x, int y) {
+    bool solid = y > 180 + 40 * std::sin(x * 0.11) * std::sin(x * 0.05);
+    return solid ? Color32{30, 80, 40, 220} : Color32{0, 0, 0, 0};
+  });
+  write("ground", 256, 256, [](int x, int y) { return Color32{uint8_t(120 + (x ^ y) % 30), 90, 50, 255}; });
+  write("coin", 32, 32, [](int x, int y) {
+    float dx = x - 15.5f, dy = y - 15.5f;
+    return dx * dx + dy * dy < 240 ? Color32{250, 200, 40, 255} : Color32{0, 0, 0, 0};
+  });
+  write("car", 128, 64, [](int x, int y) { return y > 16 ? Color32{200, uint8_t(x * 2), 40, 255} : Color32{0, 0, 0, 0}; });
+  return root;
+}
+
+/// A label over the screen, as the race interface shows them.
+class Label : public Renderer {
+ public:
+  TextDraw text;
+  Bounds bounds() const override { return {}; }
+  bool screenSpace() const override { return true; }
+  void Draw(RenderContext& context) override { context.backend.DrawText(text); }
+};
+
+void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
+  Log::SetEcho(false);
+  Content::SetRoot(MakeContent());
+  Sprites::Reset();
+  World world;
+  std::string error;
+  auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(1)));
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
+
+  SceneObject& cameraObject = world.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 0, -10});
+  cameraObject.AddComponent<Camera>()->SetOrthographicSize(5);
+
+  // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds.
+  std::vector<SpriteRenderer*> layers;
+  const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
+  const long parts = state.range(0);
+  for (int i = 0; i < 3 && (parts & 1); ++i) {
+    SceneObject& layer = world.CreateObject(names[i], &cameraObject.transform());
+    layer.transform().SetLocalPosition({0, 0, 3.0f - i});
+    layer.transform().SetLocalScale({3.5f, 2.0f, 1});  // 17.9 × 10 units: the whole view
+    auto* r = layer.AddComponent<SpriteRenderer>();
+    r->SetSprite(names[i]);
+    r->SetSortingLayerName("Parallax");
+    r->SetSortingOrder(-i);
+    // As the race tints its layers: one colour along the top, another along the bottom.
+    r->material().SetColor("_Color1", {1, 0.9f, 0.9f, 1});
+    r->material().SetColor("_Color2", {1, 0.9f, 0.9f, 1});
+    r->material().SetColor("_Color3", {0.8f, 0.8f, 1, 1});
+    r->material().SetColor("_Color4", {0.8f, 0.8f, 1, 1});
+    layers.push_back(r);
+  }
+
+  // Terrain: a band of 200 columns, texture anchored to the world (it repeats every 4 units).
+  SceneObject& ground = world.CreateObject("Ground");
+  auto mesh = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;
+  for (int i = 0; i <= 200; ++i) {
+    float x = -20 + i * 0.2f, top = -2 + std::sin(x * 0.4f);
+    vertices.push_back({x, top, 0});
+    vertices.push_back({x, -6, 0});
+    uv.push_back({x / 4, top / 4});
+    uv.push_back({x / 4, -6.0f / 4});
+    if (i < 200) {
+      int a = 2 * i;
+      for (int k : {a, a + 2, a + 1, a + 1, a + 2, a + 3}) triangles.push_back(k);
+    }
+  }
+  mesh->SetVertices(vertices);
+  mesh->SetUV(uv);
+  mesh->SetTriangles(triangles);
+  if (parts & 2) ground.AddComponent<MeshFilter>()->SetMesh(mesh);
+  auto* groundRenderer = ground.AddComponent<MeshRenderer>();
+  groundRenderer->material().SetTextureName("Bench/ground");
+  groundRenderer->SetSortingLayerName("Ground");
+
+  // 200 sprites: coins in rows and turned cars.
+  std::vector<Transform*> turned;
+  for (int i = 0; i < 200 && (parts & 4); ++i) {
+    bool car = i % 10 == 0;
+    SceneObject& o = world.CreateObject(car ? "Car" : "Coin");
+    o.transform().SetPosition({-9 + (i % 40) * 0.5f, -1 + (i / 40) * 1.0f, 0});
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->SetSprite(car ? "Bench/car" : "Bench/coin");
+    if (car) turned.push_back(&o.transform());
+  }
+
+  // 20 texts of the race interface.
+  for (int i = 0; i < 20 && (parts & 8); ++i) {
+    auto* label = world.CreateObject("Label").AddComponent<Label>();
+    label->text.text = "Coins " + std::to_string(100 + i * 7);
+    label->text.size = 18 + i % 3 * 4;
+    label->text.box = {20.0f + (i % 4) * 300, 20.0f + (i / 4) * 40, 280, 36};
+  }
+
+  // The camera sways back and forth over the scene, so that the same things stay in view.
+  float t = 0, x = 0;
+  for (auto _ : state) {
+    t += 1.0f / 60.0f;
+    x = 2 * std::sin(t);
+    cameraObject.transform().SetPosition({x, 0, -10});
+    for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
+    for (Transform* t : turned) t->Rotate(1);
+    world.RunFrame(1.0f / 60.0f);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawn"] = render.renderersDrawn();
+  Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
+}
+// Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the whole frame) and how
+// many threads share the rows (0: the backend's own choice). The parts alone show where a
+// single thread's time goes.
+BENCHMARK(BM_RaceFrameOffscreen1280x720)
+    ->ArgNames({"parts", "threads"})
+    ->Args({15, 0})
+    ->Args({15, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({4, 1})
+    ->Args({8, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,494 @@
+#include "engine/render/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::raster {
+namespace {
+
+inline uint32_t Mul8(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }
+
+inline uint32_t ToByte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+/// Source colour (0x00RRGGBB) over the destination with alpha 1..254.
+inline uint32_t Over(uint32_t d, uint32_t s, uint32_t a) {
+  uint32_t ia = 255 - a;
+  uint32_t rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+  uint32_t g = (((s & 0x00FF00u) * a + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+  return 0xFF000000u | rb | g;
+}
+
+inline uint32_t Add(uint32_t d, uint32_t s, uint32_t a) {
+  uint32_t r = std::min(255u, ((d >> 16) & 255) + Mul8((s >> 16) & 255, a));
+  uint32_t g = std::min(255u, ((d >> 8) & 255) + Mul8((s >> 8) & 255, a));
+  uint32_t b = std::min(255u, (d & 255) + Mul8(s & 255, a));
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+/// Texel × tint (r, g, b, a in 0..255); returns the colour and sets the alpha.
+inline uint32_t Tint(uint32_t texel, uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t& alpha) {
+  alpha = Mul8(texel >> 24, a);
+  return (Mul8((texel >> 16) & 255, r) << 16) | (Mul8((texel >> 8) & 255, g) << 8) | Mul8(texel & 255, b);
+}
+
+template <BlendMode kBlend>
+inline void Put(uint32_t& d, uint32_t colour, uint32_t alpha) {
+  if constexpr (kBlend == BlendMode::Opaque) {
+    d = 0xFF000000u | colour;
+  } else if constexpr (kBlend == BlendMode::Additive) {
+    if (alpha) d = Add(d, colour, alpha);
+  } else {
+    if (alpha == 255) d = 0xFF000000u | colour;
+    else if (alpha) d = Over(d, colour, alpha);
+  }
+}
+
+Clip Intersect(const Clip& c, const Target& t) {
+  return {std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, t.width), std::min(c.y1, t.height)};
+}
+
+/// The first pixel whose centre lies at or after a coordinate.
+inline int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+/// One row's tint: a single colour, or one that changes from the left end to the right.
+struct RowTint {
+  uint32_t c[4];        // r, g, b, a at the left
+  int32_t fixed[4];     // 16.16, stepped per pixel when `varying`
+  int32_t step[4];
+  bool varying = false;
+  bool plain = false;   // white and opaque: texels go through untouched
+};
+
+#if defined(__SSE2__)
+/// Four pixels at a time: texels × tint, over the destination (or onto it, when opaque). Returns
+/// where the scalar loop takes over.
+template <BlendMode kBlend>
+int BlitRowWide(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = _mm_setr_epi16(static_cast<short>(t.c[2]), static_cast<short>(t.c[1]), static_cast<short>(t.c[0]),
+                                      static_cast<short>(t.c[3]), static_cast<short>(t.c[2]), static_cast<short>(t.c[1]),
+                                      static_cast<short>(t.c[0]), static_cast<short>(t.c[3]));
+  const __m128i round = _mm_set1_epi16(255);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) {
+    const int* c = cols + (x - x0);
+    __m128i texel = _mm_setr_epi32(static_cast<int>(texels[c[0]]), static_cast<int>(texels[c[1]]),
+                                   static_cast<int>(texels[c[2]]), static_cast<int>(texels[c[3]]));
+    if constexpr (kBlend != BlendMode::Opaque) {
+      // Four transparent texels leave the destination as it is.
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(texel, 24), zero)) & 0x1111) == 0x1111) continue;
+    }
+    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), tint), round), 8);
+    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), tint), round), 8);
+    __m128i* out = reinterpret_cast<__m128i*>(line + x);
+    if constexpr (kBlend == BlendMode::Opaque) {
+      _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+      continue;
+    }
+    __m128i dst = _mm_loadu_si128(out);
+    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+    __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+    lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo)));
+    hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, round), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, round), 8);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+  }
+  return x;
+}
+#endif
+
+template <BlendMode kBlend>
+void BlitRow(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t, bool opaquePicture) {
+  if (t.plain && kBlend != BlendMode::Additive && (opaquePicture || kBlend == BlendMode::Opaque)) {
+    for (int x = x0; x < x1; ++x) line[x] = texels[cols[x - x0]] | 0xFF000000u;
+    return;
+  }
+#if defined(__SSE2__)
+  if (!t.varying && kBlend != BlendMode::Additive) {
+    int from = opaquePicture && t.c[3] == 255 ? BlitRowWide<BlendMode::Opaque>(line, texels, cols, x0, x1, t)
+                                              : BlitRowWide<BlendMode::Alpha>(line, texels, cols, x0, x1, t);
+    for (int x = from; x < x1; ++x) {
+      uint32_t alpha;
+      uint32_t colour = Tint(texels[cols[x - x0]], t.c[0], t.c[1], t.c[2], t.c[3], alpha);
+      Put<kBlend>(line[x], colour, alpha);
+    }
+    return;
+  }
+#endif
+  if (t.plain) {
+    for (int x = x0; x < x1; ++x) {
+      uint32_t texel = texels[cols[x - x0]];
+      Put<kBlend>(line[x], texel & 0xFFFFFFu, texel >> 24);
+    }
+    return;
+  }
+  if (!t.varying) {
+    for (int x = x0; x < x1; ++x) {
+      uint32_t texel = texels[cols[x - x0]];
+      if (kBlend != BlendMode::Opaque && texel < 0x01000000u) continue;
+      uint32_t alpha;
+      uint32_t colour = Tint(texel, t.c[0], t.c[1], t.c[2], t.c[3], alpha);
+      Put<kBlend>(line[x], colour, alpha);
+    }
+    return;
+  }
+  int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
+  for (int x = x0; x < x1; ++x) {
+    uint32_t texel = texels[cols[x - x0]];
+    uint32_t r = static_cast<uint32_t>(f[0] >> 16), g = static_cast<uint32_t>(f[1] >> 16), b = static_cast<uint32_t>(f[2] >> 16),
+             a = static_cast<uint32_t>(f[3] >> 16);
+    for (int i = 0; i < 4; ++i) f[i] += t.step[i];
+    uint32_t alpha;
+    uint32_t colour = Tint(texel, r, g, b, a, alpha);
+    Put<kBlend>(line[x], colour, alpha);
+  }
+}
+
+inline int WrapIndex(int i, int size) {
+  int m = i % size;
+  return m < 0 ? m + size : m;
+}
+
+/// One row of a triangle: attributes at the first pixel centre and their steps per pixel.
+/// Texture coordinates are in texels, stepped in 16.16 fixed point; a repeating texture wraps
+/// them as they go, a clamped one holds them at its edges.
+struct SpanStart {
+  float u, v, du, dv;
+  float c[4], dc[4];  // r, g, b, a in 0..255
+};
+
+template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
+void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) {
+  auto fixed = [](float v) { return static_cast<int32_t>(v * 65536.0f); };
+  int32_t u = 0, du = 0, v = 0, dv = 0, wrapU = 0, wrapV = 0, maxU = 0, maxV = 0;
+  if constexpr (kTextured) {
+    float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+    if constexpr (kRepeat) {
+      // The triangle's coordinates were moved near the picture, so a step or two brings them in.
+      float su = s.u, sv = s.v;
+      while (su >= w) su -= w;
+      while (su < 0) su += w;
+      while (sv >= h) sv -= h;
+      while (sv < 0) sv += h;
+      u = fixed(su);
+      v = fixed(sv);
+      du = fixed(s.du);
+      dv = fixed(s.dv);
+      wrapU = p->width << 16;
+      wrapV = p->height << 16;
+    } else {
+      u = fixed(std::clamp(s.u, -1.0f, w + 1));
+      v = fixed(std::clamp(s.v, -1.0f, h + 1));
+      du = fixed(s.du);
+      dv = fixed(s.dv);
+      maxU = p->width - 1;
+      maxV = p->height - 1;
+    }
+  }
+  int32_t c[4], dc[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    if constexpr (!kVarying) {
+      c[i] = static_cast<int32_t>(s.c[i]) << 16;  // whole bytes, worked out once for the triangle
+      continue;
+    }
+    float first = s.c[i], last = s.c[i] + s.dc[i] * (x1 - x0 - 1);
+    float step = s.dc[i];
+    if (first < 0 || first > 255 || last < 0 || last > 255) {  // rounding at the triangle's edge
+      first = std::clamp(first, 0.0f, 255.0f);
+      last = std::clamp(last, 0.0f, 255.0f);
+      step = x1 - x0 > 1 ? (last - first) / (x1 - x0 - 1) : 0;
+    }
+    c[i] = fixed(first);
+    dc[i] = kVarying ? fixed(step) : 0;
+  }
+  const uint32_t* texels = kTextured ? p->pixels : nullptr;
+  const int width = kTextured ? p->width : 0;
+  uint32_t cr = static_cast<uint32_t>(c[0] >> 16), cg = static_cast<uint32_t>(c[1] >> 16),
+           cb = static_cast<uint32_t>(c[2] >> 16), ca = static_cast<uint32_t>(c[3] >> 16);
+  const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+  for (int x = x0; x < x1; ++x) {
+    if constexpr (kVarying) {
+      cr = static_cast<uint32_t>(c[0] >> 16);
+      cg = static_cast<uint32_t>(c[1] >> 16);
+      cb = static_cast<uint32_t>(c[2] >> 16);
+      ca = static_cast<uint32_t>(c[3] >> 16);
+      for (int i = 0; i < 4; ++i) c[i] += dc[i];
+    }
+    uint32_t colour, alpha;
+    if constexpr (kTextured) {
+      int tx, ty;
+      if constexpr (kRepeat) {
+        tx = u >> 16;
+        ty = v >> 16;
+        u += du;
+        v += dv;
+        while (u >= wrapU) u -= wrapU;
+        while (u < 0) u += wrapU;
+        while (v >= wrapV) v -= wrapV;
+        while (v < 0) v += wrapV;
+      } else {
+        tx = std::clamp(u >> 16, 0, maxU);
+        ty = std::clamp(v >> 16, 0, maxV);
+        u += du;
+        v += dv;
+      }
+      uint32_t texel = texels[static_cast<size_t>(ty) * width + tx];
+      if (kBlend != BlendMode::Opaque && texel < 0x01000000u) continue;  // a transparent texel
+      if (!kVarying && plain) {
+        colour = texel & 0xFFFFFFu;
+        alpha = texel >> 24;
+      } else {
+        colour = Tint(texel, cr, cg, cb, ca, alpha);
+      }
+    } else {
+      colour = (cr << 16) | (cg << 8) | cb;
+      alpha = ca;
+    }
+    Put<kBlend>(line[x], colour, alpha);
+  }
+}
+
+/// An edge as (top y, bottom y, x at the top, x step per y); it owns its top end, not its bottom.
+struct Edge {
+  float y0, y1, x0, slope;
+};
+
+struct TriangleSetup {
+  float ox, oy;                 // the first corner
+  float base[6], ddx[6], ddy[6];  // u, v (texels), r, g, b, a (0..255) at it, and their steps
+  Edge edges[3];
+  int edgeCount;
+  Clip box;
+  int y0, y1;
+};
+
+template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
+void Rows(const Target& target, const Picture* picture, const TriangleSetup& t) {
+  SpanStart start;
+  start.du = t.ddx[0];
+  start.dv = t.ddx[1];
+  for (int i = 0; i < 4; ++i) {
+    start.dc[i] = t.ddx[i + 2];
+    start.c[i] = std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f));
+  }
+  for (int y = t.y0; y < t.y1; ++y) {
+    float yc = y + 0.5f;
+    float xs[2];
+    int n = 0;
+    for (int e = 0; e < t.edgeCount; ++e)
+      if (t.edges[e].y0 <= yc && yc < t.edges[e].y1 && n < 2) xs[n++] = t.edges[e].x0 + (yc - t.edges[e].y0) * t.edges[e].slope;
+    if (n < 2) continue;
+    float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
+    int x0 = std::max(t.box.x0, FirstCentre(left)), x1 = std::min(t.box.x1, FirstCentre(right));
+    if (x0 >= x1) continue;
+    float ox = x0 + 0.5f - t.ox, oy = yc - t.oy;
+    if constexpr (kTextured) {
+      start.u = t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy;
+      start.v = t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy;
+    }
+    if constexpr (kVarying) {
+      for (int i = 0; i < 4; ++i) start.c[i] = t.base[i + 2] + t.ddx[i + 2] * ox + t.ddy[i + 2] * oy;
+    }
+    Span<kBlend, kTextured, kVarying, kRepeat>(target.pixels + static_cast<size_t>(y) * target.pitch, x0, x1, picture, start);
+  }
+}
+
+}  // namespace
+
+void Fill(const Target& target, const Clip& clip, uint32_t argb) {
+  Clip c = Intersect(clip, target);
+  for (int y = c.y0; y < c.y1; ++y) std::fill_n(target.pixels + static_cast<size_t>(y) * target.pitch + c.x0, std::max(0, c.x1 - c.x0), argb);
+}
+
+void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst, Color tint,
+          BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners) {
+  if (!(dst.width > 0) || !(dst.height > 0) || !std::isfinite(dst.x) || !std::isfinite(dst.y)) return;
+  Clip c = Intersect(clip, target);
+  int x0 = std::max(c.x0, FirstCentre(dst.x)), x1 = std::min(c.x1, FirstCentre(dst.xMax()));
+  int y0 = std::max(c.y0, FirstCentre(dst.y)), y1 = std::min(c.y1, FirstCentre(dst.yMax()));
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // The tint of a row: the colour times the corners' gradient at that height.
+  auto rowTint = [&](int y) {
+    RowTint t;
+    Color left = tint, right = tint;
+    if (corners) {
+      float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
+      Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
+      left = {tint.r * l.r, tint.g * l.g, tint.b * l.b, tint.a * l.a};
+      right = {tint.r * r.r, tint.g * r.g, tint.b * r.b, tint.a * r.a};
+    }
+    float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
+    // Colours at the first and last pixel centres drawn.
+    float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
+    for (int i = 0; i < 4; ++i) {
+      float a = (lc[i] + (rc[i] - lc[i]) * f0) * 255, b = (lc[i] + (rc[i] - lc[i]) * f1) * 255;
+      a = std::clamp(a, 0.0f, 255.0f);
+      b = std::clamp(b, 0.0f, 255.0f);
+      t.c[i] = static_cast<uint32_t>(a + 0.5f);
+      t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
+      t.step[i] = x1 - x0 > 1 ? static_cast<int32_t>((b - a) / (x1 - x0 - 1) * 65536.0f) : 0;
+      if (static_cast<uint32_t>(b + 0.5f) != t.c[i]) t.varying = true;
+    }
+    t.plain = !t.varying && t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
+    return t;
+  };
+
+  if (!picture) {
+    for (int y = y0; y < y1; ++y) {
+      RowTint t = rowTint(y);
+      uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
+      int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
+      for (int x = x0; x < x1; ++x) {
+        uint32_t colour = ((f[0] >> 16) << 16) | ((f[1] >> 16) << 8) | (f[2] >> 16);
+        uint32_t alpha = static_cast<uint32_t>(f[3] >> 16);
+        if (t.varying)
+          for (int i = 0; i < 4; ++i) f[i] += t.step[i];
+        if (blend == BlendMode::Opaque) Put<BlendMode::Opaque>(line[x], colour, 255);
+        else if (blend == BlendMode::Additive) Put<BlendMode::Additive>(line[x], colour, alpha);
+        else Put<BlendMode::Alpha>(line[x], colour, alpha);
+      }
+    }
+    return;
+  }
+  Rect src = source.width > 0 && source.height > 0
+                 ? source
+                 : Rect{0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
+  int colMin = 0, colMax = picture->width - 1, rowMin = 0, rowMax = picture->height - 1;
+  if (!repeat) {
+    colMin = std::max(0, static_cast<int>(std::floor(src.x)));
+    colMax = std::min(picture->width - 1, static_cast<int>(std::ceil(src.xMax())) - 1);
+    rowMin = std::max(0, static_cast<int>(std::floor(src.y)));
+    rowMax = std::min(picture->height - 1, static_cast<int>(std::ceil(src.yMax())) - 1);
+    if (colMin > colMax || rowMin > rowMax) return;
+  }
+  auto column = [&](float texel) {
+    int i = static_cast<int>(std::floor(texel));
+    return repeat ? WrapIndex(i, picture->width) : std::clamp(i, colMin, colMax);
+  };
+  auto rowOf = [&](float texel) {
+    int i = static_cast<int>(std::floor(texel));
+    return repeat ? WrapIndex(i, picture->height) : std::clamp(i, rowMin, rowMax);
+  };
+  float du = src.width / dst.width, dv = src.height / dst.height;
+  thread_local std::vector<int> cols;
+  cols.resize(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    float u = (x + 0.5f - dst.x) * du;
+    cols[x - x0] = column(flipX ? src.xMax() - u : src.x + u);
+  }
+  RowTint t = rowTint(y0);
+  int lastRow = -1;
+  uint32_t* lastLine = nullptr;
+  for (int y = y0; y < y1; ++y) {
+    if (corners) t = rowTint(y);
+    float v = (y + 0.5f - dst.y) * dv;
+    int row = rowOf(flipY ? src.yMax() - v : src.y + v);
+    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
+    bool copies = t.plain && blend != BlendMode::Additive && (picture->opaque || blend == BlendMode::Opaque);
+    // An untinted opaque row that shows the same texels as the one above is that row again.
+    if (copies && row == lastRow) {
+      std::memcpy(line + x0, lastLine + x0, static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width;
+    switch (blend) {
+      case BlendMode::Opaque: BlitRow<BlendMode::Opaque>(line, texels, cols.data(), x0, x1, t, picture->opaque); break;
+      case BlendMode::Additive: BlitRow<BlendMode::Additive>(line, texels, cols.data(), x0, x1, t, picture->opaque); break;
+      default: BlitRow<BlendMode::Alpha>(line, texels, cols.data(), x0, x1, t, picture->opaque);
+    }
+    lastRow = copies ? row : -1;
+    lastLine = line;
+  }
+}
+
+void Triangle(const Target& target, const Clip& clip, const Picture* picture, const Corner (&c)[3], BlendMode blend,
+              bool repeat) {
+  for (const Corner& k : c)
+    if (!std::isfinite(k.x) || !std::isfinite(k.y)) return;
+  float area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
+  if (std::fabs(area) < 1e-6f) return;
+  Clip box = Intersect(clip, target);
+  float minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
+  box.x0 = std::max(box.x0, FirstCentre(minX));
+  box.x1 = std::min(box.x1, FirstCentre(maxX) + 1);
+  float minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
+  int y0 = std::max(box.y0, FirstCentre(minY)), y1 = std::min(box.y1, FirstCentre(maxY));
+  if (y0 >= y1 || box.x0 >= box.x1) return;
+
+  // Attributes change linearly across the triangle: their steps per pixel in x and y. Texture
+  // coordinates are taken in texels.
+  float w = picture ? static_cast<float>(picture->width) : 1, h = picture ? static_cast<float>(picture->height) : 1;
+  // A repeating texture looks the same a whole number of pictures further on: the coordinates
+  // move next to the picture once here, so that rows need no division to wrap them.
+  float shiftU = 0, shiftV = 0;
+  if (repeat && picture) {
+    shiftU = std::floor(std::min({c[0].u, c[1].u, c[2].u}));
+    shiftV = std::floor(std::min({c[0].v, c[1].v, c[2].v}));
+  }
+  float attr[3][6];
+  for (int k = 0; k < 3; ++k) {
+    attr[k][0] = (c[k].u - shiftU) * w;
+    attr[k][1] = (c[k].v - shiftV) * h;
+    attr[k][2] = c[k].r * 255;
+    attr[k][3] = c[k].g * 255;
+    attr[k][4] = c[k].b * 255;
+    attr[k][5] = c[k].a * 255;
+  }
+  float ddx[6], ddy[6];
+  for (int i = 0; i < 6; ++i) {
+    float f0 = attr[0][i], f1 = attr[1][i], f2 = attr[2][i];
+    ddx[i] = ((f1 - f0) * (c[2].y - c[0].y) - (f2 - f0) * (c[1].y - c[0].y)) / area;
+    ddy[i] = ((f2 - f0) * (c[1].x - c[0].x) - (f1 - f0) * (c[2].x - c[0].x)) / area;
+  }
+  bool varying = !(c[0].r == c[1].r && c[1].r == c[2].r && c[0].g == c[1].g && c[1].g == c[2].g && c[0].b == c[1].b &&
+                   c[1].b == c[2].b && c[0].a == c[1].a && c[1].a == c[2].a);
+  bool textured = picture && picture->width > 0 && picture->height > 0;
+  // Each edge as (top y, bottom y, x at the top, x step per y); an edge owns its top end, not its bottom.
+  Edge edges[3]{};
+  int edgeCount = 0;
+  for (int e = 0; e < 3; ++e) {
+    const Corner* p = &c[e];
+    const Corner* q = &c[(e + 1) % 3];
+    if (p->y == q->y) continue;
+    if (p->y > q->y) std::swap(p, q);
+    edges[edgeCount++] = {p->y, q->y, p->x, (q->x - p->x) / (q->y - p->y)};
+  }
+
+  TriangleSetup setup{c[0].x, c[0].y, {}, {}, {}, {edges[0], edges[1], edges[2]}, edgeCount, box, y0, y1};
+  for (int i = 0; i < 6; ++i) {
+    setup.base[i] = attr[0][i];
+    setup.ddx[i] = ddx[i];
+    setup.ddy[i] = ddy[i];
+  }
+  auto run = [&](auto blendTag) {
+    constexpr BlendMode kB = decltype(blendTag)::value;
+    if (textured && varying) {
+      if (repeat) Rows<kB, true, true, true>(target, picture, setup);
+      else Rows<kB, true, true, false>(target, picture, setup);
+    } else if (textured) {
+      if (repeat) Rows<kB, true, false, true>(target, picture, setup);
+      else Rows<kB, true, false, false>(target, picture, setup);
+    } else if (varying) {
+      Rows<kB, false, true, false>(target, picture, setup);
+    } else {
+      Rows<kB, false, false, false>(target, picture, setup);
+    }
+  };
+  switch (blend) {
+    case BlendMode::Opaque: run(std::integral_constant<BlendMode, BlendMode::Opaque>{}); break;
+    case BlendMode::Additive: run(std::integral_constant<BlendMode, BlendMode::Additive>{}); break;
+    default: run(std::integral_constant<BlendMode, BlendMode::Alpha>{});
+  }
+}
+
+}  // namespace engine::raster
