@@ -10,34 +10,28 @@ void NullBackend::BeginFrame() {
   ResetClip();
 }
 
-void NullBackend::Clear(Color color) {
-  DrawRecord r;
-  r.kind = DrawRecord::Kind::Clear;
-  r.rect = clip();
-  r.clip = clip();
+DrawRecord& NullBackend::Add(DrawRecord::Kind kind, const Texture* texture, Rect rect, Color color) {
+  DrawRecord& r = records_.emplace_back();
+  r.kind = kind;
+  r.texture = texture ? texture->name() : "";
+  r.rect = rect;
   r.color = color;
-  records_.push_back(std::move(r));
+  r.clip = clip();
+  return r;
 }
+
+void NullBackend::Clear(Color color) { Add(DrawRecord::Kind::Clear, nullptr, clip(), color); }
 
 void NullBackend::DrawQuad(const QuadDraw& quad) {
   ++stats_.quads;
-  DrawRecord r;
-  r.kind = DrawRecord::Kind::Quad;
-  r.texture = quad.texture ? quad.texture->name() : "";
-  r.rect = quad.destination;
-  r.color = quad.color;
-  r.clip = clip();
-  r.rotation = quad.rotation;
-  records_.push_back(std::move(r));
+  Add(DrawRecord::Kind::Quad, quad.texture, quad.destination, quad.color).rotation = quad.rotation;
 }
 
 void NullBackend::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
                                 BlendMode) {
   int triangles = static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
   stats_.triangles += triangles;
-  DrawRecord r;
-  r.kind = DrawRecord::Kind::Triangles;
-  r.texture = texture ? texture->name() : "";
+  Rect bounds{};
   if (!vertices.empty()) {
     float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
     for (const auto& v : vertices) {
@@ -46,23 +40,14 @@ void NullBackend::DrawTriangles(const Texture* texture, std::span<const RenderVe
       y0 = std::min(y0, v.position.y);
       y1 = std::max(y1, v.position.y);
     }
-    r.rect = {x0, y0, x1 - x0, y1 - y0};
-    r.color = vertices[0].color;
+    bounds = {x0, y0, x1 - x0, y1 - y0};
   }
-  r.clip = clip();
-  r.triangles = triangles;
-  records_.push_back(std::move(r));
+  Add(DrawRecord::Kind::Triangles, texture, bounds, vertices.empty() ? Color{} : vertices[0].color).triangles = triangles;
 }
 
 void NullBackend::DrawText(const TextDraw& text) {
   ++stats_.texts;
-  DrawRecord r;
-  r.kind = DrawRecord::Kind::Text;
-  r.rect = text.box;
-  r.color = text.color;
-  r.text = text.text;
-  r.clip = clip();
-  records_.push_back(std::move(r));
+  Add(DrawRecord::Kind::Text, nullptr, text.box, text.color).text = text.text;
 }
 
 const DrawRecord* NullBackend::FindTexture(std::string_view name) const {

@@ -47,6 +47,8 @@ class NullBackend final : public RenderBackend {
   void ApplyClip(std::optional<Rect>) override {}
 
  private:
+  DrawRecord& Add(DrawRecord::Kind kind, const Texture* texture, Rect rect, Color color);
+
   int width_;
   int height_;
   long long frames_ = 0;

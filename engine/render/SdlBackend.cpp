@@ -218,15 +218,20 @@ void SdlBackend::Evict() {
   std::erase_if(textures_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kEvictAfterFrames; });
 }
 
+bool SdlBackend::ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const {
+  if (!(x0 < clip_.x1 && x1 > clip_.x0 && y0 < clip_.y1 && y1 > clip_.y0)) return false;
+  out = {std::max(clip_.x0, static_cast<int>(std::floor(x0))), std::max(clip_.y0, static_cast<int>(std::floor(y0))),
+         std::min(clip_.x1, static_cast<int>(std::ceil(x1)) + 1), std::min(clip_.y1, static_cast<int>(std::ceil(y1)) + 1)};
+  return true;
+}
+
 void SdlBackend::AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat) {
   Command c;
   c.kind = Command::Kind::Triangle;
   // The clip shrinks to the triangle's box, so that bands it does not reach pass it by cheaply.
   float lx = std::min({corners[0].x, corners[1].x, corners[2].x}), hx = std::max({corners[0].x, corners[1].x, corners[2].x});
   float ly = std::min({corners[0].y, corners[1].y, corners[2].y}), hy = std::max({corners[0].y, corners[1].y, corners[2].y});
-  if (!(lx < clip_.x1 && hx > clip_.x0 && ly < clip_.y1 && hy > clip_.y0)) return;
-  c.clip = {std::max(clip_.x0, static_cast<int>(std::floor(lx))), std::max(clip_.y0, static_cast<int>(std::floor(ly))),
-            std::min(clip_.x1, static_cast<int>(std::ceil(hx)) + 1), std::min(clip_.y1, static_cast<int>(std::ceil(hy)) + 1)};
+  if (!ClipTo(lx, ly, hx, hy, c.clip)) return;
   c.picture = picture;
   c.blend = blend;
   c.repeat = repeat;
@@ -244,10 +249,7 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
     Command c;
     c.kind = Command::Kind::Blit;
     const Rect& d = quad.destination;
-    if (!(d.x < clip_.x1 && d.xMax() > clip_.x0 && d.y < clip_.y1 && d.yMax() > clip_.y0)) return;
-    c.clip = {std::max(clip_.x0, static_cast<int>(std::floor(d.x))), std::max(clip_.y0, static_cast<int>(std::floor(d.y))),
-              std::min(clip_.x1, static_cast<int>(std::ceil(d.xMax())) + 1),
-              std::min(clip_.y1, static_cast<int>(std::ceil(d.yMax())) + 1)};
+    if (!ClipTo(d.x, d.y, d.xMax(), d.yMax(), c.clip)) return;
     c.picture = picture;
     c.source = quad.source;
     c.destination = quad.destination;

@@ -77,6 +77,9 @@ class SdlBackend final : public RenderBackend {
   void RunBands();
   void Execute(const raster::Clip& band);
   void Worker();
+  /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when
+  /// nothing of the box is inside.
+  bool ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const;
   void AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat);
 
   SDL_Window* window_ = nullptr;
