@@ -82,8 +82,9 @@ class Component : public Object {
   /// A message sent by name up the parent chain; return true to answer (and stop it there).
   virtual bool OnMessage(std::string_view, const std::any&) { return false; }
 
-  /// Which per-frame hooks this type overrides, so the world calls only those.
-  enum Hook : unsigned { kFrame = 1, kPhysicsStep = 2, kLateFrame = 4, kGui = 8 };
+  /// Which per-frame hooks this type overrides, so the world calls only those (and the physics
+  /// tells contacts and triggers only to those that listen).
+  enum Hook : unsigned { kFrame = 1, kPhysicsStep = 2, kLateFrame = 4, kGui = 8, kContact = 16, kTrigger = 32 };
   unsigned hooks() const { return hooks_; }
 
  private:
@@ -107,6 +108,14 @@ constexpr unsigned HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= Component::kPhysicsStep;
   if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) hooks |= Component::kLateFrame;
   if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) hooks |= Component::kGui;
+  using Contact = void (Component::*)(const Collision2D&);
+  using Trigger = void (Component::*)(Collider2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), Contact> || !std::is_same_v<decltype(&T::OnContactStay), Contact> ||
+                !std::is_same_v<decltype(&T::OnContactEnd), Contact>)
+    hooks |= Component::kContact;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), Trigger> || !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                !std::is_same_v<decltype(&T::OnTriggerEnd), Trigger>)
+    hooks |= Component::kTrigger;
   return hooks;
 }
 

@@ -17,7 +17,6 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
-class b2Body;
 class b2Fixture;
 
 namespace engine {
@@ -105,12 +104,12 @@ class Collider2D : public Component {
 
   // Live state, owned by the physics world.
   PhysicsWorld* physics_ = nullptr;
-  Rigidbody2D* owner_ = nullptr;
-  b2Body* staticBody_ = nullptr;   // its own ground body when no rigid body owns it
+  Rigidbody2D* owner_ = nullptr;  // nullptr: on the world's ground body
   std::vector<b2Fixture*> fixtures_;
   std::vector<ColliderShape> built_;  // the shapes in the body's space, as built
   bool builtTrigger_ = false;
   bool needsBuild_ = true;
+  bool running_ = false;  // between OnEnable and OnDisable
   int builtLayer_ = -1;
   const PhysicsMaterial2D* builtMaterial_ = nullptr;
   unsigned builtMaterialVersion_ = 0;

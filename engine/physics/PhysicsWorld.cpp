@@ -143,12 +143,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     world.SetDestructionListener(this);
     b2BodyDef def;
     ground = world.CreateBody(&def);
+    anchor = world.CreateBody(&def);
     std::fill(std::begin(masks), std::end(masks), 0xFFFFFFFFu);
   }
 
   PhysicsWorld& self;
   b2World world;
-  b2Body* ground;  // what joints without a connected body hold on to
+  b2Body* ground;  // carries the colliders without a rigid body
+  b2Body* anchor;  // what joints without a connected body hold on to (joined bodies never collide)
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
@@ -238,7 +240,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
 
   // --- bodies
 
-  b2Body* BodyFor(const Collider2D& c) const { return c.owner_ ? c.owner_->body_ : c.staticBody_; }
+  b2Body* BodyFor(const Collider2D& c) const { return c.owner_ ? c.owner_->body_ : ground; }
 
   static Rigidbody2D* FindOwner(const Collider2D& c) { return PhysicsWorld::OwnerOf(c); }
 
@@ -275,10 +277,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     if (rb.freezeJoint_) world.DestroyJoint(rb.freezeJoint_);
     rb.freezeJoint_ = nullptr;
     if (!HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezePositionX)) return;
-    // A wheel joint to the ground along y: the body keeps its x but moves up and down and turns,
+    // A wheel joint to the world along y: the body keeps its x but moves up and down and turns,
     // and the solver knows it, so whatever hangs on the body is held too.
     b2WheelJointDef def;
-    def.Initialize(ground, rb.body_, rb.body_->GetPosition(), b2Vec2(0, 1));
+    def.Initialize(anchor, rb.body_, rb.body_->GetPosition(), b2Vec2(0, 1));
     def.stiffness = 0;
     def.damping = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb) | 1u;
@@ -332,8 +334,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     if (b2Body* body = BodyFor(c))
       for (b2Fixture* f : std::vector<b2Fixture*>(c.fixtures_)) body->DestroyFixture(f);
     c.fixtures_.clear();
-    if (c.staticBody_) world.DestroyBody(c.staticBody_);
-    c.staticBody_ = nullptr;
     c.owner_ = nullptr;
     c.built_.clear();
     c.builtTrigger_ = false;
@@ -343,8 +343,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
   void Build(Collider2D& c) {
     c.needsBuild_ = false;
     Rigidbody2D* owner = FindOwner(c);
-    Pose frame = Pose::Of(owner ? owner->transform() : c.transform());
-    // A static collider stands on a body of its own where its object is.
+    // A collider without a rigid body is ground: its shapes lie in world space on the one static
+    // body (a body for each would cost every step); moving it makes it anew.
+    Pose frame = owner ? Pose::Of(owner->transform()) : Pose{};
     Affine toWorld = WorldMatrix(c.transform());
     std::vector<ColliderShape> shapes;
     c.Shapes(shapes);
@@ -352,28 +353,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
       for (Vector2& p : s.points) p = frame.ToLocal(toWorld.Apply(p));
       s.radius *= toWorld.MaxScale();
     }
-    bool built = !c.built_.empty() || c.staticBody_ || !c.fixtures_.empty();
-    if (built && owner == c.owner_ && shapes == c.built_ && c.isTrigger_ == c.builtTrigger_) {
-      if (c.staticBody_) {
-        const b2Transform& xf = c.staticBody_->GetTransform();
-        b2Rot q(frame.radians);
-        if (xf.p != ToB2(frame.position) || xf.q.s != q.s || xf.q.c != q.c)
-          c.staticBody_->SetTransform(ToB2(frame.position), frame.radians);
-      }
-      return;
-    }
+    bool built = !c.built_.empty() || !c.fixtures_.empty();
+    if (built && owner == c.owner_ && shapes == c.built_ && c.isTrigger_ == c.builtTrigger_) return;
     DetachCollider(c);
     if (shapes.empty()) return;
-    b2Body* body;
-    if (owner) {
-      body = owner->body_;
-      owner->massDirty_ = true;
-    } else {
-      b2BodyDef def;
-      def.position = ToB2(frame.position);
-      def.angle = frame.radians;
-      body = c.staticBody_ = world.CreateBody(&def);
-    }
+    b2Body* body = owner ? owner->body_ : ground;
+    if (owner) owner->massDirty_ = true;
     c.owner_ = owner;
     c.built_ = shapes;
     c.builtTrigger_ = c.isTrigger_;
@@ -487,7 +472,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     }
     if (connected && !connected->body_) return;  // made once the connected body exists
     j.needsBuild_ = false;
-    b2Body* a = connected ? connected->body_ : ground;
+    b2Body* a = connected ? connected->body_ : anchor;
     b2Body* b = own->body_;
     if (a == b) {
       Log::Error("joint on \"" + j.object().name() + "\" connects its body to itself");
@@ -618,7 +603,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     collidersPending = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
       Collider2D& c = *colliders[i];
-      if (!c.isActiveAndEnabled()) continue;
+      if (!c.running_) continue;
       Transform& t = c.transform();
       if (c.needsBuild_ || (full && t.poseDirty())) {
         Build(c);
@@ -663,12 +648,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
       if (!b->IsAwake() && !rb->hasBodyAbove_) continue;
       rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
     }
-    // Pairs that touched before this step and still do stay.
+    // Pairs that touched before this step and still do stay, told to those that listen.
     for (Pair& pair : pairs) {
       if (pair.begun) {
         pair.begun = false;
         continue;
       }
+      if (!Heard(*pair.a, pair.trigger) && !Heard(*pair.b, pair.trigger)) continue;
       Event e{Kind::Stay, pair.trigger, Ref<Collider2D>(pair.a), Ref<Collider2D>(pair.b), VelocityOf(pair.a), VelocityOf(pair.b)};
       e.firstPoint = points.size();
       if (!pair.trigger)
@@ -679,6 +665,20 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
   }
 
   // --- dispatch
+
+  static unsigned HookFor(bool trigger) { return trigger ? Component::kTrigger : Component::kContact; }
+
+  static bool Listens(const SceneObject& o, unsigned hook) {
+    for (const auto& c : o.components())
+      if ((c->hooks() & hook) && c->isActiveAndEnabled()) return true;
+    return false;
+  }
+
+  // Whether anything on the collider's object or its body's object hears its contacts.
+  static bool Heard(const Collider2D& c, bool trigger) {
+    unsigned hook = HookFor(trigger);
+    return Listens(c.object(), hook) || (c.owner_ && &c.owner_->object() != &c.object() && Listens(c.owner_->object(), hook));
+  }
 
   static void Deliver(Component& c, const Event& e, Collider2D& other, const Collision2D* collision) {
     if (e.trigger) {
@@ -699,7 +699,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     for (size_t i = 0; i < count && alive && other; ++i) {
       if (i >= object.components().size()) break;
       Component* c = object.components()[i].get();
-      if (!c->isActiveAndEnabled() || c->destroying() || object.destroying()) continue;
+      if (!(c->hooks() & HookFor(e.trigger)) || !c->isActiveAndEnabled() || c->destroying() || object.destroying()) continue;
       Deliver(*c, e, *other, collision);
     }
   }
@@ -823,7 +823,6 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : impl_->colliders) {
     c->physics_ = nullptr;
     c->fixtures_.clear();
-    c->staticBody_ = nullptr;
     c->owner_ = nullptr;
   }
   for (Joint2D* j : impl_->joints) {
@@ -1014,12 +1013,14 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
       }
     }
   }
+  c.running_ = true;
   c.needsBuild_ = true;
   m.collidersPending = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
   Impl& m = *impl_;
+  c.running_ = false;
   m.DetachCollider(c);
   c.needsBuild_ = true;
   if (destroyed && c.physics_) {

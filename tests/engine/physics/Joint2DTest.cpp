@@ -5,15 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/physics/PhysicsTest.h"
 #include "tests/support/PhysicsRig.h"
 
 using namespace engine;
-using testing_support::EngineTest;
 
 namespace {
 
-class Joint2DTest : public EngineTest {};
+class Joint2DTest : public PhysicsTest {};
 
 // Up vector's height of a world rotation in degrees: below 0 the car is on its roof or side.
 float Uprightness(const Transform& t) { return std::cos(t.rotation() * kDeg2Rad); }
@@ -52,4 +51,81 @@ TEST_F(Joint2DTest, CarDrivesOverHillyEdgesWithoutFallingThroughAndStaysUpright)
   EXPECT_GE(maxX, 100.0f) << "the car got stuck";
   EXPECT_GT(lowestClearance, testing_support::kCarWheelRadius - 0.02f) << "a wheel sank into the ground";
   EXPECT_GT(leastUpright, 0.3f) << "the car tipped over";
+}
+
+TEST_F(Joint2DTest, MovingASpringsConnectedAnchorWhileRunningMovesTheHub) {
+  // A hub hangs below a frame on a spring along a slider, as the cars hang their wheels.
+  SceneObject& frame = world().CreateObject("Frame");
+  frame.transform().SetPosition({0, 2, 0});
+  frame.AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  SceneObject& hub = world().CreateObject("Hub", &frame.transform());
+  hub.AddComponent<Rigidbody2D>();
+  auto* spring = hub.AddComponent<SpringJoint2D>();
+  spring->SetConnectedBody(&Body(frame));
+  spring->SetAutoConfigureConnectedAnchor(false);
+  spring->SetAutoConfigureDistance(false);
+  spring->SetDistance(0.001f);
+  spring->SetFrequency(8);
+  spring->SetDampingRatio(1);
+  auto* slider = hub.AddComponent<SliderJoint2D>();
+  slider->SetConnectedBody(&Body(frame));
+  slider->SetAutoConfigureAngle(false);
+  slider->SetAngle(90);
+  slider->SetUseLimits(true);
+  slider->SetLimits({-0.3f, 0.3f});
+  RunSeconds(1);
+  EXPECT_NEAR(Position(hub).y, 2 - 9.81f / (8 * 8 * 4 * kPi * kPi), 0.01f) << "sagging on its spring";
+
+  spring->SetConnectedAnchor({0, 0.2f});
+  RunSeconds(1);
+  EXPECT_NEAR(Position(hub).y, 2.2f, 0.01f) << "it follows the anchor";
+  EXPECT_NEAR(Position(hub).x, 0, 1e-4f) << "along the slider";
+  spring->SetConnectedAnchor({0.5f, 0.6f});
+  RunSeconds(1);
+  EXPECT_NEAR(Position(hub).y, 2.3f, 0.01f) << "up to the slider's limit";
+  EXPECT_NEAR(slider->jointTranslation(), 0.3f, 0.01f);
+
+  // Moved a little every step, as the idle shake does it, the hub keeps up.
+  struct Shaker : Component {
+    SpringJoint2D* spring = nullptr;
+    void OnPhysicsStep() override { spring->SetConnectedAnchor(spring->connectedAnchor() - Vector2{0, 0.015f}); }
+  };
+  spring->SetConnectedAnchor({0, 0});
+  RunSeconds(1);
+  auto* shaker = hub.AddComponent<Shaker>();
+  shaker->spring = spring;
+  RunFrames(12);  // 10 steps: 0.15 m down
+  EXPECT_NEAR(Position(hub).y, 2 - 0.15f, 0.04f);
+}
+
+TEST_F(Joint2DTest, HingesWheelsAndLimits) {
+  OneStepPerFrame();
+  // A rod held to the world at the origin by its left end.
+  SceneObject& bob = Box("Rod", {2, 0}, {4, 0.2f});
+  auto* hinge = bob.AddComponent<HingeJoint2D>();
+  hinge->SetAnchor({-2, 0});
+  hinge->SetUseLimits(true);
+  hinge->SetLimits({-30, 30});
+  RunSeconds(2);
+  EXPECT_NEAR(hinge->connectedAnchor().x, 0, 1e-4f) << "made where the anchor was, in the world";
+  EXPECT_NEAR(Vector2::Distance(Position(bob), {0, 0}), 2, 0.01f);
+  EXPECT_NEAR(hinge->jointAngle(), -30, 1) << "it swung down to its limit";
+  hinge->SetUseLimits(false);
+  RunSeconds(1);
+  EXPECT_LT(hinge->jointAngle(), -45);
+
+  // A wheel on a sprung axis below a fixed frame, driven by its motor.
+  SceneObject& frame = world().CreateObject("Frame");
+  frame.transform().SetPosition({10, 0, 0});
+  frame.AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  SceneObject& wheel = Ball("Wheel", {10, -1}, 0.3f);
+  auto* axle = wheel.AddComponent<WheelJoint2D>();
+  axle->SetConnectedBody(&Body(frame));
+  axle->SetSuspension({1, 4, 90});
+  axle->SetUseMotor(true);
+  axle->SetMotor({-720, 100});
+  RunSeconds(2);
+  EXPECT_NEAR(Body(wheel).angularVelocity(), -720, 1);
+  EXPECT_NEAR(axle->jointTranslation(), -9.81f / (4 * 4 * 4 * kPi * kPi), 0.01f) << "sagging on its spring";
+  EXPECT_NEAR(Position(wheel).x, 10, 1e-3f) << "held on its axis";
 }

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsTest.h"
+
+using namespace engine;
+
+namespace {
+
+class Physics2DTest : public PhysicsTest {
+ protected:
+  // A static box on a layer at a depth.
+  SceneObject& Wall(const char* name, float x, const char* layer, float z = 0) {
+    SceneObject& o = world().CreateObject(name);
+    o.SetLayer(Layers::NameToLayer(layer));
+    o.transform().SetPosition({x, 0, z});
+    o.AddComponent<BoxCollider2D>()->SetSize({1, 4});
+    return o;
+  }
+  static std::string NameOf(const RaycastHit2D& hit) { return hit ? hit.object().name() : "nothing"; }
+};
+
+}  // namespace
+
+TEST_F(Physics2DTest, RaysSkipMaskedLayersAndStopAtTheirDistanceAndDepth) {
+  Wall("Near", 2, "Car", 5);
+  Wall("Middle", 4, "EnemyCar");
+  Wall("Far", 8, "Ground", -0.5f);
+  SceneObject& gate = Wall("Gate", 6, "Default");
+  gate.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  struct Case {
+    const char* what;
+    float distance;
+    uint32_t mask;
+    float minDepth, maxDepth;
+    const char* hit;
+    float at;
+  };
+  const float inf = Physics2D::kInfinity;
+  for (const Case& c : std::vector<Case>{
+           {"the nearest", inf, Layers::kAll, -inf, inf, "Near", 1.5f},
+           {"its layer masked", inf, ~Layers::GetMask("Car"), -inf, inf, "Middle", 3.5f},
+           {"only the ground", inf, Layers::GetMask("Ground"), -inf, inf, "Far", 7.5f},
+           {"short of it", 7.4f, Layers::GetMask("Ground"), -inf, inf, "nothing", 0},
+           {"just reaching", 7.6f, Layers::GetMask("Ground"), -inf, inf, "Far", 7.5f},
+           {"depth -1 to 1 skips z 5", inf, Layers::kAll, -1, 1, "Middle", 3.5f},
+           {"depth from 0 skips z -0.5", inf, Layers::GetMask("Ground", "Car"), 0, inf, "Near", 1.5f},
+           {"a trigger", inf, Layers::GetMask("Default", "Ground"), -inf, inf, "Gate", 5.5f},
+       }) {
+    RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, c.distance, c.mask, c.minDepth, c.maxDepth);
+    EXPECT_EQ(NameOf(hit), c.hit) << c.what;
+    if (!hit) continue;
+    EXPECT_NEAR(hit.point.x, c.at, 1e-4f) << c.what;
+    EXPECT_NEAR(hit.distance, c.at, 1e-4f) << c.what;
+    EXPECT_NEAR(hit.normal.x, -1, 1e-4f) << c.what;
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+  }
+  // The default mask leaves out "Ignore Raycast"; triggers can be left out too.
+  Wall("Hidden", 1, "Ignore Raycast");
+  EXPECT_EQ(NameOf(Physics2D::Raycast({0, 0}, {1, 0})), "Near");
+  Physics2D::SetQueriesHitTriggers(false);
+  EXPECT_EQ(NameOf(Physics2D::Linecast({5, 0}, {9, 0}, Layers::kAll)), "Far");
+  EXPECT_EQ(NameOf(Physics2D::Linecast({5, 0}, {7, 0}, Layers::kAll)), "nothing");
+}
+
+TEST_F(Physics2DTest, RaysHitEdgesFromBothSidesAndThroughTheirJoins) {
+  SceneObject& ground = world().CreateObject("Ground");
+  ground.SetLayer(Layers::NameToLayer("Ground"));
+  ground.transform().SetPosition({0, 1, 0});
+  std::vector<Vector2> points;
+  for (int i = -10; i <= 10; ++i) points.push_back({static_cast<float>(i) * 0.5f, std::sin(i * 0.7f) * 0.3f});
+  ground.AddComponent<EdgeCollider2D>()->SetPoints(points);
+  uint32_t mask = Layers::GetMask("Ground");
+  int misses = 0;
+  for (int i = -9; i <= 9; ++i) {
+    // Straight down through each point of the chain (where two segments meet) and from below.
+    float x = static_cast<float>(i) * 0.5f;
+    float y = 1 + std::sin(i * 0.7f) * 0.3f;
+    RaycastHit2D down = Physics2D::Raycast({x, 5}, {0, -1}, 10, mask);
+    RaycastHit2D up = Physics2D::Raycast({x, -5}, {0, 1}, 10, mask);
+    misses += !down + !up;
+    if (down) {
+      EXPECT_NEAR(down.point.y, y, 1e-3f);
+      EXPECT_GT(down.normal.y, 0) << "facing the ray";
+    }
+    if (up) {
+      EXPECT_LT(up.normal.y, 0);
+    }
+  }
+  EXPECT_EQ(misses, 0);
+  // A ray the colliders were made after the last step still sees them.
+  Box("Box", {20, 0});
+  EXPECT_TRUE(Physics2D::Raycast({20, 5}, {0, -1}, 10, Layers::kAll));
+}
+
+TEST_F(Physics2DTest, TheLayerMatrixDecidesWhatCollides) {
+  int car = Layers::NameToLayer("Car"), ground = Layers::NameToLayer("Ground");
+  int noCollision = Layers::NameToLayer("NonCollision");
+  GroundBox(0);
+  for (int layer = 0; layer < 32; ++layer) Physics2D::IgnoreLayerCollision(noCollision, layer);
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(noCollision, ground));
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(car, ground));
+  SceneObject& stays = Box("Stays", {0, 1});
+  stays.SetLayer(car);
+  SceneObject& falls = Box("Falls", {2, 1});
+  falls.SetLayer(noCollision);
+  // Layers named while running, beyond the first 16, collide by the matrix too.
+  int extra = -1;
+  for (int i = 0; extra <= 15 && i < 18; ++i) extra = Layers::Define("Props" + std::to_string(i));
+  ASSERT_GT(extra, 15);
+  Physics2D::IgnoreLayerCollision(extra, ground);
+  SceneObject& prop = Box("Prop", {4, 1});
+  prop.SetLayer(extra);
+  RunSeconds(1);
+  EXPECT_NEAR(Position(stays).y, 0.25f, 0.02f);
+  EXPECT_LT(Position(falls).y, -1);
+  EXPECT_LT(Position(prop).y, -1);
+
+  // A body moved to another layer while resting stops colliding at once.
+  stays.SetLayer(noCollision);
+  RunSeconds(0.5f);
+  EXPECT_LT(Position(stays).y, -0.5f);
+  Physics2D::IgnoreLayerCollision(extra, ground, false);
+  prop.transform().SetPosition({4, 1, 0});
+  Body(prop).SetVelocity({});
+  RunSeconds(1);
+  EXPECT_NEAR(Position(prop).y, 0.25f, 0.02f) << "collides again";
+}
+
+TEST_F(Physics2DTest, GravityPullsEveryBodyByItsScale) {
+  EXPECT_EQ(Physics2D::gravity(), (Vector2{0, -9.81f}));
+  Physics2D::SetGravity({0, -2});
+  OneStepPerFrame();
+  SceneObject& plain = Box("Plain", {0, 0});
+  SceneObject& up = Box("Up", {2, 0});
+  Body(up).SetGravityScale(-1);
+  RunFrames(60);
+  EXPECT_NEAR(Body(plain).velocity().y, -2, 1e-3f);
+  EXPECT_NEAR(Body(up).velocity().y, 2, 1e-3f);
+}

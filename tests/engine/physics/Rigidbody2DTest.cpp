@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "tests/engine/physics/PhysicsTest.h"
+
+using namespace engine;
+
+namespace {
+
+class Rigidbody2DTest : public PhysicsTest {};
+
+// Counts the physics steps its object takes part in.
+struct StepCounter : Component {
+  int steps = 0;
+  void OnPhysicsStep() override { ++steps; }
+};
+
+}  // namespace
+
+TEST_F(Rigidbody2DTest, FreezingXHoldsXWhileTheBodyFallsAndTurns) {
+  GroundBox(0);
+  // A slope that pushes the body sideways as it lands on it.
+  SceneObject& ramp = world().CreateObject("Ramp");
+  ramp.transform().SetPosition({0, 1, 0});
+  ramp.transform().SetRotation(-30);
+  ramp.AddComponent<BoxCollider2D>()->SetSize({4, 0.2f});
+  SceneObject& box = Box("Box", {0.3f, 4});
+  Body(box).SetConstraints(RigidbodyConstraints2D::FreezePositionX);
+  Body(box).SetVelocity({3, 0});
+  Body(box).AddForce({500, 0});
+  float lowest = 4;
+  for (int i = 0; i < 90; ++i) {
+    RunFrames(1);
+    ASSERT_FLOAT_EQ(Position(box).x, 0.3f) << "frame " << i;
+    lowest = std::min(lowest, Position(box).y);
+  }
+  EXPECT_LT(lowest, 2) << "it fell";
+  EXPECT_NE(box.transform().rotation(), 0) << "and turned on the ramp";
+
+  // Lifting the constraint lets it slide off the ramp.
+  Body(box).SetConstraints(RigidbodyConstraints2D::None);
+  RunSeconds(1);
+  EXPECT_GT(Position(box).x, 0.5f);
+}
+
+TEST_F(Rigidbody2DTest, ForcesAddUpUntilTheNextStepAndImpulsesActAtOnce) {
+  OneStepPerFrame();
+  // A 1 x 1 box of 6 kg turns with an inertia of 6 * (1 + 1) / 12 = 1 kg m².
+  SceneObject& box = Box("Box", {0, 0}, {1, 1}, 6);
+  Body(box).SetGravityScale(0);
+  RunFrames(1);
+  Body(box).AddForce({30, 0});
+  Body(box).AddForce({30, 0});
+  EXPECT_EQ(Body(box).velocity().x, 0) << "a force waits for the step";
+  RunFrames(1);
+  EXPECT_NEAR(Body(box).velocity().x, 60.0f / 6 * kFrame, 1e-4f);
+  RunFrames(1);
+  EXPECT_NEAR(Body(box).velocity().x, 60.0f / 6 * kFrame, 1e-4f) << "and is used up by it";
+
+  Body(box).AddForce({0, 12}, ForceMode2D::Impulse);
+  EXPECT_NEAR(Body(box).velocity().y, 2, 1e-4f);
+  Body(box).AddTorque(1, ForceMode2D::Impulse);
+  EXPECT_NEAR(Body(box).angularVelocity(), kRad2Deg, 1e-2f) << "1 rad/s, in degrees";
+  Body(box).SetAngularVelocity(90);
+  RunSeconds(1);
+  EXPECT_NEAR(box.transform().rotation(), 90, 1.5f) << "90 degrees per second for a second";
+}
+
+TEST_F(Rigidbody2DTest, MovingARootByItsTransformTakesItsBodiesAlong) {
+  GroundBox(0);
+  SceneObject& root = Box("Car", {0, 1}, {2, 0.5f}, 10);
+  SceneObject& wheel = Ball("Wheel", {0, 0}, 0.3f);
+  wheel.transform().SetParent(&root.transform());
+  wheel.transform().SetLocalPosition({0.8f, -0.5f, 0});
+  SceneObject& hub = world().CreateObject("Hub", &root.transform());
+  hub.transform().SetLocalPosition({-0.8f, -0.5f, 0});
+  hub.AddComponent<Rigidbody2D>();
+  RunSeconds(0.5f);
+
+  // Running: the whole car jumps to the new place.
+  root.transform().SetPosition({20, 5, 0});
+  RunFrames(1);
+  EXPECT_NEAR(Position(root).x, 20, 0.01f);
+  EXPECT_NEAR(Position(wheel).x, 20.8f, 0.05f);
+  EXPECT_NEAR(Position(hub).x, 19.2f, 0.05f);
+
+  // Switched off (hidden opponents are moved by arithmetic), then on again.
+  root.SetActive(false);
+  RunFrames(2);
+  root.transform().SetPosition({-10, 3, 0});
+  RunFrames(3);
+  EXPECT_NEAR(Position(wheel).x, -9.2f, 0.05f) << "the transforms moved";
+  root.SetActive(true);
+  RunFrames(1);
+  EXPECT_NEAR(Position(root).x, -10, 0.01f) << "and the bodies start there";
+  EXPECT_NEAR(Position(wheel).x, -9.2f, 0.05f);
+  EXPECT_NEAR(Position(hub).x, -10.8f, 0.05f);
+  RunSeconds(2);
+  EXPECT_NEAR(Position(wheel).y, 0.3f, 0.02f) << "then fall to the ground from there";
+  EXPECT_NEAR(Position(wheel).x, -9.2f, 0.2f);
+}
+
+TEST_F(Rigidbody2DTest, KinematicAndStaticBodiesAndSimulationOff) {
+  GroundBox(0);
+  SceneObject& lift = Box("Lift", {0, 1});
+  Body(lift).SetIsKinematic(true);
+  Body(lift).SetVelocity({0, 1});
+  SceneObject& rider = Box("Rider", {0, 1.6f});
+  SceneObject& ghost = Box("Ghost", {3, 2});
+  Body(ghost).SetSimulated(false);
+  RunSeconds(1);
+  EXPECT_NEAR(Position(lift).y, 2, 0.05f) << "kinematic: moved by its velocity, not by gravity";
+  EXPECT_NEAR(Position(rider).y, 2.5f, 0.05f) << "and carries what stands on it";
+  EXPECT_EQ(Position(ghost).y, 2) << "not simulated: stands still";
+  EXPECT_FALSE(Physics2D::Raycast({3, 5}, {0, -1}, 10, Layers::kAll).collider == ghost.GetComponent<Collider2D>());
+
+  Body(lift).SetBodyType(RigidbodyType2D::Dynamic);
+  Body(ghost).SetSimulated(true);
+  RunSeconds(1.5f);
+  EXPECT_NEAR(Position(lift).y, 0.25f, 0.05f) << "dynamic again, it falls";
+  EXPECT_NEAR(Position(ghost).y, 0.25f, 0.05f);
+  Body(ghost).SetBodyType(RigidbodyType2D::Static);
+  Body(ghost).SetVelocity({5, 0});
+  RunSeconds(0.5f);
+  EXPECT_NEAR(Position(ghost).x, 3, 1e-4f);
+}
+
+TEST_F(Rigidbody2DTest, NoStepRunsWhileTheTimeScaleIsZero) {
+  GroundBox(0);
+  SceneObject& box = Box("Box", {0, 3});
+  auto* counter = box.AddComponent<StepCounter>();
+  auto* log = box.AddComponent<ContactLog>();
+  RunSeconds(0.3f);
+  Vector2 before = Position(box);
+  int steps = counter->steps;
+  Time::SetTimeScale(0);
+  RunSeconds(2);
+  EXPECT_EQ(Position(box), before);
+  EXPECT_EQ(counter->steps, steps);
+  EXPECT_TRUE(log->entries.empty());
+  Time::SetTimeScale(1);
+  RunSeconds(1.5f);
+  EXPECT_NEAR(Position(box).y, 0.25f, 0.02f);
+  EXPECT_EQ(log->Count("begin"), 1);
+}
