@@ -80,6 +80,7 @@ class UiSystem final : public System {
   /// Replaces where touches come from (nullptr: the engine's input again).
   void SetInputSource(std::shared_ptr<UiInputSource> source);
   UiInputSource* inputSource() const { return source_.get(); }
+  const std::shared_ptr<UiInputSource>& sharedInputSource() const { return source_; }
 
   /// Movement in screen pixels after which a press becomes a drag.
   float dragThreshold = 10;
