@@ -72,15 +72,15 @@ void CircleCollider2D::Shapes(std::vector<ColliderShape>& out) const {
   out.push_back({ColliderShape::Kind::Circle, {offset()}, radius_});
 }
 
-void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+void PathCollider2D::SetPoints(std::vector<Vector2> points) {
   points_ = std::move(points);
   ShapeChanged();
 }
 
 void PolygonCollider2D::Shapes(std::vector<ColliderShape>& out) const {
-  if (points_ != cutFrom_) {
-    cutFrom_ = points_;
-    pieces_ = CutIntoConvexPieces(points_, b2_maxPolygonVertices);
+  if (points() != cutFrom_) {
+    cutFrom_ = points();
+    pieces_ = CutIntoConvexPieces(cutFrom_, b2_maxPolygonVertices);
   }
   for (const auto& piece : pieces_) {
     ColliderShape shape{ColliderShape::Kind::Polygon, piece, 0};
@@ -89,13 +89,8 @@ void PolygonCollider2D::Shapes(std::vector<ColliderShape>& out) const {
   }
 }
 
-void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
-  points_ = std::move(points);
-  ShapeChanged();
-}
-
 void EdgeCollider2D::Shapes(std::vector<ColliderShape>& out) const {
-  ColliderShape shape{ColliderShape::Kind::Chain, points_, 0};
+  ColliderShape shape{ColliderShape::Kind::Chain, points(), 0};
   for (Vector2& p : shape.points) p += offset();
   out.push_back(std::move(shape));
 }

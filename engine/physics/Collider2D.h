@@ -150,11 +150,11 @@ class CircleCollider2D : public Collider2D {
   float radius_ = 0.5f;
 };
 
-/// A closed outline of any shape (concave too); it is cut into convex pieces.
-class PolygonCollider2D : public Collider2D {
+/// A collider given by a list of points: polygon and edge.
+class PathCollider2D : public Collider2D {
  public:
-  /// The outline in the object's space (metres), in either winding. A self-crossing outline gives
-  /// what pieces can be cut from it.
+  explicit PathCollider2D(std::vector<Vector2> points) : points_(std::move(points)) {}
+  /// The points in the object's space (metres).
   const std::vector<Vector2>& points() const { return points_; }
   void SetPoints(std::vector<Vector2> points);
 
@@ -163,31 +163,29 @@ class PolygonCollider2D : public Collider2D {
     Collider2D::Fields(v);
     v("points", points_);
   }
+
+ private:
+  std::vector<Vector2> points_;
+};
+
+/// A closed outline of any shape (concave too), in either winding; it is cut into convex pieces.
+/// A self-crossing outline gives what pieces can be cut from it.
+class PolygonCollider2D : public PathCollider2D {
+ public:
+  PolygonCollider2D() : PathCollider2D({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {}
   void Shapes(std::vector<ColliderShape>& out) const override;
 
  private:
-  std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-  mutable std::vector<Vector2> cutFrom_;               // the outline the pieces were cut from
+  mutable std::vector<Vector2> cutFrom_;  // the outline the pieces were cut from
   mutable std::vector<std::vector<Vector2>> pieces_;
 };
 
 /// An open chain of segments through points. It collides from both sides and is smooth at its
-/// joins; points closer together than 7.5 mm are dropped.
-class EdgeCollider2D : public Collider2D {
+/// joins; points closer together than 7.5 mm are dropped, fewer than two make no collider.
+class EdgeCollider2D : public PathCollider2D {
  public:
-  /// The chain's points in the object's space (metres); fewer than two make no collider.
-  const std::vector<Vector2>& points() const { return points_; }
-  void SetPoints(std::vector<Vector2> points);
-
-  template <class V>
-  void Fields(V& v) {
-    Collider2D::Fields(v);
-    v("points", points_);
-  }
+  EdgeCollider2D() : PathCollider2D({{-0.5f, 0}, {0.5f, 0}}) {}
   void Shapes(std::vector<ColliderShape>& out) const override;
-
- private:
-  std::vector<Vector2> points_{{-0.5f, 0}, {0.5f, 0}};
 };
 
 }  // namespace engine

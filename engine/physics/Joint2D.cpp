@@ -59,11 +59,6 @@ void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
 
 // ---------------------------------------------------------------- hinge
 
-void HingeJoint2D::SetUseMotor(bool use) { useMotor_ = use; }
-void HingeJoint2D::SetMotor(JointMotor2D motor) { motor_ = motor; }
-void HingeJoint2D::SetUseLimits(bool use) { useLimits_ = use; }
-void HingeJoint2D::SetLimits(JointLimits2D limits) { limits_ = limits; }
-
 float HingeJoint2D::jointAngle() const {
   return joint() ? static_cast<b2RevoluteJoint*>(joint())->GetJointAngle() * kRad2Deg : 0.0f;
 }
@@ -79,8 +74,6 @@ void WheelJoint2D::SetSuspension(JointSuspension2D suspension) {
   suspension_ = suspension;
   if (turned) Rebuild();
 }
-void WheelJoint2D::SetUseMotor(bool use) { useMotor_ = use; }
-void WheelJoint2D::SetMotor(JointMotor2D motor) { motor_ = motor; }
 
 float WheelJoint2D::jointTranslation() const {
   return joint() ? static_cast<b2WheelJoint*>(joint())->GetJointTranslation() : 0.0f;
@@ -99,11 +92,6 @@ void SliderJoint2D::SetAutoConfigureAngle(bool automatic) {
   autoConfigureAngle_ = automatic;
   if (automatic) Rebuild();
 }
-
-void SliderJoint2D::SetUseMotor(bool use) { useMotor_ = use; }
-void SliderJoint2D::SetMotor(JointMotor2D motor) { motor_ = motor; }
-void SliderJoint2D::SetUseLimits(bool use) { useLimits_ = use; }
-void SliderJoint2D::SetLimits(JointLimits2D limits) { limits_ = limits; }
 
 float SliderJoint2D::jointTranslation() const {
   return joint() ? static_cast<b2PrismaticJoint*>(joint())->GetJointTranslation() : 0.0f;

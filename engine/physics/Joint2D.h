@@ -117,71 +117,81 @@ class Joint2D : public Component {
   size_t index_ = 0;
 };
 
-/// A hinge: the bodies turn about the shared anchor.
-class HingeJoint2D : public Joint2D {
+/// A joint with a motor: hinge and wheel (turning, degrees per second) and slider (metres per second).
+class JointWithMotor2D : public Joint2D {
  public:
   bool useMotor() const { return useMotor_; }
-  void SetUseMotor(bool use);
+  void SetUseMotor(bool use) { useMotor_ = use; }
   JointMotor2D motor() const { return motor_; }
-  void SetMotor(JointMotor2D motor);
-  bool useLimits() const { return useLimits_; }
-  void SetUseLimits(bool use);
-  /// Degrees, relative to the angle the bodies had when the joint was made.
-  JointLimits2D limits() const { return limits_; }
-  void SetLimits(JointLimits2D limits);
-  /// The own body's turn relative to the connected body since the joint was made (degrees).
-  float jointAngle() const;
-  /// Degrees per second.
-  float jointSpeed() const;
+  void SetMotor(JointMotor2D motor) { motor_ = motor; }
 
   template <class V>
   void Fields(V& v) {
     Joint2D::Fields(v);
     v("useMotor", useMotor_);
     v("motor", motor_);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  bool useMotor_ = false;
+  JointMotor2D motor_;
+};
+
+/// A joint with limits: hinge (degrees) and slider (metres).
+class JointWithLimits2D : public JointWithMotor2D {
+ public:
+  bool useLimits() const { return useLimits_; }
+  void SetUseLimits(bool use) { useLimits_ = use; }
+  JointLimits2D limits() const { return limits_; }
+  void SetLimits(JointLimits2D limits) { limits_ = limits; }
+
+  template <class V>
+  void Fields(V& v) {
+    JointWithMotor2D::Fields(v);
     v("useLimits", useLimits_);
     v("limits", limits_);
   }
 
  private:
   friend class PhysicsWorld;
-  bool useMotor_ = false;
-  JointMotor2D motor_;
   bool useLimits_ = false;
   JointLimits2D limits_;
 };
 
+/// A hinge: the bodies turn about the shared anchor. Its limits are degrees relative to the angle
+/// the bodies had when the joint was made.
+class HingeJoint2D : public JointWithLimits2D {
+ public:
+  /// The own body's turn relative to the connected body since the joint was made (degrees).
+  float jointAngle() const;
+  /// Degrees per second.
+  float jointSpeed() const;
+};
+
 /// A wheel on a sprung axis: the own body slides along the axis on a spring and turns freely
 /// (or by the motor).
-class WheelJoint2D : public Joint2D {
+class WheelJoint2D : public JointWithMotor2D {
  public:
   JointSuspension2D suspension() const { return suspension_; }
   void SetSuspension(JointSuspension2D suspension);
-  bool useMotor() const { return useMotor_; }
-  void SetUseMotor(bool use);
-  JointMotor2D motor() const { return motor_; }
-  void SetMotor(JointMotor2D motor);
   /// Travel along the axis (metres).
   float jointTranslation() const;
 
   template <class V>
   void Fields(V& v) {
-    Joint2D::Fields(v);
+    JointWithMotor2D::Fields(v);
     v("suspension", suspension_);
-    v("useMotor", useMotor_);
-    v("motor", motor_);
   }
 
  private:
   friend class PhysicsWorld;
   JointSuspension2D suspension_;
-  bool useMotor_ = false;
-  JointMotor2D motor_;
 };
 
 /// A slider: the own body moves along a line fixed in the connected body and does not turn
-/// relative to it.
-class SliderJoint2D : public Joint2D {
+/// relative to it. Its limits are metres along the line from the connected anchor.
+class SliderJoint2D : public JointWithLimits2D {
  public:
   /// Direction of the line in the connected body's space (degrees; 0: +x, 90: up).
   float angle() const { return angle_; }
@@ -190,37 +200,20 @@ class SliderJoint2D : public Joint2D {
   /// body to the own body (kept as it is when they coincide or nothing is connected).
   bool autoConfigureAngle() const { return autoConfigureAngle_; }
   void SetAutoConfigureAngle(bool automatic);
-  bool useMotor() const { return useMotor_; }
-  void SetUseMotor(bool use);
-  JointMotor2D motor() const { return motor_; }
-  void SetMotor(JointMotor2D motor);
-  bool useLimits() const { return useLimits_; }
-  void SetUseLimits(bool use);
-  /// Metres along the line from the connected anchor.
-  JointLimits2D limits() const { return limits_; }
-  void SetLimits(JointLimits2D limits);
   /// Position of the own anchor along the line from the connected anchor (metres).
   float jointTranslation() const;
 
   template <class V>
   void Fields(V& v) {
-    Joint2D::Fields(v);
+    JointWithLimits2D::Fields(v);
     v("angle", angle_);
     v("autoConfigureAngle", autoConfigureAngle_);
-    v("useMotor", useMotor_);
-    v("motor", motor_);
-    v("useLimits", useLimits_);
-    v("limits", limits_);
   }
 
  private:
   friend class PhysicsWorld;
   float angle_ = 0;
   bool autoConfigureAngle_ = true;
-  bool useMotor_ = false;
-  JointMotor2D motor_;
-  bool useLimits_ = false;
-  JointLimits2D limits_;
 };
 
 /// A spring that keeps the anchors `distance` apart.

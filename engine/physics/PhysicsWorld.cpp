@@ -293,26 +293,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     rb.body_->SetTransform(ToB2(pose.position), pose.radians);
     rb.body_->SetAwake(true);
     if (rb.freezeJoint_) Freeze(rb);
-    int depth = 0;
-    bool above = false;
+    // A body moved under another parent is written back in another place of the order.
+    int depth;
+    bool above;
+    Ancestry(rb, depth, above);
+    if (depth != rb.depth_ || above != rb.hasBodyAbove_) orderDirty = true;
+  }
+
+  // How many ancestors the body's object has, and whether one of them carries a body.
+  static void Ancestry(const Rigidbody2D& rb, int& depth, bool& bodyAbove) {
+    depth = 0;
+    bodyAbove = false;
     for (const Transform* t = rb.transform().parent(); t; t = t->parent()) {
       ++depth;
-      for (Rigidbody2D* other : t->object().GetComponents<Rigidbody2D>()) above = above || other->body_;
+      for (Rigidbody2D* other : t->object().GetComponents<Rigidbody2D>()) bodyAbove = bodyAbove || other->body_;
     }
-    if (depth != rb.depth_ || above != rb.hasBodyAbove_) orderDirty = true;
   }
 
   void RefreshOrder() {
     orderDirty = false;
-    for (Rigidbody2D* rb : bodies) {
-      rb->depth_ = 0;
-      rb->hasBodyAbove_ = false;
-      for (const Transform* t = rb->transform().parent(); t; t = t->parent()) {
-        ++rb->depth_;
-        for (Rigidbody2D* other : t->object().GetComponents<Rigidbody2D>())
-          rb->hasBodyAbove_ = rb->hasBodyAbove_ || other->body_;
-      }
-    }
+    for (Rigidbody2D* rb : bodies) Ancestry(*rb, rb->depth_, rb->hasBodyAbove_);
     writeOrder = bodies;
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth_ < y->depth_; });
@@ -482,7 +482,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     if (j.autoConfigureConnectedAnchor_) j.connectedAnchor_ = FromB2(a->GetLocalPoint(worldAnchor));
     b2Vec2 anchorA = ToB2(j.connectedAnchor_), anchorB = ToB2(j.anchor_);
     b2Joint* made = nullptr;
-    if (auto* hinge = dynamic_cast<HingeJoint2D*>(&j)) {
+    if (dynamic_cast<HingeJoint2D*>(&j)) {
       b2RevoluteJointDef def;
       def.bodyA = a;
       def.bodyB = b;
@@ -491,7 +491,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
       def.referenceAngle = b->GetAngle() - a->GetAngle();
       def.collideConnected = j.enableCollision_;
       made = world.CreateJoint(&def);
-      (void)hinge;
     } else if (auto* wheel = dynamic_cast<WheelJoint2D*>(&j)) {
       b2WheelJointDef def;
       def.bodyA = a;

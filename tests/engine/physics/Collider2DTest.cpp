@@ -227,3 +227,37 @@ TEST_F(Collider2DTest, ChangingTheWorldInsideACallbackIsSafe) {
   EXPECT_NEAR(Position(upper).y, 0.25f, 0.02f);
   EXPECT_GE(groundLog->Count("begin"), 4);
 }
+
+TEST_F(Collider2DTest, AColliderBelongsToTheNearestBodyAbove) {
+  GroundBox(0);
+  // A car body with a part on a child object: the part's collider is the body's.
+  SceneObject& car = Box("Car", {0, 3}, {2, 0.5f}, 10);
+  SceneObject& part = world().CreateObject("Part", &car.transform());
+  part.transform().SetLocalPosition({0, 0.5f, 0});
+  auto* partBox = part.AddComponent<BoxCollider2D>();
+  partBox->SetSize({0.5f, 0.5f});
+  EXPECT_EQ(partBox->attachedRigidbody(), &Body(car));
+  RunSeconds(1);
+  EXPECT_NEAR(Position(part).y, 0.75f, 0.02f) << "it rides on the car";
+
+  // The part breaks off: it goes under a new object, which then gets a body of its own.
+  SceneObject& broken = world().CreateObject("DestroyedComponent");
+  broken.transform().SetPosition(part.transform().position());
+  part.transform().SetParent(&broken.transform());
+  broken.AddComponent<Rigidbody2D>()->SetMass(5);
+  Body(broken).SetVelocity({4, 0});
+  RunSeconds(1.5f);
+  EXPECT_EQ(partBox->attachedRigidbody(), &Body(broken));
+  EXPECT_GT(Position(part).x, 1.5f) << "it left the car";
+  EXPECT_NEAR(Position(car).x, 0, 0.05f);
+
+  // Its body removed, it stays where it is as ground: a box dropped on it lands on it.
+  Vector2 restingAt = Position(part);
+  world().Destroy(*broken.GetComponent<Rigidbody2D>());
+  RunFrames(2);
+  EXPECT_EQ(partBox->attachedRigidbody(), nullptr);
+  SceneObject& box = Box("Box", restingAt + Vector2{0, 2});
+  RunSeconds(1.5f);
+  EXPECT_NEAR(Position(box).y, restingAt.y + 0.5f, 0.03f);
+  EXPECT_EQ(Position(part), restingAt);
+}

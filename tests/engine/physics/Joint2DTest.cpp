@@ -128,4 +128,10 @@ TEST_F(Joint2DTest, HingesWheelsAndLimits) {
   EXPECT_NEAR(Body(wheel).angularVelocity(), -720, 1);
   EXPECT_NEAR(axle->jointTranslation(), -9.81f / (4 * 4 * 4 * kPi * kPi), 0.01f) << "sagging on its spring";
   EXPECT_NEAR(Position(wheel).x, 10, 1e-3f) << "held on its axis";
+
+  // The connected body goes: the joint lets go of the wheel, which falls.
+  world().Destroy(frame);
+  RunSeconds(0.5f);
+  EXPECT_LT(Position(wheel).y, -2);
+  EXPECT_EQ(axle->jointTranslation(), 0);
 }
