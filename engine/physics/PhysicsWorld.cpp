@@ -812,23 +812,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-  // Components that outlive the system (they should not) must not reach a freed world.
-  for (Rigidbody2D* rb : impl_->bodies) {
-    rb->physics_ = nullptr;
-    rb->body_ = nullptr;
-    rb->freezeJoint_ = nullptr;
-  }
-  for (Collider2D* c : impl_->colliders) {
-    c->physics_ = nullptr;
-    c->fixtures_.clear();
-    c->owner_ = nullptr;
-  }
-  for (Joint2D* j : impl_->joints) {
-    j->physics_ = nullptr;
-    j->joint_ = nullptr;
-  }
-}
+// The world destroys its objects before its systems, so no component is left to tell.
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
   Impl& m = *impl_;

@@ -157,6 +157,15 @@ TEST_F(Collider2DTest, AConcaveOutlineCollidesAsItsShape) {
   SceneObject& box = Box("Box", {0, 3});
   RunSeconds(2);
   EXPECT_NEAR(Position(box).y, 1.25f, 0.02f);
+  // An outline of more corners than one convex piece may have: a 16-sided wheel rests on its rim.
+  SceneObject& disc = world().CreateObject("Disc");
+  disc.transform().SetPosition({6, 2, 0});
+  disc.AddComponent<Rigidbody2D>();
+  std::vector<Vector2> rim;
+  for (int i = 0; i < 16; ++i) rim.push_back({0.5f * std::cos(i * kPi / 8), 0.5f * std::sin(i * kPi / 8)});
+  disc.AddComponent<PolygonCollider2D>()->SetPoints(rim);
+  RunSeconds(2);
+  EXPECT_NEAR(Position(disc).y, 0.5f, 0.03f);
   // A self-crossing outline makes what pieces it can, without failing.
   cup.GetComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
   RunFrames(2);
