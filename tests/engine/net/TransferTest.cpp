@@ -39,7 +39,10 @@ TEST(TransferTest, HttpGetReportsStatusAndBodyAndErrorsAsErrors) {
   auto hello = net::Start(net::Request(server.Url("/hello")));
   auto missing = net::Start(net::Request(server.Url("/missing")));
   auto closed = net::Start(net::Request("http://127.0.0.1:" + std::to_string(refused.port) + "/"));
-  EXPECT_FALSE(closed->done() && hello->done() && missing->done()) << "Start must not wait for the answers";
+  // A refused port can answer before Start returns; a server that never answers cannot.
+  auto hanging = net::Start(net::Request(server.Url("/hang")));
+  EXPECT_FALSE(hanging->done()) << "Start must not wait for the answer";
+  hanging->Cancel();
 
   const net::Response& ok = Finish(hello);
   EXPECT_TRUE(ok.ok);
