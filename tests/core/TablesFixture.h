@@ -16,7 +16,7 @@
 #include "core/PriceConfig.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/EngineFixture.h"
 
 /// A content folder of the test's own, in place of the real one while it lives.

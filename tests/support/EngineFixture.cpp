@@ -1,22 +1,17 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace testing_support {
 
 StorageSwap::StorageSwap() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gravelrush-test-XXXXXX").string();
-  if (char* made = mkdtemp(pattern.data())) dir_ = made;
   previousStore_ = engine::SettingsStore::Install(std::make_shared<engine::SettingsStore>());
-  previousFolder_ = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(dir_));
+  previousFolder_ = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(dir_.path()));
 }
 
 StorageSwap::~StorageSwap() {
   engine::SettingsStore::Install(previousStore_);
   engine::DataFolder::Install(previousFolder_);
-  std::error_code ec;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 std::filesystem::path FixturesDir() { return GRAVELRUSH_TEST_FIXTURES; }

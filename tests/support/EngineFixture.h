@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace testing_support {
 
@@ -68,10 +69,10 @@ class StorageSwap {
  public:
   StorageSwap();
   ~StorageSwap();
-  const std::filesystem::path& dataDir() const { return dir_; }
+  const std::filesystem::path& dataDir() const { return dir_.path(); }
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_;
   std::shared_ptr<engine::SettingsStore> previousStore_;
   std::shared_ptr<engine::DataFolder> previousFolder_;
 };

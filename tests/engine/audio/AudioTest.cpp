@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::AudioSource;

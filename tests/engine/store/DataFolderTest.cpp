@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "engine/core/Log.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::DataFolder;
 using engine::DateTime;

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::Log;
 using engine::LogLevel;
