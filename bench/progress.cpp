@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/ProgressManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "devtools/PreloaderCheck.h"
 
-#include "core/GameManager.h"
+#include "core/flow/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"

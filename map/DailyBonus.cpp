@@ -1,7 +1,7 @@
 #include "map/DailyBonus.h"
 
-#include "core/PriceConfig.h"
-#include "core/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Localization.h"
 #include "engine/store/SettingsStore.h"

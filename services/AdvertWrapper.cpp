@@ -1,6 +1,6 @@
 #include "services/AdvertWrapper.h"
 
-#include "core/Audio.h"
+#include "core/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
 #include "services/CloudGameSave.h"
 
-#include "core/GameManager.h"
-#include "core/ProgressManager.h"
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"

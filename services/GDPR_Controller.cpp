@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/ProgressManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"

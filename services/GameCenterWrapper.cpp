@@ -1,6 +1,6 @@
 #include "services/GameCenterWrapper.h"
 
-#include "core/GameManager.h"
+#include "core/flow/GameManager.h"
 #include "engine/core/World.h"
 
 #include <algorithm>

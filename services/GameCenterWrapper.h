@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ProgressManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 

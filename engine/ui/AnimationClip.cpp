@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/ui2/Widget.h"
+#include "engine/ui/legacy/Widget.h"
 
 namespace engine {
 namespace {
@@ -87,7 +87,7 @@ AnimatedValue Read(SceneObject& o, Property p) {
   };
   auto* rect = dynamic_cast<RectTransform*>(&o.transform());
   auto* graphic = o.GetComponent<Graphic>();
-  auto* widget = o.GetComponent<ui2::Widget>();
+  auto* widget = o.GetComponent<legacy::Widget>();
   switch (p) {
     case Property::Position:
       if (rect) set({rect->anchoredPosition().x, rect->anchoredPosition().y, rect->localPosition().z});
@@ -140,7 +140,7 @@ void Write(SceneObject& o, Property p, const AnimatedValue& value) {
     case Property::Color: {
       Color c{v.v[0], v.v[1], v.v[2], v.v[3]};
       for (Graphic* g : o.GetComponents<Graphic>()) g->color = c;
-      if (auto* widget = o.GetComponent<ui2::Widget>()) widget->color = c;
+      if (auto* widget = o.GetComponent<legacy::Widget>()) widget->color = c;
       break;
     }
     case Property::Active: {
@@ -160,21 +160,21 @@ void Write(SceneObject& o, Property p, const AnimatedValue& value) {
 }  // namespace
 
 float ObjectAlpha(const SceneObject& o) {
-  if (const auto* panel = o.GetComponent<ui2::Panel>()) return panel->alpha;
+  if (const auto* panel = o.GetComponent<legacy::Panel>()) return panel->alpha;
   if (const auto* group = o.GetComponent<CanvasGroup>()) return group->alpha;
   if (const auto* graphic = o.GetComponent<Graphic>()) return graphic->color.a;
-  if (const auto* widget = o.GetComponent<ui2::Widget>()) return widget->alpha();
+  if (const auto* widget = o.GetComponent<legacy::Widget>()) return widget->alpha();
   return 1;
 }
 
 void SetObjectAlpha(SceneObject& o, float alpha) {
-  if (auto* panel = o.GetComponent<ui2::Panel>()) {
+  if (auto* panel = o.GetComponent<legacy::Panel>()) {
     panel->alpha = alpha;
   } else if (auto* group = o.GetComponent<CanvasGroup>()) {
     group->alpha = alpha;
   } else {
     for (Graphic* g : o.GetComponents<Graphic>()) g->color.a = alpha;
-    for (ui2::Widget* w : o.GetComponents<ui2::Widget>()) w->SetAlpha(alpha);
+    for (legacy::Widget* w : o.GetComponents<legacy::Widget>()) w->SetAlpha(alpha);
   }
 }
 

@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "core/Audio.h"
-#include "core/AudioManager.h"
+#include "core/audio/Audio.h"
+#include "core/audio/AudioManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "tests/support/EngineFixture.h"

@@ -4,11 +4,11 @@
 #include <functional>
 #include <set>
 
-#include "core/CarData.h"
-#include "core/CarsValues.h"
-#include "core/Config.h"
-#include "core/GameData.h"
-#include "core/ShopData.h"
+#include "core/tables/CarData.h"
+#include "core/tables/CarsValues.h"
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
 #include "tests/core/TablesFixture.h"
 

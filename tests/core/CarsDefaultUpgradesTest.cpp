@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/CarsDefaultUpgrades.h"
-#include "core/ProgressManager.h"
+#include "core/progress/CarsDefaultUpgrades.h"
+#include "core/progress/ProgressManager.h"
 #include "tests/core/ProgressFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ConfigSettings.h"
+#include "core/settings/ConfigSettings.h"
 #include "engine/net/Transfer.h"
 #include "tests/core/TablesFixture.h"
 #include "tests/support/net/LocalFtpServer.h"

@@ -1,7 +1,7 @@
 // The developer account: never in the content, given by the developer's own setting, never logged.
 #include <cstdlib>
 
-#include "core/ConfigSettings.h"
+#include "core/settings/ConfigSettings.h"
 #include "tests/core/TablesFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Config::Load: content tables, the data-folder cache, and blank records for missing or bad tables.
 #include <filesystem>
 
-#include "core/CarData.h"
-#include "core/Config.h"
-#include "core/GameData.h"
-#include "core/ShopData.h"
+#include "core/tables/CarData.h"
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "core/tables/ShopData.h"
 #include "tests/core/TablesFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/DownloadManager.h"
+#include "core/settings/DownloadManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "tests/support/EngineFixture.h"

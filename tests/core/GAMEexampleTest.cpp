@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GAMEexample.h"
+#include "core/flow/GAMEexample.h"
 #include "core/MonoSingleton.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputSystem.h"

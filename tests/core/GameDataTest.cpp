@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "core/Config.h"
-#include "core/GameData.h"
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
 #include "engine/core/Text.h"
 #include "tests/core/TablesFixture.h"
 

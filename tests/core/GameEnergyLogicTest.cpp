@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/GameEnergyLogic.h"
-#include "core/PriceConfig.h"
-#include "core/ProgressManager.h"
+#include "core/fuel/GameEnergyLogic.h"
+#include "core/settings/PriceConfig.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Clock.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Localization.h"

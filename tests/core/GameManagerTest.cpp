@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Audio.h"
-#include "core/AudioManager.h"
-#include "core/PriceConfig.h"
-#include "core/GameManager.h"
-#include "core/ProgressManager.h"
+#include "core/audio/Audio.h"
+#include "core/audio/AudioManager.h"
+#include "core/settings/PriceConfig.h"
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Notifications.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/store/SettingsStore.h"
-#include "screens/NoVideoAvailable.h"
+#include "screens/windows/NoVideoAvailable.h"
 #include "services/CloudGameSave.h"
 #include "services/GameCenterWrapper.h"
 #include "tests/services/AdsFixture.h"

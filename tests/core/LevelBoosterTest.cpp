@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelBooster.h"
+#include "core/progress/LevelBooster.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
 

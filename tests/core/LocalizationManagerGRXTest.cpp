@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "core/LocalizationManagerGRX.h"
-#include "core/interfacesLocalizator.h"
+#include "core/lang/LocalizationManagerGRX.h"
+#include "core/lang/interfacesLocalizator.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
 #include "tests/support/EngineFixture.h"

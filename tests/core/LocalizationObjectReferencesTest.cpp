@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/LocalizationManagerGRX.h"
-#include "core/LocalizationObjectReferences.h"
-#include "core/interfacesLocalizator.h"
+#include "core/lang/LocalizationManagerGRX.h"
+#include "core/lang/LocalizationObjectReferences.h"
+#include "core/lang/interfacesLocalizator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"

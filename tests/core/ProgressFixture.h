@@ -3,7 +3,7 @@
 // ProgressManager access in a test loads from whatever the test stored.
 #include <string>
 
-#include "core/ProgressManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,10 +1,10 @@
 // Settings assets: the content's four assets with a value for every field, and the blank instance
 // for a missing or malformed asset.
-#include "core/ChallengesConfig.h"
-#include "core/ConfigFormap.h"
-#include "core/ConfigSettings.h"
-#include "core/PriceConfig.h"
-#include "core/SettingsAsset.h"
+#include "core/settings/ChallengesConfig.h"
+#include "core/settings/ConfigFormap.h"
+#include "core/settings/ConfigSettings.h"
+#include "core/settings/PriceConfig.h"
+#include "core/settings/SettingsAsset.h"
 #include "engine/core/Content.h"
 #include "tests/core/TablesFixture.h"
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "core/ChallengesConfig.h"
-#include "core/ConfigFormap.h"
-#include "core/ConfigSettings.h"
-#include "core/PriceConfig.h"
+#include "core/settings/ChallengesConfig.h"
+#include "core/settings/ConfigFormap.h"
+#include "core/settings/ConfigSettings.h"
+#include "core/settings/PriceConfig.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "tests/support/TempDir.h"

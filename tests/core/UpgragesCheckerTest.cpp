@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ProgressManager.h"
-#include "core/ShopData.h"
-#include "core/UpgragesChecker.h"
+#include "core/progress/ProgressManager.h"
+#include "core/tables/ShopData.h"
+#include "core/progress/UpgragesChecker.h"
 #include "engine/xml/Xml.h"
 #include "tests/core/ProgressFixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ProgressManager.h"
-#include "core/Utilities.h"
+#include "core/progress/ProgressManager.h"
+#include "core/flow/Utilities.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Animation.h"

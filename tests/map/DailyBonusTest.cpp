@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PriceConfig.h"
+#include "core/settings/PriceConfig.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Localization.h"
 #include "tests/core/ProgressFixture.h"

@@ -1,9 +1,9 @@
-#include "screens/ComicsController.h"
+#include "screens/tutorial/ComicsController.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/AnimationClip.h"
-#include "engine/ui/ui2/WindowAnimation.h"
+#include "engine/ui/legacy/WindowAnimation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(ComicsControllerTest, TheFiveAnimationsPlayForwardOnTheirTimetable) {
   for (int frame = 1; frame <= 300; ++frame) {
     RunFrames(1);
     for (size_t i = 0; i < 5; ++i) {
-      auto* player = animations[i]->object().GetComponent<engine::ui2::WindowAnimation>();
+      auto* player = animations[i]->object().GetComponent<engine::legacy::WindowAnimation>();
       if (started[i] < 0 && player && player->isPlaying()) {
         started[i] = (frame - 1) * kFrame;  // the routine's clock starts in the first frame
         EXPECT_EQ(player->direction(), 1);

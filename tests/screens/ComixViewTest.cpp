@@ -1,9 +1,9 @@
-#include "screens/ComixView.h"
+#include "screens/tutorial/ComixView.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Audio.h"
-#include "core/GameManager.h"
+#include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
 #include "engine/ui/Button.h"
 #include "tests/screens/ScreensFixture.h"
 

@@ -1,10 +1,10 @@
-#include "screens/MainPreloaderScript.h"
+#include "screens/boot/MainPreloaderScript.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Audio.h"
-#include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/audio/Audio.h"
+#include "core/audio/AudioManager.h"
+#include "core/flow/GameManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "tests/screens/ScreensFixture.h"

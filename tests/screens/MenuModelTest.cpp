@@ -1,9 +1,9 @@
-#include "screens/MenuModel.h"
+#include "screens/boot/MenuModel.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Audio.h"
-#include "core/GameManager.h"
+#include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
 #include "map/DailyBonus.h"
 #include "tests/screens/ScreensFixture.h"
 

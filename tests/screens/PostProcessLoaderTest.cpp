@@ -1,4 +1,4 @@
-#include "screens/PostProcessLoader.h"
+#include "screens/boot/PostProcessLoader.h"
 
 #include <gtest/gtest.h>
 

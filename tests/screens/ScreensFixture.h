@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PriceConfig.h"
-#include "core/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Device.h"
 #include "engine/device/GameServices.h"

@@ -1,4 +1,4 @@
-#include "screens/SplashManager.h"
+#include "screens/boot/SplashManager.h"
 
 #include <gtest/gtest.h>
 

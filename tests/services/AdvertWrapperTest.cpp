@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Audio.h"
+#include "core/audio/Audio.h"
 #include "engine/core/Time.h"
-#include "screens/NoVideoAvailable.h"
+#include "screens/windows/NoVideoAvailable.h"
 #include "services/AdvertWrapper.h"
 #include "tests/services/AdsFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "core/ProgressManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/net/GeoLocation.h"

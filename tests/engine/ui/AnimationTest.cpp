@@ -9,8 +9,8 @@
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/ui2/Tween.h"
-#include "engine/ui/ui2/WindowAnimation.h"
+#include "engine/ui/legacy/Tween.h"
+#include "engine/ui/legacy/WindowAnimation.h"
 #include "tests/engine/ui/UiTest.h"
 
 using namespace engine;
@@ -151,7 +151,7 @@ TEST_F(AnimationTest, AWindowAnimationPlayedBackwardsCallsItsFinishCallbackOnce)
 
   // Open: activated first, played forwards.
   int opened = 0;
-  auto* player = ui2::WindowAnimation::Play(*animation, "", ui2::Direction::Forward, ui2::EnableCondition::EnableThenPlay);
+  auto* player = legacy::WindowAnimation::Play(*animation, "", legacy::Direction::Forward, legacy::EnableCondition::EnableThenPlay);
   ASSERT_NE(player, nullptr);
   player->onFinished.Add([&] { ++opened; }, true);
   EXPECT_TRUE(window.object().activeSelf());
@@ -162,15 +162,15 @@ TEST_F(AnimationTest, AWindowAnimationPlayedBackwardsCallsItsFinishCallbackOnce)
   // Close, while the game is paused (the player runs on real time), and deactivate at the end.
   Time::SetTimeScale(0);
   int firstClose = 0, secondClose = 0;
-  ui2::WindowAnimation::Play(*animation, "", ui2::Direction::Reverse, ui2::EnableCondition::DoNothing,
-                             ui2::DisableCondition::DisableAfterReverse)
+  legacy::WindowAnimation::Play(*animation, "", legacy::Direction::Reverse, legacy::EnableCondition::DoNothing,
+                             legacy::DisableCondition::DisableAfterReverse)
       ->onFinished.Add([&] { ++firstClose; }, true);
   RunSeconds(0.25f);
   EXPECT_TRUE(window.object().activeSelf());
   EXPECT_LT(window.localScale().x, 1);
   // Asked again while closing: the finish list starts over, the playback goes on from where it is.
-  ui2::WindowAnimation::Play(*animation, "", ui2::Direction::Reverse, ui2::EnableCondition::DoNothing,
-                             ui2::DisableCondition::DisableAfterReverse)
+  legacy::WindowAnimation::Play(*animation, "", legacy::Direction::Reverse, legacy::EnableCondition::DoNothing,
+                             legacy::DisableCondition::DisableAfterReverse)
       ->onFinished.Add([&] { ++secondClose; }, true);
   RunSeconds(0.3f);
   EXPECT_EQ(firstClose, 0);
@@ -181,7 +181,7 @@ TEST_F(AnimationTest, AWindowAnimationPlayedBackwardsCallsItsFinishCallbackOnce)
   EXPECT_EQ(opened, 1);
 
   // An inactive window that is not to be activated plays nothing.
-  EXPECT_EQ(ui2::WindowAnimation::Play(*animation, "", ui2::Direction::Forward), nullptr);
+  EXPECT_EQ(legacy::WindowAnimation::Play(*animation, "", legacy::Direction::Forward), nullptr);
 }
 
 TEST_F(AnimationTest, AWindowAnimationOfAnAnimatorFollowsItsUpdateMode) {
@@ -192,7 +192,7 @@ TEST_F(AnimationTest, AWindowAnimationOfAnAnimatorFollowsItsUpdateMode) {
   animator->SetEnabled(true);
   Time::SetTimeScale(0);
   int finished = 0;
-  ui2::WindowAnimation::Play(*animator, "Hidden", ui2::Direction::Forward)->onFinished.Add([&] { ++finished; }, true);
+  legacy::WindowAnimation::Play(*animator, "Hidden", legacy::Direction::Forward)->onFinished.Add([&] { ++finished; }, true);
   RunSeconds(1);
   EXPECT_EQ(finished, 0);  // game time stands still
   EXPECT_FLOAT_EQ(frame.anchoredPosition().y, 0);
@@ -208,7 +208,7 @@ TEST_F(AnimationTest, AWindowAnimationOfAnAnimatorFollowsItsUpdateMode) {
 TEST_F(AnimationTest, TweensEaseToTheirTargetAndFinishOnce) {
   RectTransform& button = MakeFrame("Button");
   int finished = 0;
-  auto* scale = ui2::TweenScale::Begin(button.object(), 0.5f, {2, 2, 1});
+  auto* scale = legacy::TweenScale::Begin(button.object(), 0.5f, {2, 2, 1});
   scale->method = Ease::EaseInOut;
   scale->onFinished.Add([&] { ++finished; });
   Time::SetTimeScale(0);  // tweens run on real time unless told otherwise
@@ -224,9 +224,9 @@ TEST_F(AnimationTest, TweensEaseToTheirTargetAndFinishOnce) {
   EXPECT_EQ(finished, 2);
 
   // Alpha of a graphic, back and forth on game time.
-  auto* fade = ui2::TweenAlpha::Begin(button.object(), 1, 0);
+  auto* fade = legacy::TweenAlpha::Begin(button.object(), 1, 0);
   fade->ignoreTimeScale = false;
-  fade->style = ui2::Tween::Style::PingPong;
+  fade->style = legacy::Tween::Style::PingPong;
   RunFrames(30);
   EXPECT_FLOAT_EQ(Alpha(button), 1);  // paused
   Time::SetTimeScale(1);

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/ui2/Root.h"
-#include "engine/ui/ui2/TapTrigger.h"
-#include "engine/ui/ui2/Widget.h"
+#include "engine/ui/legacy/Root.h"
+#include "engine/ui/legacy/TapTrigger.h"
+#include "engine/ui/legacy/Widget.h"
 #include "tests/engine/ui/UiTest.h"
 
 using namespace engine;
@@ -15,32 +15,32 @@ class OlderToolkitTest : public ui_test::UiTest {
  protected:
   OlderToolkitTest() {
     SceneObject& root = world().CreateObject("UI Root");
-    root_ = root.AddComponent<ui2::Root>();
+    root_ = root.AddComponent<legacy::Root>();
     root_->manualHeight = 800;
   }
 
-  ui2::Sprite& MakeSprite(Transform& parent, const std::string& name, Vector2 position, int depth) {
+  legacy::Sprite& MakeSprite(Transform& parent, const std::string& name, Vector2 position, int depth) {
     SceneObject& o = world().CreateObject(name, &parent);
     o.transform().SetLocalPosition({position, 0});
-    auto* sprite = o.AddComponent<ui2::Sprite>();
+    auto* sprite = o.AddComponent<legacy::Sprite>();
     sprite->depth = depth;
     sprite->width = 200;
     sprite->height = 100;
-    o.AddComponent<ui2::Collider>();
+    o.AddComponent<legacy::Collider>();
     return *sprite;
   }
 
-  ui2::Root* root_;
+  legacy::Root* root_;
 };
 
 TEST_F(OlderToolkitTest, DepthOrdersDrawingAndTouchesAndTheRootScalesToItsHeight) {
   Transform& root = root_->transform();
   SceneObject& panelObject = world().CreateObject("Panel", &root);
-  panelObject.AddComponent<ui2::Panel>()->depth = 1;
-  ui2::Sprite& top = MakeSprite(panelObject.transform(), "Top", {0, 0}, 0);  // in the higher panel
-  ui2::Sprite& high = MakeSprite(root, "High", {50, 0}, 5);
-  ui2::Sprite& low = MakeSprite(root, "Low", {-50, 0}, 2);
-  ui2::Sprite& behind = MakeSprite(root, "Behind", {300, 0}, -1);
+  panelObject.AddComponent<legacy::Panel>()->depth = 1;
+  legacy::Sprite& top = MakeSprite(panelObject.transform(), "Top", {0, 0}, 0);  // in the higher panel
+  legacy::Sprite& high = MakeSprite(root, "High", {50, 0}, 5);
+  legacy::Sprite& low = MakeSprite(root, "Low", {-50, 0}, 2);
+  legacy::Sprite& behind = MakeSprite(root, "Behind", {300, 0}, -1);
   ui().UpdateLayout();
 
   // 720 pixels show 800 units: a unit is 0.9 pixels, from the middle of the screen.
@@ -49,13 +49,13 @@ TEST_F(OlderToolkitTest, DepthOrdersDrawingAndTouchesAndTheRootScalesToItsHeight
   EXPECT_NEAR(corners[2].y, 360 + 50 * 0.9f, 1e-3f);
 
   std::vector<std::string> order;
-  for (const ui2::Widget* w : root_->WidgetsInOrder()) order.push_back(w->name());
+  for (const legacy::Widget* w : root_->WidgetsInOrder()) order.push_back(w->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Behind", "Low", "High", "Top"}));
   EXPECT_EQ(ui().Raycast({640, 360}), &top.object());
   EXPECT_EQ(ui().Raycast({640 + 120, 360}), &high.object());
 
   // A collider switched off lets touches through; one whose object is inactive too.
-  top.GetComponent<ui2::Collider>()->SetEnabled(false);
+  top.GetComponent<legacy::Collider>()->SetEnabled(false);
   EXPECT_EQ(ui().Raycast({640, 360}), &high.object());
   high.object().SetActive(false);
   EXPECT_EQ(ui().Raycast({640, 360}), &low.object());
@@ -63,8 +63,8 @@ TEST_F(OlderToolkitTest, DepthOrdersDrawingAndTouchesAndTheRootScalesToItsHeight
 }
 
 TEST_F(OlderToolkitTest, ATapTriggerReportsPressAndClick) {
-  ui2::Sprite& button = MakeSprite(root_->transform(), "Collect", {0, 0}, 0);
-  auto* trigger = button.object().AddComponent<ui2::TapTrigger>();
+  legacy::Sprite& button = MakeSprite(root_->transform(), "Collect", {0, 0}, 0);
+  auto* trigger = button.object().AddComponent<legacy::TapTrigger>();
   std::vector<std::string> events;
   trigger->onPress.Add([&](bool down) { events.push_back(down ? "press" : "release"); });
   auto id = trigger->onClick.AddListener([&] { events.push_back("click"); });
@@ -73,16 +73,16 @@ TEST_F(OlderToolkitTest, ATapTriggerReportsPressAndClick) {
 
   events.clear();
   trigger->onClick.RemoveListener(id);
-  button.GetComponent<ui2::Collider>()->SetEnabled(false);  // the button's collider made inactive
+  button.GetComponent<legacy::Collider>()->SetEnabled(false);  // the button's collider made inactive
   Tap({640, 360});
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(OlderToolkitTest, PanelsFadeTheirWidgets) {
   SceneObject& panelObject = world().CreateObject("Panel", &root_->transform());
-  auto* panel = panelObject.AddComponent<ui2::Panel>();
+  auto* panel = panelObject.AddComponent<legacy::Panel>();
   panel->alpha = 0.5f;
-  ui2::Sprite& sprite = MakeSprite(panelObject.transform(), "Sprite", {0, 0}, 0);
+  legacy::Sprite& sprite = MakeSprite(panelObject.transform(), "Sprite", {0, 0}, 0);
   sprite.color.a = 0.5f;
   sprite.spriteName = "db_green";
   UiDrawList list = ui().CollectDraw();

@@ -1,7 +1,0 @@
-#include "core/PriceConfig.h"
-
-#include "core/SettingsAsset.h"
-
-PriceConfig& PriceConfig::instance() { return SettingsAsset::Kept<PriceConfig>("PriceConfigSettings"); }
-
-void PriceConfig::Reset() { SettingsAsset::Forget<PriceConfig>(); }

@@ -1,0 +1,57 @@
+#include "core/progress/CarsDefaultUpgrades.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/progress/ProgressManager.h"
+#include "core/SingleInstance.h"
+#include "engine/core/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(CarsDefaultUpgrades);
+
+namespace {
+
+void AtLeast(int& value, int least) { value = std::max(value, least); }
+
+void OwnDecal3(ProgressManager::CarUpgrades& car) {
+  if (car.boughtDecals.size() > 3) car.boughtDecals[3] = true;
+}
+
+}  // namespace
+
+CarsDefaultUpgrades& CarsDefaultUpgrades::instance() { return SingleInstance(_instance, "DarDefaults", false); }
+
+void CarsDefaultUpgrades::UpdateSettings() {
+  std::vector<ProgressManager::CarUpgrades>& cars = ProgressManager::cars();
+  for (size_t i = 0; i < cars.size() && i <= 4; ++i) {
+    ProgressManager::CarUpgrades& car = cars[i];
+    car.activeColor = -1;
+    switch (i) {
+      case 1:
+        OwnDecal3(car);
+        car.activeDecal = 3;
+        AtLeast(car.boughtWheels, 2);
+        AtLeast(car.boughtAbsorbers, 2);
+        AtLeast(car.boughtWeapons, 2);
+        break;
+      case 2:
+      case 3:
+        OwnDecal3(car);
+        car.activeDecal = 3;
+        car.boughtWheels = car.boughtAbsorbers = car.boughtWeapons = 6;
+        car.engineActLev = car.nitroActLev = car.armorActLev = 6;
+        std::fill(car.ramSkiner.begin(), car.ramSkiner.end(), 1);
+        break;
+      case 4:
+        OwnDecal3(car);
+        AtLeast(car.activeDecal, 3);
+        for (int* level : {&car.boughtWheels, &car.boughtAbsorbers, &car.boughtWeapons, &car.engineActLev,
+                           &car.nitroActLev, &car.armorActLev, &car.activeWheel})
+          AtLeast(*level, 4);
+        break;
+      default:
+        break;
+    }
+  }
+  ProgressManager::Save(ProgressManager::SaveType::CarUpgrades);
+}

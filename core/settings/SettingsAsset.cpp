@@ -1,0 +1,26 @@
+#include "core/settings/SettingsAsset.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+
+std::optional<engine::Json> SettingsAsset::Parse(std::string_view name, std::string& file) {
+  auto path = engine::Content::Path("settings", name, ".json");
+  if (!path) {
+    Report("\"" + std::string(name) + "\": the name leaves the settings folder");
+    return std::nullopt;
+  }
+  file = path->string();
+  auto text = engine::Content::ReadFile(*path);
+  // A missing asset is not a fault: the blank instance holds the record defaults.
+  if (!text) return std::nullopt;
+  try {
+    return engine::Json::parse(*text);
+  } catch (const engine::Json::exception& error) {
+    Report(file + ": " + error.what());
+    return std::nullopt;
+  }
+}
+
+void SettingsAsset::Report(std::string_view what) {
+  engine::Log::Error("Settings asset: " + std::string(what) + "; a blank one is used");
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The data tables: XML in the serializer's form under content/tables, read by name each time they
+// are needed ("LevelData", and per car number N "CarSettings" + N, "CarStartValue_" + N and
+// "ShopPricesCar" + N). With ConfigSettings' useCache set, a copy of the table in the data folder
+// (the table's name without its folders, + ".xml") wins over the content's, whatever its age.
+//
+// A table that is missing gives a blank record and a warning; one that does not read as its
+// record gives a blank record and an error naming the file and the place.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/settings/ConfigSettings.h"
+#include "engine/xml/Xml.h"
+
+class Config {
+ public:
+  /// A new T read from the table; nothing of it is kept between calls.
+  template <class T>
+  static T Load(std::string_view resourceName) {
+    std::optional<Table> table =
+        ConfigSettings::Instance().useCache ? LoadCached(resourceName) : LoadRelease(resourceName);
+    if (!table) return T{};
+    engine::XmlResult<T> result = engine::Xml::Deserialize<T>(table->text);
+    if (!result) {
+      Report(table->file, result.error());
+      return T{};
+    }
+    return std::move(*result);
+  }
+
+ private:
+  struct Table {
+    std::string file;  ///< for messages
+    std::string text;
+  };
+
+  /// The cached copy when the data folder holds one, else the content's table.
+  static std::optional<Table> LoadCached(std::string_view resourceName);
+  static std::optional<Table> LoadRelease(std::string_view resourceName);
+  /// The part after the last "/" (all of it when there is none).
+  static std::string removeFolderNames(std::string_view fullPath);
+  static void Report(const std::string& file, const std::string& error);
+};

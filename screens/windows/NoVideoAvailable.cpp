@@ -1,0 +1,53 @@
+#include "screens/windows/NoVideoAvailable.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+ENGINE_REGISTER_COMPONENT(NoVideoAvailable);
+
+NoVideoAvailable* NoVideoAvailable::window() {
+  // A popup that is on its way out counts as closed.
+  NoVideoAvailable* open = window_.get();
+  return open && !open->object().destroying() ? open : nullptr;
+}
+
+void NoVideoAvailable::Show(std::function<void()> callback) {
+  engine::Time::SetTimeScale(1);
+  Callback = std::move(callback);
+  if (window()) return;
+  window_.Reset();
+  if (engine::SceneObject* made = engine::World::Current().Instantiate("CanvasNoVideo"))
+    window_ = made->GetComponent<NoVideoAvailable>();
+}
+
+void NoVideoAvailable::OnStart() { StartRoutine(Appear()); }
+
+engine::Routine NoVideoAvailable::Appear() {
+  co_await engine::NextFrame{};
+  if (content) content->SetActive(true);
+}
+
+void NoVideoAvailable::Close() {
+  // The popup lets go first, so that a callback that opens the popup again gets a new one.
+  std::function<void()> callback;
+  if (window_.get() == this) {
+    callback = std::move(Callback);
+    Callback = nullptr;
+    window_.Reset();
+  }
+  world().Destroy(object());
+  if (callback) callback();
+}
+
+void NoVideoAvailable::OnDestroy() {
+  if (window_.get() != this) return;
+  window_.Reset();
+  Callback = nullptr;
+}
+
+bool NoVideoAvailable::OnMessage(std::string_view message, const std::any&) {
+  if (message != "Close") return false;
+  Close();
+  return true;
+}
