@@ -1,5 +1,5 @@
 #pragma once
-// The sound manager behind the Audio facade (core/Audio.h): plays the sound table's clips by short
+// The sound manager behind the Audio facade (core/audio/Audio.h): plays the sound table's clips by short
 // name on sources of its own, one component on the kept scene object "_audio controller".
 //
 // Sounds play on sources under "_sounds", any number at once; a source goes in the clean-up after
