@@ -1,5 +1,6 @@
 #include "services/AdsController.h"
 
+#include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -18,6 +19,8 @@ namespace KTR {
 
 namespace {
 
+constinit SceneInstance<AdsController> theFacade;
+
 constexpr float kFirstInterstitialDelay = 15;
 
 void Say(std::string_view text) { engine::Log::Info(text); }
@@ -26,7 +29,9 @@ engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
 
 }  // namespace
 
-AdsController* AdsController::Instance() { return instance_.get(); }
+AdsController* AdsController::Instance() { return theFacade.get(); }
+
+bool AdsController::IsTheInstance() const { return theFacade.Is(*this); }
 
 void AdsController::Reset() {
   TEST = false;
@@ -42,11 +47,10 @@ void AdsController::Reset() {
 // ---------------------------------------------------------------- lifecycle
 
 void AdsController::OnCreate() {
-  if (instance_ && !IsTheInstance()) {
+  if (!theFacade.Claim(*this)) {
     world().Destroy(object());
     return;
   }
-  instance_ = this;
   world().DontDestroyOnLoad(object());
 #ifndef NDEBUG
   TEST = true;
@@ -87,7 +91,7 @@ void AdsController::OnDestroy() {
   if (remoteConfig_ && remoteConfig_ == &engine::RemoteConfig::Current())
     remoteConfig_->fetchCompleted.Remove(remoteSubscription_);
   remoteConfig_ = nullptr;
-  if (IsTheInstance()) instance_.Reset();
+  theFacade.Release(*this);
 }
 
 void AdsController::OnRemoteConfig(bool) {

@@ -84,9 +84,8 @@ class AdsController final : public engine::Component {
  private:
   void OnSceneLoad(const std::string& name, engine::LoadSceneMode mode);
   void OnRemoteConfig(bool fetched);
-  bool IsTheInstance() const { return instance_.get() == this; }
+  bool IsTheInstance() const;
 
-  static inline engine::Ref<AdsController> instance_;
   engine::Event<const std::string&, engine::LoadSceneMode>::Id sceneLoadSubscription_ = 0;
   engine::RemoteConfig* remoteConfig_ = nullptr;
   engine::Event<bool>::Id remoteSubscription_ = 0;

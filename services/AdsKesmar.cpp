@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -36,21 +37,24 @@ struct AdsKesmar::BannerSlot {
   }
 };
 
-AdsKesmar* AdsKesmar::instance() { return instance_.get(); }
+namespace {
+
+constinit SceneInstance<AdsKesmar> theBridge;
+
+}  // namespace
+
+AdsKesmar* AdsKesmar::instance() { return theBridge.get(); }
 
 void AdsKesmar::OnCreate() {
-  if (instance_ && instance_.get() != this) {
+  if (!theBridge.Claim(*this)) {
     world().Destroy(object());
     return;
   }
-  instance_ = this;
   world().DontDestroyOnLoad(object());
   bannerHeightEvent = std::make_shared<BannerSlot>();
 }
 
-void AdsKesmar::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
+void AdsKesmar::OnDestroy() { theBridge.Release(*this); }
 
 engine::NativeActivity* AdsKesmar::Activity() { return instance() ? engine::NativeActivity::Current() : nullptr; }
 

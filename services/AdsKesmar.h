@@ -78,7 +78,6 @@ class AdsKesmar final : public engine::Component {
   static engine::Routine InterstitialCloseStep();
   VideoRequest* FindVideo(unsigned id);
 
-  static inline engine::Ref<AdsKesmar> instance_;
   // Shared with the activity's thread, which runs the banner action.
   std::shared_ptr<BannerSlot> bannerHeightEvent;
   Action closeInterEvent;

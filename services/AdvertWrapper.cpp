@@ -1,5 +1,6 @@
 #include "services/AdvertWrapper.h"
 
+#include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -13,26 +14,12 @@ namespace {
 
 constexpr float kLoaderTimeout = 10;
 
-engine::Ref<AdvertWrapper>& Cached() {
-  static engine::Ref<AdvertWrapper> cached;
-  return cached;
-}
+// Serves until it is gone, like the other long-lived services.
+constinit NamedInstance<AdvertWrapper> theWrapper{"AdvertWrapper", {.keep = true, .replaceWhileDestroying = false}};
 
 }  // namespace
 
-AdvertWrapper& AdvertWrapper::instance() {
-  engine::Ref<AdvertWrapper>& cached = Cached();
-  if (!cached) cached = engine::World::Current().FindObjectOfType<AdvertWrapper>();
-  if (!cached) {
-    engine::World& world = engine::World::Current();
-    engine::SceneObject& object = world.CreateObject("AdvertWrapper");
-    AdvertWrapper* wrapper = object.AddComponent<AdvertWrapper>();
-    wrapper->requestIsInProgress = false;
-    world.DontDestroyOnLoad(object);
-    cached = wrapper;
-  }
-  return *cached;
-}
+AdvertWrapper& AdvertWrapper::instance() { return theWrapper.get(); }
 
 void AdvertWrapper::ShowVeskVideo(bool, std::string, std::function<void(bool)> onVideoSucess,
                                   std::function<void()> onNoVideo) {

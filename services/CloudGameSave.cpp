@@ -2,6 +2,7 @@
 
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
+#include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
@@ -9,10 +10,13 @@
 
 ENGINE_REGISTER_COMPONENT(CloudGameSave);
 
-CloudGameSave* CloudGameSave::instance() {
-  if (!instance_) instance_ = engine::World::Current().FindObjectOfType<CloudGameSave>();
-  return instance_.get();
-}
+namespace {
+
+constinit SceneInstance<CloudGameSave> thePopup;
+
+}  // namespace
+
+CloudGameSave* CloudGameSave::instance() { return thePopup.Find(); }
 
 void CloudGameSave::ShowWithText(int level, int coins) {
   engine::World& world = engine::World::Current();

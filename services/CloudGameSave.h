@@ -50,5 +50,4 @@ class CloudGameSave final : public engine::Component {
  private:
   engine::Routine Open();
 
-  static inline engine::Ref<CloudGameSave> instance_;
 };

@@ -1,23 +1,28 @@
 #include "services/DemoAds.h"
 
 #include "engine/core/Log.h"
+#include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "services/KTRLoadingAdsEngine.h"
 
 ENGINE_REGISTER_COMPONENT(DemoAds);
 
-DemoAds* DemoAds::instance() { return instance_.get(); }
+namespace {
+
+constinit SceneInstance<DemoAds> theAds;
+
+}  // namespace
+
+DemoAds* DemoAds::instance() { return theAds.get(); }
 
 void DemoAds::OnCreate() {
-  if (!instance_) instance_ = this;
+  theAds.Claim(*this);
   SetShown(_banner, false);
   SetShown(_inter, false);
   SetShown(_nativeBanner, false);
 }
 
-void DemoAds::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
+void DemoAds::OnDestroy() { theAds.Release(*this); }
 
 void DemoAds::SetShown(const engine::Ref<engine::RectTransform>& rect, bool shown) {
   if (rect) rect->object().SetActive(shown);

@@ -52,6 +52,5 @@ class DemoAds final : public engine::Component {
   static void Place(engine::RectTransform& rect, engine::Vector2 anchor);
   static void SetShown(const engine::Ref<engine::RectTransform>& rect, bool shown);
 
-  static inline engine::Ref<DemoAds> instance_;
   std::function<void()> closeInterEvent;
 };

@@ -1,5 +1,6 @@
 #include "services/KTRLoadingAdsEngine.h"
 
+#include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -29,17 +30,24 @@ std::string VectorText(engine::Vector2 v) {
   return "(" + engine::Text::FormatFixed(v.x, 1) + ", " + engine::Text::FormatFixed(v.y, 1) + ")";
 }
 
-KTRLoadingAdsEngine* KTRLoadingAdsEngine::_instance() { return instance_.get(); }
+namespace {
+
+// The newest placeholder wins: it belongs to the canvas that came last.
+constinit SceneInstance<KTRLoadingAdsEngine> theEngine;
+
+}  // namespace
+
+KTRLoadingAdsEngine* KTRLoadingAdsEngine::_instance() { return theEngine.get(); }
 
 void KTRLoadingAdsEngine::OnCreate() {
-  instance_ = this;
+  theEngine.Take(*this);
   SetShown(false);
   if (engine::Canvas* canvas = object().GetComponentInParent<engine::Canvas>())
     _myHolderAds = canvas->rectTransform();
 }
 
 void KTRLoadingAdsEngine::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
+  theEngine.Release(*this);
 }
 
 void KTRLoadingAdsEngine::OnEnable() {

@@ -47,7 +47,6 @@ class KTRLoadingAdsEngine final : public engine::Component {
  private:
   void SetShown(bool shown);
 
-  static inline engine::Ref<KTRLoadingAdsEngine> instance_;
   engine::Ref<engine::RectTransform> _myHolderAds;
   engine::Event<const std::string&, engine::LoadSceneMode>::Id sceneLoadSubscription_ = 0;
 };

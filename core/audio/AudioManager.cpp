@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SingleInstance.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
@@ -15,16 +16,21 @@ ENGINE_REGISTER_COMPONENT_AS(QRVA::AudioManager, "AudioManager");
 namespace QRVA {
 
 const std::vector<std::string> AudioManager::p_fileTypes = {"*.mp3", "*.wav"};
-engine::Ref<AudioManager> AudioManager::_instance;
+
+namespace {
+
+// Sounds stop from OnDestroy during teardown, so a manager marked for destruction still serves;
+// Create keeps the object.
+constinit NamedInstance<AudioManager> theManager{"_audio controller",
+                                                 {.includeInactive = true, .replaceWhileDestroying = false}};
+
+}  // namespace
 
 AudioManager& AudioManager::instance() {
-  if (AudioManager* live = _instance.get()) return *live;
-  engine::World& world = engine::World::Current();
-  AudioManager* manager = world.FindObjectOfType<AudioManager>(true);
-  if (!manager) manager = world.CreateObject("_audio controller").AddComponent<AudioManager>();
-  _instance = manager;
-  if (!manager->p_go_sound) manager->Create();
-  return *manager;
+  if (AudioManager* live = theManager.live()) return *live;
+  AudioManager& manager = theManager.get();
+  if (!manager.p_go_sound) manager.Create();
+  return manager;
 }
 
 void AudioManager::Create() {

@@ -122,7 +122,6 @@ class AudioManager final : public engine::Component {
   bool _enabledSound = true;
   bool _enabledMusic = true;
   bool tableRead_ = false;
-  static engine::Ref<AudioManager> _instance;
 };
 
 }  // namespace QRVA

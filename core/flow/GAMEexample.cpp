@@ -11,17 +11,14 @@ ENGINE_REGISTER_COMPONENT(GameManagerExample);
 
 namespace {
 
-engine::Ref<GAMEexample>& Cached() {
-  static engine::Ref<GAMEexample> cached;
-  return cached;
-}
+constinit NamedInstance<GAMEexample> theManager{"_gameManager", {.keep = true}};
 
 }  // namespace
 
 GAMEexample& GAMEexample::instance() {
-  if (GAMEexample* live = Cached().get(); live && !live->destroying()) return *live;
+  if (GAMEexample* live = theManager.live()) return *live;
   engine::Log::Info("create _gameManager");
-  return SingleInstance(Cached(), "_gameManager", /*keep=*/true);
+  return theManager.get();
 }
 
 void GAMEexample::LoadLevel(const std::string& nextLevel, bool showPreloader) {

@@ -34,16 +34,13 @@ using State = GameManager::gameState;
 // Above every canvas of the front sorting layer (the highest order a canvas is given).
 constexpr int kTapGuardOrder = 32767;
 
-engine::Ref<GameManager>& Cached() {
-  static engine::Ref<GameManager> cached;
-  return cached;
-}
+constinit NamedInstance<GameManager> theManager{"_gameManager", {.keep = true}};
 
 }  // namespace
 
-GameManager& GameManager::instance() { return SingleInstance(Cached(), "_gameManager", /*keep=*/true); }
+GameManager& GameManager::instance() { return theManager.get(); }
 
-void GameManager::SetInstance(GameManager* manager) { Cached() = manager; }
+void GameManager::SetInstance(GameManager* manager) { theManager.Set(manager); }
 
 void GameManager::OnStateChange(gameState gs) {
   const gameState previous = currentState;

@@ -23,9 +23,11 @@ engine::Routine ActionAfter(float time, std::function<void()> action) {
   if (action) action();
 }
 
+constinit NamedInstance<Utilities> theUtilities{"_utilities"};
+
 }  // namespace
 
-Utilities& Utilities::instance() { return SingleInstance(_instance, "_utilities", false); }
+Utilities& Utilities::instance() { return theUtilities.get(); }
 
 std::string Utilities::ActiveLevelNumberGlobalString() {
   const ProgressManager::Levels& levels = ProgressManager::levels();

@@ -37,7 +37,6 @@ class Utilities : public engine::Component {
   static void RunActor(engine::Animation* animation, bool isForward, const std::function<void()>& callBack);
 
  private:
-  static inline engine::Ref<Utilities> _instance;
 };
 
 class ThisPlatform {

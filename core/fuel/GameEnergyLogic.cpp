@@ -25,9 +25,11 @@ constexpr const char* kNotificationText = "Your gas has refilled in Gravelrush. 
 
 engine::DateTime Now() { return engine::Clock::Now(); }
 
+constinit NamedInstance<GameEnergyLogic> theLogic{"_gameEnergy", {.keep = true}};
+
 }  // namespace
 
-GameEnergyLogic& GameEnergyLogic::instance() { return SingleInstance(_instance, "_gameEnergy", true); }
+GameEnergyLogic& GameEnergyLogic::instance() { return theLogic.get(); }
 
 bool GameEnergyLogic::Init() {
   instance();
@@ -35,12 +37,12 @@ bool GameEnergyLogic::Init() {
 }
 
 void GameEnergyLogic::Reset() {
-  if (GameEnergyLogic* old = _instance.get()) {
+  if (GameEnergyLogic* old = theLogic.live()) {
     // It goes at the end of the frame; until then it must not refill alongside the new one.
     old->SetEnabled(false);
     old->world().Destroy(old->object());
   }
-  _instance.Reset();
+  theLogic.Reset();
   instance();
 }
 

@@ -85,7 +85,6 @@ class GameEnergyLogic : public engine::Component {
   void OnFrame() override;
 
  private:
-  static inline engine::Ref<GameEnergyLogic> _instance;
   /// The smallest date: the stored text has not been read yet.
   engine::DateTime p_lastDate;
 

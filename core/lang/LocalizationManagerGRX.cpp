@@ -9,9 +9,13 @@
 
 ENGINE_REGISTER_COMPONENT(LocalizationManagerGRX);
 
-LocalizationManagerGRX& LocalizationManagerGRX::instance() {
-  return SingleInstance(_instance, "_localizationManager", false);
-}
+namespace {
+
+constinit NamedInstance<LocalizationManagerGRX> theManager{"_localizationManager"};
+
+}  // namespace
+
+LocalizationManagerGRX& LocalizationManagerGRX::instance() { return theManager.get(); }
 
 void LocalizationManagerGRX::OnCreate() { languageManager().SwitchLanguage(LoadLanguageCode()); }
 

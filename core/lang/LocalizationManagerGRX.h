@@ -41,7 +41,6 @@ class LocalizationManagerGRX : public engine::Component {
   void OnCreate() override;
 
  private:
-  static inline engine::Ref<LocalizationManagerGRX> _instance;
 };
 
 /// Writes the line for a key that the language's table lacks.

@@ -11,6 +11,8 @@ ENGINE_REGISTER_COMPONENT(CarsDefaultUpgrades);
 
 namespace {
 
+constinit NamedInstance<CarsDefaultUpgrades> theDefaults{"DarDefaults"};
+
 void AtLeast(int& value, int least) { value = std::max(value, least); }
 
 void OwnDecal3(ProgressManager::CarUpgrades& car) {
@@ -19,7 +21,7 @@ void OwnDecal3(ProgressManager::CarUpgrades& car) {
 
 }  // namespace
 
-CarsDefaultUpgrades& CarsDefaultUpgrades::instance() { return SingleInstance(_instance, "DarDefaults", false); }
+CarsDefaultUpgrades& CarsDefaultUpgrades::instance() { return theDefaults.get(); }
 
 void CarsDefaultUpgrades::UpdateSettings() {
   std::vector<ProgressManager::CarUpgrades>& cars = ProgressManager::cars();

@@ -17,5 +17,4 @@ class CarsDefaultUpgrades : public engine::Component {
   void OnStart() override { UpdateSettings(); }
 
  private:
-  static inline engine::Ref<CarsDefaultUpgrades> _instance;
 };

@@ -1,14 +1,22 @@
 #include "screens/windows/NoVideoAvailable.h"
 
+#include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 ENGINE_REGISTER_COMPONENT(NoVideoAvailable);
 
+namespace {
+
+// The open popup, made from its template by Show.
+constinit SceneInstance<NoVideoAvailable> theWindow;
+
+}  // namespace
+
 NoVideoAvailable* NoVideoAvailable::window() {
   // A popup that is on its way out counts as closed.
-  NoVideoAvailable* open = window_.get();
+  NoVideoAvailable* open = theWindow.get();
   return open && !open->object().destroying() ? open : nullptr;
 }
 
@@ -16,9 +24,9 @@ void NoVideoAvailable::Show(std::function<void()> callback) {
   engine::Time::SetTimeScale(1);
   Callback = std::move(callback);
   if (window()) return;
-  window_.Reset();
+  theWindow.Reset();
   if (engine::SceneObject* made = engine::World::Current().Instantiate("CanvasNoVideo"))
-    window_ = made->GetComponent<NoVideoAvailable>();
+    if (NoVideoAvailable* popup = made->GetComponent<NoVideoAvailable>()) theWindow.Take(*popup);
 }
 
 void NoVideoAvailable::OnStart() { StartRoutine(Appear()); }
@@ -31,18 +39,18 @@ engine::Routine NoVideoAvailable::Appear() {
 void NoVideoAvailable::Close() {
   // The popup lets go first, so that a callback that opens the popup again gets a new one.
   std::function<void()> callback;
-  if (window_.get() == this) {
+  if (theWindow.Is(*this)) {
     callback = std::move(Callback);
     Callback = nullptr;
-    window_.Reset();
+    theWindow.Release(*this);
   }
   world().Destroy(object());
   if (callback) callback();
 }
 
 void NoVideoAvailable::OnDestroy() {
-  if (window_.get() != this) return;
-  window_.Reset();
+  if (!theWindow.Is(*this)) return;
+  theWindow.Release(*this);
   Callback = nullptr;
 }
 

@@ -37,6 +37,5 @@ class NoVideoAvailable final : public engine::Component {
  private:
   engine::Routine Appear();
 
-  static inline engine::Ref<NoVideoAvailable> window_;
   static inline std::function<void()> Callback;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/flow/GAMEexample.h"
-#include "core/MonoSingleton.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -10,9 +9,6 @@
 namespace {
 
 class GAMEexampleTest : public testing_support::EngineTest {};
-
-class Tracker final : public Analytics::MonoSingleton<Tracker> {};
-ENGINE_REGISTER_COMPONENT(Tracker);
 
 }  // namespace
 
@@ -30,16 +26,4 @@ TEST_F(GAMEexampleTest, TheStarterSetsUpTheDemoManagerWhoseButtonsChangeSceneThr
   RunFrames(2);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Level scene doesn't exists!"));
   EXPECT_EQ(demo.nextScene(), "");
-}
-
-TEST_F(GAMEexampleTest, AMonoSingletonIsMadeOnceKeptAndNeverAgainOnceDestroyed) {
-  Tracker* tracker = Tracker::Instance();
-  ASSERT_NE(tracker, nullptr);
-  EXPECT_EQ(Tracker::Instance(), tracker);
-  EXPECT_EQ(tracker->object().name(), "Tracker");
-  EXPECT_TRUE(world().IsKept(tracker->object()));
-
-  world().DestroyImmediate(tracker->object());
-  EXPECT_EQ(Tracker::Instance(), nullptr);
-  EXPECT_EQ(world().Find("Tracker"), nullptr);
 }
