@@ -1,19 +1,31 @@
 // gravelrush: the game's executable. Everything it runs registers itself with the engine; this
-// file only reads the command line and hands over.
+// file only says who the game is, reads the command line and hands over.
 #include <iostream>
 
 #include "engine/app/Application.h"
 
+namespace {
+
+const engine::AppIdentity kGravelrush{
+    .name = "gravelrush",
+    .title = "Gravelrush",
+    .firstScene = "PreSplash",
+    .dataFolderName = "gravelrush",
+    .appId = "com.gravelrush.game",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  auto parsed = engine::ParseCommandLine(argc, argv);
+  auto parsed = engine::ParseCommandLine(kGravelrush, argc, argv);
   if (auto* error = std::get_if<engine::CommandLineError>(&parsed)) {
-    std::cerr << "gravelrush: " << error->message << "\n";
+    std::cerr << kGravelrush.name << ": " << error->message << "\n";
     return 2;
   }
   const auto& options = std::get<engine::AppOptions>(parsed);
   if (options.help) {
-    std::cout << engine::UsageText();
+    std::cout << engine::UsageText(kGravelrush);
     return 0;
   }
-  return engine::Application::Run(options);
+  return engine::Application::Run(kGravelrush, options);
 }

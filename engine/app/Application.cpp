@@ -1,13 +1,12 @@
 #include "engine/app/Application.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <thread>
-#include <vector>
 
+#include "engine/app/Layers.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -16,44 +15,21 @@
 namespace engine {
 namespace {
 
-struct HookEntry {
-  int priority;
-  Application::Hook hook;
-};
-
-std::vector<HookEntry>& StartupHooks() {
-  static std::vector<HookEntry> hooks;
-  return hooks;
-}
-
-std::vector<HookEntry>& ShutdownHooks() {
-  static std::vector<HookEntry> hooks;
-  return hooks;
-}
-
-void RunHooks(std::vector<HookEntry>& hooks, AppContext& ctx) {
-  std::stable_sort(hooks.begin(), hooks.end(), [](const HookEntry& a, const HookEntry& b) { return a.priority < b.priority; });
-  for (auto& h : hooks) {
-    // A start-up hook that ends the run (such as --notifications) spares the later ones their work.
-    if (&hooks == &StartupHooks() && ctx.world.quitRequested()) break;
-    h.hook(ctx);
-  }
-}
-
 std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
 }  // namespace
 
-std::string UsageText() {
-  return "Usage: gravelrush [flags]\n"
+std::string UsageText(const AppIdentity& identity) {
+  const std::string& folder = identity.dataFolderName;
+  return "Usage: " + identity.name + " [flags]\n"
          "  --headless            no window: fixed 1/60 s frames, as fast as the machine goes\n"
          "  --frames N            stop after N frames\n"
-         "  --scene NAME          start in this scene instead of \"PreSplash\"\n"
+         "  --scene NAME          start in this scene instead of \"" + identity.firstScene + "\"\n"
          "  --window WxH          screen size in pixels (default 1280x720, headless too)\n"
          "  --data-dir DIR        where saves and the app's files live\n"
-         "                        (default $XDG_DATA_HOME/gravelrush or ~/.local/share/gravelrush)\n"
+         "                        (default $XDG_DATA_HOME/" + folder + " or ~/.local/share/" + folder + ")\n"
          "  --content DIR         the content folder (default: content/ of the source tree)\n"
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --input FILE          replay scripted input (one event a line)\n"
@@ -62,8 +38,10 @@ std::string UsageText() {
          "  --help                this text\n";
 }
 
-std::variant<AppOptions, CommandLineError> ParseCommandLine(int argc, const char* const* argv) {
+std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& identity, int argc,
+                                                            const char* const* argv) {
   AppOptions o;
+  o.scene = identity.firstScene;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     auto value = [&](std::string& out) -> std::optional<CommandLineError> {
@@ -114,23 +92,13 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(int argc, const char
   return o;
 }
 
-bool Application::AddStartupHook(int priority, Hook hook) {
-  StartupHooks().push_back({priority, std::move(hook)});
-  return true;
-}
-
-bool Application::AddShutdownHook(int priority, Hook hook) {
-  ShutdownHooks().push_back({priority, std::move(hook)});
-  return true;
-}
-
-int Application::Run(const AppOptions& options) {
+int Application::Run(const AppIdentity& identity, const AppOptions& options) {
   std::optional<InputScript> script;
   if (!options.inputFile.empty()) {
     std::string error;
     script = InputScript::Load(options.inputFile, error);
     if (!script) {
-      std::cerr << "gravelrush: " << error << "\n";
+      std::cerr << identity.name << ": " << error << "\n";
       return 2;
     }
   }
@@ -140,16 +108,13 @@ int Application::Run(const AppOptions& options) {
   std::signal(SIGINT, OnSignal);
 
   World world;
-  AppContext ctx{world, options, script ? &*script : nullptr};
-  RunHooks(StartupHooks(), ctx);
-  if (world.quitRequested()) {
-    RunHooks(ShutdownHooks(), ctx);
-    return 0;
-  }
+  AppContext ctx{world, identity, options, script ? &*script : nullptr};
+  RunningLayers layers(ctx);
+  if (world.quitRequested()) return 0;
 
-  if (!world.LoadSceneNow(options.scene)) {
-    Log::Error("the first scene \"" + options.scene + "\" could not be loaded");
-    RunHooks(ShutdownHooks(), ctx);
+  const std::string& scene = options.scene.empty() ? identity.firstScene : options.scene;
+  if (!world.LoadSceneNow(scene)) {
+    Log::Error("the first scene \"" + scene + "\" could not be loaded");
     return 1;
   }
 
@@ -168,7 +133,6 @@ int Application::Run(const AppOptions& options) {
     }
     world.RunFrame(delta);
   }
-  RunHooks(ShutdownHooks(), ctx);
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -90,12 +89,5 @@ AudioSystem& OpenAudio(World& world) {
   }
   return world.AddSystem<AudioSystem>(world, std::move(mixer));
 }
-
-namespace {
-
-[[maybe_unused]] const bool kOpenAudioAtStartup =
-    Application::AddStartupHook(10, [](AppContext& ctx) { OpenAudio(ctx.world); });
-
-}  // namespace
 
 }  // namespace engine

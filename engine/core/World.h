@@ -13,6 +13,8 @@
 //  6. drawing (systems' OnDraw), then OnGui, then the systems' OnPresent;
 //  7. routines waiting for the end of the frame;
 //  8. deferred destroys, then scene loads.
+// Within a phase the systems run in the order they were added; a run of the app adds them in the
+// order of its layers (engine/app/Layers.cpp), so input comes before the widgets that read it.
 #include <functional>
 #include <map>
 #include <memory>

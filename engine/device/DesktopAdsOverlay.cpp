@@ -1,6 +1,5 @@
 #include "engine/device/DesktopAdsOverlay.h"
 
-#include "engine/app/Application.h"
 #include "engine/device/DesktopActivity.h"
 #include "engine/device/DesktopAdsView.h"
 #include "engine/render/RenderSystem.h"
@@ -49,12 +48,5 @@ void DesktopAdsOverlay::OnPresent() {
   RenderSystem* render = World::Current().GetSystem<RenderSystem>();
   if (activity && render) DesktopAdsView::Draw(activity->State(), render->backend());
 }
-
-namespace {
-// After the widget pass (30), so the ads are drawn over the game's own screens.
-const bool kStartup = Application::AddStartupHook(35, [](AppContext& ctx) {
-  if (DesktopActivity::Installed()) DesktopAdsOverlay::Install(ctx.world, UiSystem::Of(ctx.world));
-});
-}  // namespace
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptio
   GameServices::Install(std::make_shared<DesktopGameServices>());
   Localization::Install(std::make_shared<DesktopLocalization>());
   DesktopDevice::Options device;
+  device.appId = options.appId;
   device.folder = folder;
   device.openUrlsInBrowser = options.openUrlsInBrowser;
   device.quit = options.quit;

@@ -9,6 +9,8 @@
 namespace engine::device {
 
 struct DesktopServicesOptions {
+  /// The app's store id, which the device answers.
+  std::string appId;
   /// `--ads available|none`.
   AdsReadiness ads = AdsReadiness::Available;
   /// Open http(s) addresses in the browser; off, they are only logged.

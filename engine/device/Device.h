@@ -43,7 +43,8 @@ class DesktopDevice final : public Device {
   static constexpr std::string_view kConsentFileName = "ad_consent.json";
 
   struct Options {
-    std::string appId = "com.gravelrush.game";
+    /// The app's store id (the app's identity gives it).
+    std::string appId;
     /// Where the consent metadata is kept: "ad_consent.json" of this folder ({"category": {"key":
     /// "value"}}); none: in memory.
     std::optional<DataFolder> folder;

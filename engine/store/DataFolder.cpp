@@ -71,8 +71,11 @@ std::mutex& CurrentMutex() {
   return mutex;
 }
 
+// A program that installs no folder of its own (a tool, a test) keeps its files under its own name.
+fs::path ProgramDefaultRoot() { return DataFolder::DefaultRoot(program_invocation_short_name); }
+
 std::shared_ptr<DataFolder>& CurrentFolder() {
-  static std::shared_ptr<DataFolder> folder = std::make_shared<DataFolder>(DataFolder::DefaultRoot());
+  static std::shared_ptr<DataFolder> folder = std::make_shared<DataFolder>(ProgramDefaultRoot());
   return folder;
 }
 
@@ -80,16 +83,16 @@ std::shared_ptr<DataFolder>& CurrentFolder() {
 
 DataFolder::DataFolder(fs::path root) : root_(std::move(root)) {}
 
-fs::path DataFolder::DefaultRoot() {
+fs::path DataFolder::DefaultRoot(std::string_view folderName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are to be ignored, as the XDG rules say.
-  if (xdg && *xdg == '/') return fs::path(xdg) / "gravelrush";
+  if (xdg && *xdg == '/') return fs::path(xdg) / folderName;
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     const passwd* user = getpwuid(getuid());
     home = user && user->pw_dir ? user->pw_dir : ".";
   }
-  return fs::path(home) / ".local/share/gravelrush";
+  return fs::path(home) / ".local/share" / folderName;
 }
 
 std::optional<fs::path> DataFolder::PathOf(std::string_view name) const {
@@ -216,7 +219,7 @@ DataFolder& DataFolder::Current() {
 std::shared_ptr<DataFolder> DataFolder::Install(std::shared_ptr<DataFolder> folder) {
   std::lock_guard lock(CurrentMutex());
   auto previous = CurrentFolder();
-  CurrentFolder() = folder ? std::move(folder) : std::make_shared<DataFolder>(DefaultRoot());
+  CurrentFolder() = folder ? std::move(folder) : std::make_shared<DataFolder>(ProgramDefaultRoot());
   return previous;
 }
 

@@ -18,8 +18,8 @@ class DataFolder {
   /// The folder is created on the first write, not here.
   explicit DataFolder(std::filesystem::path root);
 
-  /// $XDG_DATA_HOME/gravelrush, or ~/.local/share/gravelrush when that is not set.
-  static std::filesystem::path DefaultRoot();
+  /// $XDG_DATA_HOME/NAME, or ~/.local/share/NAME when that is not set (or not absolute).
+  static std::filesystem::path DefaultRoot(std::string_view folderName);
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -38,7 +38,8 @@ class DataFolder {
   /// The file's last write time in UTC; nothing when there is no such file.
   std::optional<DateTime> LastWriteTimeUtc(std::string_view name) const;
 
-  /// The folder the game's code reaches statically; DefaultRoot() until the app installs another.
+  /// The folder the game's code reaches statically. Until the app installs one it is the default
+  /// folder named after the running program.
   static DataFolder& Current();
   /// Installs a folder; nullptr installs the default one. Returns the one installed before.
   static std::shared_ptr<DataFolder> Install(std::shared_ptr<DataFolder> folder);

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Event.h"
+#include "tests/support/TestIdentity.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
 }
 
 TEST(CommandLineTest, FlagsAndErrors) {
+  const engine::AppIdentity& identity = testing_support::TestIdentity();
   const char* good[] = {"gravelrush", "--headless", "--frames", "120", "--scene", "Menu", "--window", "800x600"};
-  auto parsed = engine::ParseCommandLine(8, good);
+  auto parsed = engine::ParseCommandLine(identity, 8, good);
   ASSERT_TRUE(std::holds_alternative<engine::AppOptions>(parsed));
   auto& o = std::get<engine::AppOptions>(parsed);
   EXPECT_TRUE(o.headless);
@@ -79,16 +81,20 @@ TEST(CommandLineTest, FlagsAndErrors) {
   EXPECT_EQ(o.width, 800);
 
   const char* defaults[] = {"gravelrush"};
-  auto d = std::get<engine::AppOptions>(engine::ParseCommandLine(1, defaults));
-  EXPECT_EQ(d.scene, "PreSplash");
+  auto d = std::get<engine::AppOptions>(engine::ParseCommandLine(identity, 1, defaults));
+  EXPECT_EQ(d.scene, "Opening") << "the identity's first scene";
   EXPECT_EQ(d.width, 1280);
   EXPECT_EQ(d.height, 720);
+  const std::string usage = engine::UsageText(identity);
+  EXPECT_TRUE(usage.starts_with("Usage: testgame [flags]\n")) << usage;
+  EXPECT_NE(usage.find("instead of \"Opening\""), std::string::npos) << usage;
+  EXPECT_NE(usage.find("$XDG_DATA_HOME/testgame or ~/.local/share/testgame"), std::string::npos) << usage;
 
   std::vector<std::vector<const char*>> bad = {
       {"gravelrush", "--frames", "0"}, {"gravelrush", "--frames"},        {"gravelrush", "--window", "big"},
       {"gravelrush", "--bogus"},       {"gravelrush", "--ads", "maybe"}, {"gravelrush", "--scene", "--headless"}};
   for (auto& args : bad)
     EXPECT_TRUE(std::holds_alternative<engine::CommandLineError>(
-        engine::ParseCommandLine(static_cast<int>(args.size()), args.data())))
+        engine::ParseCommandLine(identity, static_cast<int>(args.size()), args.data())))
         << args[1];
 }

@@ -119,9 +119,9 @@ TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
 
 TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {
   engine::Log::Capture log;
-  engine::DesktopDevice device;  // opens no browser
+  engine::DesktopDevice device({.appId = "org.example.game"});  // opens no browser
   device.OpenUrl("market://details?id=" + device.AppId());
-  EXPECT_TRUE(log.Contains("Open URL: market://details?id=com.gravelrush.game"));
+  EXPECT_TRUE(log.Contains("Open URL: market://details?id=org.example.game"));
   device.SetKeepScreenAwake(true);
   EXPECT_TRUE(device.KeepScreenAwake());
   EXPECT_FALSE(device.QuitRequested());

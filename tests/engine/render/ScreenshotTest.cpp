@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SdlBackend.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TestIdentity.h"
 
 using namespace engine;
 
@@ -217,7 +218,7 @@ TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
   options.width = kWidth;
   options.height = kHeight;
   testing_support::ContentSwap restoreContent(Content::root());
-  EXPECT_EQ(Application::Run(options), 0);
+  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
   Log::SetEcho(true);
   ASSERT_TRUE(std::filesystem::exists(file)) << "log: " << (log.Lines().empty() ? "" : log.Lines().back().text);
   auto shot = Texture::LoadPng(file);

@@ -85,10 +85,10 @@ TEST(DataFolderTest, DefaultFolderFollowsXdgDataHome) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   std::string before = saved ? saved : "";
   setenv("XDG_DATA_HOME", "/somewhere/data", 1);
-  EXPECT_EQ(DataFolder::DefaultRoot(), "/somewhere/data/gravelrush");
+  EXPECT_EQ(DataFolder::DefaultRoot("mygame"), "/somewhere/data/mygame");
   setenv("XDG_DATA_HOME", "relative", 1);
   if (const char* home = std::getenv("HOME"); home && *home) {
-    EXPECT_EQ(DataFolder::DefaultRoot(), std::filesystem::path(home) / ".local/share/gravelrush");
+    EXPECT_EQ(DataFolder::DefaultRoot("mygame"), std::filesystem::path(home) / ".local/share/mygame");
   }
   if (saved) setenv("XDG_DATA_HOME", before.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");

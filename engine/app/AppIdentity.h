@@ -1,0 +1,21 @@
+#pragma once
+// Who the engine runs: the game hands this in (app/main.cpp), so that nothing under engine/ names
+// the game.
+#include <string>
+
+namespace engine {
+
+struct AppIdentity {
+  /// The program's name in messages and the usage text ("game: unknown flag ...").
+  std::string name;
+  /// The window's title.
+  std::string title;
+  /// The scene a run starts in unless --scene names another.
+  std::string firstScene;
+  /// The data folder's name below $XDG_DATA_HOME (or ~/.local/share).
+  std::string dataFolderName;
+  /// The store's id of the app (the desktop device answers it).
+  std::string appId;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/app/Layers.h"
+
+#include <iostream>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/device/DesktopActivity.h"
+#include "engine/device/DesktopAdsOverlay.h"
+#include "engine/device/DesktopNotifications.h"
+#include "engine/device/DesktopServices.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+struct Layer {
+  const char* name;
+  void (*start)(AppContext&);
+  void (*stop)(AppContext&);
+};
+
+// --- store: the data folder and the settings store; what is still unsaved is written last, after
+// everything that may still write a value (a crash keeps the last save).
+
+void StartStore(AppContext& ctx) {
+  auto folder = std::make_shared<DataFolder>(ctx.options.dataDir.empty()
+                                                 ? DataFolder::DefaultRoot(ctx.identity.dataFolderName)
+                                                 : std::filesystem::path(ctx.options.dataDir));
+  DataFolder::Install(folder);
+  SettingsStore::Install(SettingsStore::Open(folder->root() / SettingsStore::kFileName));
+}
+
+void StopStore(AppContext&) { SettingsStore::Current().Save(); }
+
+// --- device: the desktop device services, which keep their files in the data folder.
+
+void StartDevice(AppContext& ctx) {
+  if (ctx.options.listNotifications) {
+    device::ListNotifications(DataFolder::Current(), std::cout);
+    ctx.world.Quit();
+    return;
+  }
+  device::DesktopServicesOptions options;
+  options.appId = ctx.identity.appId;
+  options.ads = ParseAdsReadiness(ctx.options.ads).value_or(AdsReadiness::Available);
+  options.openUrlsInBrowser = !ctx.options.headless;
+  options.quit = [&world = ctx.world] { world.Quit(); };
+  device::InstallDesktopServices(DataFolder::Current(), options);
+}
+
+void StopDevice(AppContext&) { device::RemoveDesktopServices(); }
+
+// --- input: window events in a window, the scripted input (--input) in either.
+
+void StartInput(AppContext& ctx) {
+  InputSystem& input = InputSystem::Of(ctx.world);
+  input.SetScript(ctx.script);
+  input.SetReadWindowEvents(!ctx.options.headless);
+}
+
+// --- audio: the mixer, or silence when no device opens.
+
+void StartAudio(AppContext& ctx) { OpenAudio(ctx.world); }
+
+// --- render: a window (software renderer) or, headless, an offscreen surface of the same size, so
+// that --screenshot works without a display. The screenshot is the last frame.
+
+std::unique_ptr<RenderBackend> MakeBackend(const AppContext& ctx) {
+  const AppOptions& options = ctx.options;
+  std::string error;
+  std::unique_ptr<RenderBackend> backend;
+  if (!options.headless) {
+    backend = SdlBackend::CreateWindow(ctx.identity.title, options.width, options.height, &error);
+    if (!backend) Log::Warning("drawing offscreen: " + error);
+  }
+  if (!backend) backend = SdlBackend::CreateOffscreen(options.width, options.height, &error);
+  if (!backend) {
+    Log::Error("nothing can be drawn: " + error);
+    backend = std::make_unique<NullBackend>(options.width, options.height);
+  }
+  return backend;
+}
+
+void StartRender(AppContext& ctx) { ctx.world.AddSystem<RenderSystem>(MakeBackend(ctx)); }
+
+void StopRender(AppContext& ctx) {
+  if (ctx.options.screenshot.empty()) return;
+  RenderSystem* render = ctx.world.GetSystem<RenderSystem>();
+  if (render && render->ReadPixels().SavePng(ctx.options.screenshot)) Log::Info("screenshot written: " + ctx.options.screenshot);
+}
+
+// --- widgets, and the desktop ads drawn over them (taking the touches while an ad is open).
+
+void StartWidgets(AppContext& ctx) { UiSystem::Of(ctx.world); }
+
+void StartAdsOverlay(AppContext& ctx) {
+  if (DesktopActivity::Installed()) DesktopAdsOverlay::Install(ctx.world, UiSystem::Of(ctx.world));
+}
+
+void StopNothing(AppContext&) {}
+
+// The start-up order. Each layer finds the ones above it in place (the device keeps its files in
+// the store's folder, the ads overlay wraps the widgets' touches). It is also the order in which
+// the layers' systems run within each frame phase, since a world runs its systems in the order
+// they were added: input reads this frame's events before the widgets use them, and the ads
+// overlay draws over the widgets.
+constexpr Layer kLayers[] = {
+    {"store", StartStore, StopStore},
+    {"device", StartDevice, StopDevice},
+    {"input", StartInput, StopNothing},
+    {"audio", StartAudio, StopNothing},
+    {"render", StartRender, StopRender},
+    {"widgets", StartWidgets, StopNothing},
+    {"ads overlay", StartAdsOverlay, StopNothing},
+};
+
+}  // namespace
+
+RunningLayers::RunningLayers(AppContext& ctx) : ctx_(ctx) {
+  for (const Layer& layer : kLayers) {
+    if (ctx_.world.quitRequested()) break;
+    layer.start(ctx_);
+    ++started_;
+  }
+}
+
+RunningLayers::~RunningLayers() {
+  while (started_ > 0) kLayers[--started_].stop(ctx_);
+}
+
+}  // namespace engine
