@@ -185,6 +185,9 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
       dv = fixed(s.dv);
       wrapU = p->width << 16;
       wrapV = p->height << 16;
+      // A coordinate a hair below the picture's size can round up to it in fixed point.
+      if (u >= wrapU) u -= wrapU;
+      if (v >= wrapV) v -= wrapV;
     } else {
       u = fixed(std::clamp(s.u, -1.0f, w + 1));
       v = fixed(std::clamp(s.v, -1.0f, h + 1));
