@@ -1,0 +1,26 @@
+#pragma once
+// Starts the level world of a test level that has no race controller: the camera follows the
+// test car, the backdrop of a location is made and the ground shadows run. The race set-up does
+// the same in a race scene.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+class TestTrackStarter : public engine::Component {
+ public:
+  /// The body the camera follows.
+  engine::Ref<engine::SceneObject> car;
+  /// The location whose backdrop is shown (1 to 7).
+  int location = 1;
+  /// The race camera's zoom once racing.
+  float zoomOnSpeed = 14;
+
+  void OnStart() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("car", car);
+    v("location", location);
+    v("zoomOnSpeed", zoomOnSpeed);
+  }
+};
