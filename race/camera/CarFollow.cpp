@@ -5,7 +5,6 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -14,7 +13,7 @@ using engine::Vector3;
 
 ENGINE_REGISTER_COMPONENT(CarFollow);
 
-engine::Ref<CarFollow> CarFollow::_instance;
+SceneInstance<CarFollow> CarFollow::_instance;
 
 float FollowSystem::Values::SpeedX() const {
   engine::Transform* p = player.get();
@@ -97,13 +96,7 @@ void FollowSystem::Zoom::ZoomTool() {
   camera->SetOrthographicSize(Lerp(size, currentZoom, CameraMoveSpeedZoom * engine::Time::deltaTime()));
 }
 
-CarFollow* CarFollow::instance() {
-  if (CarFollow* alive = _instance.get(); alive && !alive->destroying()) return alive;
-  engine::World* world = engine::World::CurrentOrNull();
-  CarFollow* found = world ? world->FindObjectOfType<CarFollow>() : nullptr;
-  _instance = found;
-  return found;
-}
+CarFollow* CarFollow::instance() { return _instance.Find(); }
 
 void CarFollow::StartFollow() {
   engine::Camera* camera = engine::Camera::main();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "core/SingleInstance.h"
 #include "engine/render/Camera.h"
 #include "race/camera/CameraShake.h"
 
@@ -125,5 +126,5 @@ class CarFollow : public FollowSystem {
   }
 
  private:
-  static engine::Ref<CarFollow> _instance;
+  static SceneInstance<CarFollow> _instance;
 };
