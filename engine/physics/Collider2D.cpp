@@ -1,8 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/core/Registry.h"
+#include "engine/physics/Box2DGlue.h"
 #include "engine/physics/ConvexPieces.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -16,18 +15,33 @@ ENGINE_REGISTER_COMPONENT(EdgeCollider2D);
 SceneObject& Collision2D::object() const { return collider->object(); }
 Transform& Collision2D::transform() const { return collider->transform(); }
 
-void Collider2D::OnEnable() { PhysicsWorld::Of(world()).AddCollider(*this); }
+Collider2D::Collider2D() : live_(std::make_unique<Live>()) {}
+Collider2D::~Collider2D() = default;
+
+void Collider2D::OnEnable() {
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  // The material content names is looked up once, when the collider first joins the world.
+  if (!live_->physics && !material_.live) {
+    if (!material_.name.empty()) {
+      material_.live = physics.Material(material_.name);
+    } else if (material_.friction || material_.bounciness) {
+      material_.live = PhysicsMaterial2D::Create("", material_.friction.value_or(PhysicsMaterial2D::kDefaultFriction),
+                                                 material_.bounciness.value_or(0));
+    }
+  }
+  physics.AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
-  if (physics_) physics_->RemoveCollider(*this, false);
+  if (live_->physics) live_->physics->RemoveCollider(*this, false);
 }
 
 void Collider2D::OnDestroy() {
-  if (physics_) physics_->RemoveCollider(*this, true);
+  if (live_->physics) live_->physics->RemoveCollider(*this, true);
 }
 
 void Collider2D::ShapeChanged() {
-  if (physics_) physics_->ColliderChanged(*this);
+  if (live_->physics) live_->physics->ColliderChanged(*this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
@@ -47,7 +61,7 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  return needsBuild_ ? PhysicsWorld::OwnerOf(*this) : owner_;
+  return live_->needsBuild ? PhysicsWorld::OwnerOf(*this) : live_->owner;
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {

@@ -17,11 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
-class b2Fixture;
-
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody2D;
 
 /// One point of a contact, in world space.
@@ -65,6 +62,9 @@ struct ColliderShape {
 
 class Collider2D : public Component {
  public:
+  Collider2D();
+  ~Collider2D() override;
+
   /// Shift of the shape in the object's space (metres).
   Vector2 offset() const { return offset_; }
   void SetOffset(Vector2 offset);
@@ -91,29 +91,19 @@ class Collider2D : public Component {
   /// The geometry, in the object's space; empty when the collider has no area.
   virtual void Shapes(std::vector<ColliderShape>& out) const = 0;
 
+  /// The physics world's record of this collider (engine/physics/Box2DGlue.h), not for game code.
+  struct Live;
+  Live& live() const { return *live_; }
+
  protected:
   /// The shape's values changed: rebuild before the next step or cast.
   void ShapeChanged();
 
  private:
-  friend class PhysicsWorld;
-
   Vector2 offset_{};
   bool isTrigger_ = false;
   SharedMaterialSetting material_;
-
-  // Live state, owned by the physics world.
-  PhysicsWorld* physics_ = nullptr;
-  Rigidbody2D* owner_ = nullptr;  // nullptr: on the world's ground body
-  std::vector<b2Fixture*> fixtures_;
-  std::vector<ColliderShape> built_;  // the shapes in the body's space, as built
-  bool builtTrigger_ = false;
-  bool needsBuild_ = true;
-  bool running_ = false;  // between OnEnable and OnDisable
-  int builtLayer_ = -1;
-  const PhysicsMaterial2D* builtMaterial_ = nullptr;
-  unsigned builtMaterialVersion_ = 0;
-  size_t index_ = 0;
+  std::unique_ptr<Live> live_;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -1,10 +1,11 @@
 #include "engine/physics/Joint2D.h"
 
-#include <box2d/box2d.h>
+#include <cfloat>
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Box2DGlue.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
@@ -13,23 +14,40 @@ ENGINE_REGISTER_COMPONENT(WheelJoint2D);
 ENGINE_REGISTER_COMPONENT(SliderJoint2D);
 ENGINE_REGISTER_COMPONENT(SpringJoint2D);
 
+namespace {
+
+// The physics value of a frequency in hertz for the joint's two bodies.
+void Stiffness(float hertz, float ratio, b2Joint& j, float& stiffness, float& damping) {
+  stiffness = damping = 0;
+  if (hertz > 0) b2LinearStiffness(stiffness, damping, hertz, ratio, j.GetBodyA(), j.GetBodyB());
+}
+
+b2Vec2 Direction(float degrees) { return {std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)}; }
+
+}  // namespace
+
+Joint2D::Joint2D() : live_(std::make_unique<Live>()) {}
+Joint2D::~Joint2D() = default;
+
 void Joint2D::OnEnable() { PhysicsWorld::Of(world()).AddJoint(*this); }
 
 void Joint2D::OnDisable() {
-  if (physics_) physics_->RemoveJoint(*this, false);
+  if (live_->physics) live_->physics->RemoveJoint(*this, false);
 }
 
 void Joint2D::OnDestroy() {
-  if (physics_) physics_->RemoveJoint(*this, true);
+  if (live_->physics) live_->physics->RemoveJoint(*this, true);
 }
 
 void Joint2D::Rebuild() {
-  if (physics_) physics_->JointChanged(*this);
+  if (live_->physics) live_->physics->JointChanged(*this);
 }
+
+b2Joint* Joint2D::joint() const { return live_->joint; }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   connectedBody_ = body;
-  wasConnected_ = false;
+  live_->wasConnected = false;
   Rebuild();
 }
 
@@ -57,7 +75,73 @@ void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
   if (automatic) Rebuild();
 }
 
+void Joint2D::Release(b2World& world) {
+  if (live_->joint) world.DestroyJoint(live_->joint);
+  live_->joint = nullptr;
+  live_->builtConnected = nullptr;
+}
+
+void Joint2D::Build(b2World& world, b2Body& fixed) {
+  Live& live = *live_;
+  Release(world);
+  Rigidbody2D* own = object().GetComponent<Rigidbody2D>();
+  Rigidbody2D* connected = connectedBody_.get();
+  if (!own || !own->live().body) {
+    if (!own) Log::Warning("joint on \"" + object().name() + "\" needs a Rigidbody2D on its object");
+    live.needsBuild = own != nullptr;
+    return;
+  }
+  if (!connected && live.wasConnected) {  // its connected body is gone: the joint lets go
+    live.needsBuild = false;
+    return;
+  }
+  if (connected && !connected->live().body) return;  // made once the connected body exists
+  live.needsBuild = false;
+  b2Body* a = connected ? connected->live().body : &fixed;
+  b2Body* b = own->live().body;
+  if (a == b) {
+    Log::Error("joint on \"" + object().name() + "\" connects its body to itself");
+    return;
+  }
+  b2Vec2 worldAnchor = b->GetWorldPoint(ToB2(anchor_));
+  if (autoConfigureConnectedAnchor_) connectedAnchor_ = FromB2(a->GetLocalPoint(worldAnchor));
+  b2Joint* made = Make(world, {a, b, ToB2(connectedAnchor_), ToB2(anchor_), enableCollision_});
+  if (!made) return;
+  made->GetUserData().pointer = JointTag(this);
+  live.joint = made;
+  live.builtConnected = connected;
+  live.wasConnected = connected != nullptr;
+  Tune();
+}
+
+template <class B2Joint>
+void JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) const {
+  joint.EnableMotor(useMotor_);
+  joint.SetMotorSpeed(motor_.motorSpeed * speedScale);
+  if constexpr (std::is_same_v<B2Joint, b2PrismaticJoint>) joint.SetMaxMotorForce(motor_.maxMotorTorque);
+  else joint.SetMaxMotorTorque(motor_.maxMotorTorque);
+}
+
+template <class B2Joint>
+void JointWithLimits2D::TuneLimits(B2Joint& joint, float scale) const {
+  joint.EnableLimit(useLimits_);
+  joint.SetLimits(limits_.min * scale, std::max(limits_.min, limits_.max) * scale);
+}
+
 // ---------------------------------------------------------------- hinge
+
+b2Joint* HingeJoint2D::Make(b2World& world, const JointFrame& frame) {
+  auto def = frame.Definition<b2RevoluteJointDef>();
+  def.referenceAngle = frame.b->GetAngle() - frame.a->GetAngle();
+  return world.CreateJoint(&def);
+}
+
+void HingeJoint2D::Tune() {
+  auto* r = static_cast<b2RevoluteJoint*>(joint());
+  if (!r) return;
+  TuneMotor(*r, kDeg2Rad);
+  TuneLimits(*r, kDeg2Rad);
+}
 
 float HingeJoint2D::jointAngle() const {
   return joint() ? static_cast<b2RevoluteJoint*>(joint())->GetJointAngle() * kRad2Deg : 0.0f;
@@ -68,6 +152,23 @@ float HingeJoint2D::jointSpeed() const {
 }
 
 // ---------------------------------------------------------------- wheel
+
+b2Joint* WheelJoint2D::Make(b2World& world, const JointFrame& frame) {
+  auto def = frame.Definition<b2WheelJointDef>();
+  def.localAxisA = Direction(suspension_.angle);
+  return world.CreateJoint(&def);
+}
+
+// The spring's stiffness follows the bodies' masses, so it is worked out at each step.
+void WheelJoint2D::Tune() {
+  auto* w = static_cast<b2WheelJoint*>(joint());
+  if (!w) return;
+  TuneMotor(*w, kDeg2Rad);
+  float stiffness, damping;
+  Stiffness(suspension_.frequency, suspension_.dampingRatio, *w, stiffness, damping);
+  w->SetStiffness(stiffness);
+  w->SetDamping(damping);
+}
 
 void WheelJoint2D::SetSuspension(JointSuspension2D suspension) {
   bool turned = suspension.angle != suspension_.angle;
@@ -80,6 +181,24 @@ float WheelJoint2D::jointTranslation() const {
 }
 
 // ---------------------------------------------------------------- slider
+
+b2Joint* SliderJoint2D::Make(b2World& world, const JointFrame& frame) {
+  if (autoConfigureAngle_ && connectedBody()) {
+    b2Vec2 d = frame.a->GetLocalPoint(frame.b->GetPosition());
+    if (d.Length() > 1e-4f) angle_ = std::atan2(d.y, d.x) * kRad2Deg;
+  }
+  auto def = frame.Definition<b2PrismaticJointDef>();
+  def.localAxisA = Direction(angle_);
+  def.referenceAngle = frame.b->GetAngle() - frame.a->GetAngle();
+  return world.CreateJoint(&def);
+}
+
+void SliderJoint2D::Tune() {
+  auto* p = static_cast<b2PrismaticJoint*>(joint());
+  if (!p) return;
+  TuneMotor(*p, 1);
+  TuneLimits(*p, 1);
+}
 
 void SliderJoint2D::SetAngle(float degrees) {
   if (degrees == angle_) return;
@@ -98,6 +217,29 @@ float SliderJoint2D::jointTranslation() const {
 }
 
 // ---------------------------------------------------------------- spring
+
+b2Joint* SpringJoint2D::Make(b2World& world, const JointFrame& frame) {
+  if (autoConfigureDistance_)
+    distance_ = (frame.a->GetWorldPoint(frame.anchorA) - frame.b->GetWorldPoint(frame.anchorB)).Length();
+  auto def = frame.Definition<b2DistanceJointDef>();
+  def.length = std::max(distance_, b2_linearSlop);
+  def.minLength = def.length;
+  def.maxLength = def.length;
+  return world.CreateJoint(&def);
+}
+
+void SpringJoint2D::Tune() {
+  auto* d = static_cast<b2DistanceJoint*>(joint());
+  if (!d) return;
+  d->SetLength(std::max(distance_, b2_linearSlop));
+  // A spring pushes and pulls; frequency 0 is a rod.
+  d->SetMinLength(frequency_ > 0 ? 0.0f : d->GetLength());
+  d->SetMaxLength(frequency_ > 0 ? FLT_MAX : d->GetLength());
+  float stiffness, damping;
+  Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
+  d->SetStiffness(stiffness);
+  d->SetDamping(damping);
+}
 
 void SpringJoint2D::SetDistance(float metres) { distance_ = metres; }
 

@@ -10,16 +10,20 @@
 // to the connected body, in degrees (per second), counter-clockwise positive.
 //
 // Units: metres, kilograms, seconds, degrees; motor torque N·m (a slider's motor: force in N).
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class b2Body;
 class b2Joint;
+class b2World;
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody2D;
+struct JointFrame;
 
 struct JointMotor2D {
   /// Wanted speed: degrees per second (hinge, wheel) or metres per second (slider).
@@ -65,6 +69,9 @@ struct JointSuspension2D {
 
 class Joint2D : public Component {
  public:
+  Joint2D();
+  ~Joint2D() override;
+
   /// The other body; empty: the joint holds the own body to the world.
   Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
   void SetConnectedBody(Rigidbody2D* body);
@@ -93,28 +100,33 @@ class Joint2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  /// The physics world's record of this joint (engine/physics/Box2DGlue.h), not for game code.
+  struct Live;
+  Live& live() const { return *live_; }
+  /// Called by the physics world: makes the Box2D joint anew (or waits until its bodies exist).
+  /// `fixed` is what a joint without a connected body holds on to.
+  void Build(b2World& world, b2Body& fixed);
+  /// Called by the physics world: destroys the Box2D joint, if there is one.
+  void Release(b2World& world);
+  /// Called by the physics world before each step: the live joint takes the motor, limit and
+  /// spring values.
+  virtual void Tune() {}
+
  protected:
   /// The joint must be made anew before the next step (motors, limits and springs need not:
   /// the live joint takes them at each step).
   void Rebuild();
-  b2Joint* joint() const { return joint_; }
+  /// Each kind makes its own Box2D joint between the frame's bodies.
+  virtual b2Joint* Make(b2World& world, const JointFrame& frame) = 0;
+  b2Joint* joint() const;
 
  private:
-  friend class PhysicsWorld;
-
   Ref<Rigidbody2D> connectedBody_;
   bool enableCollision_ = false;
   Vector2 anchor_{};
   Vector2 connectedAnchor_{};
   bool autoConfigureConnectedAnchor_ = true;
-
-  // Live state, owned by the physics world.
-  PhysicsWorld* physics_ = nullptr;
-  b2Joint* joint_ = nullptr;
-  Rigidbody2D* builtConnected_ = nullptr;  // what the live joint joins
-  bool wasConnected_ = false;              // had a connected body when last made
-  bool needsBuild_ = true;
-  size_t index_ = 0;
+  std::unique_ptr<Live> live_;
 };
 
 /// A joint with a motor: hinge and wheel (turning, degrees per second) and slider (metres per second).
@@ -132,8 +144,12 @@ class JointWithMotor2D : public Joint2D {
     v("motor", motor_);
   }
 
+ protected:
+  /// Gives a Box2D joint with a motor this motor; `speedScale` turns our speed into Box2D's.
+  template <class B2Joint>
+  void TuneMotor(B2Joint& joint, float speedScale) const;
+
  private:
-  friend class PhysicsWorld;
   bool useMotor_ = false;
   JointMotor2D motor_;
 };
@@ -153,8 +169,12 @@ class JointWithLimits2D : public JointWithMotor2D {
     v("limits", limits_);
   }
 
+ protected:
+  /// Gives a Box2D joint with limits these limits; `scale` turns ours into Box2D's.
+  template <class B2Joint>
+  void TuneLimits(B2Joint& joint, float scale) const;
+
  private:
-  friend class PhysicsWorld;
   bool useLimits_ = false;
   JointLimits2D limits_;
 };
@@ -167,6 +187,11 @@ class HingeJoint2D : public JointWithLimits2D {
   float jointAngle() const;
   /// Degrees per second.
   float jointSpeed() const;
+
+  void Tune() override;
+
+ protected:
+  b2Joint* Make(b2World& world, const JointFrame& frame) override;
 };
 
 /// A wheel on a sprung axis: the own body slides along the axis on a spring and turns freely
@@ -184,8 +209,12 @@ class WheelJoint2D : public JointWithMotor2D {
     v("suspension", suspension_);
   }
 
+  void Tune() override;
+
+ protected:
+  b2Joint* Make(b2World& world, const JointFrame& frame) override;
+
  private:
-  friend class PhysicsWorld;
   JointSuspension2D suspension_;
 };
 
@@ -210,8 +239,12 @@ class SliderJoint2D : public JointWithLimits2D {
     v("autoConfigureAngle", autoConfigureAngle_);
   }
 
+  void Tune() override;
+
+ protected:
+  b2Joint* Make(b2World& world, const JointFrame& frame) override;
+
  private:
-  friend class PhysicsWorld;
   float angle_ = 0;
   bool autoConfigureAngle_ = true;
 };
@@ -241,8 +274,12 @@ class SpringJoint2D : public Joint2D {
     v("dampingRatio", dampingRatio_);
   }
 
+  void Tune() override;
+
+ protected:
+  b2Joint* Make(b2World& world, const JointFrame& frame) override;
+
  private:
-  friend class PhysicsWorld;
   float distance_ = 1;
   bool autoConfigureDistance_ = true;
   float frequency_ = 1;

@@ -1,85 +1,85 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/core/Registry.h"
+#include "engine/physics/Box2DGlue.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Rigidbody2D);
 
+Rigidbody2D::Rigidbody2D() : live_(std::make_unique<Live>()) {}
+Rigidbody2D::~Rigidbody2D() = default;
+
 void Rigidbody2D::OnEnable() { PhysicsWorld::Of(world()).EnableBody(*this); }
 
 void Rigidbody2D::OnDisable() {
-  if (physics_) physics_->DisableBody(*this);
+  if (live_->physics) live_->physics->DisableBody(*this);
 }
 
 void Rigidbody2D::OnDestroy() {
-  if (physics_) physics_->DestroyBody(*this);
+  if (live_->physics) live_->physics->DestroyBody(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == bodyType_) return;
   bodyType_ = type;
-  if (physics_) physics_->ApplyBodyType(*this);
+  if (live_->physics) live_->physics->ApplyBodyType(*this);
 }
 
 void Rigidbody2D::SetMass(float kilograms) {
   if (kilograms == mass_) return;
   mass_ = kilograms;
-  massDirty_ = true;
-  if (body_) body_->SetAwake(true);
+  live_->massDirty = true;
+  if (live_->body) live_->body->SetAwake(true);
 }
 
-Vector2 Rigidbody2D::velocity() const {
-  if (!body_) return velocity_;
-  b2Vec2 v = body_->GetLinearVelocity();
-  return {v.x, v.y};
-}
+Vector2 Rigidbody2D::velocity() const { return live_->body ? FromB2(live_->body->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
   velocity_ = v;
-  if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (live_->body) live_->body->SetLinearVelocity(ToB2(v));
 }
 
 float Rigidbody2D::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+  return live_->body ? live_->body->GetAngularVelocity() * kRad2Deg : angularVelocity_;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
-  if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+  if (live_->body) live_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale_ = scale;
-  if (body_) {
-    body_->SetGravityScale(scale);
-    body_->SetAwake(true);
+  if (b2Body* body = live_->body) {
+    body->SetGravityScale(scale);
+    body->SetAwake(true);
   }
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!body_ || !body_->IsEnabled()) return;
-  if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
-  else body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  b2Body* body = live_->body;
+  if (!body || !body->IsEnabled()) return;
+  if (mode == ForceMode2D::Impulse) body->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else body->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (!body_ || !body_->IsEnabled()) return;
-  if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
-  else body_->ApplyTorque(torque, true);
+  b2Body* body = live_->body;
+  if (!body || !body->IsEnabled()) return;
+  if (mode == ForceMode2D::Impulse) body->ApplyAngularImpulse(torque, true);
+  else body->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   simulated_ = simulated;
-  if (body_ && isActiveAndEnabled()) body_->SetEnabled(simulated);
+  if (live_->body && isActiveAndEnabled()) live_->body->SetEnabled(simulated);
 }
 
 void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
   constraints_ = constraints;
-  if (physics_) physics_->ApplyConstraints(*this);
+  if (live_->physics) live_->physics->ApplyConstraints(*this);
 }
 
 }  // namespace engine

@@ -4,16 +4,13 @@
 // transform. Writing the transform (its own or an ancestor's) moves the body before the next step.
 //
 // Units: metres, kilograms, seconds; angles in degrees, counter-clockwise positive.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 
-class b2Body;
-class b2Joint;
-
 namespace engine {
-
-class PhysicsWorld;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
@@ -38,7 +35,8 @@ constexpr bool HasConstraint(RigidbodyConstraints2D set, RigidbodyConstraints2D 
 
 class Rigidbody2D : public Component {
  public:
-  Rigidbody2D() = default;
+  Rigidbody2D();
+  ~Rigidbody2D() override;
 
   /// Dynamic bodies move under forces and contacts, kinematic ones only by their velocity (or by
   /// their transform), static ones not at all.
@@ -89,26 +87,19 @@ class Rigidbody2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
- private:
-  friend class PhysicsWorld;
+  /// The physics world's record of this body (engine/physics/Box2DGlue.h), not for game code.
+  struct Live;
+  Live& live() const { return *live_; }
 
+ private:
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
   float gravityScale_ = 1;
   bool simulated_ = true;
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
-
-  // Live state, owned by the physics world.
-  PhysicsWorld* physics_ = nullptr;
-  b2Body* body_ = nullptr;
-  b2Joint* freezeJoint_ = nullptr;
-  float frozenX_ = 0;
-  Vector2 velocity_{};        // kept while the body does not exist yet
+  Vector2 velocity_{};  // kept while the body does not exist yet
   float angularVelocity_ = 0;
-  size_t index_ = 0;          // in the world's list of bodies
-  int depth_ = 0;             // ancestors above the object, for writing poses parents first
-  bool hasBodyAbove_ = false;
-  bool massDirty_ = true;
+  std::unique_ptr<Live> live_;
 };
 
 }  // namespace engine

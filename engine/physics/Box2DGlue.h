@@ -1,0 +1,145 @@
+#pragma once
+// What the physics files share over Box2D (not for game code): conversions between our values and
+// Box2D's, poses, the tags that lead from a Box2D fixture or joint back to its component, and the
+// physics world's record on each component.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// An angle in radians as degrees in [0, 360).
+inline float Degrees360(float radians) {
+  float d = std::fmod(radians * kRad2Deg, 360.0f);
+  return d < 0 ? d + 360.0f : d;
+}
+
+inline b2BodyType ToB2(RigidbodyType2D type) {
+  return type == RigidbodyType2D::Dynamic ? b2_dynamicBody : type == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+
+/// The transform chain of an object as one 2D affine map (scale included), as TransformPoint does it.
+struct Affine {
+  float m00 = 1, m01 = 0, m10 = 0, m11 = 1, tx = 0, ty = 0;
+  Vector2 Apply(Vector2 p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty}; }
+  float MaxScale() const { return std::max(std::hypot(m00, m10), std::hypot(m01, m11)); }
+};
+
+inline Affine Compose(const Affine& p, const Affine& l) {
+  return {p.m00 * l.m00 + p.m01 * l.m10, p.m00 * l.m01 + p.m01 * l.m11,
+          p.m10 * l.m00 + p.m11 * l.m10, p.m10 * l.m01 + p.m11 * l.m11,
+          p.m00 * l.tx + p.m01 * l.ty + p.tx, p.m10 * l.tx + p.m11 * l.ty + p.ty};
+}
+
+inline Affine WorldMatrix(const Transform& t) {
+  float r = t.localRotation() * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  Vector3 sc = t.localScale(), p = t.localPosition();
+  Affine local{c * sc.x, -s * sc.y, s * sc.x, c * sc.y, p.x, p.y};
+  return t.parent() ? Compose(WorldMatrix(*t.parent()), local) : local;
+}
+
+/// A rigid pose (no scale): where a body is.
+struct Pose {
+  Vector2 position;
+  float radians = 0;
+  static Pose Of(const Transform& t) { return {t.position().xy(), t.rotation() * kDeg2Rad}; }
+  Vector2 ToLocal(Vector2 world) const {
+    float c = std::cos(radians), s = std::sin(radians);
+    Vector2 d = world - position;
+    return {c * d.x + s * d.y, -s * d.x + c * d.y};
+  }
+};
+
+// Fixtures carry their collider; the second (reversed) chain of an edge collider is marked.
+inline uintptr_t FixtureTag(Collider2D* c, bool reversed) { return reinterpret_cast<uintptr_t>(c) | (reversed ? 1u : 0u); }
+inline Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t{1});
+}
+inline bool IsReversedChain(b2Fixture* f) { return (f->GetUserData().pointer & 1u) != 0; }
+
+// Joints carry their component; a body's freeze joint carries the body, marked.
+inline uintptr_t JointTag(Joint2D* j) { return reinterpret_cast<uintptr_t>(j); }
+inline uintptr_t FreezeTag(Rigidbody2D* rb) { return reinterpret_cast<uintptr_t>(rb) | 1u; }
+inline Joint2D* JointOf(b2Joint* j) {
+  uintptr_t p = j->GetUserData().pointer;
+  return (p & 1u) ? nullptr : reinterpret_cast<Joint2D*>(p);
+}
+inline Rigidbody2D* FrozenBodyOf(b2Joint* j) {
+  uintptr_t p = j->GetUserData().pointer;
+  return (p & 1u) ? reinterpret_cast<Rigidbody2D*>(p & ~uintptr_t{1}) : nullptr;
+}
+
+// ---------------------------------------------------------------- the world's record on each component
+
+struct Rigidbody2D::Live {
+  PhysicsWorld* physics = nullptr;
+  b2Body* body = nullptr;
+  b2Joint* freezeJoint = nullptr;
+  float frozenX = 0;
+  size_t index = 0;  // in the world's list of bodies
+  int depth = 0;     // ancestors above the object, for writing poses parents first
+  bool hasBodyAbove = false;
+  bool massDirty = true;
+};
+
+struct Collider2D::Live {
+  PhysicsWorld* physics = nullptr;
+  Rigidbody2D* owner = nullptr;  // nullptr: on the world's ground body
+  std::vector<b2Fixture*> fixtures;
+  std::vector<ColliderShape> built;  // the shapes in the body's space, as built
+  bool builtTrigger = false;
+  bool needsBuild = true;
+  bool running = false;  // between OnEnable and OnDisable
+  int builtLayer = -1;
+  const PhysicsMaterial2D* builtMaterial = nullptr;
+  unsigned builtMaterialVersion = 0;
+  size_t index = 0;
+};
+
+struct Joint2D::Live {
+  PhysicsWorld* physics = nullptr;
+  b2Joint* joint = nullptr;
+  Rigidbody2D* builtConnected = nullptr;  // what the live joint joins
+  bool wasConnected = false;              // had a connected body when last made
+  bool needsBuild = true;
+  size_t index = 0;
+};
+
+/// What a joint kind makes its Box2D joint from: a is the connected body (or the world's fixed
+/// anchor), b the own body; the anchors are in their bodies' spaces.
+struct JointFrame {
+  b2Body* a;
+  b2Body* b;
+  b2Vec2 anchorA, anchorB;
+  bool collideConnected;
+
+  /// A Box2D joint definition with the bodies, anchors and collision filled in.
+  template <class Def>
+  Def Definition() const {
+    Def def;
+    def.bodyA = a;
+    def.bodyB = b;
+    def.localAnchorA = anchorA;
+    def.localAnchorB = anchorB;
+    def.collideConnected = collideConnected;
+    return def;
+  }
+};
+
+}  // namespace engine

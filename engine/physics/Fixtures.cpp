@@ -1,0 +1,146 @@
+#include "engine/physics/Fixtures.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Box2DGlue.h"
+
+namespace engine {
+namespace {
+
+// Chain points closer than this are dropped (Box2D refuses points within its linear slop).
+constexpr float kMinChainGap = 1.5f * b2_linearSlop;
+
+float Area(const std::vector<b2Vec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) a += b2Cross(p[i], p[(i + 1) % p.size()]);
+  return std::fabs(a) / 2;
+}
+
+b2Body* BodyOf(const Collider2D& c, b2Body& ground) {
+  const Rigidbody2D* owner = c.live().owner;
+  return owner ? owner->live().body : &ground;
+}
+
+// Box2D chains collide on one side only (the right of each segment) and are smooth at their
+// joins. Two chains, one each way, collide from both sides. At the ends the ghost corner lies
+// behind the end point, so the end is round: a neighbouring collider starting there joins
+// without a seam that a wheel could fall through.
+template <class Add>
+void AddChain(const std::vector<Vector2>& points, Add& add) {
+  std::vector<b2Vec2> v;
+  for (size_t i = 0; i < points.size(); ++i) {
+    b2Vec2 p = ToB2(points[i]);
+    if (v.empty() || (p - v.back()).Length() > kMinChainGap) v.push_back(p);
+    else if (i + 1 == points.size() && v.size() > 1) v.back() = p;  // keep the chain's true end
+  }
+  if (v.size() < 2) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) std::reverse(v.begin(), v.end());
+    auto behind = [](b2Vec2 from, b2Vec2 to, b2Vec2 at) {
+      b2Vec2 e = to - from;
+      e.Normalize();
+      return at - b2Vec2(e.y, -e.x);
+    };
+    size_t n = v.size();
+    b2ChainShape chain;
+    chain.CreateChain(v.data(), static_cast<int32>(n), behind(v[0], v[1], v[0]), behind(v[n - 2], v[n - 1], v[n - 1]));
+    add(chain, pass == 1);
+  }
+}
+
+}  // namespace
+
+void DetachFixtures(Collider2D& c, b2Body& ground) {
+  Collider2D::Live& live = c.live();
+  if (live.owner) live.owner->live().massDirty = true;
+  if (b2Body* body = BodyOf(c, ground))
+    for (b2Fixture* f : std::vector<b2Fixture*>(live.fixtures)) body->DestroyFixture(f);
+  live.fixtures.clear();
+  live.owner = nullptr;
+  live.built.clear();
+  live.builtTrigger = false;
+}
+
+void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
+  Collider2D::Live& live = c.live();
+  live.needsBuild = false;
+  // A collider without a rigid body is ground: its shapes lie in world space on the one static
+  // body (a body for each would cost every step); moving it makes it anew.
+  Pose frame = owner ? Pose::Of(owner->transform()) : Pose{};
+  Affine toWorld = WorldMatrix(c.transform());
+  std::vector<ColliderShape> shapes;
+  c.Shapes(shapes);
+  for (ColliderShape& s : shapes) {
+    for (Vector2& p : s.points) p = frame.ToLocal(toWorld.Apply(p));
+    s.radius *= toWorld.MaxScale();
+  }
+  bool built = !live.built.empty() || !live.fixtures.empty();
+  if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;
+  DetachFixtures(c, ground);
+  if (shapes.empty()) return;
+  b2Body* body = owner ? owner->live().body : &ground;
+  if (owner) owner->live().massDirty = true;
+  live.owner = owner;
+  live.built = shapes;
+  live.builtTrigger = c.isTrigger();
+  live.builtLayer = c.object().layer();
+  const PhysicsMaterial2D* material = c.sharedMaterial().get();
+  live.builtMaterial = material;
+  live.builtMaterialVersion = material ? material->version() : 0;
+
+  b2FixtureDef def;
+  def.friction = material ? material->friction() : PhysicsMaterial2D::kDefaultFriction;
+  def.restitution = material ? material->bounciness() : 0.0f;
+  def.isSensor = c.isTrigger();
+  def.density = c.isTrigger() ? 0.0f : 1.0f;
+  auto add = [&](const b2Shape& shape, bool reversed) {
+    def.shape = &shape;
+    def.userData.pointer = FixtureTag(&c, reversed);
+    live.fixtures.push_back(body->CreateFixture(&def));
+  };
+  for (const ColliderShape& s : shapes) {
+    if (s.kind == ColliderShape::Kind::Circle) {
+      if (s.points.empty() || s.radius <= 1e-4f) continue;
+      b2CircleShape circle;
+      circle.m_p = ToB2(s.points[0]);
+      circle.m_radius = s.radius;
+      add(circle, false);
+    } else if (s.kind == ColliderShape::Kind::Polygon) {
+      std::vector<b2Vec2> v;
+      for (Vector2 p : s.points) {
+        bool apart = true;
+        for (const b2Vec2& q : v) apart = apart && b2DistanceSquared(q, ToB2(p)) > b2_linearSlop * b2_linearSlop;
+        if (apart && v.size() < b2_maxPolygonVertices) v.push_back(ToB2(p));
+      }
+      if (v.size() < 3 || Area(v) < 1e-5f) continue;
+      b2PolygonShape polygon;
+      polygon.Set(v.data(), static_cast<int32>(v.size()));
+      add(polygon, false);
+    } else {
+      AddChain(s.points, add);
+    }
+  }
+}
+
+void ApplyMaterial(Collider2D& c, b2Body& ground) {
+  Collider2D::Live& live = c.live();
+  const PhysicsMaterial2D* m = c.sharedMaterial().get();
+  live.builtMaterial = m;
+  live.builtMaterialVersion = m ? m->version() : 0;
+  float friction = m ? m->friction() : PhysicsMaterial2D::kDefaultFriction;
+  float bounciness = m ? m->bounciness() : 0.0f;
+  for (b2Fixture* f : live.fixtures) {
+    f->SetFriction(friction);
+    f->SetRestitution(bounciness);
+  }
+  // Contacts take their friction when they begin; those already touching take it now.
+  if (b2Body* body = BodyOf(c, ground))
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+      b2Contact* ct = e->contact;
+      if (ColliderOf(ct->GetFixtureA()) == &c || ColliderOf(ct->GetFixtureB()) == &c) {
+        ct->ResetFriction();
+        ct->ResetRestitution();
+      }
+    }
+}
+
+}  // namespace engine
