@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,7 @@ using engine::Vector3;
 
 namespace {
 
-Ref<Pool> theInstance;
+constinit SceneInstance<Pool> theInstance;
 
 std::string& DefaultLayer() {
   static std::string layer = "Particles";
@@ -38,18 +39,17 @@ constexpr float kMinLifeForSpeed = 0.25f;
 }  // namespace
 
 Pool* Pool::instance() {
-  if (Pool* alive = theInstance.get(); alive && !alive->destroying() && !alive->object().destroying()) return alive;
-  theInstance.Reset();
-  engine::World* world = engine::World::CurrentOrNull();
-  if (!world) return nullptr;
-  Pool* found = world->FindObjectOfType<Pool>();
-  if (!found) return nullptr;
-  theInstance = found;
-  found->LoadPool();
+  if (Pool* alive = theInstance.get()) return alive;
+  // Found afresh in this scene: its stored copies join the map once.
+  Pool* found = theInstance.Find();
+  if (found) found->LoadPool();
   return found;
 }
 
-void Pool::SetInstance(Pool* pool) { theInstance = pool; }
+void Pool::SetInstance(Pool* pool) {
+  if (pool) theInstance.Take(*pool);
+  else if (Pool* current = theInstance.get()) theInstance.Release(*current);
+}
 
 const std::string& Pool::defaultLayer() { return DefaultLayer(); }
 void Pool::SetDefaultLayer(std::string layer) { DefaultLayer() = std::move(layer); }

@@ -11,10 +11,10 @@
 ENGINE_REGISTER_COMPONENT(ScrapCommonLogic);
 
 namespace {
-engine::Ref<ScrapCommonLogic> theInstance;
+constinit NamedInstance<ScrapCommonLogic> theInstance{"_scrapListUpdate"};
 }
 
-ScrapCommonLogic& ScrapCommonLogic::instance() { return SingleInstance(theInstance, "_scrapListUpdate", false); }
+ScrapCommonLogic& ScrapCommonLogic::instance() { return theInstance.get(); }
 
 engine::SceneObject* ScrapCommonLogic::animateScrap(engine::SceneObject* obj, engine::Vector2 startPosition, float angle,
                                                     float force, float lifeTime, bool rotate, float gravity) {
