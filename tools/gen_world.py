@@ -353,6 +353,42 @@ def rover_wheel():
     return c
 
 
+def water_texture():
+    """The water body: a bright foamy rim along the top (v 1) over a clear blue that darkens with
+    depth; the strips stretch it from the surface to the ground."""
+    w, h = 32, 128
+    c = gs.Canvas(w, h)
+    stops = [(0.0, hexc("e8fbff", 0.95)), (0.05, hexc("9fe6f5", 0.9)), (0.1, hexc("4cc3e6", 0.78)),
+             (0.5, hexc("2a8fcf", 0.78)), (1.0, hexc("1a5a9e", 0.85))]
+    fill(c, lambda x, y: ramp(stops, y / h))
+    return c
+
+
+def droplet_sprite():
+    c = gs.Canvas(32, 32)
+    draw(c, gs.circle(16, 16, 13), hexc("bdf3ff", 0.9))
+    draw(c, gs.circle(12, 12, 4), hexc("ffffff", 0.9))
+    return c
+
+
+def water_templates():
+    strip = {"name": "WaterMesh", "components": [
+        {"type": "MeshFilter"},
+        {"type": "MeshRenderer", "sortingLayer": "Forward", "sortingOrder": 10, "material": {"texture": "world/water"}}]}
+    splash = {"name": "Splash", "components": [
+        {"type": "ParticleSystem", "sortingLayer": "Forward", "sortingOrder": 12, "sprite": "world/splash",
+         "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 24, "startSize": 0.35, "endSize": 0.1,
+         "startColor": "#FFFFFFE6", "endColor": "#BDF3FF00", "gravityModifier": 2.5, "spreadAngle": 35,
+         "startLifetime": 0.6, "startSpeed": 17}]}
+    return strip, splash
+
+
+def shadow_template():
+    return {"name": "Shadow", "active": False, "components": [
+        {"type": "CollectionSprite", "collection": "world", "sprite": "shadow", "sortingLayer": "Ground",
+         "sortingOrder": 2, "color": "#00000000"}]}
+
+
 # ---------------------------------------------------------------- the test track's terrain
 
 # Knots of the ground (x, y, slope); a segment runs between neighbours, its Bezier handles a third
@@ -361,24 +397,26 @@ TRACK = [(-40, 0, 0), (-12, 0, 0), (10, 0, 0), (26, 3.5, 0.3), (42, 6, 0), (58, 
          (88, 7, 0.45), (104, 12, 0), (118, 8, -0.5), (130, 2, -0.3), (142, -5, 0), (156, -5, 0),
          (170, 1.5, 0.45), (180, 4, 0), (196, 4, 0), (212, 9, 0.35), (228, 10, 0), (244, 5, -0.45),
          (258, 1, 0), (272, 6, 0.4), (286, 8, 0), (300, 3, -0.3), (314, 0, 0), (340, 0, 0), (372, 0, 0)]
-# Styles by segment (index of its left knot): flat runs have a straight bottom, the bridge after the
-# pool hangs as a pipe over the valley, the rest are bands of constant thickness.
-STRAIGHT = {0, 1, 6, 15, 23, 24}
+# Styles by segment (index of its left knot): flat runs have a straight bottom, the bridge hangs as
+# a pipe over the ravine after the pool, the rest are bands of constant thickness.
+STRAIGHT = {0, 1, 6, 23, 24}
 BRIDGES = {15}
+# The ravine under the bridge: ground of its own below the chain.
+RAVINE = [(196, 4, -1.6), (204, -9, 0), (212, 9, 1.6)]
 
 
 def r3(v):
     return round(v, 3)
 
 
-def segment_object(index, pack):
-    (x0, y0, m0), (x1, y1, m1) = TRACK[index], TRACK[index + 1]
+def segment_object(index, pack, knots=TRACK):
+    (x0, y0, m0), (x1, y1, m1) = knots[index], knots[index + 1]
     w = x1 - x0
     p4 = [r3(w), r3(y1 - y0), 0]
     p2 = [r3(w / 3), r3(m0 * w / 3), 0]
     p3 = [r3(w - w / 3), r3(y1 - y0 - m1 * w / 3), 0]
-    bridge = index in BRIDGES
-    style = "PIPE" if bridge else ("STRAIGHT" if index in STRAIGHT else "BEZIER")
+    bridge = knots is TRACK and index in BRIDGES
+    style = "PIPE" if bridge else ("STRAIGHT" if knots is TRACK and index in STRAIGHT else "BEZIER")
     steps = max(6, int(round(w / 1.5)))
     node = {"type": "Tervale2DNode", "p1": [0, 0, 0], "p2": p2, "p3": p3, "p4": p4, "elementNumber": steps,
             "groundStyle": style}
@@ -408,6 +446,7 @@ def segment_object(index, pack):
 
 def terrain_template(pack=1):
     segments = [segment_object(i, pack) for i in range(len(TRACK) - 1)]
+    segments += [segment_object(i, pack, RAVINE) for i in range(len(RAVINE) - 1)]
     return {"name": "TestTrackTerrain", "children": segments}
 
 
@@ -464,7 +503,13 @@ def main(argv):
     out.png("sprites/world/shadow.png", shadow_sprite())
     out.png("sprites/world/rover_body.png", rover_body())
     out.png("sprites/world/rover_wheel.png", rover_wheel())
-    out.json("sprites/world/collection.json", {"pixelsPerUnit": 100, "sprites": {"shadow": {"pixelsPerUnit": 128}}})
+    out.png("sprites/world/water.png", water_texture())
+    out.png("sprites/world/splash.png", droplet_sprite())
+    strip, splash = water_templates()
+    out.json("templates/WaterMesh.json", strip)
+    out.json("templates/Splash.json", splash)
+    out.json("templates/Shadow.json", shadow_template())
+    out.json("sprites/world/collection.json", {"pixelsPerUnit": 100, "sprites": {"shadow": {"pixelsPerUnit": 110}}})
     out.json("templates/TestTrackTerrain.json", terrain_template())
     return out.finish(check)
 
