@@ -9,17 +9,22 @@ so the files come out the same on every run and a change to one sound leaves the
 Regenerate everything (from the repository root, standard library only):
 
     /usr/bin/python3 tools/gen_sounds.py
+    /usr/bin/python3 tools/gen_sounds.py --check  # exit 1 when a committed file differs
 
 A name the game plays must be in SOUNDS below; the core tests check that the code plays nothing
 else.
 """
 
+import io
 import math
 import os
 import random
 import struct
+import sys
 import wave
 import zlib
+
+import generated
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -335,19 +340,20 @@ def trim_tail(samples, floor=0.03, fade=0.01):
     return out
 
 
-def write_wav(path, samples, peak):
+def wav_bytes(samples, peak):
     top = max(1e-9, max(abs(v) for v in samples))
     scale = peak * 32767 / top
     data = b"".join(struct.pack("<h", int(round(v * scale))) for v in samples)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(data)
+    return buffer.getvalue()
 
 
-def write_table(entries):
+def table_text(entries):
     # The XML object serializer's own layout, so the table reads and writes back the same.
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              '<AudioSerialization xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">',
@@ -355,26 +361,27 @@ def write_table(entries):
     for name, prefix in entries:
         lines += ["    <AudioFile>", "      <fileName>%s</fileName>" % name, "      <fullPath>%s</fullPath>" % prefix, "    </AudioFile>"]
     lines += ["  </files>", "</AudioSerialization>"]
-    os.makedirs(os.path.dirname(TABLE), exist_ok=True)
-    with open(TABLE, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(lines))
+    return "\n".join(lines)
 
 
 def main():
+    out = generated.Output("tools/gen_sounds.py")
     entries, total = [], 0
     for group, sounds in SOUNDS.items():
         for name, make in sounds.items():
             rng = random.Random(zlib.crc32(name.encode("utf-8")))
-            path = os.path.join(SOUNDS_DIR, group, name + ".wav")
             samples = make(rng)
             if name not in LOOPS:
                 samples = trim_tail(samples)
-            write_wav(path, samples, PEAK.get(group, 0.7))
-            total += os.path.getsize(path)
+            data = wav_bytes(samples, PEAK.get(group, 0.7))
+            out.put(os.path.join(SOUNDS_DIR, group, name + ".wav"), data)
+            total += len(data)
             entries.append((name, group + "/"))
-    write_table(entries)
-    print("%d sounds, %d KB, and the table %s" % (len(entries), total // 1024, os.path.relpath(TABLE, ROOT)))
+    out.put_text(TABLE, table_text(entries))
+    if not out.check:
+        print("%d sounds, %d KB, and the table %s" % (len(entries), total // 1024, os.path.relpath(TABLE, ROOT)))
+    return out.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

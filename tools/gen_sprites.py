@@ -11,20 +11,27 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard
-library only; it takes about a minute):
+library only; the pictures are drawn side by side, one process a core, or $GRAVELRUSH_JOBS):
 
     /usr/bin/python3 tools/gen_sprites.py
+    /usr/bin/python3 tools/gen_sprites.py --check  # exit 1 when a committed file differs
 
 Pass collection names to redraw only those: /usr/bin/python3 tools/gen_sprites.py title comix
+
+A maker hands write() the drawing function rather than the picture, so that the pictures can be
+drawn in parallel: write("title", "truck", title_truck).
 """
 
 import json
 import math
+import multiprocessing
 import os
 import random
 import struct
 import sys
 import zlib
+
+import generated
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPRITES_DIR = os.path.join(ROOT, "content", "sprites")
@@ -345,6 +352,12 @@ def draw_text(canvas, text, cx, cy, size, paint, weight=None, slant=0.0, outline
 # ---------------------------------------------------------------- PNG
 
 def write_png(path, canvas, alpha=True):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png_bytes(canvas, alpha))
+
+
+def png_bytes(canvas, alpha=True):
     """8-bit RGBA (or RGB) PNG; each row takes the filter (none, sub, up) that leaves the least."""
     bpp = 4 if alpha else 3
     rows = []
@@ -377,11 +390,8 @@ def write_png(path, canvas, alpha=True):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 6 if alpha else 2, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + \
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + \
         chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # ---------------------------------------------------------------- pieces of the pictures
@@ -669,42 +679,49 @@ def menu_button():
 
 # ---------------------------------------------------------------- writing
 
-def write(collection, name, canvas, alpha=True):
+# What the makers asked for, in order: (path, bytes) or (path, drawing function, alpha).
+PENDING = []
+
+
+def write(collection, name, draw_picture, alpha=True):
+    """Queues a picture: a function that draws the canvas (drawn in parallel), or a canvas."""
     path = os.path.join(SPRITES_DIR, collection, name + ".png")
-    write_png(path, canvas, alpha)
-    print("wrote", os.path.relpath(path, ROOT))
+    if callable(draw_picture):
+        PENDING.append((path, draw_picture, alpha))
+    else:
+        PENDING.append((path, png_bytes(draw_picture, alpha)))
 
 
 def write_collection_json(collection, data):
     path = os.path.join(SPRITES_DIR, collection, "collection.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2, sort_keys=True)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    PENDING.append((path, (json.dumps(data, indent=2, sort_keys=True) + "\n").encode("utf-8")))
+
+
+def draw_pending(index):
+    path, draw_picture, alpha = PENDING[index]
+    return png_bytes(draw_picture(), alpha)
 
 
 def make_splash():
-    write("splash", "logo_quorva", logo_quorva())
-    write("splash", "logo_vesk", logo_vesk())
+    write("splash", "logo_quorva", logo_quorva)
+    write("splash", "logo_vesk", logo_vesk)
 
 
 def make_title():
-    background, _ = title_background()
-    write("title", "background", background, alpha=False)
-    write("title", "wordmark", title_wordmark())
-    write("title", "truck", title_truck())
-    write("title", "tap_to_continue", tap_to_continue())
+    write("title", "background", lambda: title_background()[0], alpha=False)
+    write("title", "wordmark", title_wordmark)
+    write("title", "truck", title_truck)
+    write("title", "tap_to_continue", tap_to_continue)
 
 
 def make_comix():
     for n in range(1, 5):
-        write("comix", "page_%d" % n, comic_page(n))
-    write("comix", "next", next_button())
+        write("comix", "page_%d" % n, lambda n=n: comic_page(n))
+    write("comix", "next", next_button)
 
 
 def make_menu():
-    write("menu", "button", menu_button())
+    write("menu", "button", menu_button)
     # the face stretches between its rounded ends
     write_collection_json("menu", {"sprites": {"button": {"border": [30, 30, 30, 30]}}})
 
@@ -713,14 +730,26 @@ MAKERS = {"splash": make_splash, "title": make_title, "comix": make_comix, "menu
 
 
 def main(argv):
-    names = argv or list(MAKERS)
+    out = generated.Output("tools/gen_sprites.py", argv)
+    names = generated.args(argv) or list(MAKERS)
     unknown = [n for n in names if n not in MAKERS]
     if unknown:
         print("unknown collection(s): %s; known: %s" % (", ".join(unknown), ", ".join(MAKERS)), file=sys.stderr)
         return 2
+    del PENDING[:]
     for name in names:
         MAKERS[name]()
-    return 0
+    # The workers are forked after the makers ran, so they find PENDING as it is now.
+    deferred = [i for i, job in enumerate(PENDING) if len(job) == 3]
+    workers = max(1, min(len(deferred), int(os.environ.get("GRAVELRUSH_JOBS") or os.cpu_count() or 1)))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        drawn = dict(zip(deferred, pool.map(draw_pending, deferred, chunksize=1)))
+    for i, job in enumerate(PENDING):
+        data = drawn[i] if i in drawn else job[1]
+        out.put(job[0], data)
+        if not out.check:
+            print("wrote", os.path.relpath(job[0], ROOT))
+    return out.finish()
 
 
 if __name__ == "__main__":

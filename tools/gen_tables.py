@@ -115,6 +115,8 @@ import os
 import struct
 import sys
 
+import generated
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES = os.path.join(ROOT, "content", "tables")
 SETTINGS = os.path.join(ROOT, "content", "settings")
@@ -535,25 +537,11 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
+    out = generated.Output("tools/gen_tables.py")
     for path, text in outputs():
-        if check:
-            try:
-                with open(path, encoding="utf-8", newline="") as existing:
-                    if existing.read() == text:
-                        continue
-            except FileNotFoundError:
-                pass
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-    if stale:
-        sys.stderr.write("not what tools/gen_tables.py writes: %s\n" % ", ".join(stale))
-        sys.exit(1)
+        out.put_text(path, text)
+    return out.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -2,14 +2,17 @@
 """Writes the loading screen's pictures (content/sprites/Preloader): a car in each pack's colour
 and the loading dot.
 
-Run from the repository root: tools/sprites/make_preloader_sprites.py
-Only the standard library is used, so the files come out the same on every machine.
+Run from the repository root: tools/sprites/make_preloader_sprites.py (--check: exit 1 when a
+committed file differs). Only the standard library is used, so the files come out the same on every
+machine.
 """
 import os
+import sys
 
-from make_test_sprites import png
+from make_test_sprites import generated, png
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "sprites", "Preloader")
+ROOT = os.path.join(generated.ROOT, "content", "sprites", "Preloader")
+OUT = generated.Output("tools/sprites/make_preloader_sprites.py")
 
 # Packs 1 to 6: sand, ash, ice, night, steel, bone.
 PACK_COLOURS = [(222, 170, 70), (170, 90, 60), (120, 190, 230), (120, 70, 160), (150, 155, 165), (210, 205, 180)]
@@ -41,9 +44,11 @@ def car(colour):
 
 def main():
     for pack, colour in enumerate(PACK_COLOURS, start=1):
-        png(os.path.join(ROOT, "car_%d.png" % pack), 128, 64, car(colour))
-    png(os.path.join(ROOT, "dot.png"), 16, 16, lambda x, y: (255, 255, 255, 255) if inside_circle(x, y, 8, 8, 7) else CLEAR)
+        png(os.path.join(ROOT, "car_%d.png" % pack), 128, 64, car(colour), OUT)
+    png(os.path.join(ROOT, "dot.png"), 16, 16, lambda x, y: (255, 255, 255, 255) if inside_circle(x, y, 8, 8, 7) else CLEAR,
+        OUT)
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 """Writes the small sprites the engine's drawing tests read (tests/fixtures/content/sprites).
 
-Run from the repository root: tools/sprites/make_test_sprites.py
-Only the standard library is used, so the files come out the same on every machine.
+Run from the repository root: tools/sprites/make_test_sprites.py (--check: exit 1 when a committed
+file differs). Only the standard library is used, so the files come out the same on every machine.
 """
 import os
 import struct
+import sys
 import zlib
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "fixtures", "content", "sprites")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated  # noqa: E402
+
+ROOT = os.path.join(generated.ROOT, "tests", "fixtures", "content", "sprites")
+OUT = generated.Output("tools/sprites/make_test_sprites.py")
 
 
-def png(path, width, height, pixel):
+def png(path, width, height, pixel, out=OUT):
     """pixel(x, y) -> (r, g, b, a) with y from the top."""
     rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
 
@@ -19,10 +24,7 @@ def png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    out.put(path, b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def solid(colour):
@@ -43,9 +45,10 @@ def main():
     # Collection "Ui": a panel with a 4-pixel white frame around a grey middle, for slicing.
     png(os.path.join(ROOT, "Ui", "panel.png"), 16, 16,
         lambda x, y: (255, 255, 255, 255) if min(x, y, 15 - x, 15 - y) < 4 else (128, 128, 128, 255))
-    with open(os.path.join(ROOT, "Ui", "collection.json"), "w") as f:
-        f.write('{ "pixelsPerUnit": 16, "sprites": { "panel": { "border": [4, 4, 4, 4], "pivot": [0, 0] } } }\n')
+    OUT.put_text(os.path.join(ROOT, "Ui", "collection.json"),
+                 '{ "pixelsPerUnit": 16, "sprites": { "panel": { "border": [4, 4, 4, 4], "pivot": [0, 0] } } }\n')
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
