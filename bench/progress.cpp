@@ -1,22 +1,15 @@
 // Cost of ProgressManager::SaveAll on a fully played progress (every pack and level open and won,
 // every car upgraded, a year of retention days), with the store on an SQLite file as in the game.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using PM = ProgressManager;
-
-std::filesystem::path TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gravelrush-bench-XXXXXX").string();
-  return mkdtemp(pattern.data());
-}
 
 void PlayEverything() {
   PM::OpenAllLevels();
@@ -42,7 +35,7 @@ void PlayEverything() {
 
 class Progress {
  public:
-  Progress() : folder_(TempFolder()) {
+  Progress() {
     engine::Log::SetEcho(false);
     engine::SettingsStore::Install(engine::SettingsStore::Open(folder_ / "settings.db"));
     ProgressBase<PM>::ResetInstance();
@@ -52,11 +45,10 @@ class Progress {
   ~Progress() {
     ProgressBase<PM>::ResetInstance();
     engine::SettingsStore::Install(nullptr);
-    std::filesystem::remove_all(folder_);
   }
 
  private:
-  std::filesystem::path folder_;
+  TempDir folder_;
 };
 
 // The worst case: every record changed since the last save, so all eight are written.

@@ -1,65 +1,28 @@
 // Cost of the progress save path: a settings-store save the size of a full progress save, and an
-// XML round trip of a record of about 5 KB.
+// XML round trip of a record of the saved progress.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
+#include "core/progress/ProgressManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/xml/Xml.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-struct Level {
-  static constexpr std::string_view XmlName = "LevelInfo";
-  bool isOpen = true, isComplete = true, isMissionWin = false, isFirstPlace = true;
-  bool isMissionAnimated = false, isFirstPlaceAnimated = false, backgroundAnimed = false;
-  template <class V>
-  void Fields(V& v) {
-    v("isOpen", isOpen);
-    v("isComplete", isComplete);
-    v("isMissionWin", isMissionWin);
-    v("isFirstPlace", isFirstPlace);
-    v("isMissionAnimated", isMissionAnimated);
-    v("isFirstPlaceAnimated", isFirstPlaceAnimated);
-    v("backgroundAnimed", backgroundAnimed);
+/// A pack of the saved progress with all twelve levels played and won: the record the game writes
+/// most (about 4 KB of XML).
+ProgressManager::PackInfo PlayedPack() {
+  ProgressManager::PackInfo pack;
+  pack.isOpen = true;
+  for (int i = 1; i <= 12; ++i) {
+    ProgressManager::LevelInfo& level = pack.Level(i);
+    level.isOpen = level.isComplete = level.isMissionWin = level.isFirstPlace = true;
   }
-};
-
-struct Pack {
-  static constexpr std::string_view XmlName = "PackInfo";
-  bool isOpen = true;
-  bool packAnimed = false;
-  std::string caption = "Desert canyon";
-  int coins = 123456;
-  float best = 71.25f;
-  engine::DateTime opened = engine::DateTime::FromParts(2019, 1, 14, 10, 30, 0);
-  std::vector<int> prices{100, 250, 500, 1000, 2000, 4000};
-  std::vector<std::optional<Level>> _level;
-  Pack() {
-    _level.resize(14);
-    for (int i = 1; i <= 13; ++i) _level[i] = Level();
-  }
-  template <class V>
-  void Fields(V& v) {
-    v("isOpen", isOpen);
-    v("packAnimed", packAnimed);
-    v("caption", caption);
-    v("coins", coins);
-    v("best", best);
-    v("opened", opened);
-    v("prices", prices);
-    v("_level", _level);
-  }
-};
-
-std::filesystem::path TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gravelrush-bench-XXXXXX").string();
-  return mkdtemp(pattern.data());
+  return pack;
 }
 
 void SettingsSaveOfAFullProgress(benchmark::State& state) {
-  auto folder = TempFolder();
+  TempDir folder;
   {
     auto store = engine::SettingsStore::Open(folder / "settings.db");
     std::vector<std::string> values(8, std::string(2048, 'v'));
@@ -73,25 +36,24 @@ void SettingsSaveOfAFullProgress(benchmark::State& state) {
       if (!store->Save()) state.SkipWithError("save failed");
     }
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(SettingsSaveOfAFullProgress)->Unit(benchmark::kMicrosecond);
 
-void XmlRoundTripOfA5KbRecord(benchmark::State& state) {
-  Pack pack;
+void XmlRoundTripOfAPlayedPack(benchmark::State& state) {
+  const ProgressManager::PackInfo pack = PlayedPack();
   size_t bytes = engine::Xml::Serialize(pack).size();
   for (auto _ : state) {
     std::string text = engine::Xml::Serialize(pack);
-    auto back = engine::Xml::Deserialize<Pack>(text);
+    auto back = engine::Xml::Deserialize<ProgressManager::PackInfo>(text);
     if (!back) state.SkipWithError(back.error().c_str());
     benchmark::DoNotOptimize(back);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(XmlRoundTripOfA5KbRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(XmlRoundTripOfAPlayedPack)->Unit(benchmark::kMicrosecond);
 
 void XmlWriteOnly(benchmark::State& state) {
-  Pack pack;
+  const ProgressManager::PackInfo pack = PlayedPack();
   for (auto _ : state) benchmark::DoNotOptimize(engine::Xml::Serialize(pack));
 }
 BENCHMARK(XmlWriteOnly)->Unit(benchmark::kMicrosecond);
