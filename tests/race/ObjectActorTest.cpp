@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "race/RaceManager.h"
+#include "race/objects/ObjectActor.h"
+#include "race/objects/ObjectsActivator.h"
+#include "race/pools/ScrapCommonLogic.h"
+#include "tests/race/RaceObjectsFixture.h"
+
+using engine::SceneObject;
+
+namespace {
+
+class ObjectActorTest : public RaceObjectsTest {
+ protected:
+  ObjectActorTest() {
+    SceneObject& p = world().CreateObject("Pool");
+    pool = p.AddComponent<Pool>();
+    pool->CreatePool(p);
+    pool->Add("world1_scrap_brick", 4);
+    Pool::SetInstance(pool);
+    race = world().CreateObject("Race").AddComponent<RaceManager>();
+  }
+
+  ObjectActor& Crate(int health, bool crushCheck = true) {
+    SceneObject& o = world().CreateObject("Crate");
+    o.SetActive(false);  // the values are set before it is created, as a scene sets them
+    auto* actor = o.AddComponent<ObjectActor>();
+    actor->Health = health;
+    actor->isCrushCheck = crushCheck;
+    actor->scrap = Pool::Scraps::w1_brick;
+    o.AddComponent<engine::BoxCollider2D>();
+    o.SetActive(true);
+    return *actor;
+  }
+
+  /// Something of this tag hitting the crate at `speed`.
+  void Hit(ObjectActor& crate, const char* tag, float speed) {
+    SceneObject& other = world().CreateObject("Other");
+    other.SetTag(tag);
+    auto* collider = other.AddComponent<engine::BoxCollider2D>();
+    engine::Collision2D c;
+    c.collider = collider;
+    c.ownCollider = crate.GetComponent<engine::Collider2D>();
+    c.relativeVelocity = {speed, 0};
+    crate.OnContactBegin(c);
+  }
+
+  Pool* pool = nullptr;
+  RaceManager* race = nullptr;
+};
+
+TEST_F(ObjectActorTest, HealthFallsByTheImpactSpeedAndANoHealthObjectNeverBreaks) {
+  ObjectActor& crate = Crate(30);
+  Hit(crate, "Untagged", 12.9f);
+  EXPECT_EQ(crate.Health, 18) << "the speed is cut to a whole number";
+  ObjectActor& rock = Crate(0);
+  EXPECT_TRUE(rock._immortal);
+  Hit(rock, "CarMain", 500);
+  EXPECT_EQ(rock.Health, 0);
+  EXPECT_TRUE(ScrapCommonLogic::instance().activeScraps.empty());
+}
+
+TEST_F(ObjectActorTest, BreakingThrowsTheDebrisFanAndCountsOnceForThePlayer) {
+  ObjectActor& crate = Crate(10);
+  Hit(crate, "CarMainChild", 2);
+  EXPECT_TRUE(crate.isMain);
+  // Broken later by an opponent, twice in the same step: it still counts for the player, once.
+  Hit(crate, "CarEnemy", 20);
+  Hit(crate, "CarEnemy", 20);
+  EXPECT_EQ(race->obstaclesCrashed, 1);
+  EXPECT_EQ(ScrapCommonLogic::instance().activeScraps.size(), 8u);
+  EXPECT_EQ(pool->allObjectsWithName("world1_scrap_brick")->size(), 8u) << "the pool grew to the fan";
+  EXPECT_TRUE(crate.object().activeSelf()) << "without an activator a broken object stays";
+
+  ObjectActor& other = Crate(10, /*crushCheck=*/false);
+  Hit(other, "CarMain", 20);
+  ObjectActor& byEnemy = Crate(10);
+  Hit(byEnemy, "CarEnemy", 20);
+  EXPECT_EQ(race->obstaclesCrashed, 1);
+}
+
+TEST_F(ObjectActorTest, DebrisFansFromBelowToAboveTheHorizon) {
+  // The fan runs from -90 to +64 degrees (each jittered by -9 to +8); the velocity is (force,
+  // force) turned by the angle, so the first piece flies down and ahead, the last up and back.
+  ObjectActor& crate = Crate(1);
+  crate.amountScraps = 8;
+  Hit(crate, "CarMain", 5);
+  const auto& pieces = ScrapCommonLogic::instance().activeScraps;
+  ASSERT_EQ(pieces.size(), 8u);
+  EXPECT_GT(pieces.front().force.x, 0.0f);
+  EXPECT_LT(pieces.front().force.y, 0.0f);
+  EXPECT_LT(pieces.back().force.x, 0.0f);
+  EXPECT_GT(pieces.back().force.y, 0.0f);
+}
+
+TEST_F(ObjectActorTest, WithAnActivatorABrokenObjectGoesForGood) {
+  SceneObject& cam = world().CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::Camera>()->SetAspect(2);
+  ObjectsActivator* activator = ObjectsActivator::Create(&cam.transform(), 0);
+  ObjectActor& crate = Crate(5);
+  activator->SetObjects<ObjectActor>();
+  activator->StartActivation();
+  RunFrames(1);
+  ASSERT_TRUE(crate.object().activeSelf());
+  Hit(crate, "CarMain", 6);
+  EXPECT_FALSE(crate.object().activeSelf());
+  RunFrames(3);
+  EXPECT_FALSE(crate.object().activeSelf());
+  EXPECT_TRUE(activator->activeTrans.empty());
+}
+
+}  // namespace
