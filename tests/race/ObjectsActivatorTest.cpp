@@ -127,6 +127,8 @@ TEST_F(ObjectsActivatorTest, ARecordWhoseObjectIsGoneIsPassedOverWhereverItIs) {
   ObjectsActivator& activator = Start();
   world().Destroy(near);
   world().Destroy(ahead);  // on the right stack's top
+  objects_.erase("near");
+  objects_.erase("ahead");
   RunFrames(1);
   CameraAt(20);
   RunFrames(3);
