@@ -1,21 +1,22 @@
 #include "race/RaceManager.h"
 
-#include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "race/objects/ObjectsActivator.h"
 
 ENGINE_REGISTER_COMPONENT(RaceManager);
 
-namespace {
-constinit SceneInstance<RaceManager> theRace;
-}
+SceneInstance<RaceManager> RaceManager::_instance;
 
-RaceManager* RaceManager::instance() { return theRace.Find(); }
+RaceManager* RaceManager::instance() { return engine::World::CurrentOrNull() ? _instance.Find() : nullptr; }
 
-void RaceManager::OnCreate() { theRace.Take(*this); }
-void RaceManager::OnDestroy() { theRace.Release(*this); }
+void RaceManager::OnCreate() { _instance.Claim(*this); }
+
+void RaceManager::OnFlipAdd(int) {}
+
+void RaceManager::OnDestroy() { _instance.Release(*this); }
 
 void RaceManager::AddBoost(Boosts::enBoost type, float cost, engine::Transform* transform) {
   switch (type) {
