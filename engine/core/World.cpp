@@ -9,8 +9,15 @@
 
 namespace engine {
 namespace {
+
 World* g_current = nullptr;
-}
+
+// How many rounds the loops below run before they give up on work that keeps asking for more.
+constexpr int kTeardownPasses = 4;
+constexpr int kLoadRounds = 16;
+constexpr int kDestroyRounds = 8;
+
+}  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
   previousWorld_ = g_current;
@@ -22,13 +29,16 @@ World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
 World::~World() {
   // Components may reach the world (and create objects) while they are torn down; a few passes
   // catch whatever their OnDestroy made.
-  for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+  for (int pass = 0; pass < kTeardownPasses && !objects_.empty(); ++pass) {
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
       if (o && !o->transform().parent()) roots.push_back(o.get());
     for (SceneObject* root : roots) DestroyImmediate(*root);
     std::erase_if(objects_, [](const auto& o) { return !o; });
   }
+  if (!objects_.empty())
+    Log::Warning(std::to_string(objects_.size()) + " objects made while the world was torn down are still there after " +
+                 std::to_string(kTeardownPasses) + " passes; they go without their OnDestroy");
   routines_->StopAll();
   objects_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -134,7 +144,7 @@ void World::EndOfFrameWork() {
   RunDestroys();
   for (auto& s : systems_) s->OnEndFrame();
   // Scene loads asked for during this frame, in order; a load may ask for another.
-  for (int guard = 0; guard < 16 && !pendingLoads_.empty(); ++guard) {
+  for (int round = 0; round < kLoadRounds && !pendingLoads_.empty(); ++round) {
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
     for (auto& load : loads) {
@@ -149,6 +159,12 @@ void World::EndOfFrameWork() {
       }
     }
     RunDestroys();
+  }
+  if (!pendingLoads_.empty()) {
+    std::string names;
+    for (const PendingLoad& load : pendingLoads_) names += (names.empty() ? "\"" : ", \"") + load.name + "\"";
+    Log::Warning("scene loads kept asking for more loads for " + std::to_string(kLoadRounds) + " rounds in one frame; " +
+                 names + " waits for the next frame");
   }
   routines_->Compact();
 }
@@ -337,12 +353,15 @@ void World::RunDestroys() {
     }
   }
   // Objects; destroying one may queue more.
-  for (int guard = 0; guard < 8 && !destroyQueue_.empty(); ++guard) {
+  for (int round = 0; round < kDestroyRounds && !destroyQueue_.empty(); ++round) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (SceneObject* o : queue)
       if (!o->destroyed_) DestroyTree(*o);
   }
+  if (!destroyQueue_.empty())
+    Log::Warning("destroyed objects still queue more after " + std::to_string(kDestroyRounds) + " rounds; " +
+                 std::to_string(destroyQueue_.size()) + " wait for the next frame");
   if (listsDirty_) {
     CompactLists();
     std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
@@ -406,28 +425,28 @@ void World::BroadcastAppFocus(bool focused) {
 
 // ---------------------------------------------------------------- templates, clones
 
+SceneObject* World::Arrive(SceneObject* made, const Pose* pose) {
+  if (!made) return nullptr;
+  if (pose) {
+    made->transform().SetPosition(pose->position);
+    made->transform().SetRotation(pose->rotation);
+  }
+  Awaken(*made);
+  return made;
+}
+
 SceneObject* World::Instantiate(std::string_view templateName, Vector3 position, float rotation, Transform* parent) {
-  SceneObject* root = SceneBuilder(*this).BuildTemplate(std::string(templateName), parent);
-  if (!root) return nullptr;
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
-  Awaken(*root);
-  return root;
+  const Pose pose{position, rotation};
+  return Arrive(SceneBuilder(*this).BuildTemplate(std::string(templateName), parent), &pose);
 }
 
 SceneObject* World::Clone(const SceneObject& original, Transform* parent) {
-  SceneObject* copy = SceneBuilder(*this).CloneTree(original, parent);
-  if (copy) Awaken(*copy);
-  return copy;
+  return Arrive(SceneBuilder(*this).CloneTree(original, parent), nullptr);
 }
 
 SceneObject* World::Clone(const SceneObject& original, Vector3 position, float rotation, Transform* parent) {
-  SceneObject* copy = SceneBuilder(*this).CloneTree(original, parent);
-  if (!copy) return nullptr;
-  copy->transform().SetPosition(position);
-  copy->transform().SetRotation(rotation);
-  Awaken(*copy);
-  return copy;
+  const Pose pose{position, rotation};
+  return Arrive(SceneBuilder(*this).CloneTree(original, parent), &pose);
 }
 
 // ---------------------------------------------------------------- scenes

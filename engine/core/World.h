@@ -195,6 +195,13 @@ class World {
   int CreateSceneId(const std::string& name);
 
  private:
+  struct Pose {
+    Vector3 position;
+    float rotation;
+  };
+  /// A tree just built from a template or a copy: takes the pose when one is given and wakes.
+  SceneObject* Arrive(SceneObject* made, const Pose* pose);
+
   struct PendingLoad {
     std::string name;
     LoadSceneMode mode;
