@@ -27,13 +27,12 @@ import json
 import math
 import os
 import random
-import shutil
 import sys
-import tempfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import gen_sprites as gs  # noqa: E402
+import generated  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -453,48 +452,23 @@ def terrain_template(pack=1):
 # ---------------------------------------------------------------- output
 
 class Output:
-    """Collects every file of the generator as bytes, then writes them or compares them."""
+    """Every file of the generator, written or (with --check) compared with the committed one."""
 
-    def __init__(self):
-        self.files = []
-        self.tmp = tempfile.mkdtemp(prefix="gen_world_")
+    def __init__(self, argv):
+        self.out = generated.Output("tools/gen_world.py", argv)
 
     def png(self, rel, canvas, alpha=True):
-        path = os.path.join(self.tmp, "picture.png")
-        gs.write_png(path, canvas, alpha)
-        with open(path, "rb") as f:
-            self.files.append((rel, f.read()))
+        self.out.put(os.path.join(CONTENT, rel), gs.png_bytes(canvas, alpha))
 
     def json(self, rel, value):
-        text = json.dumps(value, indent=2) + "\n"
-        self.files.append((rel, text.encode("utf-8")))
+        self.out.put_text(os.path.join(CONTENT, rel), json.dumps(value, indent=2) + "\n")
 
-    def finish(self, check):
-        stale = []
-        for rel, data in self.files:
-            path = os.path.join(CONTENT, rel)
-            if check:
-                try:
-                    with open(path, "rb") as f:
-                        if f.read() == data:
-                            continue
-                except FileNotFoundError:
-                    pass
-                stale.append(os.path.join("content", rel))
-                continue
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-        shutil.rmtree(self.tmp, ignore_errors=True)
-        if stale:
-            sys.stderr.write("not what tools/gen_world.py writes: %s\n" % ", ".join(stale))
-            return 1
-        return 0
+    def finish(self):
+        return self.out.finish()
 
 
 def main(argv):
-    check = "--check" in argv
-    out = Output()
+    out = Output(argv)
     for pack in range(1, 7):
         out.png("sprites/ground/ground_%d.png" % pack, ground_texture(pack), alpha=False)
         out.png("sprites/ground/top_%d.png" % pack, top_texture(pack))
@@ -511,7 +485,7 @@ def main(argv):
     out.json("templates/Shadow.json", shadow_template())
     out.json("sprites/world/collection.json", {"pixelsPerUnit": 100, "sprites": {"shadow": {"pixelsPerUnit": 110}}})
     out.json("templates/TestTrackTerrain.json", terrain_template())
-    return out.finish(check)
+    return out.finish()
 
 
 if __name__ == "__main__":
