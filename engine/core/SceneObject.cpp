@@ -53,6 +53,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned ho
   Component* raw = component.get();
   raw->object_ = this;
   raw->hooks_ = hooks;
+  hooks_ |= hooks;
   components_.push_back(std::move(component));
   world_->Register(*raw);
   if (awake_ && activeInHierarchy_) {
@@ -82,6 +83,14 @@ bool SceneObject::SendMessageUpwards(std::string_view message, const std::any& a
 
 void SceneObject::RemoveDestroyedComponents() {
   std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  hooks_ = 0;
+  for (const auto& c : components_) hooks_ |= c->hooks_;
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (Transform::Watcher* watcher = transform_ ? transform_->watcher() : nullptr) watcher->TransformChanged(*transform_);
 }
 
 }  // namespace engine

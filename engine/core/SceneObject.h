@@ -26,7 +26,7 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   /// The object's own flag.
   bool activeSelf() const { return activeSelf_; }
@@ -82,6 +82,9 @@ class SceneObject final : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The hooks (Component::Hook) that any of its components overrides, running or not: an object
+  /// whose components hear no contacts need not be searched for a listener.
+  unsigned hooks() const { return hooks_; }
 
   /// Sends a message by name to this object, then up the parent chain, until a component answers.
   /// Returns whether one did; nobody answering is fine.
@@ -107,6 +110,7 @@ class SceneObject final : public Object {
   bool destroyed_ = false;  // its hooks have run; freed at the end of the frame
   bool awake_ = false;  // false while a scene or template is still being built
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned hooks_ = 0;
   Transform* transform_ = nullptr;
 };
 

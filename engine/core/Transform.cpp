@@ -162,7 +162,10 @@ void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
 }
 
 void Transform::MarkDirty() {
-  poseDirty_ = true;
+  if (!poseDirty_) {
+    poseDirty_ = true;
+    if (watcher_) watcher_->TransformChanged(*this);
+  }
   OnTransformChanged();
   for (Transform* child : children_) child->MarkDirty();
 }

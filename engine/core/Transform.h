@@ -58,6 +58,18 @@ class Transform : public Component {
   /// moves the bodies below a dirty transform to their new pose before it steps.
   bool poseDirty() const { return poseDirty_; }
   void ClearPoseDirty() { poseDirty_ = false; }
+  /// Told when the pose becomes dirty (not again until the mark is cleared) and when the object's
+  /// layer changes: the physics watches the transforms of its bodies and colliders this way, so
+  /// that it need not look at every one of them before each step.
+  class Watcher {
+   public:
+    virtual void TransformChanged(Transform& transform) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+  Watcher* watcher() const { return watcher_; }
+  void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
   /// Writes a world pose without marking anything dirty (the physics writing its bodies back).
   void SetWorldPoseQuietly(Vector2 position, float degrees);
 
@@ -83,6 +95,7 @@ class Transform : public Component {
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   bool poseDirty_ = false;
+  Watcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -46,12 +46,37 @@ inline Affine Compose(const Affine& p, const Affine& l) {
           p.m00 * l.tx + p.m01 * l.ty + p.tx, p.m10 * l.tx + p.m11 * l.ty + p.ty};
 }
 
-inline Affine WorldMatrix(const Transform& t) {
+inline Affine LocalMatrix(const Transform& t) {
   float r = t.localRotation() * kDeg2Rad;
   float c = std::cos(r), s = std::sin(r);
   Vector3 sc = t.localScale(), p = t.localPosition();
-  Affine local{c * sc.x, -s * sc.y, s * sc.x, c * sc.y, p.x, p.y};
+  return {c * sc.x, -s * sc.y, s * sc.x, c * sc.y, p.x, p.y};
+}
+
+inline Affine WorldMatrix(const Transform& t) {
+  Affine local = LocalMatrix(t);
   return t.parent() ? Compose(WorldMatrix(*t.parent()), local) : local;
+}
+
+/// From the space of `t` to the frame of the body on `bodyObject` (an ancestor of t or t itself),
+/// without going through world space: a shape far from the origin keeps its size exactly. The
+/// body's frame is rigid; scale in the body object's chain applies to the shapes.
+inline Affine BodyMatrix(const Transform& t, const Transform& bodyObject) {
+  Affine m;
+  for (const Transform* x = &t; x != &bodyObject; x = x->parent()) m = Compose(LocalMatrix(*x), m);
+  bool scaled = false;
+  for (const Transform* x = &bodyObject; x; x = x->parent()) {
+    Vector3 sc = x->localScale();
+    scaled = scaled || sc.x != 1 || sc.y != 1;
+  }
+  if (!scaled) return m;
+  // The chain's scale, seen in the body's frame: its world map turned back by its rotation.
+  Affine world = WorldMatrix(bodyObject);
+  float r = -bodyObject.rotation() * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  Affine unturn{c * world.m00 - s * world.m10, c * world.m01 - s * world.m11,
+                s * world.m00 + c * world.m10, s * world.m01 + c * world.m11, 0, 0};
+  return Compose(unturn, m);
 }
 
 /// A rigid pose (no scale): where a body is.
@@ -96,6 +121,7 @@ struct Rigidbody2D::Live {
   int depth = 0;     // ancestors above the object, for writing poses parents first
   bool hasBodyAbove = false;
   bool massDirty = true;
+  bool queued = false;  // on the world's list of bodies to look at before the next step
 };
 
 struct Collider2D::Live {
@@ -110,6 +136,7 @@ struct Collider2D::Live {
   const PhysicsMaterial2D* builtMaterial = nullptr;
   unsigned builtMaterialVersion = 0;
   size_t index = 0;
+  bool queued = false;  // on the world's list of colliders to look at before the next step
 };
 
 struct Joint2D::Live {

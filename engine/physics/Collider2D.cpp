@@ -58,6 +58,7 @@ void Collider2D::SetIsTrigger(bool trigger) {
 
 void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
   material_.live = std::move(material);
+  if (live_->physics) live_->physics->ColliderMaterialChanged(*this);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

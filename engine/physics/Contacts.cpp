@@ -15,7 +15,9 @@ Vector2 VelocityOf(const Collider2D* c) {
 
 unsigned HookFor(bool trigger) { return trigger ? Component::kTrigger : Component::kContact; }
 
+// The object's flags say at once whether any of its components could hear; only then are they searched.
 bool Listens(const SceneObject& o, unsigned hook) {
+  if (!(o.hooks() & hook)) return false;
   for (const auto& c : o.components())
     if ((c->hooks() & hook) && c->isActiveAndEnabled()) return true;
   return false;
@@ -26,6 +28,13 @@ bool Heard(const Collider2D& c, bool trigger) {
   unsigned hook = HookFor(trigger);
   const Rigidbody2D* owner = c.live().owner;
   return Listens(c.object(), hook) || (owner && &owner->object() != &c.object() && Listens(owner->object(), hook));
+}
+
+// Whether a component on the collider's object or its body's object has the hook at all.
+bool MayHear(const Collider2D& c, bool trigger) {
+  unsigned hook = HookFor(trigger);
+  const Rigidbody2D* owner = c.live().owner;
+  return (c.object().hooks() & hook) || (owner && (owner->object().hooks() & hook));
 }
 
 }  // namespace
@@ -80,7 +89,7 @@ void Contacts::BeginContact(b2Contact* contact) {
   }
   Pair& pair = pairs_[it->second];
   pair.contacts.push_back(contact);
-  if (pair.contacts.size() == 1) Record(Kind::Begin, pair, contact);
+  if (pair.contacts.size() == 1 && (MayHear(*a, pair.trigger) || MayHear(*b, pair.trigger))) Record(Kind::Begin, pair, contact);
 }
 
 void Contacts::EndContact(b2Contact* contact) {
@@ -93,7 +102,7 @@ void Contacts::EndContact(b2Contact* contact) {
   Pair& pair = pairs_[index];
   std::erase(pair.contacts, contact);
   if (!pair.contacts.empty()) return;
-  Record(Kind::End, pair, nullptr);
+  if (MayHear(*a, pair.trigger) || MayHear(*b, pair.trigger)) Record(Kind::End, pair, nullptr);
   pairIndex_.erase(it);
   if (index + 1 != pairs_.size()) {
     pairs_[index] = std::move(pairs_.back());
@@ -134,6 +143,7 @@ void Contacts::Deliver(Component& c, const Event& e, Collider2D& other, const Co
 
 // Every running component of the object hears it, as long as the object lives.
 void Contacts::DeliverTo(SceneObject& object, const Event& e, const Ref<Collider2D>& other, const Collision2D* collision) {
+  if (!(object.hooks() & HookFor(e.trigger))) return;
   Ref<SceneObject> alive(&object);
   size_t count = object.components().size();
   for (size_t i = 0; i < count && alive && other; ++i) {

@@ -65,13 +65,12 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
   live.needsBuild = false;
   // A collider without a rigid body is ground: its shapes lie in world space on the one static
   // body (a body for each would cost every step); moving it makes it anew.
-  Pose frame = owner ? Pose::Of(owner->transform()) : Pose{};
-  Affine toWorld = WorldMatrix(c.transform());
+  Affine toBody = owner ? BodyMatrix(c.transform(), owner->transform()) : WorldMatrix(c.transform());
   std::vector<ColliderShape> shapes;
   c.Shapes(shapes);
   for (ColliderShape& s : shapes) {
-    for (Vector2& p : s.points) p = frame.ToLocal(toWorld.Apply(p));
-    s.radius *= toWorld.MaxScale();
+    for (Vector2& p : s.points) p = toBody.Apply(p);
+    s.radius *= toBody.MaxScale();
   }
   bool built = !live.built.empty() || !live.fixtures.empty();
   if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;

@@ -16,6 +16,15 @@ ENGINE_REGISTER_COMPONENT(SpringJoint2D);
 
 namespace {
 
+// Box2D 2.4 has no setter for a distance joint's anchors; set in place, the joint keeps its
+// accumulated impulse, which a joint made anew would not have.
+struct DistanceJointAnchors : b2DistanceJoint {
+  static void Set(b2DistanceJoint& joint, b2Vec2 a, b2Vec2 b) {
+    joint.*(&DistanceJointAnchors::m_localAnchorA) = a;
+    joint.*(&DistanceJointAnchors::m_localAnchorB) = b;
+  }
+};
+
 // The physics value of a frequency in hertz for the joint's two bodies.
 void Stiffness(float hertz, float ratio, b2Joint& j, float& stiffness, float& damping) {
   stiffness = damping = 0;
@@ -60,13 +69,19 @@ void Joint2D::SetEnableCollision(bool enable) {
 void Joint2D::SetAnchor(Vector2 anchor) {
   if (anchor == anchor_) return;
   anchor_ = anchor;
-  Rebuild();
+  AnchorsChanged();
 }
 
 void Joint2D::SetConnectedAnchor(Vector2 anchor) {
   if (anchor == connectedAnchor_) return;
   connectedAnchor_ = anchor;
-  Rebuild();
+  AnchorsChanged();
+}
+
+void Joint2D::AnchorsChanged() {
+  // An automatic connected anchor is taken anew from the anchor when the joint is made.
+  bool moved = !autoConfigureConnectedAnchor_ && live_->joint && !live_->needsBuild && MoveAnchors(*live_->joint);
+  if (!moved) Rebuild();
 }
 
 void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
@@ -225,16 +240,34 @@ b2Joint* SpringJoint2D::Make(b2World& world, const JointFrame& frame) {
   def.length = std::max(distance_, b2_linearSlop);
   def.minLength = def.length;
   def.maxLength = def.length;
+  givenLength_ = givenMin_ = givenMax_ = def.length;
   return world.CreateJoint(&def);
+}
+
+bool SpringJoint2D::MoveAnchors(b2Joint& joint) {
+  if (autoConfigureDistance_) return false;  // the distance is taken anew when it is made
+  DistanceJointAnchors::Set(static_cast<b2DistanceJoint&>(joint), ToB2(connectedAnchor()), ToB2(anchor()));
+  joint.GetBodyA()->SetAwake(true);
+  joint.GetBodyB()->SetAwake(true);
+  return true;
 }
 
 void SpringJoint2D::Tune() {
   auto* d = static_cast<b2DistanceJoint*>(joint());
   if (!d) return;
-  d->SetLength(std::max(distance_, b2_linearSlop));
+  float length = std::max(distance_, b2_linearSlop);
   // A spring pushes and pulls; frequency 0 is a rod.
-  d->SetMinLength(frequency_ > 0 ? 0.0f : d->GetLength());
-  d->SetMaxLength(frequency_ > 0 ? FLT_MAX : d->GetLength());
+  float min = frequency_ > 0 ? 0.0f : length, max = frequency_ > 0 ? FLT_MAX : length;
+  if (length != givenLength_ || min != givenMin_ || max != givenMax_) {
+    // Each bound is clamped by the other as it is now: open them first.
+    d->SetLength(length);
+    d->SetMinLength(0);
+    d->SetMaxLength(max);
+    d->SetMinLength(min);
+    givenLength_ = length;
+    givenMin_ = min;
+    givenMax_ = max;
+  }
   float stiffness, damping;
   Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
   d->SetStiffness(stiffness);

@@ -114,13 +114,18 @@ class Joint2D : public Component {
 
  protected:
   /// The joint must be made anew before the next step (motors, limits and springs need not:
-  /// the live joint takes them at each step).
+  /// the live joint takes the values that changed at each step).
   void Rebuild();
   /// Each kind makes its own Box2D joint between the frame's bodies.
   virtual b2Joint* Make(b2World& world, const JointFrame& frame) = 0;
+  /// A kind that can move the live joint's anchors to the anchors now set does it and says true;
+  /// otherwise the joint is made anew.
+  virtual bool MoveAnchors(b2Joint&) { return false; }
   b2Joint* joint() const;
 
  private:
+  void AnchorsChanged();
+
   Ref<Rigidbody2D> connectedBody_;
   bool enableCollision_ = false;
   Vector2 anchor_{};
@@ -249,7 +254,9 @@ class SliderJoint2D : public JointWithLimits2D {
   bool autoConfigureAngle_ = true;
 };
 
-/// A spring that keeps the anchors `distance` apart.
+/// A spring that keeps the anchors `distance` apart. Its anchors move without the joint being
+/// made anew (so it keeps what it has learnt of its load) unless the distance or the connected
+/// anchor is configured automatically.
 class SpringJoint2D : public Joint2D {
  public:
   /// Rest length (metres); at least 5 mm.
@@ -278,12 +285,16 @@ class SpringJoint2D : public Joint2D {
 
  protected:
   b2Joint* Make(b2World& world, const JointFrame& frame) override;
+  bool MoveAnchors(b2Joint& joint) override;
 
  private:
   float distance_ = 1;
   bool autoConfigureDistance_ = true;
   float frequency_ = 1;
   float dampingRatio_ = 0;
+  // The length and its bounds the live joint was given last: Box2D forgets the spring's impulse
+  // whenever they are set, so they are set only when they change.
+  float givenLength_ = 0, givenMin_ = 0, givenMax_ = 0;
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ void Unlist(std::vector<T*>& list, T& item) {
 
 // ---------------------------------------------------------------- the state behind the system
 
-struct PhysicsWorld::Impl : b2DestructionListener {
+struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   Impl() : world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(&contacts);
     world.SetContactFilter(&contacts);
@@ -104,7 +104,17 @@ struct PhysicsWorld::Impl : b2DestructionListener {
   std::vector<Joint2D*> joints;
   std::vector<Rigidbody2D*> writeOrder;
   bool orderDirty = true;
-  bool collidersPending = false;  // a collider waits to be made (casts make it first)
+  // What changed since the last step: only these are looked at before the next one.
+  std::vector<Collider2D*> pendingColliders;
+  std::vector<Rigidbody2D*> pendingBodies;
+  bool collidersPending = false;  // a pending collider waits to be made (casts make it first)
+  // The materials the colliders were built with, and the version each was at.
+  struct WatchedMaterial {
+    std::weak_ptr<PhysicsMaterial2D> material;
+    const PhysicsMaterial2D* raw;
+    unsigned version;
+  };
+  std::vector<WatchedMaterial> watchedMaterials;
   std::map<std::string, std::shared_ptr<PhysicsMaterial2D>> materials;
 
   void SayGoodbye(b2Joint* joint) override {
@@ -118,6 +128,53 @@ struct PhysicsWorld::Impl : b2DestructionListener {
 
   void SayGoodbye(b2Fixture* fixture) override {
     if (Collider2D* c = ColliderOf(fixture)) std::erase(c->live().fixtures, fixture);
+  }
+
+  // A watched transform moved (or its object's layer changed): its bodies and colliders are
+  // looked at before the next step.
+  void TransformChanged(Transform& t) override {
+    for (const auto& component : t.object().components()) {
+      if (auto* c = dynamic_cast<Collider2D*>(component.get())) Queue(*c);
+      else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Queue(*rb);
+    }
+  }
+
+  void Queue(Collider2D& c) {
+    Collider2D::Live& live = c.live();
+    if (live.needsBuild) collidersPending = true;
+    if (live.queued || !live.physics) return;
+    live.queued = true;
+    pendingColliders.push_back(&c);
+  }
+
+  void Queue(Rigidbody2D& rb) {
+    Rigidbody2D::Live& live = rb.live();
+    if (live.queued || !live.physics) return;
+    live.queued = true;
+    pendingBodies.push_back(&rb);
+  }
+
+  void Rebuild(Collider2D& c) {
+    c.live().needsBuild = true;
+    Queue(c);
+  }
+
+  void Watch(const std::shared_ptr<PhysicsMaterial2D>& m) {
+    if (!m) return;
+    for (const WatchedMaterial& w : watchedMaterials)
+      if (w.raw == m.get() && !w.material.expired()) return;
+    watchedMaterials.push_back({m, m.get(), m->version()});
+  }
+
+  // Colliders whose material's values changed take them.
+  void CheckMaterials() {
+    std::erase_if(watchedMaterials, [](const WatchedMaterial& w) { return w.material.expired(); });
+    for (WatchedMaterial& w : watchedMaterials) {
+      if (w.raw->version() == w.version) continue;
+      w.version = w.raw->version();
+      for (Collider2D* c : colliders)
+        if (c->live().builtMaterial == w.raw) Queue(*c);
+    }
   }
 
   // --- bodies
@@ -161,38 +218,62 @@ struct PhysicsWorld::Impl : b2DestructionListener {
 
   // --- before and after the step
 
+  void BuildCollider(Collider2D& c) {
+    Collider2D::Live& live = c.live();
+    Rigidbody2D* before = live.owner;
+    BuildFixtures(c, OwnerOf(c), *ground);
+    // The bodies that lost or gained fixtures take their mass anew.
+    if (before) Queue(*before);
+    if (live.owner) Queue(*live.owner);
+    Watch(c.sharedMaterial());
+    // The body's own object keeps its mark until the body has followed it.
+    if (!live.owner || &live.owner->object() != &c.object()) c.transform().ClearPoseDirty();
+  }
+
   // Before a step: bodies follow moved transforms, colliders and joints are made or changed,
   // layers and materials taken up. Before a cast (full false) only new colliders are made.
   void Flush(bool full) {
-    if (!full && !collidersPending) return;
-    collidersPending = false;
-    for (size_t i = 0; i < colliders.size(); ++i) {
-      Collider2D& c = *colliders[i];
-      Collider2D::Live& live = c.live();
-      if (!live.running) continue;
-      Transform& t = c.transform();
-      if (live.needsBuild || (full && t.poseDirty())) {
-        BuildFixtures(c, OwnerOf(c), *ground);
-        // The body's own object keeps its mark until the body has followed it.
-        if (!live.owner || &live.owner->object() != &c.object()) t.ClearPoseDirty();
+    if (!full) {
+      if (!collidersPending) return;
+      collidersPending = false;
+      for (size_t i = 0; i < pendingColliders.size(); ++i) {
+        Collider2D& c = *pendingColliders[i];
+        if (c.live().running && c.live().needsBuild) BuildCollider(c);
       }
-      if (!full) continue;
+      for (Rigidbody2D* rb : pendingBodies)
+        if (rb->live().massDirty) ApplyMass(*rb);
+      return;
+    }
+    collidersPending = false;
+    CheckMaterials();
+    // Building may queue more (a collider's body); those are taken in this pass too.
+    for (size_t i = 0; i < pendingColliders.size(); ++i) {
+      Collider2D& c = *pendingColliders[i];
+      Collider2D::Live& live = c.live();
+      live.queued = false;
+      if (!live.running) continue;
+      if (live.needsBuild || c.transform().poseDirty()) BuildCollider(c);
       if (live.builtLayer != c.object().layer()) {
         live.builtLayer = c.object().layer();
         for (b2Fixture* f : live.fixtures) f->Refilter();
       }
       const PhysicsMaterial2D* m = c.sharedMaterial().get();
-      if (m != live.builtMaterial || (m && m->version() != live.builtMaterialVersion)) ApplyMaterial(c, *ground);
+      if (m != live.builtMaterial || (m && m->version() != live.builtMaterialVersion)) {
+        ApplyMaterial(c, *ground);
+        Watch(c.sharedMaterial());
+      }
     }
-    for (Rigidbody2D* rb : bodies)
-      if (rb->live().massDirty) ApplyMass(*rb);
-    if (!full) return;
-    for (Rigidbody2D* rb : bodies) {
+    pendingColliders.clear();
+    for (Rigidbody2D* rb : pendingBodies) {
+      Rigidbody2D::Live& live = rb->live();
+      live.queued = false;
+      if (live.massDirty) ApplyMass(*rb);
       // A body switched off keeps the mark and follows when it is switched on.
-      if (!rb->live().body || !rb->transform().poseDirty() || !rb->isActiveAndEnabled()) continue;
+      if (!live.body || !rb->transform().poseDirty() || !rb->isActiveAndEnabled()) continue;
       rb->transform().ClearPoseDirty();
       Teleport(*rb);
     }
+    pendingBodies.clear();
     for (Joint2D* j : joints) {
       if (!j->isActiveAndEnabled()) continue;
       Joint2D::Live& live = j->live();
@@ -203,20 +284,27 @@ struct PhysicsWorld::Impl : b2DestructionListener {
   }
 
   void AfterStep() {
-    for (Rigidbody2D* rb : bodies) {
-      // The freeze joint holds x up to the solver's tolerance; the rest is taken out here.
-      Rigidbody2D::Live& live = rb->live();
-      if (!live.freezeJoint || !live.body->IsEnabled()) continue;
-      b2Vec2 p = live.body->GetPosition();
-      if (p.x != live.frozenX) live.body->SetTransform(b2Vec2(live.frozenX, p.y), live.body->GetAngle());
-    }
     for (Rigidbody2D* rb : writeOrder) {
-      b2Body* b = rb->live().body;
+      Rigidbody2D::Live& live = rb->live();
+      b2Body* b = live.body;
       if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-      if (!b->IsAwake() && !rb->live().hasBodyAbove) continue;
+      // The freeze joint holds x up to the solver's tolerance; the rest is taken out here.
+      if (live.freezeJoint && b->GetPosition().x != live.frozenX)
+        b->SetTransform(b2Vec2(live.frozenX, b->GetPosition().y), b->GetAngle());
+      if (!b->IsAwake() && !live.hasBodyAbove) continue;
       rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
     }
     contacts.CollectStays();
+  }
+
+  // Takes a component out of the world's lists.
+  template <class T>
+  void Forget(std::vector<T*>& list, std::vector<T*>& pending, T& item) {
+    if (item.live().queued) {
+      std::erase(pending, &item);
+      item.live().queued = false;
+    }
+    Unlist(list, item);
   }
 };
 
@@ -290,6 +378,7 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
     live.physics = this;
     live.index = m.bodies.size();
     m.bodies.push_back(&rb);
+    rb.transform().SetWatcher(&m);
   }
   if (!live.body) {
     Pose pose = Pose::Of(rb.transform());
@@ -305,10 +394,11 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
     live.body = m.world.CreateBody(&def);
     rb.transform().ClearPoseDirty();
     live.massDirty = true;
+    m.Queue(rb);
     m.Freeze(rb);
     m.orderDirty = true;
     // Colliders below may belong to this body now, and joints may wait for it.
-    for (Collider2D* c : rb.object().GetComponentsInChildren<Collider2D>(true)) c->live().needsBuild = true;
+    for (Collider2D* c : rb.object().GetComponentsInChildren<Collider2D>(true)) m.Rebuild(*c);
     for (Joint2D* j : m.joints)
       if (&j->object() == &rb.object() || j->connectedBody() == &rb) j->live().needsBuild = true;
   } else if (rb.transform().poseDirty()) {
@@ -334,14 +424,14 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
       if (Collider2D* c = ColliderOf(f); c && std::find(owned.begin(), owned.end(), c) == owned.end()) owned.push_back(c);
     for (Collider2D* c : owned) {
       DetachFixtures(*c, *m.ground);
-      c->live().needsBuild = true;
+      m.Rebuild(*c);
     }
     m.world.DestroyBody(live.body);
     live.body = nullptr;
     m.collidersPending = true;
   }
   if (live.physics) {
-    Unlist(m.bodies, rb);
+    m.Forget(m.bodies, m.pendingBodies, rb);
     m.orderDirty = true;
     // Keep the write order free of the destroyed body until it is rebuilt.
     std::erase(m.writeOrder, &rb);
@@ -377,24 +467,27 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     live.physics = this;
     live.index = m.colliders.size();
     m.colliders.push_back(&c);
+    c.transform().SetWatcher(&m);
   }
   live.running = true;
-  live.needsBuild = true;
-  m.collidersPending = true;
+  m.Rebuild(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
+  Impl& m = *impl_;
   Collider2D::Live& live = c.live();
   live.running = false;
-  DetachFixtures(c, *impl_->ground);
+  if (live.owner) m.Queue(*live.owner);  // its mass without this collider
+  DetachFixtures(c, *m.ground);
   live.needsBuild = true;
-  if (destroyed && live.physics) Unlist(impl_->colliders, c);
+  if (destroyed && live.physics) m.Forget(m.colliders, m.pendingColliders, c);
 }
 
-void PhysicsWorld::ColliderChanged(Collider2D& c) {
-  c.live().needsBuild = true;
-  impl_->collidersPending = true;
-}
+void PhysicsWorld::ColliderChanged(Collider2D& c) { impl_->Rebuild(c); }
+
+void PhysicsWorld::ColliderMaterialChanged(Collider2D& c) { impl_->Queue(c); }
+
+void PhysicsWorld::BodyMassChanged(Rigidbody2D& rb) { impl_->Queue(rb); }
 
 // ---------------------------------------------------------------- joints
 

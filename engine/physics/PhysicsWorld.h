@@ -2,7 +2,8 @@
 // The physics system of a world, over Box2D. The first physics component of a world adds it.
 //
 // Each physics step: bodies below transforms written since the last step are moved there, new and
-// changed colliders and joints are made, the world steps, running bodies write their poses to
+// changed colliders and joints are made (only what changed is looked at: the components tell the
+// world, and so do the transforms it watches), the world steps, running bodies write their poses to
 // their transforms (parents before children), then the contacts and triggers of the step are
 // dispatched. Box2D is never changed while it steps: everything a callback does is safe.
 #include <cstdint>
@@ -51,6 +52,8 @@ class PhysicsWorld final : public System {
   void AddCollider(Collider2D& collider);
   void RemoveCollider(Collider2D& collider, bool destroyed);
   void ColliderChanged(Collider2D& collider);
+  void ColliderMaterialChanged(Collider2D& collider);
+  void BodyMassChanged(Rigidbody2D& body);
   void AddJoint(Joint2D& joint);
   void RemoveJoint(Joint2D& joint, bool destroyed);
   void JointChanged(Joint2D& joint);

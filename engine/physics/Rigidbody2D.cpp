@@ -31,6 +31,7 @@ void Rigidbody2D::SetMass(float kilograms) {
   if (kilograms == mass_) return;
   mass_ = kilograms;
   live_->massDirty = true;
+  if (live_->physics) live_->physics->BodyMassChanged(*this);
   if (live_->body) live_->body->SetAwake(true);
 }
 

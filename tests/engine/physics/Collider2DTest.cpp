@@ -270,3 +270,41 @@ TEST_F(Collider2DTest, AColliderBelongsToTheNearestBodyAbove) {
   EXPECT_NEAR(Position(box).y, restingAt.y + 0.5f, 0.03f);
   EXPECT_EQ(Position(part), restingAt);
 }
+
+TEST_F(Collider2DTest, ShapesAreBuiltInTheirBodysFrameFarFromTheOrigin) {
+  // Tracks are kilometres long: a small box turns the same far out as at the origin (its
+  // rotational inertia comes from its shape as built).
+  OneStepPerFrame();
+  auto spin = [&](Vector2 at) {
+    SceneObject& box = Box("Crate", at, {0.3f, 0.3f});
+    Body(box).SetGravityScale(0);
+    RunFrames(1);
+    Body(box).AddTorque(0.01f, ForceMode2D::Impulse);
+    return Body(box).angularVelocity();
+  };
+  float atOrigin = spin({0, 0});
+  for (float x : {400.0f, 4000.0f}) EXPECT_FLOAT_EQ(spin({x, 0}), atOrigin) << "at " << x << " m";
+}
+
+TEST_F(Collider2DTest, AMovedColliderIsTakenUpBeforeTheNextStep) {
+  // A shelf of ground below an object that has no physics of its own, a ball resting on it.
+  SceneObject& rack = world().CreateObject("Rack");
+  SceneObject& shelf = world().CreateObject("Shelf", &rack.transform());
+  shelf.AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
+  SceneObject& ball = Ball("Ball", {0, 0.4f});
+  RunSeconds(1);
+  EXPECT_NEAR(Position(ball).y, 0.35f, 0.02f);
+  auto* log = ball.AddComponent<ContactLog>();
+  RunFrames(2);
+  EXPECT_EQ(log->Sequence(), "stay") << "a listener added while touching hears the contact";
+
+  // Moving the rack moves the shelf from under the ball, and casts find it at its new place.
+  rack.transform().SetPosition({5, 0, 0});
+  EXPECT_TRUE(Physics2D::Raycast({0.8f, 2}, {0, -1}, 5)) << "casts see it where the last step left it";
+  RunFrames(2);
+  EXPECT_FALSE(Physics2D::Raycast({0.8f, 2}, {0, -1}, 5));
+  EXPECT_TRUE(Physics2D::Raycast({5.8f, 2}, {0, -1}, 5));
+  RunSeconds(0.5f);
+  EXPECT_LT(Position(ball).y, -0.5f);
+  EXPECT_EQ(log->Sequence(), "stay end");
+}

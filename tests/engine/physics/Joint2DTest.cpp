@@ -135,3 +135,20 @@ TEST_F(Joint2DTest, HingesWheelsAndLimits) {
   EXPECT_LT(Position(wheel).y, -2);
   EXPECT_EQ(axle->jointTranslation(), 0);
 }
+
+TEST_F(Joint2DTest, ACarAtRestOnFlatGroundSettlesAndStaysStill) {
+  // Its springs carry their impulse from step to step: once settled, nothing creeps or shakes.
+  GroundBox(0, 40);
+  auto car = testing_support::BuildCar(world(), {0, 0.02f});
+  RunSeconds(3);
+  Vector2 settled = Position(*car.body);
+  float fastest = 0, farthest = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    RunFrames(1);
+    fastest = std::max(fastest, Body(*car.body).velocity().Length());
+    for (auto* hub : car.hubs) fastest = std::max(fastest, Body(*hub).velocity().Length());
+    farthest = std::max(farthest, Vector2::Distance(Position(*car.body), settled));
+  }
+  EXPECT_LT(fastest, 0.002f) << "metres per second";
+  EXPECT_LT(farthest, 1e-4f) << "metres";
+}
