@@ -8,6 +8,8 @@ namespace {
 
 // Chain points closer than this are dropped (Box2D refuses points within its linear slop).
 constexpr float kMinChainGap = 1.5f * b2_linearSlop;
+// A body without colliders turns like a disc of this radius.
+constexpr float kBareBodyRadius = 0.25f;
 
 float Area(const std::vector<b2Vec2>& p) {
   float a = 0;
@@ -60,9 +62,7 @@ void DetachFixtures(Collider2D& c, b2Body& ground) {
   live.builtTrigger = false;
 }
 
-void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
-  Collider2D::Live& live = c.live();
-  live.needsBuild = false;
+std::vector<ColliderShape> ShapesInBodyFrame(const Collider2D& c, const Rigidbody2D* owner) {
   // A collider without a rigid body is ground: its shapes lie in world space on the one static
   // body (a body for each would cost every step); moving it makes it anew.
   Affine toBody = owner ? BodyMatrix(c.transform(), owner->transform()) : WorldMatrix(c.transform());
@@ -72,29 +72,16 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
     for (Vector2& p : s.points) p = toBody.Apply(p);
     s.radius *= toBody.MaxScale();
   }
-  bool built = !live.built.empty() || !live.fixtures.empty();
-  if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;
-  DetachFixtures(c, ground);
-  if (shapes.empty()) return;
-  b2Body* body = owner ? owner->live().body : &ground;
-  if (owner) owner->live().massDirty = true;
-  live.owner = owner;
-  live.built = shapes;
-  live.builtTrigger = c.isTrigger();
-  live.builtLayer = c.object().layer();
-  const PhysicsMaterial2D* material = c.sharedMaterial().get();
-  live.builtMaterial = material;
-  live.builtMaterialVersion = material ? material->version() : 0;
+  return shapes;
+}
 
-  b2FixtureDef def;
-  def.friction = material ? material->friction() : PhysicsMaterial2D::kDefaultFriction;
-  def.restitution = material ? material->bounciness() : 0.0f;
-  def.isSensor = c.isTrigger();
-  def.density = c.isTrigger() ? 0.0f : 1.0f;
+void MakeFixtures(b2Body& body, const std::vector<ColliderShape>& shapes, b2FixtureDef def, uintptr_t tag,
+                  std::vector<b2Fixture*>* made) {
   auto add = [&](const b2Shape& shape, bool reversed) {
     def.shape = &shape;
-    def.userData.pointer = FixtureTag(&c, reversed);
-    live.fixtures.push_back(body->CreateFixture(&def));
+    def.userData.pointer = tag | (reversed ? 1u : 0u);
+    b2Fixture* f = body.CreateFixture(&def);
+    if (made) made->push_back(f);
   };
   for (const ColliderShape& s : shapes) {
     if (s.kind == ColliderShape::Kind::Circle) {
@@ -118,6 +105,62 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
       AddChain(s.points, add);
     }
   }
+}
+
+b2FixtureDef FixtureDefFor(const Collider2D& c) {
+  const PhysicsMaterial2D* material = c.sharedMaterial().get();
+  b2FixtureDef def;
+  def.friction = material ? material->friction() : PhysicsMaterial2D::kDefaultFriction;
+  def.restitution = material ? material->bounciness() : 0.0f;
+  def.isSensor = c.isTrigger();
+  def.density = c.isTrigger() ? 0.0f : 1.0f;
+  return def;
+}
+
+void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
+  Collider2D::Live& live = c.live();
+  live.needsBuild = false;
+  std::vector<ColliderShape> shapes = ShapesInBodyFrame(c, owner);
+  bool built = !live.built.empty() || !live.fixtures.empty();
+  if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;
+  DetachFixtures(c, ground);
+  if (shapes.empty()) return;
+  b2Body* body = owner ? owner->live().body : &ground;
+  if (owner) owner->live().massDirty = true;
+  live.owner = owner;
+  live.builtTrigger = c.isTrigger();
+  live.builtLayer = c.object().layer();
+  const PhysicsMaterial2D* material = c.sharedMaterial().get();
+  live.builtMaterial = material;
+  live.builtMaterialVersion = material ? material->version() : 0;
+  MakeFixtures(*body, shapes, FixtureDefFor(c), FixtureTag(&c, false), &live.fixtures);
+  live.built = std::move(shapes);
+}
+
+b2MassData MassFor(b2Body& body, float kilograms) {
+  float mass = 0, inertia = 0;
+  b2Vec2 center(0, 0);
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.0f);
+    mass += md.mass;
+    center += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData data;
+  data.mass = std::max(kilograms, 1e-4f);
+  data.center.SetZero();
+  data.I = 0.5f * data.mass * kBareBodyRadius * kBareBodyRadius;
+  if (mass > 0) {
+    center *= 1.0f / mass;
+    float aboutCenter = (inertia - mass * b2Dot(center, center)) * (data.mass / mass);
+    if (aboutCenter > 0) {
+      data.center = center;
+      data.I = aboutCenter + data.mass * b2Dot(center, center);
+    }
+  }
+  return data;
 }
 
 void ApplyMaterial(Collider2D& c, b2Body& ground) {

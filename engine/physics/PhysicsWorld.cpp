@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-// A body without colliders turns like a disc of this radius.
-constexpr float kBareBodyRadius = 0.25f;
 
 struct MaterialFile {
   float friction = PhysicsMaterial2D::kDefaultFriction;
@@ -45,28 +43,7 @@ void ApplyMass(Rigidbody2D& rb) {
   rb.live().massDirty = false;
   b2Body* body = rb.live().body;
   if (!body || body->GetType() != b2_dynamicBody) return;
-  float mass = 0, inertia = 0;
-  b2Vec2 center(0, 0);
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->IsSensor()) continue;
-    b2MassData md;
-    f->GetShape()->ComputeMass(&md, 1.0f);
-    mass += md.mass;
-    center += md.mass * md.center;
-    inertia += md.I;
-  }
-  b2MassData data;
-  data.mass = std::max(rb.mass(), 1e-4f);
-  data.center.SetZero();
-  data.I = 0.5f * data.mass * kBareBodyRadius * kBareBodyRadius;
-  if (mass > 0) {
-    center *= 1.0f / mass;
-    float aboutCenter = (inertia - mass * b2Dot(center, center)) * (data.mass / mass);
-    if (aboutCenter > 0) {
-      data.center = center;
-      data.I = aboutCenter + data.mass * b2Dot(center, center);
-    }
-  }
+  b2MassData data = MassFor(*body, rb.mass());
   body->SetMassData(&data);
 }
 
