@@ -1,41 +1,201 @@
 // The physics step: cars driving on 5 km of segmented edge terrain, with and without 200 small
-// boxes lying about. Each iteration is one physics step of 0.02 s (the world steps Box2D, writes
-// the poses back and dispatches the contacts).
+// boxes lying about, through the engine and through bare Box2D stepping exactly the same world.
+//
+// The bare world is made with plain Box2D calls from the engine scene's values: the same bodies
+// in the same order, the same fixtures (the engine's own shape helpers give the geometry, so the
+// vertices are the same floats), masses, frictions, filters and joints. Each iteration steps both
+// by 0.02 s, the engine (Box2D's step, poses written back, contacts dispatched) and then the bare
+// world, timing each. The benchmark's time is the engine's step; "bare_us" is Box2D's alone and
+// "ratio" the engine's over the bare. Before and after the timed steps the two worlds' bodies
+// must move identically, or the benchmark fails: it would be measuring two different things.
 #include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <chrono>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Box2DGlue.h"
+#include "engine/physics/Fixtures.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/PhysicsRig.h"
 
 namespace {
 
-void Step(benchmark::State& state, int cars, int boxes) {
-  engine::Log::SetEcho(false);
-  engine::World world;
-  testing_support::BuildTerrain(world, -20, 5000);
+using namespace engine;
+
+// The engine's scene, its components in the order the engine made them.
+struct Scene {
+  World world;
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders;
+  std::vector<Joint2D*> joints;
+};
+
+void BuildScene(Scene& scene, int cars, int boxes) {
+  for (SceneObject* segment : testing_support::BuildTerrain(scene.world, -20, 5000))
+    scene.colliders.push_back(segment->GetComponent<Collider2D>());
+  std::vector<testing_support::TestCar> built;
   for (int i = 0; i < cars; ++i) {
     float x = 10.0f + 6.0f * static_cast<float>(i);
     float y = std::max(testing_support::HillHeight(x - 0.9f), testing_support::HillHeight(x + 0.9f)) + 0.1f;
-    testing_support::BuildCar(world, {x, y}, 900 + 20.0f * static_cast<float>(i));
+    auto car = testing_support::BuildCar(scene.world, {x, y}, 900 + 20.0f * static_cast<float>(i));
+    scene.bodies.push_back(car.body->GetComponent<Rigidbody2D>());
+    scene.colliders.push_back(car.body->GetComponent<Collider2D>());
+    for (int w = 0; w < 2; ++w) {
+      scene.bodies.push_back(car.wheels[w]->GetComponent<Rigidbody2D>());
+      scene.colliders.push_back(car.wheels[w]->GetComponent<Collider2D>());
+      scene.bodies.push_back(car.hubs[w]->GetComponent<Rigidbody2D>());
+      for (Joint2D* j : std::initializer_list<Joint2D*>{car.springs[w], car.sliders[w], car.hinges[w]})
+        scene.joints.push_back(j);
+    }
   }
   for (int i = 0; i < boxes; ++i) {
     float x = 70.0f + 1.7f * static_cast<float>(i);
-    engine::SceneObject& box = world.CreateObject("Crate");
+    SceneObject& box = scene.world.CreateObject("Crate");
     box.transform().SetPosition({x, testing_support::HillHeight(x) + 0.5f, 0});
-    box.AddComponent<engine::Rigidbody2D>()->SetMass(2);
-    box.AddComponent<engine::BoxCollider2D>()->SetSize({0.3f, 0.3f});
+    scene.bodies.push_back(box.AddComponent<Rigidbody2D>());
+    scene.bodies.back()->SetMass(2);
+    auto* collider = box.AddComponent<BoxCollider2D>();
+    collider->SetSize({0.3f, 0.3f});
+    scene.colliders.push_back(collider);
   }
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-  for (int i = 0; i < 100; ++i) physics.OnPhysicsStep(0.02f);  // the boxes land, the cars set off
-  for (auto _ : state) physics.OnPhysicsStep(0.02f);
+}
+
+// The same world in bare Box2D.
+struct BareWorld {
+  b2World world{b2Vec2(0, -9.81f)};
+  std::vector<b2Body*> bodies;  // as Scene::bodies
+};
+
+void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
+  b2BodyDef groundDef;
+  b2Body* ground = bare.world.CreateBody(&groundDef);
+  std::map<const Rigidbody2D*, b2Body*> bodyOf;
+  for (Rigidbody2D* rb : scene.bodies) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    Pose pose = Pose::Of(rb->transform());
+    def.position = ToB2(pose.position);
+    def.angle = pose.radians;
+    bare.bodies.push_back(bodyOf[rb] = bare.world.CreateBody(&def));
+  }
+  for (Collider2D* c : scene.colliders) {
+    Rigidbody2D* owner = c->attachedRigidbody();
+    b2FixtureDef def = FixtureDefFor(*c);
+    // Box2D's own filter does what the engine's layer matrix does (the layers used are below 16).
+    int layer = c->object().layer();
+    def.filter.categoryBits = static_cast<uint16>(1u << layer);
+    def.filter.maskBits = 0;
+    for (int other = 0; other < 16; ++other)
+      if (!physics.GetIgnoreLayerCollision(layer, other)) def.filter.maskBits |= static_cast<uint16>(1u << other);
+    MakeFixtures(owner ? *bodyOf[owner] : *ground, ShapesInBodyFrame(*c, owner), def, 0);
+  }
+  for (Rigidbody2D* rb : scene.bodies) {
+    b2MassData mass = MassFor(*bodyOf[rb], rb->mass());
+    bodyOf[rb]->SetMassData(&mass);
+  }
+  for (Joint2D* j : scene.joints) {
+    b2Body* a = bodyOf[j->connectedBody()];
+    b2Body* b = bodyOf[j->object().GetComponent<Rigidbody2D>()];
+    b2Vec2 anchorB = ToB2(j->anchor());
+    b2Vec2 anchorA = j->autoConfigureConnectedAnchor() ? a->GetLocalPoint(b->GetWorldPoint(anchorB)) : ToB2(j->connectedAnchor());
+    if (auto* spring = dynamic_cast<SpringJoint2D*>(j)) {
+      b2DistanceJointDef def;
+      def.bodyA = a;
+      def.bodyB = b;
+      def.localAnchorA = anchorA;
+      def.localAnchorB = anchorB;
+      def.length = std::max(spring->distance(), b2_linearSlop);
+      def.minLength = 0;
+      def.maxLength = FLT_MAX;
+      b2LinearStiffness(def.stiffness, def.damping, spring->frequency(), spring->dampingRatio(), a, b);
+      bare.world.CreateJoint(&def);
+    } else if (auto* slider = dynamic_cast<SliderJoint2D*>(j)) {
+      b2PrismaticJointDef def;
+      def.bodyA = a;
+      def.bodyB = b;
+      def.localAnchorA = anchorA;
+      def.localAnchorB = anchorB;
+      float r = slider->angle() * kDeg2Rad;
+      def.localAxisA = b2Vec2(std::cos(r), std::sin(r));
+      def.referenceAngle = b->GetAngle() - a->GetAngle();
+      def.enableLimit = slider->useLimits();
+      def.lowerTranslation = slider->limits().min;
+      def.upperTranslation = slider->limits().max;
+      def.maxMotorForce = slider->motor().maxMotorTorque;
+      bare.world.CreateJoint(&def);
+    } else if (auto* hinge = dynamic_cast<HingeJoint2D*>(j)) {
+      b2RevoluteJointDef def;
+      def.bodyA = a;
+      def.bodyB = b;
+      def.localAnchorA = anchorA;
+      def.localAnchorB = anchorB;
+      def.referenceAngle = b->GetAngle() - a->GetAngle();
+      def.enableMotor = hinge->useMotor();
+      def.motorSpeed = hinge->motor().motorSpeed * kDeg2Rad;
+      def.maxMotorTorque = hinge->motor().maxMotorTorque;
+      bare.world.CreateJoint(&def);
+    }
+  }
+}
+
+// How many bodies move differently in the two worlds (velocities are Box2D's own floats).
+int Differences(const Scene& scene, const BareWorld& bare) {
+  int differ = 0;
+  for (size_t i = 0; i < scene.bodies.size(); ++i) {
+    Vector2 v = scene.bodies[i]->velocity();
+    b2Vec2 w = bare.bodies[i]->GetLinearVelocity();
+    bool same = v.x == w.x && v.y == w.y &&
+                scene.bodies[i]->angularVelocity() == bare.bodies[i]->GetAngularVelocity() * kRad2Deg;
+    differ += !same;
+  }
+  return differ;
+}
+
+void Step(benchmark::State& state, int cars, int boxes) {
+  Log::SetEcho(false);
+  Scene scene;
+  BuildScene(scene, cars, boxes);
+  PhysicsWorld& physics = PhysicsWorld::Of(scene.world);
+  BareWorld bare;
+  BuildBare(scene, physics, bare);
+  auto stepBare = [&] { bare.world.Step(0.02f, 8, 3); };
+  for (int i = 0; i < 100; ++i) {  // the boxes land, the cars set off
+    physics.OnPhysicsStep(0.02f);
+    stepBare();
+  }
+  if (int differ = Differences(scene, bare)) {
+    state.SkipWithError(("the worlds differ before the timed steps: bodies " + std::to_string(differ)).c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    physics.OnPhysicsStep(0.02f);
+    Clock::time_point t1 = Clock::now();
+    stepBare();
+    Clock::time_point t2 = Clock::now();
+    double engineStep = std::chrono::duration<double>(t1 - t0).count();
+    engineSeconds += engineStep;
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(engineStep);
+  }
+  if (int differ = Differences(scene, bare)) {
+    state.SkipWithError(("the worlds differ after the timed steps: bodies " + std::to_string(differ)).c_str());
+    return;
+  }
+  state.counters["bare_us"] = benchmark::Counter(bareSeconds * 1e6 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = benchmark::Counter(engineSeconds / bareSeconds);
 }
 
 void BM_PhysicsStep8CarsAnd200Boxes(benchmark::State& state) { Step(state, 8, 200); }
 void BM_PhysicsStep1Car(benchmark::State& state) { Step(state, 1, 0); }
 
-BENCHMARK(BM_PhysicsStep8CarsAnd200Boxes)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PhysicsStep1Car)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStep8CarsAnd200Boxes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStep1Car)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
