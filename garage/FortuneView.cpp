@@ -1,0 +1,403 @@
+#include "garage/FortuneView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
+#include "core/fuel/GameEnergyLogic.h"
+#include "core/progress/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Text.h"
+#include "engine/device/Localization.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/legacy/WindowAnimation.h"
+#include "garage/Fortune.h"
+#include "garage/RewardedVideo.h"
+#include "screens/windows/NoVideoAvailable.h"
+#include "services/AdsWrapper.h"
+#include "services/AnalyticsManager.h"
+
+ENGINE_REGISTER_COMPONENT(FortuneView);
+
+namespace {
+
+constexpr const char* kStampFormat = "yyyy.dd.MM HH:mm:ss";
+
+/// Every image below the button, its own excepted, takes the colour.
+void TintInner(engine::Button* button, engine::Color color) {
+  if (!button) return;
+  for (engine::UiImage* image : button->object().GetComponentsInChildren<engine::UiImage>(true))
+    if (&image->object() != &button->object()) image->color = color;
+}
+
+void SetShown(engine::Component* widget, bool shown) {
+  if (widget) widget->object().SetActive(shown);
+}
+
+/// The image "backdrop" under a stop button's child "Art".
+engine::UiImage* Backdrop(engine::Button* button) {
+  if (!button) return nullptr;
+  for (engine::Transform* art : button->transform().children()) {
+    if (art->object().name() != "Art") continue;
+    for (engine::Transform* child : art->children())
+      if (child->object().name() == "backdrop") return child->object().GetComponent<engine::UiImage>();
+  }
+  return nullptr;
+}
+
+void SetStop(engine::Button* stop, engine::Color color, bool interactable) {
+  if (!stop) return;
+  stop->interactable = interactable;
+  if (engine::UiImage* backdrop = Backdrop(stop)) backdrop->color = color;
+}
+
+}  // namespace
+
+engine::DateTime FortuneView::ReadStamp(const char* key) {
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  if (!store.HasKey(key)) return {};
+  return engine::DateTime::Parse(store.GetString(key), kStampFormat).value_or(engine::DateTime{});
+}
+
+std::string FortuneView::ClockText(double seconds) {
+  const int64_t ticks = static_cast<int64_t>(seconds * engine::DateTime::kTicksPerSecond);
+  int64_t ofDay = ticks % engine::DateTime::kTicksPerDay;
+  if (ofDay < 0) ofDay += engine::DateTime::kTicksPerDay;
+  return engine::DateTime(ofDay).Format("HH:mm:ss");
+}
+
+int FortuneView::minTimeToFreeOrVideoSpin() {
+  const PriceConfig::TimerSettings& timers = PriceConfig::instance().timers;
+  const engine::DateTime now = engine::Clock::Now();
+  const double sinceFree = now.SecondsSince(ReadStamp(kFreeSpinKey));
+  const double sinceVideo = now.SecondsSince(ReadStamp(kVideoSpinKey));
+  if (sinceFree > timers.freeFortune || sinceVideo > timers.videoFortune) return -1;
+  return std::min(timers.freeFortune - static_cast<int>(std::trunc(sinceFree)),
+                  timers.videoFortune - static_cast<int>(std::trunc(sinceVideo)));
+}
+
+int FortuneView::ticketPrice() const { return ProgressManager::facebook().fb_freeSpin() == 1 ? 0 : pTicketPrice; }
+
+void FortuneView::OnCreate() {
+  if (btnFree) btnFree->onClick.AddListener([this] { SpinFree(); });
+  if (btnVideo) btnVideo->onClick.AddListener([this] { SpinVideo(); });
+  if (btnBuy) btnBuy->onClick.AddListener([this] { SpinCoins(); });
+  for (engine::Button* stop : {btnFreeStop.get(), btnVideoStop.get(), btnBuyStop.get()})
+    if (stop) stop->onClick.AddListener([this] { StopFakeSpin(); });
+  if (txtCoinsText && ProgressManager::facebook().fb_freeSpin() == 1)
+    txtCoinsText->SetText(engine::Localization::Current().GetText("FREE").value_or("FREE"));
+}
+
+void FortuneView::OnEnable() {
+  fortune_ = GetComponent<Fortune>();
+  if (Fortune* wheel = fortune_.get()) {
+    startSubscription_ = wheel->OnSpinStarted.Add(this, &FortuneView::OnSpinStarted);
+    endSubscription_ = wheel->OnSpinEnded.Add(this, &FortuneView::OnSpinEnded);
+  }
+  ProgressManager::Game& game = ProgressManager::game();
+  if (txtCoins) txtCoins->SetText(engine::Text::FormatInt(game.currency));
+  if (txtFuel) txtFuel->SetText(game.isInfinite ? "" : engine::Text::FormatInt(GameEnergyLogic::instance().Energy()));
+  if (inf) inf->SetActive(game.isInfinite);
+  SetShown(btnFreeStop.get(), false);
+  SetShown(btnVideoStop.get(), false);
+  SetShown(btnBuyStop.get(), false);
+}
+
+void FortuneView::OnDisable() {
+  if (Fortune* wheel = fortune_.get()) {
+    wheel->OnSpinStarted.Remove(startSubscription_);
+    wheel->OnSpinEnded.Remove(endSubscription_);
+  }
+  if (callbackClose) callbackClose();
+}
+
+void FortuneView::Show() {
+  engine::Animation* animation = windowAnimator.get();
+  if (!animation) return;
+  animation->SetEnabled(true);
+  engine::Ref<engine::Animation> ref(animation);
+  if (auto* player = engine::legacy::WindowAnimation::Play(*animation, showAnimationName))
+    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+}
+
+void FortuneView::Show(std::function<void()> callback) {
+  callbackClose = std::move(callback);
+  object().SetActive(true);
+}
+
+void FortuneView::Hide(std::function<void()> callback) {
+  engine::Animation* animation = windowAnimator.get();
+  engine::legacy::WindowAnimation* player = nullptr;
+  if (animation) {
+    animation->SetEnabled(true);
+    player = engine::legacy::WindowAnimation::Play(*animation, hideAnimationName, engine::legacy::Direction::Forward,
+                                                   engine::legacy::EnableCondition::DoNothing,
+                                                   engine::legacy::DisableCondition::DisableAfterForward);
+  }
+  engine::Ref<engine::Animation> ref(animation);
+  auto done = [ref, callback] {
+    if (ref) ref->SetEnabled(false);
+    if (callback) callback();
+  };
+  if (player) {
+    player->onFinished.Add(done, true);
+    return;
+  }
+  // No clip to wait for: the window goes at once.
+  object().SetActive(false);
+  done();
+}
+
+void FortuneView::UpdateTimers() {
+  const PriceConfig::TimerSettings& timers = PriceConfig::instance().timers;
+  ProgressManager::Game& game = ProgressManager::game();
+  const engine::DateTime now = engine::Clock::Now();
+  if (txtFreeText && txtFreeTimer) {
+    lastFreeSpin = ReadStamp(kFreeSpinKey);
+    const double e = now.SecondsSince(lastFreeSpin);
+    const bool timed = e >= timers.freeFortune;
+    const bool ready = timed || game.freespins > 0;
+    if (btnFree) btnFree->interactable = ready;
+    TintInner(btnFree.get(), ready ? btnFreeEnabled : btnFreeDisabled);
+    SetShown(txtFreeText.get(), ready);
+    SetShown(txtFreeTimer.get(), !ready);
+    if (!ready) txtFreeTimer->SetText(ClockText(timers.freeFortune - e));
+    else if (Freespins) Freespins->SetText(engine::Text::FormatInt(timed && game.freespins == 0 ? 1 : game.freespins));
+  }
+  if (txtVideoText && txtVideoTimer) {
+    lastVideoSpin = ReadStamp(kVideoSpinKey);
+    const double e = now.SecondsSince(lastVideoSpin);
+    const bool ready = e >= timers.videoFortune;
+    if (btnVideo) btnVideo->interactable = ready;
+    TintInner(btnVideo.get(), ready ? btnVideoEnabled : btnVideoDisabled);
+    for (const engine::Ref<engine::UiImage>& image : ItmFree)
+      if (image) image->color = ready ? itmVideoEnabled : itmVideoDisabled;
+    SetShown(txtVideoText.get(), ready);
+    SetShown(txtVideoTimer.get(), !ready);
+    if (!ready) txtVideoTimer->SetText(ClockText(timers.videoFortune - e));
+  }
+  if (btnBuy) {
+    const bool affordable = game.currency >= ticketPrice();
+    btnBuy->interactable = affordable;
+    TintInner(btnBuy.get(), affordable ? btnCoinsEnabled : btnCoinsDisabled);
+  }
+}
+
+void FortuneView::SpinFree() {
+  if (spinType != SpinType::Default) return;
+  spinType = SpinType::Free;
+  FakeSpin();
+}
+
+void FortuneView::SpinVideo() {
+  if (spinType != SpinType::Default) return;
+  engine::Ref<FortuneView> self(this);
+  RewardedVideo::Show([self](bool earned) {
+    if (self) self->Vesk_OnFernlyClosed(earned);
+  });
+}
+
+void FortuneView::Vesk_OnFernlyClosed(bool earned) {
+  if (!earned) return;
+  spinType = SpinType::Video;
+  FakeSpin();
+  AnalyticsManager::LogEvent("video", "ads_watched", "spin", -1);
+}
+
+void FortuneView::SpinCoins() {
+  Fortune* wheel = fortune_.get();
+  if (!wheel || wheel->isSpinning() || wheel->isDraging() || !wheel->canSpin) return;
+  ProgressManager::Game& game = ProgressManager::game();
+  if (spinType != SpinType::Default || game.currency < ticketPrice()) return;
+  spinType = SpinType::Coins;
+  game.currency -= ticketPrice();
+  if (txtCoins) txtCoins->SetText(engine::Text::FormatInt(game.currency));
+  FakeSpin();
+  ProgressManager::Facebook& facebook = ProgressManager::facebook();
+  if (facebook.fb_freeSpin() == 1) facebook.p_fb_freeSpin = -1;
+  if (txtCoinsText) txtCoinsText->SetText(engine::Text::FormatInt(ticketPrice()));
+}
+
+engine::Button* FortuneView::StopButtonOf(SpinType type) const {
+  switch (type) {
+    case SpinType::Free: return btnFreeStop.get();
+    case SpinType::Video: return btnVideoStop.get();
+    case SpinType::Coins: return btnBuyStop.get();
+    default: return nullptr;
+  }
+}
+
+void FortuneView::FakeSpin() {
+  Fortune* wheel = fortune_.get();
+  if (!wheel || wheel->isSpinning() || wheel->isDraging() || !wheel->canSpin) return;
+  wheel->canSpin = false;
+  engine::Button* start = spinType == SpinType::Free    ? btnFree.get()
+                          : spinType == SpinType::Video ? btnVideo.get()
+                          : spinType == SpinType::Coins ? btnBuy.get()
+                                                        : nullptr;
+  SetShown(start, false);
+  if (engine::Button* stop = StopButtonOf(spinType)) {
+    SetShown(stop, true);
+    if (engine::UiImage* backdrop = Backdrop(stop)) backdrop->color = btnStopEnabled;
+  }
+  ProgressManager::Game& game = ProgressManager::game();
+  if (spinType == SpinType::Free && game.freespins > 0) {
+    --game.freespins;
+    forRealfree = true;
+  }
+  for (engine::Button* stop : {btnFreeStop.get(), btnVideoStop.get(), btnBuyStop.get()})
+    if (stop) stop->interactable = false;
+  StartRoutine(EnableStopButtons());
+  StartRoutine(StartFakeSpin());
+}
+
+engine::Routine FortuneView::EnableStopButtons() {
+  co_await engine::WaitSeconds{0.5f};
+  for (engine::Button* stop : {btnFreeStop.get(), btnVideoStop.get(), btnBuyStop.get()})
+    if (stop) stop->interactable = true;
+}
+
+engine::Routine FortuneView::StartFakeSpin() {
+  co_await engine::WaitFrames{5};
+  if (Fortune* wheel = fortune_.get()) {
+    wheel->canSpin = true;
+    wheel->DoFakeSpin();
+  }
+}
+
+void FortuneView::StopFakeSpin() {
+  if (Fortune* wheel = fortune_.get()) wheel->SetIsFakeSpining(false);
+  SetStop(StopButtonOf(spinType), btnStopDisabled, false);
+}
+
+void FortuneView::OnSpinStarted() {
+  if (Fortune* wheel = fortune_.get()) wheel->canSpin = false;
+  Audio::Play("fortune_spin");
+}
+
+void FortuneView::OnSpinEnded(int sectorNum) {
+  Fortune* wheel = fortune_.get();
+  if (wheel) {
+    wheel->canSpin = true;
+    // Holds the wheel, and the window open, while the prize shows.
+    wheel->draging = true;
+  }
+  SaveAndResetSpinType();
+  Audio::Play("fortune_win");
+  engine::legacy::WindowAnimation* player = nullptr;
+  if (engine::Animation* prize = winAnimator.get())
+    player = engine::legacy::WindowAnimation::Play(*prize, "Prize", engine::legacy::Direction::Forward,
+                                                   engine::legacy::EnableCondition::EnableThenPlay,
+                                                   engine::legacy::DisableCondition::DisableAfterForward);
+  if (player) {
+    engine::Ref<FortuneView> self(this);
+    player->onFinished.Add([self, sectorNum] { if (self) self->PayPrize(sectorNum); }, true);
+    return;
+  }
+  // Without the prize clip nothing would ever pay or let go of the wheel.
+  PayPrize(sectorNum);
+}
+
+void FortuneView::SaveAndResetSpinType() {
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  const std::string now = engine::Clock::Now().Format(kStampFormat);
+  if (spinType == SpinType::Video) {
+    store.SetString(kVideoSpinKey, now);
+    store.Save();
+  } else if (spinType == SpinType::Free) {
+    if (forRealfree) forRealfree = false;
+    else store.SetString(kFreeSpinKey, now);
+    store.Save();
+  }
+  spinType = SpinType::Default;
+}
+
+void FortuneView::PayPrize(int sectorNum) {
+  if (engine::Animation* prize = winAnimator.get()) prize->SetEnabled(true);
+  Fortune* wheel = fortune_.get();
+  FortuneSector* sector = wheel && sectorNum >= 0 && static_cast<size_t>(sectorNum) < wheel->sectors.size()
+                              ? wheel->sectors[sectorNum].get()
+                              : nullptr;
+  ProgressManager::Game& game = ProgressManager::game();
+  if (sector && sector->sectorType == FortuneSector::SectorType::Fuel) {
+    AnimateFuel();
+    GameEnergyLogic& fuel = GameEnergyLogic::instance();
+    if (!game.isInfinite) AnimateTextFromTo(txtFuel.get(), fuel.Energy(), fuel.Energy() + sector->amount);
+    fuel.AddFuel(sector->amount);
+  } else if (sector && sector->sectorType == FortuneSector::SectorType::Coins) {
+    AnimateCoins();
+    AnimateTextFromTo(txtCoins.get(), game.currency, game.currency + sector->amount);
+    game.currency += sector->amount;
+  }
+  RefreshbtnsStop();
+  if (wheel) wheel->draging = false;
+  spinType = SpinType::Default;
+  // A prize only in memory would be lost if the game were killed before the next save.
+  ProgressManager::SaveAll();
+}
+
+void FortuneView::RefreshbtnsStop() {
+  for (engine::Button* button : {btnFree.get(), btnVideo.get(), btnBuy.get()}) SetShown(button, true);
+  for (engine::Button* button : {btnFreeStop.get(), btnVideoStop.get(), btnBuyStop.get()}) SetShown(button, false);
+}
+
+void FortuneView::AnimateCoins() {
+  engine::Animation* icon = winAnimatorCoins.get();
+  if (!icon) return;
+  icon->SetEnabled(true);
+  engine::Ref<engine::Animation> ref(icon);
+  if (auto* player = engine::legacy::WindowAnimation::Play(*icon, "coinIcoAnim", engine::legacy::Direction::Forward,
+                                                           engine::legacy::EnableCondition::EnableThenPlay))
+    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+}
+
+void FortuneView::AnimateFuel() {
+  engine::Animation* icon = winAnimatorFuel.get();
+  if (!icon) return;
+  icon->SetEnabled(true);
+  engine::Ref<engine::Animation> ref(icon);
+  if (auto* player = engine::legacy::WindowAnimation::Play(*icon, "FuelIcoAnim", engine::legacy::Direction::Forward,
+                                                           engine::legacy::EnableCondition::EnableThenPlay))
+    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+}
+
+void FortuneView::AnimateTextFromTo(engine::UiText* txt, int from, int to) {
+  if (txt) StartRoutine(IAnimateTextFromTo(txt, from, to));
+}
+
+engine::Routine FortuneView::IAnimateTextFromTo(engine::Ref<engine::UiText> txt, int from, int to) {
+  const int step = (to - from) / 10;
+  for (int i = 0; i < 10; ++i) {
+    if (txt) txt->SetText(engine::Text::FormatInt(from + i * step));
+    co_await engine::WaitFrames{4};
+  }
+  if (txt) txt->SetText(engine::Text::FormatInt(to));
+}
+
+void FortuneView::Vesk_OnAdOpened() {
+  Audio::Pause();
+  Audio::PauseBackgroundMusic();
+}
+
+void FortuneView::Vesk_OnAdClosed() {
+  if (btnVideo) btnVideo->interactable = false;
+  Audio::Resume();
+  Audio::ResumeBackgroundMusic();
+}
+
+void FortuneView::VeskVideoIsNotAvailable() {
+  if (AdsWrapper::TesselHasCachedInterstitial("Wheel Of Fortune")) {
+    engine::Ref<FortuneView> self(this);
+    AdsWrapper::TesselShowInterstitial(
+        "Wheel Of Fortune", [] { GameManager::PauseAudio(); },
+        [self] {
+          Audio::Resume();
+          Audio::ResumeBackgroundMusic();
+          if (self) self->Vesk_OnFernlyClosed(true);
+        });
+    return;
+  }
+  NoVideoAvailable::Show();
+}
