@@ -25,6 +25,8 @@ std::string ShopCheck::Wallet() {
 }
 
 void ShopCheck::OnStart() {
+  // A first run fills the tank when the fuel first reads its clock; the windows show it filled.
+  GameEnergyLogic::instance().lastAddedDate();
   engine::Log::Info("ShopCheck: " + Wallet());
   if (open == "wheel") OpenWheel();
   else if (open == "coins") OpenShop(true);

@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/RewardedVideo.h"
 #include "screens/windows/NoVideoAvailable.h"
@@ -133,8 +134,12 @@ void ShopWindowView::SwitchMainPanelBtns(bool coins) {
   auto place = [](engine::Button* button, int x, engine::Color color) {
     if (!button) return;
     engine::Transform& t = button->transform();
-    engine::Vector3 p = t.localPosition();
-    t.SetLocalPosition({static_cast<float>(x), p.y, 0});
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&t)) {
+      rect->SetAnchoredPosition({static_cast<float>(x), rect->anchoredPosition().y});
+    } else {
+      const engine::Vector3 p = t.localPosition();
+      t.SetLocalPosition({static_cast<float>(x), p.y, 0});
+    }
     engine::Graphic* graphic = button->targetGraphic ? button->targetGraphic.get() : button->GetComponent<engine::Graphic>();
     if (graphic) graphic->color = color;
   };

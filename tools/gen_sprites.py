@@ -729,6 +729,455 @@ def make_menu():
 MAKERS = {"splash": make_splash, "title": make_title, "comix": make_comix, "menu": make_menu}
 
 
+# ================================================================ the garage's windows
+# The coins-and-fuel window and the wheel of fortune: the shared interface pieces ("ui": frames,
+# tabs, close, icons, button faces) and the wheel ("fortune"). Words are the windows' texts (in
+# every language), so these pictures carry only numbers.
+
+GOLD = hexc("ffc933")
+GOLD_DARK = hexc("b8741a")
+NAVY = hexc("1d2a4a")
+RED = hexc("e8413a")
+
+GLYPHS.setdefault("%", [[(4, 0), (0, 6)], [(0.4, 0.4), (1.4, 0.4), (1.4, 1.6), (0.4, 1.6), (0.4, 0.4)],
+                        [(2.6, 4.4), (3.6, 4.4), (3.6, 5.6), (2.6, 5.6), (2.6, 4.4)]])
+GLYPHS.setdefault("+", [[(0.4, 3), (3.6, 3)], [(2, 1.4), (2, 4.6)]])
+
+
+def vgrad(c0, c1, y0, y1):
+    return lambda x, y: mixc(c0, c1, (y - y0) / max(1.0, y1 - y0))
+
+
+def stamp_rotated(dst, src, cx, cy, angle):
+    """Lays `src` centred at (cx, cy) of `dst`, turned `angle` degrees counter-clockwise (bilinear)."""
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    hw, hh = src.w / 2.0, src.h / 2.0
+    ext = math.hypot(hw, hh) + 2
+    for y in range(max(0, int(cy - ext)), min(dst.h, int(cy + ext) + 1)):
+        for x in range(max(0, int(cx - ext)), min(dst.w, int(cx + ext) + 1)):
+            ux, uy = x + 0.5 - cx, -(y + 0.5 - cy)
+            sx = ux * c + uy * s
+            sy = -ux * s + uy * c
+            fx, fy = sx + hw - 0.5, -sy + hh - 0.5
+            x0, y0 = int(math.floor(fx)), int(math.floor(fy))
+            tx, ty = fx - x0, fy - y0
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for (ix, iy, wgt) in ((x0, y0, (1 - tx) * (1 - ty)), (x0 + 1, y0, tx * (1 - ty)),
+                                  (x0, y0 + 1, (1 - tx) * ty), (x0 + 1, y0 + 1, tx * ty)):
+                if 0 <= ix < src.w and 0 <= iy < src.h and wgt > 0:
+                    p = src.px[iy * src.w + ix]
+                    acc[0] += p[0] * p[3] * wgt
+                    acc[1] += p[1] * p[3] * wgt
+                    acc[2] += p[2] * p[3] * wgt
+                    acc[3] += p[3] * wgt
+            if acc[3] > 0.001:
+                dst.blend(x, y, (acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], 1.0), acc[3])
+
+
+def coin_icon(c, cx, cy, r):
+    draw(c, circle(cx, cy + r * 0.08, r), hexc("000000", 0.35), soft=r * 0.06)
+    draw(c, circle(cx, cy, r), hexc("8a4e10"))
+    draw(c, circle(cx, cy, r * 0.9), vgrad(hexc("fff2a0"), hexc("e09a1a"), cy - r, cy + r))
+    draw(c, circle(cx, cy, r * 0.68), vgrad(hexc("f0a820"), hexc("ffe27a"), cy - r, cy + r))
+    star_pts = []
+    for i in range(10):
+        a = math.radians(90 + i * 36)
+        rr = r * (0.46 if i % 2 == 0 else 0.2)
+        star_pts.append((cx + math.cos(a) * rr, cy - math.sin(a) * rr))
+    draw(c, polygon(star_pts), hexc("fff6c8"))
+    draw(c, ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.28, r * 0.14), hexc("ffffff", 0.55), soft=1)
+
+
+def can_shape(cx, cy, w, h):
+    """A jerrycan body: a tall rounded block with its top right corner cut."""
+    hw, hh = w / 2.0, h / 2.0
+    body = rbox(cx, cy, hw, hh, w * 0.14)[0]
+    cut = lambda x, y: ((x - (cx + hw)) + (cy - hh - y)) / math.sqrt(2) + w * 0.32
+    return (lambda x, y: max(body(x, y), cut(x, y))), (cx - hw, cy - hh, cx + hw, cy + hh)
+
+
+def fuel_icon(c, cx, cy, size, body=RED, dark=hexc("8c1c18")):
+    w, h = size * 0.62, size * 0.78
+    draw(c, offset(can_shape(cx, cy + size * 0.06, w, h), 0, size * 0.04, size * 0.05), hexc("000000", 0.35), soft=2)
+    draw(c, offset(can_shape(cx, cy + size * 0.06, w, h), 0, 0, size * 0.05), INK)
+    draw(c, can_shape(cx, cy + size * 0.06, w, h), vgrad(mixc(body, hexc("ffffff"), 0.25), dark, cy - h / 2, cy + h / 2))
+    # handle, spout and the embossed cross
+    draw(c, rbox(cx - w * 0.12, cy - h * 0.42, w * 0.22, h * 0.07, h * 0.05), INK)
+    draw(c, capsules([(cx + w * 0.32, cy - h * 0.34, cx + w * 0.48, cy - h * 0.5)], size * 0.05), INK)
+    k = w * 0.24
+    ex, ey = cx, cy + size * 0.12
+    draw(c, capsules([(ex - k, ey - k, ex + k, ey + k), (ex + k, ey - k, ex - k, ey + k)], size * 0.035),
+         hexc("ffffff", 0.35))
+
+
+def button_face(w, h, top, bottom, radius, rim=INK):
+    c = Canvas(w, h)
+    draw(c, rbox(w / 2, h / 2 + 3, w / 2 - 3, h / 2 - 4, radius), hexc("000000", 0.4), soft=2)
+    draw(c, rbox(w / 2, h / 2, w / 2 - 3, h / 2 - 5, radius), rim)
+    draw(c, rbox(w / 2, h / 2 - 1, w / 2 - 8, h / 2 - 10, radius - 4), vgrad(top, bottom, 10, h - 12))
+    draw(c, rbox(w / 2, h * 0.3, w / 2 - 16, h * 0.1, h * 0.1), hexc("ffffff", 0.3))
+    return c
+
+
+def ui_panel():
+    c = Canvas(128, 128)
+    draw(c, rbox(64, 68, 60, 58, 28), hexc("000000", 0.45), soft=4)
+    draw(c, rbox(64, 64, 60, 60, 28), hexc("5a2a10"))
+    draw(c, rbox(64, 64, 56, 56, 25), vgrad(hexc("ffd75a"), hexc("d9851c"), 8, 120))
+    draw(c, rbox(64, 64, 47, 47, 18), hexc("3a1d0c"))
+    draw(c, rbox(64, 64, 44, 44, 16), vgrad(hexc("2c4a86"), NAVY, 20, 108))
+    return c
+
+
+def ui_card():
+    c = Canvas(96, 96)
+    draw(c, rbox(48, 50, 44, 44, 18), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(48, 48, 44, 44, 18), hexc("0f1a33"))
+    draw(c, rbox(48, 48, 40, 40, 15), vgrad(hexc("4f7fcf"), hexc("2b4c8e"), 8, 88))
+    draw(c, rbox(48, 26, 32, 10, 10), hexc("ffffff", 0.12))
+    return c
+
+
+def ui_header():
+    c = Canvas(160, 80)
+    draw(c, rbox(80, 44, 76, 32, 16), hexc("000000", 0.4), soft=3)
+    draw(c, rbox(80, 40, 76, 32, 16), hexc("5a1410"))
+    draw(c, rbox(80, 39, 71, 27, 13), vgrad(hexc("ff7a4a"), hexc("c8281e"), 12, 66))
+    draw(c, rbox(80, 26, 60, 7, 7), hexc("ffffff", 0.25))
+    return c
+
+
+def ui_tab():
+    c = Canvas(150, 120)
+    shape = rbox(60, 60, 86, 54, 24)
+    draw(c, offset(shape, 0, 3), hexc("000000", 0.4), soft=2)
+    draw(c, shape, hexc("3a1d0c"))
+    draw(c, rbox(58, 60, 82, 50, 21), vgrad(hexc("fff6e0"), hexc("d8c6a0"), 10, 110))
+    return c
+
+
+def ui_close():
+    c = Canvas(88, 88)
+    draw(c, circle(44, 47, 40), hexc("000000", 0.4), soft=2)
+    draw(c, circle(44, 44, 40), INK)
+    draw(c, circle(44, 44, 35), vgrad(hexc("ff7a66"), hexc("b8201a"), 9, 79))
+    draw(c, ellipse(44, 26, 22, 9), hexc("ffffff", 0.3))
+    draw(c, capsules([(31, 31, 57, 57), (57, 31, 31, 57)], 6), hexc("ffffff"))
+    return c
+
+
+def ui_coin():
+    c = Canvas(96, 96)
+    coin_icon(c, 48, 46, 40)
+    return c
+
+
+def ui_coins_pile():
+    c = Canvas(240, 200)
+    for cx, cy, r in ((70, 140, 40), (170, 140, 40), (120, 150, 42), (95, 100, 38), (150, 96, 38), (122, 58, 40)):
+        coin_icon(c, cx, cy, r)
+    return c
+
+
+def ui_fuel():
+    c = Canvas(96, 96)
+    fuel_icon(c, 48, 46, 88)
+    return c
+
+
+def ui_jerrycan(fill):
+    c = Canvas(160, 200)
+    shape = can_shape(80, 108, 120, 160)
+    if fill:
+        draw(c, offset(shape, 0, 0, -10), vgrad(hexc("9cf06a"), hexc("2e9c3a"), 28, 188))
+        return c
+    draw(c, offset(shape, 0, 5, 6), hexc("000000", 0.35), soft=3)
+    draw(c, offset(shape, 0, 0, 6), INK)
+    draw(c, shape, hexc("4a4458"))
+    draw(c, offset(shape, 0, 0, -10), hexc("2a2436"))
+    draw(c, rbox(60, 22, 26, 10, 8), INK)
+    draw(c, capsules([(126, 40, 146, 16)], 8), INK)
+    return c
+
+
+def ui_jerrycan_glass():
+    """The jerrycan's front over its fill: the handle hole, the cross and a shine."""
+    c = Canvas(160, 200)
+    draw(c, capsules([(50, 80, 110, 150), (110, 80, 50, 150)], 7), hexc("ffffff", 0.28))
+    draw(c, rbox(42, 110, 6, 56, 6), hexc("ffffff", 0.2))
+    return c
+
+
+def ui_infinity():
+    c = Canvas(96, 64)
+    pts = [(48 + 30 * math.cos(t) / (1 + math.sin(t) ** 2), 32 + 30 * math.sin(t) * math.cos(t) / (1 + math.sin(t) ** 2))
+           for t in [i * math.pi / 24 for i in range(49)]]
+    segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+    draw(c, capsules(segs, 9), INK)
+    draw(c, capsules(segs, 6), vgrad(hexc("fff2a0"), GOLD_DARK, 14, 50))
+    return c
+
+
+def star_points(cx, cy, r_out, r_in, n=5):
+    pts = []
+    for i in range(n * 2):
+        a = math.radians(90 + i * 180.0 / n)
+        rr = r_out if i % 2 == 0 else r_in
+        pts.append((cx + math.cos(a) * rr, cy - math.sin(a) * rr))
+    return pts
+
+
+def ui_star():
+    c = Canvas(96, 96)
+    draw(c, offset(polygon(star_points(48, 50, 44, 20)), 0, 3), hexc("000000", 0.35), soft=2)
+    draw(c, offset(polygon(star_points(48, 50, 44, 20)), 0, 0, 3), INK)
+    draw(c, polygon(star_points(48, 50, 40, 18)), vgrad(hexc("fff2a0"), hexc("f0a020"), 10, 90))
+    return c
+
+
+def ui_cup():
+    c = Canvas(96, 96)
+    gold = vgrad(hexc("fff08a"), hexc("e0a020"), 10, 80)
+    draw(c, ring(24, 36, 12, 7), INK)
+    draw(c, ring(72, 36, 12, 7), INK)
+    draw(c, ring(24, 36, 12, 3), gold)
+    draw(c, ring(72, 36, 12, 3), gold)
+    draw(c, polygon([(20, 14), (76, 14), (70, 46), (56, 60), (40, 60), (26, 46)]), INK)
+    draw(c, polygon([(24, 17), (72, 17), (67, 45), (54, 57), (42, 57), (29, 45)]), gold)
+    draw(c, rbox(48, 68, 6, 10, 2), INK)
+    draw(c, rbox(48, 82, 22, 7, 3), INK)
+    draw(c, rbox(48, 82, 19, 4, 2), hexc("5a3a22"))
+    return c
+
+
+def ui_video():
+    c = Canvas(96, 72)
+    draw(c, rbox(42, 38, 34, 26, 8), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(42, 36, 34, 26, 8), INK)
+    draw(c, rbox(42, 36, 30, 22, 6), vgrad(hexc("ffffff"), hexc("c8d8f0"), 14, 58))
+    draw(c, polygon([(74, 36), (92, 22), (92, 50)]), INK)
+    draw(c, polygon([(36, 24), (36, 48), (55, 36)]), RED)
+    return c
+
+
+def ui_badge():
+    c = Canvas(56, 56)
+    draw(c, circle(28, 30, 24), hexc("000000", 0.35), soft=2)
+    draw(c, circle(28, 28, 24), hexc("ffffff"))
+    draw(c, circle(28, 28, 20), vgrad(hexc("ff6a5a"), hexc("c8201a"), 8, 48))
+    return c
+
+
+def ui_backdrop():
+    """The check scene's garage wall behind the windows."""
+    c = Canvas(640, 360)
+    c.gradient(sky([(0.0, hexc("3a2a5a")), (0.6, hexc("5a3a6a")), (1.0, hexc("2a1a2a"))], 360))
+    for i in range(9):
+        x = 20 + i * 76
+        draw(c, rbox(x, 150, 30, 120, 4), hexc("ffffff", 0.04))
+    draw(c, rbox(320, 330, 330, 40, 0), hexc("1a1220", 0.8))
+    return c
+
+
+def fortune_wheel():
+    size, cx, cy = 600, 300.0, 300.0
+    face, rim, outer = 246.0, 282.0, 292.0
+    colours = [hexc("2f9be0"), hexc("ffcf33"), hexc("3cc46a"), hexc("9b59d6"), hexc("ff8a1e"),
+               hexc("20b8c8"), hexc("ff5a8c"), hexc("e8413a"), hexc("2a1a40"), hexc("8fd14f")]
+    c = Canvas(size, size)
+    draw(c, circle(cx, cy + 8, outer), hexc("000000", 0.45), soft=8)
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            r = math.hypot(dx, dy)
+            if r > outer + 1:
+                continue
+            if r < face + 1:
+                phi = math.degrees(math.atan2(-dy, dx))
+                k = (90.0 - phi) / 36.0
+                s = int(math.floor(k + 0.5)) % 10
+                delta = (k - math.floor(k + 0.5)) * 36.0
+                edge = (18.0 - abs(delta)) * math.pi / 180.0 * r
+                base = colours[s]
+                col = mixc(mixc(base, hexc("ffffff"), 0.35), mixc(base, hexc("000000"), 0.2), r / face)
+                if s == 8:
+                    col = mixc(hexc("4a2a70"), hexc("1a0e2a"), r / face)
+                line = max(0.0, min(1.0, 2.5 - edge))
+                col = mixc(col, hexc("fff4dc"), line)
+                cover = max(0.0, min(1.0, face + 0.5 - r))
+                c.blend(x, y, col, cover)
+                if cover >= 1.0:
+                    continue
+            if r < rim + 0.5 and r > face - 0.5:
+                t = (r - face) / (rim - face)
+                col = ramp([(0.0, hexc("7a1a10")), (0.25, hexc("d83a22")), (0.6, hexc("b8261a")), (1.0, hexc("6a140c"))], t)
+                c.blend(x, y, col, max(0.0, min(1.0, min(r - face + 0.5, rim + 0.5 - r))))
+            if r > rim - 0.5:
+                col = mixc(hexc("ffd75a"), GOLD_DARK, (dy + outer) / (2 * outer))
+                c.blend(x, y, col, max(0.0, min(1.0, min(r - rim + 0.5, outer + 0.5 - r))))
+    # bulbs on the rim, every other one lit
+    for i in range(20):
+        a = math.radians(90 - i * 18)
+        bx, by = cx + math.cos(a) * (face + rim) / 2, cy - math.sin(a) * (face + rim) / 2
+        lit = i % 2 == 0
+        draw(c, circle(bx, by, 9), hexc("fff2a0", 0.5 if lit else 0.0), soft=4)
+        draw(c, circle(bx, by, 7), hexc("fff6c8") if lit else hexc("ffb04a"))
+    draw(c, ring(cx, cy, face, 3), hexc("5a1410"))
+    # each sector's prize: the amount at the rim, the icon below it
+    prizes = [("fuel", "10"), ("coin", "100"), ("fuel", "25"), ("fuel", "5"), ("coin", "250"), ("fuel", "15"),
+              ("coin", "500"), None, ("star", "5000"), ("coin", "150")]
+    for s, prize in enumerate(prizes):
+        if prize is None:
+            continue
+        kind, amount = prize
+        label = Canvas(130, 170)
+        size_text = 34 if len(amount) < 4 else 28
+        draw_text(label, amount, 65, 30, size_text, hexc("ffffff"), weight=size_text * 0.2, outline=INK,
+                  outline_width=4)
+        if kind == "coin":
+            coin_icon(label, 65, 110, 36)
+        elif kind == "fuel":
+            fuel_icon(label, 65, 108, 84)
+        else:
+            draw(label, offset(polygon(star_points(65, 110, 46, 21)), 0, 0, 4), INK)
+            draw(label, polygon(star_points(65, 110, 42, 19)), vgrad(hexc("fff2a0"), hexc("f0a020"), 70, 150))
+        phi = 90 - s * 36
+        lx = cx + math.cos(math.radians(phi)) * 165
+        ly = cy - math.sin(math.radians(phi)) * 165
+        stamp_rotated(c, label, lx, ly, phi - 90)
+    return c
+
+
+def fortune_pointer():
+    c = Canvas(96, 128)
+    tip = [(48, 122), (14, 40), (20, 22), (48, 10), (76, 22), (82, 40)]
+    draw(c, offset(polygon(tip), 0, 4), hexc("000000", 0.4), soft=3)
+    draw(c, offset(polygon(tip), 0, 0, 4), INK)
+    draw(c, polygon(tip), vgrad(hexc("fff2a0"), GOLD_DARK, 10, 122))
+    inner = [(48, 104), (24, 42), (28, 30), (48, 22), (68, 30), (72, 42)]
+    draw(c, polygon(inner), vgrad(hexc("ff7a66"), hexc("b8201a"), 22, 104))
+    draw(c, circle(48, 40, 9), hexc("fff6c8"))
+    return c
+
+
+def fortune_hub():
+    c = Canvas(150, 150)
+    draw(c, circle(75, 79, 62), hexc("000000", 0.45), soft=5)
+    draw(c, circle(75, 75, 62), INK)
+    draw(c, circle(75, 75, 57), vgrad(hexc("fff2a0"), GOLD_DARK, 18, 132))
+    draw(c, circle(75, 75, 44), vgrad(hexc("d83a22"), hexc("7a1a10"), 31, 119))
+    draw(c, polygon(star_points(75, 77, 32, 14)), vgrad(hexc("fff6c8"), hexc("ffc933"), 45, 109))
+    draw(c, ellipse(60, 50, 22, 9), hexc("ffffff", 0.35), soft=1)
+    return c
+
+
+def fortune_glow():
+    c = Canvas(256, 256)
+    for r, a in ((124, 0.10), (100, 0.16), (76, 0.22), (52, 0.28)):
+        draw(c, circle(128, 128, r), hexc("ffe38a", a), soft=18)
+    return c
+
+
+def fortune_burst():
+    c = Canvas(360, 360)
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        draw(c, polygon([(180, 180), (180 + math.cos(a) * 176, 180 + math.sin(a) * 176),
+                         (180 + math.cos(a + 0.18) * 176, 180 + math.sin(a + 0.18) * 176)]), hexc("fff2a0", 0.32))
+    draw(c, circle(180, 180, 120), hexc("ffe38a", 0.3), soft=30)
+    return c
+
+
+def fortune_highlight():
+    w, h, r = 180, 252, 248.0
+    c = Canvas(w, h)
+    ax, ay = w / 2.0, float(h)
+
+    def wedge(x, y):
+        dx, dy = x - ax, ay - y
+        rr = math.hypot(dx, dy)
+        ang = abs(math.degrees(math.atan2(dx, dy)))
+        return max(rr - r, (ang - 18.0) * math.pi / 180.0 * max(rr, 1.0), 34 - rr)
+
+    draw(c, (wedge, (0, 0, w, h)), lambda x, y: hexc("ffffff", 0.22 + 0.25 * (ay - y) / r))
+    edge = lambda x, y: abs(wedge(x, y) + 3) - 3
+    draw(c, (edge, (0, 0, w, h)), hexc("fff6c8", 0.95))
+    return c
+
+
+def fortune_discount():
+    c = Canvas(140, 150)
+    draw_text(c, "-20%", 70, 30, 32, hexc("ffffff"), weight=6.5, outline=INK, outline_width=4)
+    # a little car under the discount
+    draw(c, rbox(70, 104, 46, 14, 8), INK)
+    draw(c, rbox(70, 103, 42, 10, 6), hexc("ffcf33"))
+    draw(c, polygon([(44, 96), (56, 76), (90, 76), (102, 96)]), INK)
+    draw(c, polygon([(50, 94), (59, 80), (87, 80), (96, 94)]), hexc("9fe3f0"))
+    for wx in (48, 92):
+        draw(c, circle(wx, 120, 12), INK)
+        draw(c, circle(wx, 120, 5), hexc("b9b4c0"))
+    return c
+
+
+def fortune_coins_1500():
+    c = Canvas(140, 150)
+    draw_text(c, "1500", 70, 30, 30, hexc("ffffff"), weight=6, outline=INK, outline_width=4)
+    coin_icon(c, 54, 108, 28)
+    coin_icon(c, 86, 108, 28)
+    coin_icon(c, 70, 90, 28)
+    return c
+
+
+def make_ui():
+    faces = {"button_green": (hexc("8cf06a"), hexc("2e9c3a")), "button_orange": (YELLOW, ORANGE),
+             "button_blue": (hexc("6ac8ff"), hexc("1f5fc8")), "button_red": (hexc("ff7a66"), hexc("b8201a")),
+             "button_purple": (hexc("d08cff"), hexc("6a2ab8"))}
+    for name, (top, bottom) in faces.items():
+        write("ui", name, button_face(96, 96, top, bottom, 26))
+    write("ui", "panel", ui_panel())
+    write("ui", "card", ui_card())
+    write("ui", "header", ui_header())
+    write("ui", "tab", ui_tab())
+    write("ui", "close", ui_close())
+    write("ui", "coin", ui_coin())
+    write("ui", "coins_pile", ui_coins_pile())
+    write("ui", "fuel", ui_fuel())
+    write("ui", "jerrycan", ui_jerrycan(False))
+    write("ui", "jerrycan_fill", ui_jerrycan(True))
+    write("ui", "jerrycan_glass", ui_jerrycan_glass())
+    write("ui", "infinity", ui_infinity())
+    write("ui", "star", ui_star())
+    write("ui", "cup", ui_cup())
+    write("ui", "video", ui_video())
+    write("ui", "badge", ui_badge())
+    write("ui", "backdrop", ui_backdrop(), alpha=False)
+    sliced = {name: {"border": [32, 32, 32, 32]} for name in faces}
+    sliced.update({"panel": {"border": [52, 52, 52, 52]}, "card": {"border": [30, 30, 30, 30]},
+                   "header": {"border": [34, 34, 34, 34]}})
+    write_collection_json("ui", {"sprites": sliced})
+
+
+def make_fortune():
+    write("fortune", "wheel", fortune_wheel())
+    write("fortune", "pointer", fortune_pointer())
+    write("fortune", "hub", fortune_hub())
+    write("fortune", "glow", fortune_glow())
+    write("fortune", "burst", fortune_burst())
+    write("fortune", "highlight", fortune_highlight())
+    write("fortune", "discount", fortune_discount())
+    write("fortune", "coins_1500", fortune_coins_1500())
+    faces = {"button_free": (hexc("8cf06a"), hexc("2e9c3a")), "button_video": (hexc("6ac8ff"), hexc("1f5fc8")),
+             "button_coins": (YELLOW, ORANGE), "button_stop": (hexc("ff7a66"), hexc("b8201a"))}
+    for name, (top, bottom) in faces.items():
+        write("fortune", name, button_face(128, 96, top, bottom, 30))
+    write_collection_json("fortune", {"sprites": {name: {"border": [40, 40, 40, 40]} for name in faces}})
+
+
+MAKERS.update({"ui": make_ui, "fortune": make_fortune})
+# ================================================================ end of the garage's windows
+
+
 def main(argv):
     out = generated.Output("tools/gen_sprites.py", argv)
     names = generated.args(argv) or list(MAKERS)
