@@ -27,6 +27,8 @@ std::string ShopCheck::Wallet() {
 void ShopCheck::OnStart() {
   // A first run fills the tank when the fuel first reads its clock; the windows show it filled.
   GameEnergyLogic::instance().lastAddedDate();
+  // The level map makes the first pack's entry before any screen opens these windows.
+  ProgressManager::levels().Pack(1);
   engine::Log::Info("ShopCheck: " + Wallet());
   if (open == "wheel") OpenWheel();
   else if (open == "coins") OpenShop(true);

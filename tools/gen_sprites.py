@@ -802,13 +802,14 @@ def fuel_icon(c, cx, cy, size, body=RED, dark=hexc("8c1c18")):
     draw(c, offset(can_shape(cx, cy + size * 0.06, w, h), 0, size * 0.04, size * 0.05), hexc("000000", 0.35), soft=2)
     draw(c, offset(can_shape(cx, cy + size * 0.06, w, h), 0, 0, size * 0.05), INK)
     draw(c, can_shape(cx, cy + size * 0.06, w, h), vgrad(mixc(body, hexc("ffffff"), 0.25), dark, cy - h / 2, cy + h / 2))
-    # handle, spout and the embossed cross
+    # handle, spout and a fuel drop on the side
     draw(c, rbox(cx - w * 0.12, cy - h * 0.42, w * 0.22, h * 0.07, h * 0.05), INK)
     draw(c, capsules([(cx + w * 0.32, cy - h * 0.34, cx + w * 0.48, cy - h * 0.5)], size * 0.05), INK)
-    k = w * 0.24
-    ex, ey = cx, cy + size * 0.12
-    draw(c, capsules([(ex - k, ey - k, ex + k, ey + k), (ex + k, ey - k, ex - k, ey + k)], size * 0.035),
-         hexc("ffffff", 0.35))
+    ex, ey, dr = cx, cy + size * 0.16, size * 0.13
+    drop = [(ex, ey - dr * 2.1)] + [(ex + math.cos(math.radians(a)) * dr, ey - math.sin(math.radians(a)) * dr)
+                                    for a in range(330, 209, -15)]
+    draw(c, polygon(drop), hexc("fff4dc", 0.85))
+    draw(c, ellipse(cx - w * 0.22, cy - h * 0.12, w * 0.06, h * 0.18), hexc("ffffff", 0.3), soft=1)
 
 
 def button_face(w, h, top, bottom, radius, rim=INK):
