@@ -26,7 +26,9 @@ engine::Routine ShopWindowOpener::LoadAndOpen(bool isCoins, ShopWindowModel::Cal
   if (!view) {
     world.LoadScene(kSceneName, engine::LoadSceneMode::Additive);
     co_await engine::NextFrame{};
-    view = world.FindObjectOfType<ShopWindowView>(true);
+    // Asked for outside a frame, the load has not happened yet by then: it comes at the frame's end.
+    for (int frames = 0; frames < 2 && !(view = world.FindObjectOfType<ShopWindowView>(true)); ++frames)
+      co_await engine::NextFrame{};
   }
   if (!view) {
     engine::Log::Warning(std::string("ShopWindowOpener: no ShopWindowView in \"") + kSceneName + "\"");
