@@ -28,7 +28,7 @@ std::optional<engine::DateTime> DiscountStart() {
 
 Fortune* Fortune::instance() {
   Fortune* fortune = p_instance.get();
-  return fortune && !fortune->object().destroying() ? fortune : nullptr;
+  return single_instance::Serving(fortune) ? fortune : nullptr;
 }
 
 void Fortune::Show(std::function<void()> callback) {
@@ -40,7 +40,7 @@ void Fortune::Show(std::function<void()> callback) {
       engine::Log::Error(std::string("Fortune: the template \"") + kTemplate + "\" holds no wheel");
       return;
     }
-    p_instance = fortune;
+    p_instance.Take(*fortune);
   }
   fortune->callbackSpinEnded = std::move(callback);
   fortune->object().SetActive(true);

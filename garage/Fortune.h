@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/SingleInstance.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -70,7 +71,8 @@ class Fortune final : public FortuneBase {
   void SpinStarted() {}
   void CheckDiscounts();
 
-  static inline engine::Ref<Fortune> p_instance;
+  /// The window that Show made, while it lives.
+  static inline SceneInstance<Fortune> p_instance;
   engine::Event<>::Id closeListener_ = 0;
   engine::Event<int>::Id endSubscription_ = 0;
   engine::Event<>::Id startSubscription_ = 0;

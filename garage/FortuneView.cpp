@@ -47,6 +47,24 @@ engine::UiImage* Backdrop(engine::Button* button) {
   return nullptr;
 }
 
+/// Plays a clip with its animation switched on and switches it off again at the clip's end, then
+/// runs `then`. False when nothing plays (no animation or no such clip).
+bool PlayWhileEnabled(engine::Animation* animation, const std::string& clip, engine::legacy::EnableCondition enable,
+                      engine::legacy::DisableCondition disable, std::function<void()> then = nullptr) {
+  if (!animation) return false;
+  animation->SetEnabled(true);
+  auto* player = engine::legacy::WindowAnimation::Play(*animation, clip, engine::legacy::Direction::Forward, enable, disable);
+  if (!player) return false;
+  engine::Ref<engine::Animation> ref(animation);
+  player->onFinished.Add(
+      [ref, then] {
+        if (ref) ref->SetEnabled(false);
+        if (then) then();
+      },
+      true);
+  return true;
+}
+
 void SetStop(engine::Button* stop, engine::Color color, bool interactable) {
   if (!stop) return;
   stop->interactable = interactable;
@@ -114,12 +132,8 @@ void FortuneView::OnDisable() {
 }
 
 void FortuneView::Show() {
-  engine::Animation* animation = windowAnimator.get();
-  if (!animation) return;
-  animation->SetEnabled(true);
-  engine::Ref<engine::Animation> ref(animation);
-  if (auto* player = engine::legacy::WindowAnimation::Play(*animation, showAnimationName))
-    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+  PlayWhileEnabled(windowAnimator.get(), showAnimationName, engine::legacy::EnableCondition::DoNothing,
+                   engine::legacy::DisableCondition::DoNotDisable);
 }
 
 void FortuneView::Show(std::function<void()> callback) {
@@ -128,26 +142,12 @@ void FortuneView::Show(std::function<void()> callback) {
 }
 
 void FortuneView::Hide(std::function<void()> callback) {
-  engine::Animation* animation = windowAnimator.get();
-  engine::legacy::WindowAnimation* player = nullptr;
-  if (animation) {
-    animation->SetEnabled(true);
-    player = engine::legacy::WindowAnimation::Play(*animation, hideAnimationName, engine::legacy::Direction::Forward,
-                                                   engine::legacy::EnableCondition::DoNothing,
-                                                   engine::legacy::DisableCondition::DisableAfterForward);
-  }
-  engine::Ref<engine::Animation> ref(animation);
-  auto done = [ref, callback] {
-    if (ref) ref->SetEnabled(false);
-    if (callback) callback();
-  };
-  if (player) {
-    player->onFinished.Add(done, true);
+  if (PlayWhileEnabled(windowAnimator.get(), hideAnimationName, engine::legacy::EnableCondition::DoNothing,
+                       engine::legacy::DisableCondition::DisableAfterForward, callback))
     return;
-  }
   // No clip to wait for: the window goes at once.
   object().SetActive(false);
-  done();
+  if (callback) callback();
 }
 
 void FortuneView::UpdateTimers() {
@@ -344,23 +344,13 @@ void FortuneView::RefreshbtnsStop() {
 }
 
 void FortuneView::AnimateCoins() {
-  engine::Animation* icon = winAnimatorCoins.get();
-  if (!icon) return;
-  icon->SetEnabled(true);
-  engine::Ref<engine::Animation> ref(icon);
-  if (auto* player = engine::legacy::WindowAnimation::Play(*icon, "coinIcoAnim", engine::legacy::Direction::Forward,
-                                                           engine::legacy::EnableCondition::EnableThenPlay))
-    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+  PlayWhileEnabled(winAnimatorCoins.get(), "coinIcoAnim", engine::legacy::EnableCondition::EnableThenPlay,
+                   engine::legacy::DisableCondition::DoNotDisable);
 }
 
 void FortuneView::AnimateFuel() {
-  engine::Animation* icon = winAnimatorFuel.get();
-  if (!icon) return;
-  icon->SetEnabled(true);
-  engine::Ref<engine::Animation> ref(icon);
-  if (auto* player = engine::legacy::WindowAnimation::Play(*icon, "FuelIcoAnim", engine::legacy::Direction::Forward,
-                                                           engine::legacy::EnableCondition::EnableThenPlay))
-    player->onFinished.Add([ref] { if (ref) ref->SetEnabled(false); }, true);
+  PlayWhileEnabled(winAnimatorFuel.get(), "FuelIcoAnim", engine::legacy::EnableCondition::EnableThenPlay,
+                   engine::legacy::DisableCondition::DoNotDisable);
 }
 
 void FortuneView::AnimateTextFromTo(engine::UiText* txt, int from, int to) {
