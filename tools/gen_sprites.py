@@ -1135,24 +1135,24 @@ def make_ui():
              "button_blue": (hexc("6ac8ff"), hexc("1f5fc8")), "button_red": (hexc("ff7a66"), hexc("b8201a")),
              "button_purple": (hexc("d08cff"), hexc("6a2ab8"))}
     for name, (top, bottom) in faces.items():
-        write("ui", name, button_face(96, 96, top, bottom, 26))
-    write("ui", "panel", ui_panel())
-    write("ui", "card", ui_card())
-    write("ui", "header", ui_header())
-    write("ui", "tab", ui_tab())
-    write("ui", "close", ui_close())
-    write("ui", "coin", ui_coin())
-    write("ui", "coins_pile", ui_coins_pile())
-    write("ui", "fuel", ui_fuel())
-    write("ui", "jerrycan", ui_jerrycan(False))
-    write("ui", "jerrycan_fill", ui_jerrycan(True))
-    write("ui", "jerrycan_glass", ui_jerrycan_glass())
-    write("ui", "infinity", ui_infinity())
-    write("ui", "star", ui_star())
-    write("ui", "cup", ui_cup())
-    write("ui", "video", ui_video())
-    write("ui", "badge", ui_badge())
-    write("ui", "backdrop", ui_backdrop(), alpha=False)
+        write("ui", name, lambda top=top, bottom=bottom: button_face(96, 96, top, bottom, 26))
+    write("ui", "panel", ui_panel)
+    write("ui", "card", ui_card)
+    write("ui", "header", ui_header)
+    write("ui", "tab", ui_tab)
+    write("ui", "close", ui_close)
+    write("ui", "coin", ui_coin)
+    write("ui", "coins_pile", ui_coins_pile)
+    write("ui", "fuel", ui_fuel)
+    write("ui", "jerrycan", lambda: ui_jerrycan(False))
+    write("ui", "jerrycan_fill", lambda: ui_jerrycan(True))
+    write("ui", "jerrycan_glass", ui_jerrycan_glass)
+    write("ui", "infinity", ui_infinity)
+    write("ui", "star", ui_star)
+    write("ui", "cup", ui_cup)
+    write("ui", "video", ui_video)
+    write("ui", "badge", ui_badge)
+    write("ui", "backdrop", ui_backdrop, alpha=False)
     sliced = {name: {"border": [32, 32, 32, 32]} for name in faces}
     sliced.update({"panel": {"border": [52, 52, 52, 52]}, "card": {"border": [30, 30, 30, 30]},
                    "header": {"border": [34, 34, 34, 34]}})
@@ -1160,18 +1160,18 @@ def make_ui():
 
 
 def make_fortune():
-    write("fortune", "wheel", fortune_wheel())
-    write("fortune", "pointer", fortune_pointer())
-    write("fortune", "hub", fortune_hub())
-    write("fortune", "glow", fortune_glow())
-    write("fortune", "burst", fortune_burst())
-    write("fortune", "highlight", fortune_highlight())
-    write("fortune", "discount", fortune_discount())
-    write("fortune", "coins_1500", fortune_coins_1500())
+    write("fortune", "wheel", fortune_wheel)
+    write("fortune", "pointer", fortune_pointer)
+    write("fortune", "hub", fortune_hub)
+    write("fortune", "glow", fortune_glow)
+    write("fortune", "burst", fortune_burst)
+    write("fortune", "highlight", fortune_highlight)
+    write("fortune", "discount", fortune_discount)
+    write("fortune", "coins_1500", fortune_coins_1500)
     faces = {"button_free": (hexc("8cf06a"), hexc("2e9c3a")), "button_video": (hexc("6ac8ff"), hexc("1f5fc8")),
              "button_coins": (YELLOW, ORANGE), "button_stop": (hexc("ff7a66"), hexc("b8201a"))}
     for name, (top, bottom) in faces.items():
-        write("fortune", name, button_face(128, 96, top, bottom, 30))
+        write("fortune", name, lambda top=top, bottom=bottom: button_face(128, 96, top, bottom, 30))
     write_collection_json("fortune", {"sprites": {name: {"border": [40, 40, 40, 40]} for name in faces}})
 
 
