@@ -43,6 +43,8 @@ void Fortune::Show(std::function<void()> callback) {
     p_instance.Take(*fortune);
   }
   fortune->callbackSpinEnded = std::move(callback);
+  // Shown again while its hide clip still plays: it stays, and its close button works again.
+  if (fortune->object().activeSelf()) fortune->ListenToClose();
   fortune->object().SetActive(true);
   if (FortuneView* view = fortune->fortuneView.get()) view->Show();
   Audio::Play("screen_on");
@@ -89,11 +91,18 @@ void Fortune::OnEnable() {
   endSubscription_ = OnSpinEnded.Add(this, &Fortune::SpinEnd);
   startSubscription_ = OnSpinStarted.Add(this, &Fortune::SpinStarted);
   CheckDiscounts();
-  if (btnClose) closeListener_ = btnClose->onClick.AddListener([this] { Hide(); });
+  ListenToClose();
   if (ProgressManager::game().isInfinite) {
     for (size_t s : {size_t{0}, size_t{2}, size_t{3}, size_t{5}})
       if (s < weight.size()) weight[s] = 0;
   }
+}
+
+void Fortune::ListenToClose() {
+  if (!btnClose) return;
+  // One listener at a time, however often the window is enabled.
+  if (closeListener_) btnClose->onClick.RemoveListener(closeListener_);
+  closeListener_ = btnClose->onClick.AddListener([this] { Hide(); });
 }
 
 void Fortune::OnDisable() {

@@ -70,6 +70,8 @@ class Fortune final : public FortuneBase {
   void SpinEnd(int sectorNum);
   void SpinStarted() {}
   void CheckDiscounts();
+  /// Makes Hide the close button's one listener.
+  void ListenToClose();
 
   /// The window that Show made, while it lives.
   static inline SceneInstance<Fortune> p_instance;

@@ -903,9 +903,12 @@ def ui_jerrycan(fill):
 
 
 def ui_jerrycan_glass():
-    """The jerrycan's front over its fill: the handle hole, the cross and a shine."""
+    """The jerrycan's front over its fill: a fuel drop and a shine."""
     c = Canvas(160, 200)
-    draw(c, capsules([(50, 80, 110, 150), (110, 80, 50, 150)], 7), hexc("ffffff", 0.28))
+    ex, ey, dr = 80.0, 130.0, 24.0
+    drop = [(ex, ey - dr * 2.1)] + [(ex + math.cos(math.radians(a)) * dr, ey - math.sin(math.radians(a)) * dr)
+                                    for a in range(330, 209, -15)]
+    draw(c, polygon(drop), hexc("ffffff", 0.3))
     draw(c, rbox(42, 110, 6, 56, 6), hexc("ffffff", 0.2))
     return c
 

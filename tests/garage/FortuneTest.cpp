@@ -251,6 +251,28 @@ TEST_F(FortuneTest, HideIsRefusedWhileTheWheelSpinsOrHoldsItsPrize) {
   EXPECT_EQ(closed, afterSpin + 1);
 }
 
+TEST_F(FortuneTest, EachOpeningClosesOnceWithOneCallback) {
+  int closed = 0;
+  Fortune::Show([&] { ++closed; });
+  Fortune& fortune = *Fortune::instance();
+  fortune.btnClose->Click();
+  RunFrames(2);
+  Fortune::Show([&] { ++closed; });  // again while the hide clip plays
+  RunSeconds(0.5f);
+  EXPECT_TRUE(fortune.object().activeSelf());
+  fortune.btnClose->Click();
+  RunSeconds(0.5f);
+  EXPECT_FALSE(fortune.object().activeSelf());
+  EXPECT_EQ(closed, 2);
+
+  fortune.object().SetActive(true);  // enabled again by other means: still one listener
+  fortune.object().SetActive(false);
+  Fortune::Show([&] { ++closed; });
+  fortune.btnClose->Click();
+  RunSeconds(0.5f);
+  EXPECT_EQ(closed, 3);
+}
+
 TEST_F(FortuneTest, WithoutThePrizeClipTheWheelPaysAtOnceAndLetsGo) {
   Fortune& fortune = Window();
   FortuneView& view = *fortune.fortuneView;
