@@ -5,14 +5,14 @@
 // in the same order, the same fixtures (the engine's own shape helpers give the geometry, so the
 // vertices are the same floats), masses, frictions, filters and joints. Each iteration steps both
 // by 0.02 s, the engine (Box2D's step, poses written back, contacts dispatched) and then the bare
-// world, timing each. The benchmark's time is the engine's step; "bare_us" is Box2D's alone and
-// "ratio" the engine's over the bare. Before and after the timed steps the two worlds' bodies
+// world, timing each (bench/SideBySide.h). Before and after the timed steps the two worlds' bodies
 // must move identically, or the benchmark fails: it would be measuring two different things.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
-#include <chrono>
 #include <map>
+
+#include "bench/SideBySide.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -170,25 +170,15 @@ void Step(benchmark::State& state, int cars, int boxes) {
     state.SkipWithError(("the worlds differ before the timed steps: bodies " + std::to_string(differ)).c_str());
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  double engineSeconds = 0, bareSeconds = 0;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    physics.OnPhysicsStep(0.02f);
-    Clock::time_point t1 = Clock::now();
-    stepBare();
-    Clock::time_point t2 = Clock::now();
-    double engineStep = std::chrono::duration<double>(t1 - t0).count();
-    engineSeconds += engineStep;
-    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(engineStep);
+  {
+    SideBySide timing(state);
+    for (auto _ : state) {
+      timing.Engine([&] { physics.OnPhysicsStep(0.02f); });
+      timing.Bare(stepBare);
+    }
   }
-  if (int differ = Differences(scene, bare)) {
+  if (int differ = Differences(scene, bare))
     state.SkipWithError(("the worlds differ after the timed steps: bodies " + std::to_string(differ)).c_str());
-    return;
-  }
-  state.counters["bare_us"] = benchmark::Counter(bareSeconds * 1e6 / static_cast<double>(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(engineSeconds / bareSeconds);
 }
 
 void BM_PhysicsStep8CarsAnd200Boxes(benchmark::State& state) { Step(state, 8, 200); }

@@ -1,7 +1,13 @@
 // Cost of ProgressManager::SaveAll on a fully played progress (every pack and level open and won,
-// every car upgraded, a year of retention days), with the store on an SQLite file as in the game.
+// every car upgraded, a year of retention days), with the store on an SQLite file as in the game,
+// beside bare SQLite writing the same bytes: after each save, the entries the save changed are
+// written to a second file with plain SQLite calls (bench/BareStore.h).
 #include <benchmark/benchmark.h>
 
+#include <map>
+
+#include "bench/BareStore.h"
+#include "bench/SideBySide.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -41,19 +47,60 @@ class Progress {
     ProgressBase<PM>::ResetInstance();
     PlayEverything();
     PM::SaveAll();
+    Changed();
   }
   ~Progress() {
     ProgressBase<PM>::ResetInstance();
     engine::SettingsStore::Install(nullptr);
   }
 
+  /// The entries of the saved progress that changed in the store since the last call.
+  BareStore::Entries Changed() {
+    using progress_detail::Key;
+    BareStore::Entries changed;
+    for (const std::string& key :
+         {Key<PM::Game>("p_game"), Key<std::vector<PM::CarUpgrades>>("p_cars"), Key<PM::Levels>("p_levels"),
+          Key<PM::Review>("p_review"), Key<PM::Settings>("p_settings"), Key<PM::Notifications>("p_notifications"),
+          Key<PM::Facebook>("p_facebook"), Key<PM::Tutorial>("p_tutorial")}) {
+      std::string value = engine::SettingsStore::Current().GetString(key);
+      std::string& before = saved_[key];
+      if (value != before) changed.emplace_back(key, before = std::move(value));
+    }
+    return changed;
+  }
+
+  /// SaveAll, and then the same bytes through bare SQLite.
+  void Save(SideBySide& timing, benchmark::State& state) {
+    timing.Engine([] { PM::SaveAll(); });
+    BareStore::Entries changed = Changed();
+    bytes_ += WrittenBytes(changed);
+    timing.Bare([&] {
+      if (!bare_.Save(changed)) state.SkipWithError("bare save failed");
+    });
+  }
+
+  /// Bytes written per save, on average.
+  double BytesPerSave(const benchmark::State& state) const {
+    return static_cast<double>(bytes_) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  }
+
  private:
+  static size_t WrittenBytes(const BareStore::Entries& entries) {
+    size_t n = 0;
+    for (const auto& [key, value] : entries) n += key.size() + value.size();
+    return n;
+  }
+
   TempDir folder_;
+  BareStore bare_{folder_ / "bare.db"};
+  std::map<std::string, std::string> saved_;
+  size_t bytes_ = 0;
 };
 
 // The worst case: every record changed since the last save, so all eight are written.
 void SaveAllEveryRecordChanged(benchmark::State& state) {
   Progress progress;
+  SideBySide timing(state);
   int n = 0;
   for (auto _ : state) {
     ++n;
@@ -65,27 +112,29 @@ void SaveAllEveryRecordChanged(benchmark::State& state) {
     PM::notifications().notifications[0].id = n;
     PM::facebook().p_fb_newWindow = n;
     PM::tutorial().p_tutorShop = n % 2;
-    PM::SaveAll();
+    progress.Save(timing, state);
   }
-  state.counters["bytes"] = static_cast<double>(engine::Xml::Serialize(PM::levels()).size() +
-                                                engine::Xml::Serialize(PM::cars()).size() +
-                                                engine::Xml::Serialize(PM::game()).size());
+  state.counters["bytes"] = progress.BytesPerSave(state);
 }
-BENCHMARK(SaveAllEveryRecordChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveAllEveryRecordChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// What a race's end changes: coins and statistics, and the level's flags.
+// What a race's end changes: coins and statistics, and a level's flags (flipped, so that the
+// levels record changes in every save).
 void SaveAllAfterARace(benchmark::State& state) {
   Progress progress;
+  SideBySide timing(state);
   int n = 0;
   for (auto _ : state) {
     ++n;
     PM::game().currency = n;
     PM::game().statistics.totalKills = n;
-    PM::levels().Pack(2).Level(n % 12 + 1).isMissionAnimated = n % 2;
-    PM::SaveAll();
+    PM::LevelInfo& level = PM::levels().Pack(2).Level(n % 12 + 1);
+    level.isMissionAnimated = !level.isMissionAnimated;
+    progress.Save(timing, state);
   }
+  state.counters["bytes"] = progress.BytesPerSave(state);
 }
-BENCHMARK(SaveAllAfterARace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveAllAfterARace)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Reading `cars` writes the car array; unchanged, that write is a comparison.
 void ReadCars(benchmark::State& state) {

@@ -1,6 +1,7 @@
-// A race-like frame drawn offscreen at 1280 × 720 with the SDL software renderer: three scrolling
-// backdrop layers, a textured terrain band, 200 sprites (some turned) and 20 texts, the camera
-// moving along as in a race. The target is 120 frames a second or more.
+// A race-like frame drawn offscreen at 1280 × 720 by the engine's rasteriser into an SDL surface:
+// three scrolling backdrop layers over the whole view (the opaque sky at the back, then hills and
+// trees with transparent tops), a textured terrain band, 200 sprites (some turned) and 20 texts,
+// the camera moving along as in a race. The target is 120 frames a second or more.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -77,18 +78,19 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   cameraObject.transform().SetPosition({0, 0, -10});
   cameraObject.AddComponent<Camera>()->SetOrthographicSize(5);
 
-  // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds.
+  // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds;
+  // each picture is 5.12 × 2.56 units (100 pixels a unit), scaled to the whole 17.8 × 10 view.
   std::vector<SpriteRenderer*> layers;
   const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
   const long parts = state.range(0);
   for (int i = 0; i < 3 && (parts & 1); ++i) {
     SceneObject& layer = world.CreateObject(names[i], &cameraObject.transform());
     layer.transform().SetLocalPosition({0, 0, 3.0f - i});
-    layer.transform().SetLocalScale({3.5f, 2.0f, 1});  // 17.9 × 10 units: the whole view
+    layer.transform().SetLocalScale({3.5f, 3.90625f, 1});  // 17.9 × 10 units
     auto* r = layer.AddComponent<SpriteRenderer>();
     r->SetSprite(names[i]);
     r->SetSortingLayerName("Parallax");
-    r->SetSortingOrder(-i);
+    r->SetSortingOrder(i);  // the sky first, at the back
     // As the race tints its layers: one colour along the top, another along the bottom.
     r->material().SetColor("_Color1", {1, 0.9f, 0.9f, 1});
     r->material().SetColor("_Color2", {1, 0.9f, 0.9f, 1});

@@ -1,10 +1,12 @@
-// Cost of the progress save path: a settings-store save the size of a full progress save, and an
-// XML round trip of a record of the saved progress.
+// Cost of the progress save path: a settings-store save the size of a full progress save, beside
+// bare SQLite saving the same entries, and an XML round trip of a record of the saved progress.
 #include <benchmark/benchmark.h>
 
 #include "core/progress/ProgressManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/xml/Xml.h"
+#include "bench/BareStore.h"
+#include "bench/SideBySide.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,23 +23,30 @@ ProgressManager::PackInfo PlayedPack() {
   return pack;
 }
 
+// The store beside bare SQLite writing the same entries to a file of its own.
 void SettingsSaveOfAFullProgress(benchmark::State& state) {
   TempDir folder;
   {
     auto store = engine::SettingsStore::Open(folder / "settings.db");
-    std::vector<std::string> values(8, std::string(2048, 'v'));
+    BareStore bare(folder / "bare.db");
+    BareStore::Entries entries;
+    for (int i = 0; i < 8; ++i) entries.emplace_back("ProgressManager+Record" + std::to_string(i), std::string(2048, 'v'));
     long generation = 0;
+    SideBySide timing(state);
     for (auto _ : state) {
       ++generation;
-      for (size_t i = 0; i < values.size(); ++i) {
-        values[i][generation % 2048] = static_cast<char>('a' + generation % 26);
-        store->SetString("ProgressManager+Record" + std::to_string(i), values[i]);
-      }
-      if (!store->Save()) state.SkipWithError("save failed");
+      for (auto& [key, value] : entries) value[generation % 2048] = static_cast<char>('a' + generation % 26);
+      timing.Engine([&] {
+        for (const auto& [key, value] : entries) store->SetString(key, value);
+        if (!store->Save()) state.SkipWithError("save failed");
+      });
+      timing.Bare([&] {
+        if (!bare.Save(entries)) state.SkipWithError("bare save failed");
+      });
     }
   }
 }
-BENCHMARK(SettingsSaveOfAFullProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettingsSaveOfAFullProgress)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void XmlRoundTripOfAPlayedPack(benchmark::State& state) {
   const ProgressManager::PackInfo pack = PlayedPack();

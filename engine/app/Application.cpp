@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/Layers.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -118,18 +119,13 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
     return 1;
   }
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  FramePacer pacer(FramePacer::Clock::now());
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (g_stop || world.quitRequested()) break;
     float delta = 1.0f / 60.0f;
     if (!options.headless) {
-      int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
-      auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-      std::this_thread::sleep_until(target);
-      auto now = Clock::now();
-      delta = std::chrono::duration<float>(now - last).count();
-      last = now;
+      std::this_thread::sleep_until(pacer.Due(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60));
+      delta = pacer.Begin(FramePacer::Clock::now());
     }
     world.RunFrame(delta);
   }
