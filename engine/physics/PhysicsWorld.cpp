@@ -241,7 +241,8 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       }
     }
     pendingColliders.clear();
-    for (Rigidbody2D* rb : pendingBodies) {
+    for (size_t i = 0; i < pendingBodies.size(); ++i) {
+      Rigidbody2D* rb = pendingBodies[i];
       Rigidbody2D::Live& live = rb->live();
       live.queued = false;
       if (live.massDirty) ApplyMass(*rb);
