@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/CollectionSprite.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "race/objects/Boosts.h"
+#include "race/objects/ObjectActor.h"
+#include "race/objects/props/EffectWatchers.h"
+#include "race/objects/props/HazardProps.h"
+#include "race/objects/props/MovingProps.h"
+#include "race/pools/Pool.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::SceneObject;
+
+namespace {
+
+// The real content: every template the level objects load by name.
+class ObjectsContentTest : public testing_support::EngineTest {};
+
+TEST_F(ObjectsContentTest, EveryEffectAndDebrisKindHasATemplateThatGivesItselfBack) {
+  for (const auto& member : engine::EnumInfo<Pool::Explosion>::members) {
+    if (member.value == Pool::Explosion::none) continue;
+    std::string name = *Pool::name(member.value);
+    SCOPED_TRACE(name);
+    SceneObject* o = world().Instantiate(name);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name(), name);
+    EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
+    EXPECT_NE(o->GetComponent<DeactivateParticle>(), nullptr);
+  }
+  for (const auto& member : engine::EnumInfo<Pool::Scraps>::members) {
+    if (member.value == Pool::Scraps::none) continue;
+    std::string name = *Pool::name(member.value);
+    SCOPED_TRACE(name);
+    SceneObject* o = world().Instantiate(name);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name(), name);
+    auto* sprite = o->GetComponent<engine::CollectionSprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(sprite->sprite(), nullptr) << "drawn, not a placeholder";
+  }
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+}
+
+TEST_F(ObjectsContentTest, PickUpsCarryTheKindOfTheirName) {
+  struct Case {
+    const char* name;
+    Boosts::enBoost kind;
+  };
+  for (Case c : {Case{"Coin", Boosts::enBoost::Coin}, Case{"Health", Boosts::enBoost::Health},
+                 Case{"Nitro", Boosts::enBoost::Nitro}, Case{"Rocket", Boosts::enBoost::Rocket}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject* o = world().Instantiate(c.name);
+    ASSERT_NE(o, nullptr);
+    auto* boost = o->GetComponent<Boosts>();
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->BoostType, c.kind);
+    EXPECT_GT(boost->Cost, 0);
+    auto* trigger = o->GetComponent<engine::Collider2D>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+  }
+}
+
+TEST_F(ObjectsContentTest, TheRacePoolStoresACopyOfEveryKeyTheGameAsksFor) {
+  SceneObject* root = world().Instantiate("RacePool");
+  ASSERT_NE(root, nullptr);
+  Pool* pool = Pool::instance();
+  ASSERT_NE(pool, nullptr);
+  std::vector<std::string> keys{"effect3_2"};
+  for (const auto& m : engine::EnumInfo<Pool::Explosion>::members)
+    if (m.value != Pool::Explosion::none) keys.push_back(*Pool::name(m.value));
+  for (const auto& m : engine::EnumInfo<Pool::Scraps>::members)
+    if (m.value != Pool::Scraps::none) keys.push_back(*Pool::name(m.value));
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    const auto* list = pool->allObjectsWithName(key);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->empty());
+    EXPECT_EQ((*list)[0]->name(), key);
+    EXPECT_FALSE((*list)[0]->activeSelf());
+    EXPECT_EQ((*list)[0]->transform().parent()->position(), (engine::Vector3{})) << "groups sit at the origin";
+  }
+}
+
+TEST_F(ObjectsContentTest, BreakablesAndPropsAreWholeTemplates) {
+  for (const char* name : {"Breakable_1_Vase", "Breakable_1_Urn", "Breakable_1_Bricks", "Breakable_2_Crate",
+                           "Breakable_2_Chest", "Breakable_2_Stone", "Breakable_3_BarrelBlue", "Breakable_3_BarrelGreen",
+                           "Breakable_3_BarrelBrown", "Breakable_3_Ice", "Breakable_4_Coffin", "Breakable_4_CoffinDark",
+                           "Breakable_4_Tomb", "Breakable_5_Crate", "Breakable_5_CrateRed", "Breakable_6_GasCan",
+                           "Breakable_6_LavaRock"}) {
+    SCOPED_TRACE(name);
+    SceneObject* o = world().Instantiate(name);
+    ASSERT_NE(o, nullptr);
+    auto* actor = o->GetComponent<ObjectActor>();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_GT(actor->Health, 0);
+    EXPECT_NE(actor->scrap, Pool::Scraps::none);
+    EXPECT_TRUE(Pool::name(actor->scrap).has_value());
+    EXPECT_NE(o->GetComponent<engine::CollectionSprite>()->sprite(), nullptr);
+  }
+  SceneObject* spike = world().Instantiate("Spike");
+  ASSERT_NE(spike, nullptr);
+  EXPECT_NE(spike->GetComponentInChildren<SpikeController>(), nullptr);
+  EXPECT_NE(spike->GetComponentInChildren<SpikeTrigger>()->spike.get(), nullptr);
+  EXPECT_NE(world().Instantiate("SwingGate")->GetComponentInChildren<CircleRotator>()->Body.get(), nullptr);
+  EXPECT_NE(world().Instantiate("Burner")->GetComponentInChildren<StartBurner>()->ParticleObj.get(), nullptr);
+  EXPECT_NE(world().Instantiate("Windmill")->GetComponentInChildren<Rotate>(), nullptr);
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+}
+
+}  // namespace
