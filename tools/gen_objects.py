@@ -11,7 +11,7 @@ Written under content/ (the game reads them by name):
                        of the pool's debris table (world1_scrap_brick .. enemyturbo_loc_5_enemy);
                        RacePool (the race scene's pool: one stored copy of every effect and debris
                        key); the breakables Breakable_<location>_<kind>; the props Spike,
-                       SwingGate, Windmill, Burner
+                       SwingGate, Windmill, Burner, Jetty
 
 Locations: 1 meadow, 2 desert, 3 snow, 4 graveyard, 5 the coast, 6 volcano.
 
@@ -435,10 +435,16 @@ def spikes():
 
 
 def spike_base():
-    c = gs.Canvas(144, 40)
-    sticker(c, gs.rbox(72, 22, 66, 14, 5), vgrad(hexc("6b6f7a"), hexc("3a3d46"), 8, 36))
-    for x in (20, 52, 92, 124):
-        draw(c, gs.circle(x, 22, 3.5), hexc("b9b4c0"))
+    """The plinth the spikes hide in until they shoot out."""
+    c = gs.Canvas(144, 90)
+    sticker(c, gs.rbox(72, 47, 66, 39, 6), vgrad(hexc("7a7f8c"), hexc("3a3d46"), 8, 86))
+    draw(c, gs.rbox(72, 12, 60, 3, 1), hexc("2b2436"))
+    for k in range(6):
+        x = 18 + k * 22
+        draw(c, gs.polygon([(x, 40), (x + 11, 40), (x + 3, 62), (x - 8, 62)]), hexc("ffd23c"))
+    for x in (16, 128):
+        for y in (26, 74):
+            draw(c, gs.circle(x, y, 3.5), hexc("b9b4c0"))
     return c
 
 
@@ -480,6 +486,18 @@ def windmill_tower():
     draw(c, gs.rbox(70, 140, 12, 20, 10), INK)
     draw(c, gs.rbox(70, 140, 9, 17, 8), hexc("3a2430"))
     sticker(c, gs.polygon([(48, 24), (70, 2), (92, 24)]), hexc("6b4420"), 3)
+    return c
+
+
+def jetty():
+    """Planks on posts: a small pier that a stack of breakables stands on."""
+    c = gs.Canvas(400, 120)
+    for x in (30, 140, 260, 370):
+        sticker(c, gs.rbox(x, 78, 9, 40, 3), vgrad(hexc("8a5a2b"), hexc("4e2f18"), 40, 118), 3)
+    sticker(c, gs.rbox(200, 24, 192, 14, 4), vgrad(hexc("d9a25e"), hexc("9a6236"), 10, 38), 3.5)
+    for x in range(40, 400, 48):
+        draw(c, gs.rbox(x, 24, 1.2, 12, 0.5), hexc("6b4420"))
+    draw(c, gs.rbox(200, 16, 186, 2, 1), hexc("ffe2a8", 0.6))
     return c
 
 
@@ -634,18 +652,21 @@ BREAKABLES = [
 
 
 def spike_template():
-    # The blade rides a slider of the base, its axis pointing down: the motor's negative speed
-    # drives it up until it is out (the lower limit, 0) and back down to rest (the upper, 1.2).
-    return {"name": "Spike", "components": [{"type": "Rigidbody2D", "bodyType": "Static"}],
+    # The blade rides a slider of the plinth with its axis pointing down, so the motor's negative
+    # speed drives it up: out at the lower limit (0, the connected anchor 0.75 above the plinth's
+    # top), back at rest inside the plinth at the upper (1.2). The plinth and its own blade do not
+    # collide (they are joined).
+    return {"name": "Spike", "components": [{"type": "Rigidbody2D", "bodyType": "Static"},
+                                             {"type": "BoxCollider2D", "size": [1.44, 0.9], "offset": [0, -0.45]}],
             "children": [
-                {"name": "Base", "position": [0, -0.2, 0], "components": [sprite_comp("spike_base", "Forward", 4)]},
-                {"name": "Blade", "tag": "Untagged", "position": [0, -1.2, 0],
+                {"name": "Base", "position": [0, -0.45, 0], "components": [sprite_comp("spike_base", "Forward", 4)]},
+                {"name": "Blade", "position": [0, -0.45, 0],
                  "components": [
                      {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0},
                      {"type": "BoxCollider2D", "size": [1.2, 0.9]},
                      sprite_comp("spikes", "Default", 3),
                      {"type": "SliderJoint2D", "connectedBody": "Spike", "autoConfigureConnectedAnchor": False,
-                      "connectedAnchor": [0, 0], "autoConfigureAngle": False, "angle": 270, "useLimits": True,
+                      "connectedAnchor": [0, 0.75], "autoConfigureAngle": False, "angle": 270, "useLimits": True,
                       "limits": {"min": 0, "max": 1.2}},
                      {"type": "SpikeController", "slider": "Spike/Blade", "speed": 6, "force": 4000, "damage": 10,
                       "loop": True, "SoundType": "game_gate"}]},
@@ -676,6 +697,11 @@ def windmill_template():
          "components": [sprite_comp("windmill_blades", "Decor_Far", 2), {"type": "Rotate", "speed": -1.01}]}]}
 
 
+def jetty_template():
+    return {"name": "Jetty", "components": [sprite_comp("jetty", "Default", 1), {"type": "BoxCollider2D", "size": [3.9, 0.28],
+                                                                                "offset": [0, 0.36]}]}
+
+
 def burner_template():
     fire_jet = particles("fire", looping=True, duration=1, emissionRate=40, burstCount=0, spreadAngle=18,
                          startSpeed=5.5, startLifetime=0.55, startSize=0.9, endSize=0.25, startColor="#FFE27A",
@@ -683,8 +709,9 @@ def burner_template():
     return {"name": "Burner", "components": [sprite_comp("burner", "Default", 2)],
             "children": [
                 {"name": "Flame", "position": [0, 0.2, 0], "components": [fire_jet]},
-                {"name": "Trigger", "position": [-4, 1.2, 0],
-                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 4]},
+                # Lit by a car coming up to it, on the ground beside it or passing below it.
+                {"name": "Trigger", "position": [-2, 0, 0],
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [3, 12]},
                                 {"type": "StartBurner", "ParticleObj": "Burner/Flame", "Once": False}]}]}
 
 
@@ -709,7 +736,7 @@ def race_pool_template():
     keys = POOLED_EFFECTS + POOLED_DEBRIS
     groups = [{"name": "_" + k, "children": [{"name": k, "template": k, "active": False}]} for k in keys]
     stored = [{"Key": k, "Value": ["_%s/%s" % (k, k)]} for k in keys]
-    return {"name": "Pool", "components": [{"type": "Pool", "poolObject": "Pool", "ClassObjects": stored}],
+    return {"name": "EffectsPool", "components": [{"type": "Pool", "poolObject": "EffectsPool", "ClassObjects": stored}],
             "children": groups}
 
 
@@ -724,7 +751,7 @@ def main():
                 "fire": fire(), "smoke": smoke(), "flash": flash(), "star": star(), "skull": skull(),
                 "glow_line": glow_line(), "spikes": spikes(), "spike_base": spike_base(), "gate_arm": gate_arm(),
                 "gate_post": gate_post(), "windmill_blades": windmill_blades(), "windmill_tower": windmill_tower(),
-                "burner": burner_grate()}
+                "burner": burner_grate(), "jetty": jetty()}
     pictures.update(debris_sprites())
     for entry in BREAKABLES:
         pictures[entry[2]] = entry[1]()
@@ -745,6 +772,7 @@ def main():
     templates["SwingGate"] = swing_gate_template()
     templates["Windmill"] = windmill_template()
     templates["Burner"] = burner_template()
+    templates["Jetty"] = jetty_template()
     templates["RacePool"] = race_pool_template()
     for name in sorted(templates):
         out.put_text(os.path.join(templates_dir, name + ".json"), json.dumps(templates[name], indent=1) + "\n")
