@@ -16,6 +16,9 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -169,6 +172,51 @@ BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->Args({4, 1})
     ->Args({8, 1})
     ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// A frame of the real test level, as the game draws it: the backdrop of its location (four
+/// scrolling tinted layers and the drifting decoration strips), the terrain bands with their edges,
+/// the water pool, the test car with its shadow. The level is run 300 frames in first, so the car
+/// drives from the hills into the pool while it is measured. With "draw only" the time stands
+/// still (no physics, water or camera work) and only the drawing is measured: the ratio of the two
+/// medians is the share of the frame the level's own work adds to the rasteriser's.
+void BM_TestTrackFrame1280x720(benchmark::State& state) {
+  Log::SetEcho(false);
+  Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
+  Sprites::Reset();
+  TempDir data;  // the level reads the saved progress: an empty one of its own, never the player's
+  auto previousStore = SettingsStore::Install(std::make_shared<SettingsStore>());
+  auto previousFolder = DataFolder::Install(std::make_shared<DataFolder>(data.path()));
+  {
+    World world;
+    std::string error;
+    auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(0)));
+    if (!backend) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
+    if (!world.LoadSceneNow("TestTrack")) {
+      state.SkipWithError("the scene TestTrack did not load");
+      return;
+    }
+    for (int i = 0; i < 300; ++i) world.RunFrame(1.0f / 60.0f);
+    if (state.range(1)) world.time().timeScale = 0;
+    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn"] = render.renderersDrawn();
+  }
+  SettingsStore::Install(previousStore);
+  DataFolder::Install(previousFolder);
+}
+// Arguments: drawing threads (0: the backend's own choice) and whether only the drawing runs.
+BENCHMARK(BM_TestTrackFrame1280x720)
+    ->ArgNames({"threads", "draw_only"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -21,6 +21,8 @@ run writes the same bytes every time. From the repository root, standard library
 
     /usr/bin/python3 tools/gen_world.py            # write everything
     /usr/bin/python3 tools/gen_world.py --check    # exit 1 when a committed file differs
+    /usr/bin/python3 tools/gen_world.py parallax3  # only what one group (ground, world, parallax) or
+                                                   # one location's backdrop (parallax1 .. parallax7) needs
 """
 
 import json
@@ -302,6 +304,511 @@ def bridge_texture():
     return c
 
 
+# ---------------------------------------------------------------- the backdrops
+
+LW, LH = 1024, 256   # a layer picture: 64 × 16 world units, repeating sideways
+SW, SH = 512, 256    # a sky: 64 × 32 world units
+
+
+def around(w, x, margin):
+    """x and its copies one picture over that may reach into the picture."""
+    out = [x]
+    if x < margin:
+        out.append(x + w)
+    if x > w - margin:
+        out.append(x - w)
+    return out
+
+
+def ridge(c, base, terms, rim, body, rim_depth=10.0, fade=None):
+    """A silhouette below a periodic wavy line, lit along its top edge; returns the line."""
+    line = lambda x: base + waves(x, c.w, terms)  # noqa: E731
+    bottom = fade or body
+
+    def paint(x, y, d):
+        k = min(1.0, d / rim_depth)
+        return mixc(mixc(rim, body, k), bottom, min(1.0, max(0.0, (y - base) / (c.h - base + 1))))
+
+    silhouette(c, line, paint)
+    return line
+
+
+def scatter(rng, count, w, lo=0.0):
+    """Sorted positions across a picture, never two too close."""
+    xs = sorted(rng.uniform(0, w) for _ in range(count))
+    return [x for i, x in enumerate(xs) if i == 0 or x - xs[i - 1] > lo]
+
+
+def tree_round(c, x, gy, h, leaf, trunk, light):
+    for cx in around(c.w, x, h):
+        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h * 0.45)], h * 0.07), trunk)
+        for dx, dy, r in ((0, -0.62, 0.34), (-0.22, -0.45, 0.26), (0.22, -0.47, 0.27)):
+            draw(c, gs.circle(cx + dx * h, gy + dy * h, r * h), leaf)
+        draw(c, gs.circle(cx - 0.1 * h, gy - 0.72 * h, 0.13 * h), light)
+
+
+def pine(c, x, gy, h, green, snow=None):
+    for cx in around(c.w, x, h):
+        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h * 0.2)], h * 0.05), hexc("4a3020"))
+        for k in range(3):
+            top = gy - h * (1.0 - k * 0.22)
+            base = gy - h * (0.45 - k * 0.2)
+            half = h * (0.16 + k * 0.08)
+            draw(c, gs.polygon([(cx, top), (cx + half, base), (cx - half, base)]), green)
+            if snow:
+                draw(c, gs.polygon([(cx, top), (cx + half * 0.45, top + (base - top) * 0.45),
+                                    (cx - half * 0.45, top + (base - top) * 0.45)]), snow)
+
+
+def cactus(c, x, gy, h, green, light):
+    r = h * 0.09
+    for cx in around(c.w, x, h):
+        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h)], r), green)
+        draw(c, gs.capsules([(cx - r, gy - h * 0.45, cx - h * 0.3, gy - h * 0.45), (cx - h * 0.3, gy - h * 0.45,
+                                                                                   cx - h * 0.3, gy - h * 0.75)],
+                            r * 0.75), green)
+        draw(c, gs.capsules([(cx + r, gy - h * 0.6, cx + h * 0.26, gy - h * 0.6), (cx + h * 0.26, gy - h * 0.6,
+                                                                                  cx + h * 0.26, gy - h * 0.85)],
+                            r * 0.7), green)
+        draw(c, gs.capsules([(cx - r * 0.35, gy - h * 0.1, cx - r * 0.35, gy - h * 0.92)], r * 0.22), light)
+
+
+def tombstone(c, x, gy, h, stone, dark, kind):
+    for cx in around(c.w, x, h):
+        if kind == 0:
+            draw(c, gs.rbox(cx, gy - h * 0.45, h * 0.3, h * 0.5, h * 0.28), stone)
+            draw(c, gs.capsules([(cx - h * 0.12, gy - h * 0.55, cx + h * 0.12, gy - h * 0.55)], h * 0.03), dark)
+        elif kind == 1:
+            draw(c, gs.capsules([(cx, gy + 2, cx, gy - h), (cx - h * 0.32, gy - h * 0.68,
+                                                             cx + h * 0.32, gy - h * 0.68)], h * 0.08), stone)
+        else:
+            draw(c, gs.rbox(cx, gy - h * 0.3, h * 0.4, h * 0.32, h * 0.06, 6), stone)
+
+
+def dead_tree(c, x, gy, h, colour, rng):
+    segs = [(x, gy + 2, x + h * 0.05, gy - h * 0.6)]
+    tips = [(x + h * 0.05, gy - h * 0.6, 90)]
+    for _ in range(2):
+        grown = []
+        for tx, ty, a in tips:
+            for da in (-rng.uniform(25, 45), rng.uniform(20, 40)):
+                na = a + da
+                length = h * rng.uniform(0.18, 0.3)
+                nx, ny = tx + math.cos(math.radians(na)) * length, ty - math.sin(math.radians(na)) * length
+                segs.append((tx, ty, nx, ny))
+                grown.append((nx, ny, na))
+        tips = grown
+    for dx in (0, -c.w, c.w):
+        moved = [(a + dx, b, cc + dx, d) for a, b, cc, d in segs]
+        if any(-h < v < c.w + h for v in (moved[0][0],)):
+            draw(c, gs.capsules(moved, h * 0.035), colour)
+
+
+def palm(c, x, gy, h, trunk, leaf, lean):
+    pts = [(x + lean * h * (t ** 1.6), gy - h * t) for t in (0, 0.25, 0.5, 0.75, 1.0)]
+    for dx in (0, -c.w, c.w):
+        if not (-h < x + dx < c.w + h):
+            continue
+        segs = [(a[0] + dx, a[1], b[0] + dx, b[1]) for a, b in zip(pts, pts[1:])]
+        draw(c, gs.capsules(segs, h * 0.035), trunk)
+        tx, ty = pts[-1][0] + dx, pts[-1][1]
+        for a in (-165, -140, -115, -65, -40, -15, 10, 195, 170):
+            fr = []
+            px, py = tx, ty
+            for k in range(4):
+                ang = math.radians(a) + (0.25 * k if a < -90 or a > 90 else -0.25 * k) * 0.6
+                nx, ny = px + math.cos(ang) * h * 0.13, py - math.sin(ang) * h * 0.13 + k * h * 0.03
+                fr.append((px, py, nx, ny))
+                px, py = nx, ny
+            draw(c, gs.capsules(fr, h * 0.045), leaf)
+        draw(c, gs.circle(tx, ty + h * 0.03, h * 0.045), trunk)
+
+
+def puffs(c, rng, count, y0, y1, rmin, rmax, colour, soft):
+    for _ in range(count):
+        x = rng.uniform(0, c.w)
+        y = rng.uniform(y0, y1)
+        r = rng.uniform(rmin, rmax)
+        for cx in around(c.w, x, r + soft * 2):
+            draw(c, gs.ellipse(cx, y, r * 1.8, r), colour, soft=soft)
+
+
+def cloud(c, x, y, s, colour, shade):
+    for cx in around(c.w, x, s * 3):
+        for dx, dy, r in ((-1.1, 0.2, 0.55), (-0.4, -0.2, 0.75), (0.5, -0.1, 0.65), (1.2, 0.25, 0.45)):
+            draw(c, gs.circle(cx + dx * s, y + dy * s + 3, r * s), shade, soft=2)
+        for dx, dy, r in ((-1.1, 0.2, 0.55), (-0.4, -0.2, 0.75), (0.5, -0.1, 0.65), (1.2, 0.25, 0.45)):
+            draw(c, gs.circle(cx + dx * s, y + dy * s, r * s), colour, soft=1.5)
+        draw(c, gs.rbox(cx, y + s * 0.45, s * 1.6, s * 0.22, s * 0.2), colour, soft=1.5)
+
+
+def sky_picture(stops, seed, sun=None, moon=None, stars=0, clouds=0, cloud_colour="ffffff", glow=None):
+    c = gs.Canvas(SW, SH)
+    fill(c, lambda x, y: ramp(stops, y / SH))
+    rng = random.Random(seed)
+    for _ in range(stars):
+        x, y = rng.uniform(0, SW), rng.uniform(0, SH * 0.55)
+        r = rng.uniform(0.5, 1.3)
+        draw(c, gs.circle(x, y, r), hexc("fff8e8", rng.uniform(0.4, 0.95)))
+    if glow:
+        gx, gy, gr, gc = glow
+        for cx in around(SW, gx, gr * 2):
+            draw(c, gs.circle(cx, gy, gr), gc, soft=gr * 0.9)
+    if sun:
+        sx, sy, sr, sc = sun
+        for cx in around(SW, sx, sr * 4):
+            draw(c, gs.circle(cx, sy, sr * 2.6), sc[:3] + (0.18,), soft=sr * 1.6)
+            draw(c, gs.circle(cx, sy, sr), sc, soft=1.0)
+    if moon:
+        mx, my, mr = moon
+        for cx in around(SW, mx, mr * 4):
+            draw(c, gs.circle(cx, my, mr * 2.4), hexc("fff4dc", 0.12), soft=mr)
+            draw(c, gs.circle(cx, my, mr), hexc("f4f0e0"))
+            for dx, dy, r in ((-0.3, -0.2, 0.2), (0.25, 0.15, 0.14), (0.05, 0.45, 0.1)):
+                draw(c, gs.circle(cx + dx * mr, my + dy * mr, r * mr), hexc("d8d2c0"))
+    colour = hexc(cloud_colour, 0.95)
+    shade = mixc(hexc(cloud_colour), stops[-1][1], 0.45)[:3] + (0.6,)
+    for _ in range(clouds):
+        cloud(c, rng.uniform(0, SW), rng.uniform(SH * 0.12, SH * 0.5), rng.uniform(9, 17), colour, shade)
+    return c
+
+
+def world_pictures(loc):
+    """The layers of a location: {key: canvas}; key 4 is the sky."""
+    rng = random.Random("world-%d" % loc)
+    out = {}
+    if loc == 1:  # meadow
+        out[4] = sky_picture([(0, hexc("3b8fe0")), (0.55, hexc("8cc9f2")), (1, hexc("e6f6ff"))], "sky1",
+                             sun=(140, 60, 16, hexc("fff6c8")), clouds=6)
+        far = gs.Canvas(LW, LH)
+        ridge(far, 110, [(26, 3, 0.4), (14, 7, 1.3), (6, 15, 0.2)], hexc("b9d6ee"), hexc("9dc3e2"))
+        ridge(far, 150, [(18, 2, 2.1), (9, 9, 0.7)], hexc("a6d3b8"), hexc("8cc2a6"))
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 120, [(22, 2, 0.9), (12, 5, 2.4), (4, 13, 0.3)], hexc("8fd16a"), hexc("5fae45"))
+        for x in scatter(rng, 26, LW, 14):
+            tree_round(mid, x, line(x) + 6, rng.uniform(26, 40), hexc("3f8f3a"), hexc("5a3a22"), hexc("6cbf52"))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 120, [(20, 3, 1.7), (9, 8, 0.4)], hexc("6cc04a"), hexc("3c8a2e"), fade=hexc("2f6e26"))
+        for x in scatter(rng, 14, LW, 30):
+            tree_round(near, x, line(x) + 8, rng.uniform(40, 60), hexc("2f7a2c"), hexc("4a2e1a"), hexc("54a83e"))
+        for x in scatter(rng, 40, LW, 6):
+            for cx in around(LW, x, 20):
+                draw(near, gs.ellipse(cx, line(x) + 6, rng.uniform(8, 14), rng.uniform(5, 8)), hexc("4fa33a"))
+        out[1] = near
+    elif loc == 2:  # desert
+        out[4] = sky_picture([(0, hexc("2f7fd0")), (0.5, hexc("7fc0ea")), (0.85, hexc("f8dca0")),
+                              (1, hexc("ffd08a"))], "sky2", sun=(360, 54, 20, hexc("fffbe0")), clouds=2)
+        far = gs.Canvas(LW, LH)
+        # mesas: flat tops with steep sides, in a warm haze
+        for x0, width, top in ((40, 150, 100), (300, 90, 120), (470, 210, 90), (790, 130, 112)):
+            for dx in (0, -LW, LW):
+                draw(far, gs.polygon([(x0 + dx - 20, LH), (x0 + dx, top + 8), (x0 + dx + 8, top),
+                                      (x0 + dx + width - 8, top), (x0 + dx + width, top + 10),
+                                      (x0 + dx + width + 24, LH)]),
+                     lambda x, y: mixc(hexc("e9a979"), hexc("d48a62"), (y - 90) / 80))
+        ridge(far, 175, [(8, 3, 0.2), (4, 9, 1.2)], hexc("f0c48e"), hexc("e2ae78"))
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 140, [(26, 2, 0.3), (12, 5, 1.9), (5, 11, 0.8)], hexc("ffdca0"), hexc("f0b56c"),
+                     rim_depth=18)
+        for x in scatter(rng, 9, LW, 60):
+            cactus(mid, x, line(x) + 6, rng.uniform(30, 44), hexc("5f9a4a"), hexc("86bf66"))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 150, [(24, 3, 2.0), (10, 7, 0.5)], hexc("f7c27a"), hexc("d8944e"), rim_depth=22,
+                     fade=hexc("c07e40"))
+        for x in scatter(rng, 8, LW, 80):
+            cactus(near, x, line(x) + 8, rng.uniform(48, 66), hexc("4b8a3c"), hexc("72b05a"))
+        for x in scatter(rng, 12, LW, 40):
+            for cx in around(LW, x, 30):
+                draw(near, gs.ellipse(cx, line(x) + 10, rng.uniform(10, 18), rng.uniform(6, 9)), hexc("b5773f"))
+        out[1] = near
+    elif loc == 3:  # snow
+        out[4] = sky_picture([(0, hexc("6aa6dc")), (0.6, hexc("bcdcf2")), (1, hexc("f4fbff"))], "sky3",
+                             sun=(420, 70, 14, hexc("ffffff")), clouds=5, cloud_colour="f8fbff")
+        far = gs.Canvas(LW, LH)
+        peaks = [(0, 150), (60, 70), (120, 130), (200, 40), (290, 125), (350, 80), (430, 140), (520, 55),
+                 (610, 120), (690, 65), (770, 135), (860, 50), (950, 120), (1024, 150)]
+        body = [(x, y) for x, y in peaks]
+        for dx in (0,):
+            draw(far, gs.polygon(body + [(LW + 40, LH), (-40, LH)]),
+                 lambda x, y: mixc(hexc("9fbcd8"), hexc("7f9dbd"), (y - 40) / 150))
+        for (x0, y0), (x1, y1), (x2, y2) in zip(peaks, peaks[1:], peaks[2:]):
+            if y1 < y0 and y1 < y2:
+                cap = 0.35
+                draw(far, gs.polygon([(x1, y1), (x1 + (x2 - x1) * cap, y1 + (y2 - y1) * cap),
+                                      (x1 + (x2 - x1) * cap * 0.5, y1 + (y2 - y1) * cap * 1.15),
+                                      (x1, y1 + (y2 - y1) * cap * 0.9),
+                                      (x1 - (x1 - x0) * cap * 0.5, y1 + (y0 - y1) * cap * 1.1),
+                                      (x1 - (x1 - x0) * cap, y1 + (y0 - y1) * cap)]), hexc("f4f9ff"))
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 130, [(22, 2, 1.1), (10, 6, 0.2), (4, 13, 2.0)], hexc("ffffff"), hexc("d5e6f6"))
+        for x in scatter(rng, 30, LW, 12):
+            pine(mid, x, line(x) + 6, rng.uniform(28, 44), hexc("3c6f6a"), hexc("eef6ff"))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 140, [(20, 3, 0.6), (9, 8, 1.9)], hexc("ffffff"), hexc("cadff2"), fade=hexc("b4cce6"))
+        for x in scatter(rng, 16, LW, 30):
+            pine(near, x, line(x) + 10, rng.uniform(50, 72), hexc("2c5a58"), hexc("f4faff"))
+        out[1] = near
+    elif loc == 4:  # graveyard
+        out[4] = sky_picture([(0, hexc("140f2e")), (0.5, hexc("3c2456")), (0.85, hexc("7a3f6e")),
+                              (1, hexc("b0607a"))], "sky4", moon=(300, 64, 22), stars=90, clouds=3,
+                             cloud_colour="6a4a80")
+        far = gs.Canvas(LW, LH)
+        line = ridge(far, 150, [(16, 2, 0.5), (7, 7, 1.3)], hexc("4a2f5e"), hexc("3a2450"))
+        # a chapel and a crooked manor on the far hill
+        for bx in (220, 700):
+            gy = line(bx) + 4
+            draw(far, gs.polygon([(bx - 30, gy), (bx - 30, gy - 50), (bx, gy - 80), (bx + 30, gy - 50),
+                                  (bx + 30, gy)]), hexc("2e1c40"))
+            draw(far, gs.polygon([(bx + 30, gy), (bx + 30, gy - 100), (bx + 40, gy - 130), (bx + 50, gy - 100),
+                                  (bx + 50, gy)]), hexc("2e1c40"))
+            draw(far, gs.rbox(bx, gy - 40, 5, 8, 3), hexc("ffcf6a", 0.9))
+        for x in scatter(rng, 12, LW, 30):
+            dead_tree(far, x, line(x) + 4, rng.uniform(30, 50), hexc("33204a"), rng)
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 140, [(22, 2, 2.2), (10, 6, 0.9)], hexc("5b4a6a"), hexc("40304f"))
+        for x in scatter(rng, 36, LW, 10):
+            tombstone(mid, x, line(x) + 6, rng.uniform(14, 24), hexc("7d7390"), hexc("4a3f5a"), rng.randint(0, 2))
+        for x in scatter(rng, 5, LW, 120):
+            dead_tree(mid, x, line(x) + 6, rng.uniform(60, 80), hexc("2f2238"), rng)
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 150, [(18, 3, 0.4), (8, 9, 2.6)], hexc("4f5a3a"), hexc("2f3424"), fade=hexc("242818"))
+        for x in scatter(rng, 14, LW, 36):
+            tombstone(near, x, line(x) + 10, rng.uniform(30, 44), hexc("8f88a0"), hexc("4f4860"), rng.randint(0, 2))
+        out[1] = near
+    elif loc in (5, 7):  # the coast: at night under the planet (5), by day (7)
+        night = loc == 5
+        if night:
+            # The planet hangs behind this sky, so the sky is clear above and deepens towards the sea;
+            # the tournament scenes clear their camera to the night's navy.
+            out[4] = sky_picture([(0, hexc("1f2f66", 0.0)), (0.35, hexc("1f2f66", 0.15)),
+                                  (0.7, hexc("2f4f86", 0.7)), (1, hexc("6aa4b8"))], "sky5", stars=140)
+        else:
+            out[4] = sky_picture([(0, hexc("2c8ee0")), (0.6, hexc("86cdf4")), (1, hexc("e8fbff"))], "sky7",
+                                 sun=(250, 58, 17, hexc("fffbe6")), clouds=5)
+        far = gs.Canvas(LW, LH)
+        sea_top = 150
+        sea = (hexc("2f5f8e"), hexc("1c3d66")) if night else (hexc("4fb6e0"), hexc("2a86c4"))
+        fill(far, lambda x, y: (0, 0, 0, 0) if y < sea_top else mixc(sea[0], sea[1], (y - sea_top) / 100))
+        for x0, width, height in ((90, 170, 16), (520, 90, 10), (760, 220, 22)):
+            for dx in (0, -LW, LW):
+                top = lambda x, y, h=height: mixc(hexc("2a4a5e") if night else hexc("5e9a8a"),
+                                                  hexc("1e3446") if night else hexc("4a7e86"), (y - sea_top + h) / h)
+                draw(far, (lambda x, y, e=gs.ellipse(x0 + dx, sea_top + 2, width / 2, height)[0]:
+                           max(e(x, y), y - sea_top - 1), (x0 + dx - width, sea_top - height - 2,
+                                                           x0 + dx + width, sea_top + 2)), top)
+        for _ in range(60):
+            x, y = rng.uniform(0, LW), rng.uniform(sea_top + 6, LH)
+            for cx in around(LW, x, 20):
+                draw(far, gs.rbox(cx, y, rng.uniform(6, 16), 0.8, 0.8), hexc("ffffff", 0.25 if night else 0.4))
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 165, [(10, 2, 0.3), (5, 7, 1.2)], hexc("d8c59a") if night else hexc("f6e1b0"),
+                     hexc("a89670") if night else hexc("e8c98e"), rim_depth=14)
+        for x in scatter(rng, 8, LW, 70):
+            palm(mid, x, line(x) + 4, rng.uniform(60, 80), hexc("5a4030") if night else hexc("8a5a36"),
+                 hexc("2f5a48") if night else hexc("3f9a4a"), rng.uniform(-0.35, 0.35))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 160, [(20, 3, 1.2), (8, 8, 0.3)], hexc("c9b488") if night else hexc("f2d49a"),
+                     hexc("8f7c58") if night else hexc("d9b06e"), rim_depth=18)
+        for x in scatter(rng, 6, LW, 120):
+            palm(near, x, line(x) + 6, rng.uniform(90, 120), hexc("4a3426") if night else hexc("7a4c2c"),
+                 hexc("24483a") if night else hexc("2f8a3e"), rng.uniform(-0.4, 0.4))
+        out[1] = near
+    elif loc == 6:  # volcano
+        out[4] = sky_picture([(0, hexc("1f0f12")), (0.45, hexc("4a1c1a")), (0.8, hexc("a2401e")),
+                              (1, hexc("f07a2a"))], "sky6", stars=25, glow=(256, 250, 60, hexc("ff7a2a", 0.5)))
+        for variant in (1, 2):  # 1 erupting (levels 4 to 6), 2 smoking
+            far = gs.Canvas(LW, LH)
+            for x0, top in ((300, 52), (820, 74)):
+                r4 = random.Random("volcano-%d-%d" % (x0, variant))
+                for dx in (0, -LW, LW):
+                    cx = x0 + dx
+                    if not (-300 < cx < LW + 300):
+                        continue
+                    # a cone with sagging flanks and a notched crater
+                    flank = [(cx - 260, LH)]
+                    for k in range(1, 9):
+                        t = k / 9.0
+                        flank.append((cx - 260 + 222 * t, LH - (LH - top) * (t ** 1.8)))
+                    rim = [(cx - 38, top), (cx - 22, top + 7), (cx, top + 3), (cx + 20, top + 8), (cx + 40, top)]
+                    right = [(cx + 40 + 222 * (1 - t), LH - (LH - top) * (t ** 1.8)) for t in
+                             [k / 9.0 for k in range(8, 0, -1)]] + [(cx + 262, LH)]
+                    draw(far, gs.polygon(flank + rim + right),
+                         lambda x, y, t=top: mixc(hexc("5a3430"), hexc("2a1816"), (y - t) / (LH - t)))
+                    glow = hexc("ff7a2a", 0.55 if variant == 1 else 0.3)
+                    draw(far, gs.ellipse(cx, top + 4, 34, 8), glow, soft=6)
+                    draw(far, gs.ellipse(cx, top + 5, 24, 3.5), hexc("ffb040"))
+                    if variant == 1:
+                        for k in range(5):
+                            side = -1 if k % 2 else 1
+                            pts = [(cx + side * (8 + k * 3), top + 6)]
+                            for j in range(1, 6):
+                                px = cx + side * (8 + k * 3 + j * r4.uniform(12, 22))
+                                pts.append((px, top + 6 + j * r4.uniform(16, 24)))
+                            segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+                            draw(far, gs.capsules(segs, 4.5), hexc("ff5a14", 0.5), soft=3)
+                            draw(far, gs.capsules(segs, 2.0), hexc("ffc24a"))
+                        for _ in range(14):
+                            a = r4.uniform(-0.9, 0.9)
+                            ln = r4.uniform(20, 60)
+                            draw(far, gs.capsules([(cx + a * 10, top, cx + a * ln, top - ln * r4.uniform(0.9, 1.4))],
+                                                  r4.uniform(1.5, 2.8)), hexc("ffd060"))
+                    # smoke rising and leaning with the wind, thinning out
+                    for k in range(10):
+                        y = top - 8 - k * 10
+                        if y < 14:
+                            break
+                        r = 10 + k * 2.6
+                        draw(far, gs.circle(cx + k * 7 + r4.uniform(-4, 4), y, r),
+                             hexc("2a1c1c", 0.55 - k * 0.045) if variant == 2 else hexc("5a2a1e", 0.45 - k * 0.04),
+                             soft=6)
+            out["3_%d" % variant] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 120, [(18, 3, 0.7), (9, 7, 2.1), (4, 15, 1.0)], hexc("5a3a34"), hexc("3a2622"))
+        for x in scatter(rng, 10, LW, 60):
+            for cx in around(LW, x, 40):
+                draw(mid, gs.capsules([(cx, line(x) + 2, cx + rng.uniform(-20, 20), LH)], 2.2), hexc("ff6a1a", 0.8))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 150, [(22, 3, 1.4), (10, 9, 0.2)], hexc("4a3a36"), hexc("241a18"), fade=hexc("1a1210"))
+        for x in scatter(rng, 12, LW, 50):
+            gy = line(x) + 6
+            for cx in around(LW, x, 40):
+                draw(near, gs.polygon([(cx - 14, gy + 4), (cx - 4, gy - rng.uniform(40, 70)), (cx + 12, gy + 4)]),
+                     hexc("2a1e1c"))
+        puffs(near, rng, 12, 150, 230, 3, 6, hexc("ff8a2a", 0.6), 4)
+        out[1] = near
+    return out
+
+
+def planet_sprite():
+    c = gs.Canvas(512, 512)
+    cx, cy = 256, 256
+    draw(c, gs.circle(cx, cy, 240), hexc("a8c8ff", 0.12), soft=30)
+    draw(c, gs.ellipse(cx, cy, 250, 46), hexc("e8d2a8", 0.55))
+    draw(c, gs.circle(cx, cy, 170),
+         lambda x, y: mixc(hexc("f2b46a"), hexc("9a4a5e"), (x - cx + y - cy + 240) / 480))
+    for k, (dy, col) in enumerate(((-90, "ffd9a0"), (-40, "e0905e"), (10, "c86a58"), (60, "a8566a"),
+                                  (110, "8a4a62"))):
+        band = gs.rbox(cx, cy + dy, 180, 9 + k % 2 * 5, 6)
+        sdf = band[0]
+        circle_sdf = gs.circle(cx, cy, 168)[0]
+        draw(c, (lambda x, y, s=sdf: max(s(x, y), circle_sdf(x, y)), band[1]), hexc(col, 0.45))
+    draw(c, gs.circle(cx - 60, cy - 60, 60), hexc("ffffff", 0.12), soft=30)
+    # the front of the ring over the planet
+    ring = gs.ellipse(cx, cy, 250, 46)[0]
+    inner = gs.ellipse(cx, cy, 196, 30)[0]
+    draw(c, (lambda x, y: max(ring(x, y), -inner(x, y), cy - y), (0, cy, 512, cy + 50)), hexc("f4e2bc", 0.85))
+    return c
+
+
+DECOR = {1: "meadow", 2: "desert", 3: "snow", 4: "graveyard", 5: "coast", 6: "volcano", 7: "coast"}
+
+
+def decor_picture(loc):
+    """The strip that drifts before the hills: trees, cacti, pines, graves, palms or rocks on a
+    transparent ground, 1024 × 256 for 64 × 16 world units."""
+    c = gs.Canvas(LW, LH)
+    rng = random.Random("decor-%d" % loc)
+    gy = LH - 6
+    night = loc == 5
+    xs = scatter(rng, 16, LW - 60, 40)
+    for x in xs:
+        x += 30
+        h = rng.uniform(48, 80)
+        if loc == 1:
+            tree_round(c, x, gy, h, hexc("2e7a30"), hexc("4a2e1a"), hexc("4e9e3e"))
+        elif loc == 2:
+            cactus(c, x, gy, h * 0.8, hexc("3f7f36"), hexc("68a852"))
+        elif loc == 3:
+            pine(c, x, gy, h, hexc("25504f"), hexc("f4faff"))
+        elif loc == 4:
+            if rng.random() < 0.4:
+                dead_tree(c, x, gy, h, hexc("231a2a"), rng)
+            else:
+                tombstone(c, x, gy, h * 0.35, hexc("6f6880"), hexc("403a50"), rng.randint(0, 2))
+        elif loc in (5, 7):
+            palm(c, x, gy, h, hexc("3a2a20") if night else hexc("6e4428"), hexc("1c3a30") if night else hexc("2a7a38"),
+                 rng.uniform(-0.35, 0.35))
+        else:
+            draw(c, gs.polygon([(x - 30, gy), (x - 8, gy - h * 0.8), (x + 6, gy - h * 0.6), (x + 26, gy)]),
+                 hexc("1e1412"))
+            draw(c, gs.capsules([(x - 2, gy - h * 0.5, x + 4, gy)], 2), hexc("ff6a1a", 0.8))
+    # tufts along the bottom, so the strip sits in the ground
+    for x in range(0, LW, 9):
+        colour = {1: "3d8a34", 2: "c89050", 3: "e8f2fc", 4: "3a3a2a", 5: "2a3a34", 6: "2a1e1c", 7: "e0c080"}[loc]
+        draw(c, gs.ellipse(x + rng.uniform(0, 9), gy + 4, rng.uniform(8, 16), rng.uniform(4, 9)), hexc(colour))
+    # a little haze: the strip stands between the hills and the track
+    haze = hexc({1: "bfe2f6", 2: "f8e0b0", 3: "e8f4ff", 4: "5a3a6e", 5: "2a3a66", 6: "a2401e", 7: "c8ecfa"}[loc])
+    for p in c.px:
+        if p[3] > 0:
+            p[0], p[1], p[2] = (p[i] * 0.75 + haze[i] * 0.25 for i in range(3))
+    return c
+
+
+def parallax_template():
+    layers = [("near", 1, [0, 0, 1], [6, 0.3]), ("middle", 2, [0, 2.5, 2], [3, 0.2]),
+              ("far", 3, [0, 5, 3], [1.2, 0.1]), ("gradient", 4, [0, 0, 4], [0.25, 0])]
+    children = []
+    for name, key, pos, _ in layers:
+        picture = "world_1_%d" % key
+        children.append({"name": name, "position": pos, "components": [
+            {"type": "SpriteRenderer", "sprite": picture, "sortingLayer": "Parallax",
+             "material": {"texture": picture}}]})
+    children.append({"name": "Planet", "position": [-10, 7, 4.5], "active": False, "components": [
+        {"type": "SpriteRenderer", "sprite": "parallax/planet", "sortingLayer": "Parallax", "sortingOrder": -4}]})
+    system = {"type": "ParallaxSystem", "DecorSpeed": [1.4, 0], "Planet": "Planet",
+              "ParallaxParts": [{"Speed": speed, "Parallax": name} for name, _, _, speed in layers]}
+    return {"name": "Parallax", "components": [system], "children": children}
+
+
+def decor_template(loc):
+    # wider than the widest view, so that two strips always cover it
+    piece = {"vertices": [[-32, -1.5], [32, -1.5], [-32, 14.5], [32, 14.5]], "triangles": [0, 2, 1, 1, 2, 3],
+             "uv": [[0, 0], [1, 0], [0, 1], [1, 1]]}
+    return {"name": "decor_%d" % loc, "children": [
+        {"name": "piece", "components": [
+            {"type": "MeshFilter", "mesh": piece},
+            {"type": "MeshRenderer", "sortingLayer": "Decor_Far", "material": {"texture": "parallax/decor_%d" % loc}}]}]}
+
+
+def colour_hex(c):
+    return "#%02X%02X%02X%02X" % tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in c)
+
+
+# Tints by pack: ordinary levels nearly untouched, challenges cooler, the boss level reddened, the
+# arenas in a dusk glow.
+TINTS = {
+    1: ("FFFFFF", "F4F8F0"), 2: ("FFFDF6", "FFF2E2"), 3: ("F8FCFF", "EAF2FF"), 4: ("F2ECFF", "E6DCF4"),
+    5: ("F0F4FF", "E0ECF8"), 6: ("FFF0E8", "FFE0D0"),
+}
+
+
+def parallax_colours():
+    entries = []
+    for pack in range(1, 7):
+        top, bottom = (hexc(t) for t in TINTS[pack])
+        entries.append({
+            "ColorLvl1Top": colour_hex(top), "ColorLvl2Botom": colour_hex(bottom),
+            "ColorChal1Top": colour_hex(mixc(top, hexc("9cc8ff"), 0.35)),
+            "ColorChal2Botom": colour_hex(mixc(bottom, hexc("c0e0ff"), 0.3)),
+            "ColorBoss1Top": colour_hex(mixc(top, hexc("ff7a6a"), 0.4)),
+            "ColorBoss2Botom": colour_hex(mixc(bottom, hexc("ffb090"), 0.35)),
+            "ColorArena1Top": colour_hex(mixc(top, hexc("b48cff"), 0.35)),
+            "ColorArena2Botom": colour_hex(mixc(bottom, hexc("ffc08a"), 0.35)),
+        })
+    return {"Location": entries}
+
+
 # ---------------------------------------------------------------- the world's small pieces
 
 def shadow_sprite():
@@ -376,7 +883,7 @@ def water_templates():
         {"type": "MeshRenderer", "sortingLayer": "Forward", "sortingOrder": 10, "material": {"texture": "world/water"}}]}
     splash = {"name": "Splash", "components": [
         {"type": "ParticleSystem", "sortingLayer": "Forward", "sortingOrder": 12, "sprite": "world/splash",
-         "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 24, "startSize": 0.35, "endSize": 0.1,
+         "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 8, "startSize": 0.3, "endSize": 0.1,
          "startColor": "#FFFFFFE6", "endColor": "#BDF3FF00", "gravityModifier": 2.5, "spreadAngle": 35,
          "startLifetime": 0.6, "startSpeed": 17}]}
     return strip, splash
@@ -467,24 +974,59 @@ class Output:
         return self.out.finish()
 
 
-def main(argv):
-    out = Output(argv)
+def make_ground(out):
     for pack in range(1, 7):
         out.png("sprites/ground/ground_%d.png" % pack, ground_texture(pack), alpha=False)
         out.png("sprites/ground/top_%d.png" % pack, top_texture(pack))
     out.png("sprites/ground/bridge.png", bridge_texture())
     out.json("sprites/ground/collection.json", {"pixelsPerUnit": 32})
+    out.json("templates/TestTrackTerrain.json", terrain_template())
+
+
+def make_world(out):
     out.png("sprites/world/shadow.png", shadow_sprite())
     out.png("sprites/world/rover_body.png", rover_body())
     out.png("sprites/world/rover_wheel.png", rover_wheel())
     out.png("sprites/world/water.png", water_texture())
     out.png("sprites/world/splash.png", droplet_sprite())
+    out.json("sprites/world/collection.json", {"pixelsPerUnit": 100, "sprites": {"shadow": {"pixelsPerUnit": 110}}})
     strip, splash = water_templates()
     out.json("templates/WaterMesh.json", strip)
     out.json("templates/Splash.json", splash)
     out.json("templates/Shadow.json", shadow_template())
-    out.json("sprites/world/collection.json", {"pixelsPerUnit": 100, "sprites": {"shadow": {"pixelsPerUnit": 110}}})
-    out.json("templates/TestTrackTerrain.json", terrain_template())
+
+
+def make_parallax(out, locations=range(1, 8)):
+    sprites = {"planet": {"pixelsPerUnit": 24}}
+    for loc in locations:
+        for key, canvas in world_pictures(loc).items():
+            name = "world_%d_%s" % (loc, key)
+            out.png("sprites/parallax/%s.png" % name, canvas, alpha=key != 4 or loc == 5)
+            sprites[name] = {"pixelsPerUnit": 8 if key == 4 else 16}
+        out.png("sprites/parallax/decor_%d.png" % loc, decor_picture(loc))
+        out.json("templates/decor_%d.json" % loc, decor_template(loc))
+    out.png("sprites/parallax/planet.png", planet_sprite())
+    if len(locations) == 7:
+        out.json("sprites/parallax/collection.json", {"pixelsPerUnit": 16, "sprites": sprites})
+    out.json("templates/Parallax.json", parallax_template())
+    out.json("settings/CollorForParallax.json", parallax_colours())
+
+
+GROUPS = {"ground": make_ground, "world": make_world, "parallax": make_parallax}
+
+
+def main(argv):
+    names = generated.args(argv)
+    unknown = [n for n in names if n not in GROUPS and not n.startswith("parallax")]
+    if unknown:
+        sys.stderr.write("unknown group(s): %s; known: %s\n" % (", ".join(unknown), ", ".join(GROUPS)))
+        return 2
+    out = Output(argv)
+    for name in names or list(GROUPS):
+        if name.startswith("parallax") and name != "parallax":
+            make_parallax(out, [int(name[len("parallax"):])])  # one location, while drawing it
+        else:
+            GROUPS[name](out)
     return out.finish()
 
 
