@@ -101,23 +101,16 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
     b2Body* b = bodyOf[j->object().GetComponent<Rigidbody2D>()];
     b2Vec2 anchorB = ToB2(j->anchor());
     b2Vec2 anchorA = j->autoConfigureConnectedAnchor() ? a->GetLocalPoint(b->GetWorldPoint(anchorB)) : ToB2(j->connectedAnchor());
+    JointFrame frame{a, b, anchorA, anchorB, j->enableCollision()};
     if (auto* spring = dynamic_cast<SpringJoint2D*>(j)) {
-      b2DistanceJointDef def;
-      def.bodyA = a;
-      def.bodyB = b;
-      def.localAnchorA = anchorA;
-      def.localAnchorB = anchorB;
+      auto def = frame.Definition<b2DistanceJointDef>();
       def.length = std::max(spring->distance(), b2_linearSlop);
       def.minLength = 0;
       def.maxLength = FLT_MAX;
       b2LinearStiffness(def.stiffness, def.damping, spring->frequency(), spring->dampingRatio(), a, b);
       bare.world.CreateJoint(&def);
     } else if (auto* slider = dynamic_cast<SliderJoint2D*>(j)) {
-      b2PrismaticJointDef def;
-      def.bodyA = a;
-      def.bodyB = b;
-      def.localAnchorA = anchorA;
-      def.localAnchorB = anchorB;
+      auto def = frame.Definition<b2PrismaticJointDef>();
       float r = slider->angle() * kDeg2Rad;
       def.localAxisA = b2Vec2(std::cos(r), std::sin(r));
       def.referenceAngle = b->GetAngle() - a->GetAngle();
@@ -127,11 +120,7 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
       def.maxMotorForce = slider->motor().maxMotorTorque;
       bare.world.CreateJoint(&def);
     } else if (auto* hinge = dynamic_cast<HingeJoint2D*>(j)) {
-      b2RevoluteJointDef def;
-      def.bodyA = a;
-      def.bodyB = b;
-      def.localAnchorA = anchorA;
-      def.localAnchorB = anchorB;
+      auto def = frame.Definition<b2RevoluteJointDef>();
       def.referenceAngle = b->GetAngle() - a->GetAngle();
       def.enableMotor = hinge->useMotor();
       def.motorSpeed = hinge->motor().motorSpeed * kDeg2Rad;
