@@ -156,7 +156,11 @@ Vector2 Transform::right() const { return TransformDirection({1, 0}); }
 Vector2 Transform::up() const { return TransformDirection({0, 1}); }
 
 void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
-  Vector3 world{p.x, p.y, position().z};
+  // The world depth as position() has it, without turning anything (this runs for every moving
+  // body after every physics step).
+  float z = localPosition_.z;
+  for (const Transform* t = parent_; t; t = t->parent_) z = z * t->localScale_.z + t->localPosition_.z;
+  Vector3 world{p.x, p.y, z};
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
 }
