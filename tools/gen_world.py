@@ -609,20 +609,19 @@ def world_pictures(loc):
             for cx in around(LW, x, 20):
                 draw(far, gs.rbox(cx, y, rng.uniform(6, 16), 0.8, 0.8), hexc("ffffff", 0.25 if night else 0.4))
         out[3] = far
-        mid = gs.Canvas(LW, LH)
-        line = ridge(mid, 165, [(10, 2, 0.3), (5, 7, 1.2)], hexc("d8c59a") if night else hexc("f6e1b0"),
-                     hexc("a89670") if night else hexc("e8c98e"), rim_depth=14)
-        for x in scatter(rng, 8, LW, 70):
-            palm(mid, x, line(x) + 4, rng.uniform(60, 80), hexc("5a4030") if night else hexc("8a5a36"),
-                 hexc("2f5a48") if night else hexc("3f9a4a"), rng.uniform(-0.35, 0.35))
-        out[2] = mid
-        near = gs.Canvas(LW, LH)
-        line = ridge(near, 160, [(20, 3, 1.2), (8, 8, 0.3)], hexc("c9b488") if night else hexc("f2d49a"),
-                     hexc("8f7c58") if night else hexc("d9b06e"), rim_depth=18)
-        for x in scatter(rng, 6, LW, 120):
-            palm(near, x, line(x) + 6, rng.uniform(90, 120), hexc("4a3426") if night else hexc("7a4c2c"),
-                 hexc("24483a") if night else hexc("2f8a3e"), rng.uniform(-0.4, 0.4))
-        out[1] = near
+        # the beach in two bands, the nearer one higher with bigger palms
+        bands = ((2, 165, [(10, 2, 0.3), (5, 7, 1.2)], ("d8c59a", "a89670", "f6e1b0", "e8c98e"), 14, 8, 70, (60, 80),
+                  ("5a4030", "2f5a48", "8a5a36", "3f9a4a"), 0.35, 4),
+                 (1, 160, [(20, 3, 1.2), (8, 8, 0.3)], ("c9b488", "8f7c58", "f2d49a", "d9b06e"), 18, 6, 120,
+                  (90, 120), ("4a3426", "24483a", "7a4c2c", "2f8a3e"), 0.4, 6))
+        for key, base, terms, sand, rim_depth, count, gap, sizes, tree, lean, sink in bands:
+            band = gs.Canvas(LW, LH)
+            line = ridge(band, base, terms, hexc(sand[0] if night else sand[2]), hexc(sand[1] if night else sand[3]),
+                         rim_depth=rim_depth)
+            for x in scatter(rng, count, LW, gap):
+                palm(band, x, line(x) + sink, rng.uniform(*sizes), hexc(tree[0] if night else tree[2]),
+                     hexc(tree[1] if night else tree[3]), rng.uniform(-lean, lean))
+            out[key] = band
     elif loc == 6:  # volcano
         out[4] = sky_picture([(0, hexc("1f0f12")), (0.45, hexc("4a1c1a")), (0.8, hexc("a2401e")),
                               (1, hexc("f07a2a"))], "sky6", stars=25, glow=(256, 250, 60, hexc("ff7a2a", 0.5)))

@@ -30,32 +30,32 @@ void Tervale2DManager::getAllHill2DNodes() {
   });
 }
 
-float Tervale2DManager::getMinX() {
-  getAllHill2DNodes();
+namespace {
+
+/// The leftmost p1 (or rightmost p4) in world x over the segments; 0 when there is none.
+float Extent(const std::vector<engine::Ref<Tervale2DNode>>& nodes, bool right) {
   bool any = false;
   float best = 0;
-  for (auto& ref : tervale2DNodes) {
+  for (auto& ref : nodes) {
     Tervale2DNode* node = ref.get();
     if (!node) continue;
-    float x = node->p1.x + node->transform().position().x;
-    best = any ? std::min(best, x) : x;
+    float x = (right ? node->p4.x : node->p1.x) + node->transform().position().x;
+    best = !any ? x : right ? std::max(best, x) : std::min(best, x);
     any = true;
   }
   return best;
 }
 
+}  // namespace
+
+float Tervale2DManager::getMinX() {
+  getAllHill2DNodes();
+  return Extent(tervale2DNodes, false);
+}
+
 float Tervale2DManager::getMaxX() {
   getAllHill2DNodes();
-  bool any = false;
-  float best = 0;
-  for (auto& ref : tervale2DNodes) {
-    Tervale2DNode* node = ref.get();
-    if (!node) continue;
-    float x = node->p4.x + node->transform().position().x;
-    best = any ? std::max(best, x) : x;
-    any = true;
-  }
-  return best;
+  return Extent(tervale2DNodes, true);
 }
 
 void Tervale2DManager::InitCulling() {
