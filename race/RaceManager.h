@@ -35,6 +35,8 @@ class RaceManager : public engine::Component {
   int obstaclesCrashed = 0;
   /// The tutorial overlay listens here.
   engine::Event<TutorialType> onShowTutorial;
+  /// An ordinary opponent was killed; the race camera shakes.
+  engine::Event<> onEnemyKilledEvent;
 
   /// A flip of the player car, with its signed combo count.
   void OnFlipAdd(int dir);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "race/RaceManager.h"
 
 using engine::Mathf::Lerp;
 using engine::Vector3;
@@ -99,6 +100,10 @@ void FollowSystem::Zoom::ZoomTool() {
 CarFollow* CarFollow::instance() { return _instance.Find(); }
 
 void CarFollow::StartFollow() {
+  if (RaceManager* race = RaceManager::instance())
+    race->onEnemyKilledEvent.Add([self = engine::Ref<CarFollow>(this)] {
+      if (CarFollow* follow = self.get()) follow->Shake();
+    });
   engine::Camera* camera = engine::Camera::main();
   offset.Attach(car.get(), camera);
   zoom.Attach(car.get(), camera);

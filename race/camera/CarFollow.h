@@ -108,7 +108,8 @@ class CarFollow : public FollowSystem {
   /// The scene's CarFollow (nullptr when there is none).
   static CarFollow* instance();
 
-  /// Binds both tools to `car` and the main camera and switches them on.
+  /// Shakes on every kill the race reports; binds both tools to `car` and the main camera and
+  /// switches them on.
   void StartFollow();
   /// One shake of the view.
   void Shake();

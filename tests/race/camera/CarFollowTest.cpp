@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "race/RaceManager.h"
 #include "race/camera/CameraFollow2D.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "tests/support/EngineFixture.h"
@@ -141,6 +142,16 @@ TEST_F(CarFollowTest, ShakeFadesAndLeavesTheCameraWhereTheFollowerPutIt) {
   EXPECT_NE(camera->transform().position(), rest);
   RunFrames(60);
   EXPECT_EQ(camera->transform().position(), rest);
+}
+
+TEST_F(CarFollowTest, AKilledOpponentShakesTheView) {
+  auto* race = world().CreateObject("Race").AddComponent<RaceManager>();
+  follow->StartFollow();
+  RunFrames(1);
+  ASSERT_TRUE(follow->shake);
+  EXPECT_FALSE(follow->shake->shaking());
+  race->onEnemyKilledEvent.Raise();
+  EXPECT_TRUE(follow->shake->shaking());
 }
 
 TEST_F(CarFollowTest, CameraFollow2DKeepsInsideTheTerrain) {
