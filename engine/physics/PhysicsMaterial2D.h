@@ -26,6 +26,10 @@ class PhysicsMaterial2D {
     return std::make_shared<PhysicsMaterial2D>(std::move(name), friction, bounciness);
   }
 
+  /// The material of content/physics/NAME.json, read anew; nullptr (and an error in the log) when
+  /// it cannot be read. PhysicsWorld::Material shares one per name in a world.
+  static std::shared_ptr<PhysicsMaterial2D> Load(const std::string& name);
+
   const std::string& name() const { return name_; }
   /// Coulomb friction coefficient, usually 0 to 1. Two touching colliders mix as sqrt(a * b).
   float friction() const { return friction_; }

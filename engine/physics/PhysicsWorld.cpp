@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Content.h"
-#include "engine/core/ContentFields.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
 #include "engine/physics/Box2DGlue.h"
 #include "engine/physics/Contacts.h"
 #include "engine/physics/Fixtures.h"
@@ -17,16 +14,6 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-
-struct MaterialFile {
-  float friction = PhysicsMaterial2D::kDefaultFriction;
-  float bounciness = 0;
-  template <class V>
-  void Fields(V& v) {
-    v("friction", friction);
-    v("bounciness", bounciness);
-  }
-};
 
 // How many ancestors the body's object has, and whether one of them carries a body.
 void Ancestry(const Rigidbody2D& rb, int& depth, bool& bodyAbove) {
@@ -327,24 +314,9 @@ void PhysicsWorld::SetGravity(Vector2 gravity) { impl_->world.SetGravity(ToB2(gr
 std::shared_ptr<PhysicsMaterial2D> PhysicsWorld::Material(const std::string& name) {
   auto& cache = impl_->materials;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::string file = "content/physics/" + name + ".json";
-  auto text = Content::ReadText("physics", name, ".json");
-  if (!text) {
-    Log::Error("physics material \"" + name + "\": no file " + file);
-    return nullptr;
-  }
-  try {
-    ReadContext ctx;
-    ctx.file = file;
-    MaterialFile values;
-    ReadFields(SceneBuilder::ParseJson(*text, file), values, ctx);
-    auto material = PhysicsMaterial2D::Create(name, values.friction, values.bounciness);
-    cache[name] = material;
-    return material;
-  } catch (const ContentError& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
+  auto material = PhysicsMaterial2D::Load(name);
+  if (material) cache[name] = material;
+  return material;
 }
 
 // ---------------------------------------------------------------- bodies
