@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -35,6 +37,8 @@ struct ChunkData final : AudioClip::Data {
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
+  // Without a device the sound libraries print their own error lines; the caller says it in one.
+  Log::SilenceLibraries quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,6 +14,9 @@ struct LogState {
   std::mutex mutex;
   std::vector<Log::Capture*> captures;
   std::atomic<bool> echo{true};
+  int silenced = 0;       // live SilenceLibraries scopes
+  int savedStderr = -1;   // the real standard error while silenced
+  std::string held;       // our lines written meanwhile
 };
 
 LogState& State() {
@@ -42,12 +48,38 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::string line = Prefix(level);
     line.append(text);
     line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (state.silenced > 0) state.held += line;
+    else std::fwrite(line.data(), 1, line.size(), stderr);
   }
   for (Capture* capture : state.captures) {
     std::lock_guard captureLock(capture->mutex_);
     capture->lines_.push_back({level, std::string(text)});
   }
+}
+
+Log::SilenceLibraries::SilenceLibraries() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.silenced++ > 0) return;
+  std::fflush(stderr);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  state.savedStderr = devNull < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (state.savedStderr >= 0) dup2(devNull, STDERR_FILENO);
+  if (devNull >= 0) close(devNull);
+}
+
+Log::SilenceLibraries::~SilenceLibraries() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (--state.silenced > 0) return;
+  std::fflush(stderr);
+  if (state.savedStderr >= 0) {
+    dup2(state.savedStderr, STDERR_FILENO);
+    close(state.savedStderr);
+    state.savedStderr = -1;
+  }
+  std::fwrite(state.held.data(), 1, state.held.size(), stderr);
+  state.held.clear();
 }
 
 Log::Capture::Capture() {

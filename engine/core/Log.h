@@ -26,6 +26,18 @@ class Log {
   /// Mutes the standard-error sink (tests keep their output short); captures still see every line.
   static void SetEcho(bool echo);
 
+  /// While it lives, whatever libraries write to standard error goes nowhere (a sound library
+  /// without a device prints its own errors there; the engine says it in one line of its own).
+  /// The log's own lines written meanwhile, from any thread, are held and written when the last
+  /// one ends. Main thread; they nest.
+  class SilenceLibraries {
+   public:
+    SilenceLibraries();
+    ~SilenceLibraries();
+    SilenceLibraries(const SilenceLibraries&) = delete;
+    SilenceLibraries& operator=(const SilenceLibraries&) = delete;
+  };
+
   /// Collects every line written while it lives (from any thread). Captures nest.
   class Capture {
    public:

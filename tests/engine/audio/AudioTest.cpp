@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/EngineFixture.h"
 
@@ -279,4 +281,26 @@ TEST_F(AudioTest, OpeningWithoutADeviceGoesOnSilentWithOneWarning) {
   EXPECT_TRUE(log().Lines().empty());
   ResetWorld();
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+}
+
+// On a machine without a sound card the ALSA driver fails noisily; the terminal shows only our
+// warning. Where a card exists the device opens and the terminal shows nothing.
+TEST_F(AudioTest, ADeviceThatCannotOpenLeavesOnlyTheGamesWarningOnTheTerminal) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  StderrCapture terminal;
+  engine::Log::SetEcho(true);
+  const bool silent = engine::OpenAudio(world()).backend().name() == "silent";
+  engine::Log::SetEcho(false);
+  const std::string printed = terminal.Stop();
+  ResetWorld();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+
+  if (silent) {
+    EXPECT_TRUE(printed.starts_with("[warning] no audio device could be opened")) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  } else {
+    EXPECT_EQ(printed, "");
+  }
 }
