@@ -4,6 +4,7 @@
 #include "core/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "services/AdsController.h"
@@ -54,14 +55,21 @@ void AdvertWrapper::Ask(Request request) {
   if (KTR::AdsController::isHadRewarded()) {
     Audio::PauseBackgroundMusic();
     isGetReward = false;
+    const unsigned serial = ++lastSerial_;
+    openVideo_ = serial;
     engine::Ref<AdvertWrapper> self(this);
     KTR::AdsController::ShowRewardedVideo(
         [self] {
           if (self) self->isGetReward = true;
         },
-        [self, request] {
-          if (self) self->CloseStep(request);
+        [self, request, serial] {
+          // A close that comes after the time-out has nothing left to answer.
+          if (!self || self->openVideo_ != serial) return;
+          self->closeTimeout_.Stop();
+          self->CloseStep(request);
         });
+    // In test mode the close has run already.
+    if (openVideo_ == serial) closeTimeout_ = StartRoutine(CloseTimeout(std::move(request), serial));
     return;
   }
   Audio::ResumeBackgroundMusic();
@@ -71,7 +79,16 @@ void AdvertWrapper::Ask(Request request) {
   Answered();
 }
 
+engine::Routine AdvertWrapper::CloseTimeout(Request request, unsigned serial) {
+  co_await engine::WaitRealSeconds{kLostCloseSeconds};
+  if (openVideo_ != serial) co_return;
+  engine::Log::Warning("AdvertWrapper: no close report within " + engine::Text::FormatInt(static_cast<int>(kLostCloseSeconds)) +
+                       " s; the video counts as closed");
+  CloseStep(request);
+}
+
 void AdvertWrapper::CloseStep(const Request& request) {
+  openVideo_ = 0;
   Audio::ResumeBackgroundMusic();
   engine::Time::SetTimeScale(1);
   HideLoader();

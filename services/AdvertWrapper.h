@@ -5,7 +5,9 @@
 // one of these answers, on the main thread, after the request has returned.
 //
 // A request made while another is still running waits for it and then runs its own flow, so a
-// double tap never leaves a caller without an answer.
+// double tap never leaves a caller without an answer. A video whose close report has not come
+// within kLostCloseSeconds of real time counts as closed then, so one lost report cannot hold
+// every later video back; a report that comes after that changes nothing.
 #include <deque>
 #include <functional>
 #include <string>
@@ -17,6 +19,10 @@
 
 class AdvertWrapper final : public engine::Component {
  public:
+  /// Real seconds a shown video may stay open before its close is taken as lost. Longer than any
+  /// rewarded video with its end card.
+  static constexpr float kLostCloseSeconds = 120;
+
   /// The live flow object; made on first use on a kept object "AdvertWrapper".
   static AdvertWrapper& instance();
 
@@ -40,10 +46,16 @@ class AdvertWrapper final : public engine::Component {
   void Begin(Request request);
   engine::Routine LoaderRoutine(Request request, float timeout);
   void Ask(Request request);
+  /// Closes the video of request `serial` when its close report has not come in time.
+  engine::Routine CloseTimeout(Request request, unsigned serial);
   void CloseStep(const Request& request);
   void HideLoader();
   /// The running request has been answered: the next waiting one starts.
   void Answered();
 
   std::deque<Request> waiting_;
+  /// The request whose video is open, counted from 1; 0 when none is.
+  unsigned openVideo_ = 0;
+  unsigned lastSerial_ = 0;
+  engine::RoutineHandle closeTimeout_;
 };

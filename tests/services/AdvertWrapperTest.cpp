@@ -132,4 +132,34 @@ TEST_F(AdvertWrapperTest, ASecondRequestWhileOneRunsWaitsForItAndGetsItsOwnAnswe
   EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(AdvertWrapperTest, AVideoWhoseCloseIsLostCountsAsClosedAfterTheLimitAndTheNextRequestRuns) {
+  MakeAds();
+  activity_->SetRewardReady(true);
+  std::vector<bool> first, second;
+  Request(first);
+  RunFrames(2);
+  Request(second);
+  FromNative([&] { activity_->FireRewarded(); });  // the reward comes, its close never does
+  const int limitFrames = static_cast<int>(AdvertWrapper::kLostCloseSeconds * 60);
+  RunFrames(limitFrames - 10);
+  EXPECT_TRUE(first.empty()) << "the game stays frozen while the video may still be open";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  RunFrames(20);
+  EXPECT_EQ(first, std::vector<bool>{true}) << "the reward that came is not lost";
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "no close report"));
+
+  RunFrames(2);
+  ASSERT_EQ(activity_->Count("ShowReward"), 2u) << "the waiting request runs";
+  FromNative([&] { activity_->FireVideoClosed(); });
+  RunFrames(1);
+  EXPECT_EQ(second, std::vector<bool>{false});
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+
+  // A straggling close report, and the time-out of a video that did close, answer nobody again.
+  FromNative([&] { activity_->FireVideoClosed(); });
+  RunFrames(limitFrames + 10);
+  EXPECT_EQ(first, std::vector<bool>{true});
+  EXPECT_EQ(second, std::vector<bool>{false});
+}
+
 }  // namespace
