@@ -80,10 +80,15 @@ TEST_F(GameManagerTest, TheManagerIsOneKeptObjectThatSetsItselfUpOnItsFirstFrame
   EXPECT_EQ(manager.preloaderSceneName(), "Preloader");
   EXPECT_TRUE(device_->keepAwake);
 
+  // A destroyed manager is made anew: its handle reads empty, and the new one is not set up yet.
+  // (Its address may be the old one's: the allocator is free to reuse it.)
+  engine::Ref<GameManager> first(&manager);
   world().DestroyImmediate(manager.object());
+  EXPECT_FALSE(first);
   GameManager& again = GameManager::instance();
-  EXPECT_NE(&again, &manager) << "a destroyed manager is made anew";
   EXPECT_EQ(again.object().name(), "_gameManager");
+  EXPECT_FALSE(again.preloaderSceneName()) << "a new manager, before its first frame";
+  EXPECT_TRUE(world().IsKept(again.object()));
 }
 
 TEST_F(GameManagerTest, PauseAndBackResumesTheGameplayTrackWhileANewRaceStartsItAnew) {

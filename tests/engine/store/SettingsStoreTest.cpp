@@ -155,8 +155,15 @@ TEST(SettingsStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 // A child process saves the same keys over and over, each save with a new generation, and is
 // killed at random moments; each time the reopened file holds every key of one single save, and
-// no save that had returned is lost.
+// no save that had returned is lost. The file may hold one save more than the child reported (it
+// was killed between the commit and the report), so each round's baseline is what the file holds.
+// Kills are cheap in an optimised build, so it runs many more of them there.
 TEST(SettingsStoreTest, AKilledSaveNeverLeavesATornFile) {
+#ifdef NDEBUG
+  constexpr int kKills = 120;
+#else
+  constexpr int kKills = 24;
+#endif
   TempDir dir;
   const auto path = dir / "settings.db";
   constexpr int kKeys = 200;
@@ -172,8 +179,10 @@ TEST(SettingsStoreTest, AKilledSaveNeverLeavesATornFile) {
   }
 
   std::mt19937 random(20260307);
-  int reported = 0;
-  for (int round = 0; round < 24; ++round) {
+  int inFile = 0;    // the generation the file held after the last round
+  int reports = 0;   // saves the children reported as returned, over all rounds
+  int torn = 0;
+  for (int round = 0; round < kKills; ++round) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t child = fork();
@@ -192,14 +201,16 @@ TEST(SettingsStoreTest, AKilledSaveNeverLeavesATornFile) {
     }
     close(pipeEnds[1]);
     // Let a few saves through (sometimes none: a kill while opening), then kill at a random moment.
+    int reported = inFile;
     int saves = std::uniform_int_distribution<int>(0, 3)(random);
     for (int n = 0, generation; n < saves && read(pipeEnds[0], &generation, sizeof generation) == sizeof generation; ++n)
-      reported = generation;
+      reported = generation, ++reports;
     usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 4000)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    for (int generation; read(pipeEnds[0], &generation, sizeof generation) == sizeof generation;) reported = generation;
+    for (int generation; read(pipeEnds[0], &generation, sizeof generation) == sizeof generation;)
+      reported = generation, ++reports;
     close(pipeEnds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself: " << status;
 
@@ -207,7 +218,11 @@ TEST(SettingsStoreTest, AKilledSaveNeverLeavesATornFile) {
     int generation = store->GetInt("generation", -1);
     EXPECT_GE(generation, reported) << "round " << round;
     EXPECT_LE(generation, reported + 1) << "round " << round;
-    for (int i = 0; i < kKeys; ++i) ASSERT_EQ(store->GetString(key(i)), value(generation, i)) << "round " << round;
+    bool whole = true;
+    for (int i = 0; i < kKeys && whole; ++i) whole = store->GetString(key(i)) == value(generation, i);
+    torn += !whole;
+    inFile = generation;
   }
-  EXPECT_GT(reported, 24);
+  EXPECT_EQ(torn, 0) << "of " << kKills << " kills";
+  EXPECT_GT(reports, kKills) << "most rounds let saves through";
 }
