@@ -12,6 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/device/NativeActivity.h"
 #include "engine/store/SettingsStore.h"
+#include "services/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::LogEventController, "LogEventController");
 
@@ -31,7 +32,7 @@ std::optional<long long> ParseTicks(std::string_view text) {
 }  // namespace
 
 void LogEventController::LogEvent(std::string_view v, std::string_view value) {
-  if (TEST) {
+  if (AdsController::TEST) {
     std::string line = "Ads: [LOG-TEST] " + std::string(v);
     if (!value.empty()) line += " " + std::string(value);
     engine::Log::Info(line);

@@ -1,8 +1,9 @@
 #pragma once
 // The publisher's event logger: the install-day events (7, 14, 21 and 28 days after the first
 // start), the played-games milestones and the events of the ad bridge go to the native activity's
-// event log. In test mode they only become log lines. It sits on an object of a start-up scene and
-// runs its install-day check when that object starts. Main thread only.
+// event log. In the ads facade's test mode (AdsController::TEST) they only become log lines. It sits
+// on the kept ad-layer object of the first scene and runs its install-day check when that object
+// starts. Main thread only.
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -11,14 +12,6 @@ namespace KTR {
 
 class LogEventController : public engine::Component {
  public:
-#ifdef NDEBUG
-  static constexpr bool kDevelopmentBuild = false;
-#else
-  static constexpr bool kDevelopmentBuild = true;
-#endif
-  /// Test mode: events are written to the log and not sent. On in development builds.
-  static inline bool TEST = kDevelopmentBuild;
-
   /// Sends one event with its value (the game's are all empty) to the native activity.
   static void LogEvent(std::string_view v, std::string_view value);
   /// Stores the install date on the first start; later sends each install-day event once, when due.

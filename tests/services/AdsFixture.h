@@ -26,7 +26,6 @@ class AdsTest : public testing_support::EngineTest {
     previousConfig_ = engine::RemoteConfig::Install(config_);
     previousDevice_ = engine::Device::Install(device_);
     KTR::AdsController::Reset();
-    KTR::LogEventController::TEST = false;
   }
   ~AdsTest() override {
     ResetWorld();  // the ad layer goes while its services are still the test's
@@ -34,7 +33,6 @@ class AdsTest : public testing_support::EngineTest {
     engine::RemoteConfig::Install(previousConfig_);
     engine::Device::Install(previousDevice_);
     KTR::AdsController::Reset();
-    KTR::LogEventController::TEST = KTR::LogEventController::kDevelopmentBuild;
   }
 
   /// The ad layer's object, started (one frame), on the real path unless `testMode`.
@@ -44,7 +42,6 @@ class AdsTest : public testing_support::EngineTest {
     ads.AddComponent<KTR::AdsKesmar>();
     ads.AddComponent<KTR::AdsController>();
     KTR::AdsController::TEST = testMode;
-    KTR::LogEventController::TEST = testMode;
     RunFrames(1);
     return ads;
   }

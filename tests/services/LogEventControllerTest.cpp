@@ -2,6 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/store/SettingsStore.h"
+#include "services/AdsController.h"
 #include "services/LogEventController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/device/FakeNativeActivity.h"
@@ -15,10 +16,10 @@ class LogEventControllerTest : public testing_support::EngineTest {
   LogEventControllerTest() {
     engine::SettingsStore::Install(nullptr);
     previous_ = engine::NativeActivity::Install(activity_);
-    LogEventController::TEST = false;
+    KTR::AdsController::Reset();
   }
   ~LogEventControllerTest() override {
-    LogEventController::TEST = LogEventController::kDevelopmentBuild;
+    KTR::AdsController::Reset();
     engine::NativeActivity::Install(previous_);
     engine::SettingsStore::Install(nullptr);
   }
@@ -47,18 +48,19 @@ class LogEventControllerTest : public testing_support::EngineTest {
 
 }  // namespace
 
-TEST_F(LogEventControllerTest, EventsGoToTheNativeActivityOrInTestModeToTheLog) {
+TEST_F(LogEventControllerTest, EventsGoToTheNativeActivityOrInTheFacadesTestModeToTheLog) {
+  // The facade's mode decides, whatever the build.
   LogEventController::LogEvent("Rewarded_start", "");
   EXPECT_TRUE(log().Contains("Ads: [LOG] Kesmar"));
   EXPECT_EQ(SentEvents(), (std::vector<std::string>{"Rewarded_start"}));
 
-  LogEventController::TEST = true;
+  KTR::AdsController::TEST = true;
   LogEventController::LogEvent("Install 7 days", "");
   EXPECT_TRUE(log().Contains("Ads: [LOG-TEST] Install 7 days"));
   EXPECT_TRUE(SentEvents().empty());
 
   // With no activity at all nothing is sent and nothing breaks.
-  LogEventController::TEST = false;
+  KTR::AdsController::TEST = false;
   engine::NativeActivity::Install(nullptr);
   LogEventController::LogEvent("Rate_real_rate", "");
 }
