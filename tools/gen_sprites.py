@@ -8,6 +8,7 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
     title/    background, wordmark, truck, tap_to_continue
     comix/    page_1 to page_4 (the comic's frames), next (its Next button)
     menu/     button (a sliced button face, its border in collection.json)
+    ads/      test_banner, test_loading, test_inter, close (the mock ads of development builds)
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard
@@ -677,6 +678,83 @@ def menu_button():
     return c
 
 
+def ad_badge(canvas, cx, cy):
+    """The small "TEST AD" tag that marks a mock ad."""
+    draw(canvas, rbox(cx, cy, 48, 13, 6), INK)
+    draw(canvas, rbox(cx, cy, 45, 10, 5), YELLOW)
+    draw_text(canvas, "TEST AD", cx, cy, 12, INK, weight=2.4)
+
+
+def ad_button(canvas, cx, cy, hw, hh, caption, size):
+    draw(canvas, rbox(cx, cy + 4, hw, hh, hh * 0.6), hexc("000000", 0.35), soft=2)
+    draw(canvas, rbox(cx, cy, hw, hh, hh * 0.6), INK)
+    draw(canvas, rbox(cx, cy, hw - 4, hh - 4, hh * 0.5), lambda x, y: mixc(YELLOW, ORANGE, (y - cy + hh) / (2 * hh)))
+    draw_text(canvas, caption, cx, cy, size, INK, weight=size * 0.17)
+
+
+def ad_scene(w, h, truck_scale):
+    """A dusk track with the truck: the picture of the mock loading ad and interstitial."""
+    c = Canvas(w, h)
+    c.gradient(sky([(0.0, hexc("2a1d4e")), (0.5, hexc("8a3b6b")), (0.8, hexc("f0834a")), (1.0, hexc("ffc36b"))], h))
+    draw(c, circle(w * 0.75, h * 0.55, h * 0.16), hexc("ffe9b0"))
+    hills(c, h * 0.72, 1.0, [(h * 0.05, 6.0 / w, 0.4), (h * 0.025, 15.0 / w, 1.9)], hexc("8c4a45"))
+    hills(c, h * 0.84, 1.0, [(h * 0.04, 4.0 / w, 2.2), (h * 0.015, 13.0 / w, 0.7)],
+          lambda x, y: mixc(hexc("6b3a2c"), hexc("3a2020"), (y - h * 0.8) / (h * 0.2)))
+    truck(c, w * 0.42, h * 0.64, truck_scale, -8)
+    return c
+
+
+def ad_frame(canvas, radius):
+    """An ink border round the picture, and its corners cut off."""
+    w, h = canvas.w, canvas.h
+    outer = rbox(w / 2, h / 2, w / 2, h / 2, radius)[0]
+    draw(canvas, (lambda x, y: max(outer(x, y), -(outer(x, y) + 6)), (0, 0, w, h)), INK)
+    clear_outside(canvas, radius)
+
+
+def test_banner():
+    c = Canvas(640, 100)
+    c.gradient(lambda x, y: mixc(hexc("1fb5a8"), hexc("2a5fb0"), x / 640))
+    truck(c, 78, 56, 0.36, -6)
+    draw_text(c, "GRAVELRUSH", 300, 44, 30, YELLOW, weight=6, slant=0.15, outline=INK, outline_width=3)
+    draw_text(c, "RACE THE HILLS", 300, 78, 14, CREAM, weight=2.6)
+    ad_button(c, 548, 54, 62, 24, "PLAY", 20)
+    ad_frame(c, 14)
+    ad_badge(c, 574, 18)
+    return c
+
+
+def test_loading():
+    c = ad_scene(480, 400, 0.9)
+    draw_text(c, "GRAVELRUSH", 240, 80, 48, YELLOW, weight=9, slant=0.15, outline=INK, outline_width=4,
+              shadow=(3, 4, hexc("000000", 0.4), 2))
+    draw_text(c, "RACE THE HILLS", 240, 128, 20, CREAM, weight=3.4)
+    ad_button(c, 240, 352, 110, 28, "INSTALL", 22)
+    ad_frame(c, 22)
+    ad_badge(c, 410, 28)
+    return c
+
+
+def test_inter():
+    c = ad_scene(960, 540, 1.3)
+    draw_text(c, "GRAVELRUSH", 480, 90, 76, YELLOW, weight=14, slant=0.15, outline=INK, outline_width=6,
+              shadow=(5, 6, hexc("000000", 0.4), 3))
+    draw_text(c, "RACE THE HILLS. SMASH THE RIVALS.", 480, 160, 26, CREAM, weight=4.4)
+    ad_button(c, 480, 480, 150, 34, "INSTALL", 28)
+    ad_frame(c, 26)
+    ad_badge(c, 80, 32)
+    return c
+
+
+def close_button():
+    c = Canvas(72, 72)
+    draw(c, circle(36, 39, 32), hexc("000000", 0.35), soft=3)
+    draw(c, circle(36, 36, 32), INK)
+    draw(c, circle(36, 36, 27), CREAM)
+    draw(c, capsules([(25, 25, 47, 47), (47, 25, 25, 47)], 4.5), INK)
+    return c
+
+
 # ---------------------------------------------------------------- writing
 
 # What the makers asked for, in order: (path, bytes) or (path, drawing function, alpha).
@@ -726,7 +804,14 @@ def make_menu():
     write_collection_json("menu", {"sprites": {"button": {"border": [30, 30, 30, 30]}}})
 
 
-MAKERS = {"splash": make_splash, "title": make_title, "comix": make_comix, "menu": make_menu}
+def make_ads():
+    write("ads", "test_banner", test_banner())
+    write("ads", "test_loading", test_loading())
+    write("ads", "test_inter", test_inter())
+    write("ads", "close", close_button())
+
+
+MAKERS = {"splash": make_splash, "title": make_title, "comix": make_comix, "menu": make_menu, "ads": make_ads}
 
 
 # ================================================================ the garage's windows

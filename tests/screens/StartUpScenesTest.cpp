@@ -3,15 +3,86 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/app/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
+#include "screens/boot/MainPreloaderScript.h"
+#include "screens/boot/MenuModel.h"
+#include "screens/boot/PostProcessLoader.h"
+#include "screens/boot/Preloader.h"
+#include "screens/boot/SplashManager.h"
+#include "screens/tutorial/ComixView.h"
+#include "services/AdsController.h"
+#include "services/AdsKesmar.h"
+#include "services/DemoAds.h"
+#include "services/GDPR_Controller.h"
+#include "services/KTRLoadingAdsEngine.h"
+#include "services/LogEventController.h"
+#include "services/MainThreadDispatcher.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {
 
 using screens_testing::ScreensTest;
+
+/// A component the scene must hold, by name, and how to find it in the loaded scenes.
+struct Placed {
+  std::string name;
+  std::function<bool(engine::World&)> found;
+};
+
+template <class T>
+Placed Holds(std::string name) {
+  return {std::move(name), [](engine::World& world) { return world.FindObjectOfType<T>(true) != nullptr; }};
+}
+
+// Each start-up scene holds the components that its screens and services are placed in; a
+// component that sits in no scene never runs in the game.
+TEST_F(ScreensTest, EachStartUpSceneHoldsTheComponentsPlacedInIt) {
+  const std::vector<std::pair<std::string, std::vector<Placed>>> scenes = {
+      {"PreSplash",
+       {Holds<MainThreadDispatcher>("MainThreadDispatcher"), Holds<KTR::AdsKesmar>("AdsKesmar"),
+        Holds<KTR::AdsController>("AdsController"), Holds<KTR::LogEventController>("LogEventController"),
+        Holds<GDPR_Controller>("GDPR_Controller")}},
+      {"Splash", {Holds<SplashManager>("SplashManager")}},
+      {"MainPreloader", {Holds<MainPreloaderScript>("MainPreloaderScript"), Holds<PostProcessLoader>("PostProcessLoader")}},
+      {"Comix", {Holds<ComixView>("ComixView")}},
+      {"Menu", {Holds<MenuModel>("MenuModel"), Holds<MenuView>("MenuView")}},
+      {"Preloader",
+       {Holds<Preloader>("Preloader"), Holds<DemoAds>("DemoAds"), Holds<KTR::KTRLoadingAdsEngine>("KTRLoadingAdsEngine")}},
+  };
+  for (const auto& [scene, components] : scenes) {
+    ResetWorld();
+    LoadScene(scene);
+    for (const Placed& component : components) EXPECT_TRUE(component.found(world())) << scene << " lacks " << component.name;
+  }
+}
+
+// The logger runs in the game: the first start stores the install date, so the install-day events
+// can come later.
+TEST_F(ScreensTest, TheFirstStartStoresTheInstallDate) {
+  ASSERT_FALSE(engine::SettingsStore::Current().HasKey("INSTALLDATE"));
+  LoadScene("PreSplash");
+  RunFrames(1);
+  EXPECT_TRUE(engine::SettingsStore::Current().HasKey("INSTALLDATE"));
+}
+
+// In test mode (a development build) the loading screen shows the mock loading banner.
+TEST_F(ScreensTest, InTestModeTheLoadingScreenShowsTheMockLoadingBanner) {
+  KTR::AdsController::Reset();
+  KTR::AdsController::TEST = true;
+  LoadScene("Preloader");
+  RunFrames(1);
+  DemoAds* mock = DemoAds::instance();
+  ASSERT_NE(mock, nullptr);
+  ASSERT_TRUE(mock->_nativeBanner);
+  EXPECT_TRUE(mock->_nativeBanner->object().activeInHierarchy());
+  EXPECT_EQ(mock->_nativeBanner->anchorMin(), (engine::Vector2{0, 0.5f})) << "the loading screen asks for middle left";
+  EXPECT_FALSE(mock->_banner->object().activeSelf());
+  KTR::AdsController::Reset();
+}
 
 TEST_F(ScreensTest, TheTitleTapOfTheScriptLeadsAReturningPlayerFromPreSplashToLocations) {
   const auto saves = dataDir() / "returning-player";
