@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <numeric>
 #include <set>
 #include <unordered_map>
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFont = "DejaVuSans";
+// Where a font lacks a glyph (DejaVu has no Chinese, Japanese or Korean), the first of these
+// that has it draws it. From the Debian package fonts-wqy-microhei.
+constexpr const char* kFallbackFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 // Lines kept per font: enough for every label of a busy screen, few enough to stay small.
 constexpr size_t kLinesKept = 512;
 
@@ -55,10 +59,110 @@ std::pair<std::string, bool> ResolveFile(std::string_view name, FontStyle style)
   return {kDejaVuFolder + base + ".ttf", false};
 }
 
+/// The next code point of UTF-8 text from `i` on (advancing it); a byte that starts no valid
+/// sequence reads as U+FFFD on its own.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || i + extra >= text.size()) {
+    ++i;
+    return U'\uFFFD';
+  }
+  char32_t cp = lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return U'\uFFFD';
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
 }  // namespace
 
 struct Font::Impl {
   TTF_Font* font = nullptr;
+  int size = 0;
+  int styleFlags = 0;  // what the fallbacks draw with: none of them has its own bold face
+  bool fallbacksOpened = false;
+  std::vector<TTF_Font*> fallbacks;
+
+  /// A stretch of a line that one font draws.
+  struct Run {
+    TTF_Font* font;
+    std::string text;
+  };
+
+  TTF_Font* FallbackFor(char32_t cp) {
+    if (!fallbacksOpened) {
+      fallbacksOpened = true;
+      for (const char* file : kFallbackFonts) {
+        if (!std::filesystem::exists(file)) continue;
+        if (TTF_Font* fallback = TTF_OpenFontIndex(file, size, 0)) {
+          TTF_SetFontStyle(fallback, styleFlags);
+          fallbacks.push_back(fallback);
+        }
+      }
+    }
+    for (TTF_Font* fallback : fallbacks)
+      if (TTF_GlyphIsProvided32(fallback, cp)) return fallback;
+    return font;  // nobody has it: the main font's missing-glyph box
+  }
+
+  /// The line cut where the font that has the glyphs changes. Spaces stay with the text before them.
+  std::vector<Run> Runs(std::string_view line) {
+    bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return {{font, std::string(line)}};
+    std::vector<Run> runs;
+    for (size_t i = 0; i < line.size();) {
+      const size_t start = i;
+      const char32_t cp = NextCodePoint(line, i);
+      TTF_Font* want = font;
+      if (cp == U' ' && !runs.empty()) want = runs.back().font;
+      else if (cp >= 0x80 && !TTF_GlyphIsProvided32(font, cp)) want = FallbackFor(cp);
+      if (runs.empty() || runs.back().font != want) runs.push_back({want, ""});
+      runs.back().text.append(line.substr(start, i - start));
+    }
+    return runs;
+  }
+
+  /// The runs drawn white side by side on one baseline, in the main font's line box (a taller
+  /// fallback glyph may lose what stands out of it).
+  SDL_Surface* Draw(const std::vector<Run>& runs) {
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
+    if (runs.size() == 1 && runs[0].font == font) return TTF_RenderUTF8_Blended(font, runs[0].text.c_str(), kWhite);
+    std::vector<int> widths;
+    for (const Run& run : runs) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+      widths.push_back(w);
+    }
+    const int width = std::accumulate(widths.begin(), widths.end(), 0);
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), TTF_FontHeight(font), 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!line) return nullptr;
+    // Transparent white, so that blending the runs in leaves no dark fringe.
+    SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+    int x = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (SDL_Surface* part = TTF_RenderUTF8_Blended(runs[i].font, runs[i].text.c_str(), kWhite)) {
+        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{x, TTF_FontAscent(font) - TTF_FontAscent(runs[i].font), part->w, part->h};
+        SDL_BlitSurface(part, nullptr, line, &at);
+        SDL_FreeSurface(part);
+      }
+      x += widths[i];
+    }
+    return line;
+  }
+
   struct Line {
     std::shared_ptr<Texture> texture;
     std::list<std::string>::iterator age;
@@ -66,7 +170,9 @@ struct Font::Impl {
   std::unordered_map<std::string, Line> lines;
   std::list<std::string> ages;  // most recent first
   ~Impl() {
-    if (font && TTF_WasInit()) TTF_CloseFont(font);
+    if (!TTF_WasInit()) return;
+    for (TTF_Font* fallback : fallbacks) TTF_CloseFont(fallback);
+    if (font) TTF_CloseFont(font);
   }
 };
 
@@ -80,15 +186,16 @@ Font& Font::Get(std::string_view name, int pixelSize, FontStyle style) {
   auto it = fonts.find(key);
   if (it != fonts.end()) return *it->second;
   auto impl = std::make_unique<Impl>();
+  impl->size = pixelSize;
+  impl->styleFlags = (style == FontStyle::Bold || style == FontStyle::BoldItalic ? TTF_STYLE_BOLD : 0) |
+                     (style == FontStyle::Italic || style == FontStyle::BoldItalic ? TTF_STYLE_ITALIC : 0);
   if (EnsureTtf()) {
     auto [file, styled] = ResolveFile(name, style);
     impl->font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!impl->font) {
       Log::Error("font " + file + " cannot be opened: " + TTF_GetError());
     } else if (!styled && style != FontStyle::Normal) {
-      int flags = (style == FontStyle::Bold || style == FontStyle::BoldItalic ? TTF_STYLE_BOLD : 0) |
-                  (style == FontStyle::Italic || style == FontStyle::BoldItalic ? TTF_STYLE_ITALIC : 0);
-      TTF_SetFontStyle(impl->font, flags);
+      TTF_SetFontStyle(impl->font, impl->styleFlags);
     }
   }
   auto font = std::unique_ptr<Font>(new Font(std::move(impl), pixelSize));
@@ -100,9 +207,13 @@ int Font::ascent() const { return impl_->font ? TTF_FontAscent(impl_->font) : si
 
 Vector2 Font::Measure(std::string_view line) const {
   if (!impl_->font) return {line.size() * size_ * 0.5f, static_cast<float>(size_)};
-  int w = 0, h = 0;
-  if (!line.empty()) TTF_SizeUTF8(impl_->font, std::string(line).c_str(), &w, &h);
-  return {static_cast<float>(w), static_cast<float>(TTF_FontHeight(impl_->font))};
+  int width = 0;
+  for (const Impl::Run& run : impl_->Runs(line)) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+    width += w;
+  }
+  return {static_cast<float>(width), static_cast<float>(TTF_FontHeight(impl_->font))};
 }
 
 std::shared_ptr<Texture> Font::Render(std::string_view line) {
@@ -112,7 +223,7 @@ std::shared_ptr<Texture> Font::Render(std::string_view line) {
     impl_->ages.splice(impl_->ages.begin(), impl_->ages, it->second.age);
     return it->second.texture;
   }
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(impl_->font, key.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = impl_->Draw(impl_->Runs(key));
   if (!surface) {
     Log::Error("text \"" + key + "\" cannot be drawn: " + TTF_GetError());
     return nullptr;

@@ -6,7 +6,8 @@
 // Font names: "" or "DejaVuSans" is /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; any other
 // name is first looked up as content/fonts/NAME.ttf, then as a DejaVu file of that name
 // ("DejaVuSans-Bold", "DejaVuSansMono", ...). A font that cannot be opened falls back to the
-// default one, with one log line.
+// default one, with one log line. Glyphs a font lacks (Chinese, Japanese and Korean in DejaVu)
+// are drawn and measured from a fallback font that has them (WenQuanYi Micro Hei).
 #include <memory>
 #include <string>
 #include <string_view>
