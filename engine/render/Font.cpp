@@ -256,7 +256,61 @@ std::shared_ptr<Texture> Font::Render(std::string_view line) {
 
 namespace {
 
-/// Splits text into lines at "\n" and, with a width above 0, between words.
+/// Chinese and Japanese, which write no spaces between words: a line may break between any two
+/// of their characters.
+bool BreaksAround(char32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+/// Marks that never begin a line (closing brackets, stops, small kana) or never end one (opening
+/// brackets).
+bool NeverStartsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！ー）」』】〉》〕ゝゞ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）！？，．：；";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+bool NeverEndsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks = U"（「『【〈《〔（";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+
+/// The pieces a paragraph may break between: words at spaces (the space goes with the break), and
+/// single characters of Chinese and Japanese.
+struct Piece {
+  std::string_view text;
+  bool afterSpace;
+};
+
+std::vector<Piece> Pieces(std::string_view paragraph) {
+  std::vector<Piece> pieces;
+  size_t start = 0;
+  bool afterSpace = false;
+  char32_t previous = 0;
+  for (size_t i = 0; i < paragraph.size();) {
+    const size_t at = i;
+    const char32_t cp = NextCodePoint(paragraph, i);
+    if (cp == U' ') {
+      if (at > start) pieces.push_back({paragraph.substr(start, at - start), afterSpace});
+      start = i;
+      afterSpace = true;
+      previous = 0;
+      continue;
+    }
+    const bool breakHere = at > start && previous && (BreaksAround(previous) || BreaksAround(cp)) &&
+                           !NeverStartsALine(cp) && !NeverEndsALine(previous);
+    if (breakHere) {
+      pieces.push_back({paragraph.substr(start, at - start), afterSpace});
+      start = at;
+      afterSpace = false;
+    }
+    previous = cp;
+  }
+  pieces.push_back({paragraph.substr(start), afterSpace});
+  return pieces;
+}
+
+/// Splits text into lines at "\n" and, with a width above 0, where a line may break.
 std::vector<std::string> BreakLines(std::string_view text, const Font& font, float wrapWidth) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -267,19 +321,16 @@ std::vector<std::string> BreakLines(std::string_view text, const Font& font, flo
       lines.emplace_back(paragraph);
     } else {
       std::string current;
-      size_t i = 0;
-      while (i < paragraph.size()) {
-        size_t space = paragraph.find(' ', i);
-        std::string_view word = paragraph.substr(i, space == std::string_view::npos ? std::string_view::npos : space - i);
-        std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
-        if (!current.empty() && font.Measure(candidate).x > wrapWidth) {
+      bool empty = true;
+      for (const Piece& piece : Pieces(paragraph)) {
+        std::string candidate = empty ? std::string(piece.text) : current + (piece.afterSpace ? " " : "") + std::string(piece.text);
+        if (!empty && font.Measure(candidate).x > wrapWidth) {
           lines.push_back(current);
-          current = std::string(word);
+          current = std::string(piece.text);
         } else {
           current = std::move(candidate);
         }
-        if (space == std::string_view::npos) break;
-        i = space + 1;
+        empty = false;
       }
       lines.push_back(current);
     }

@@ -58,3 +58,30 @@ TEST(FontTest, AMixedLineMeasuresAsItsPartsAndKeepsTheMainFontsHeight) {
   for (int y = 0; y < alone->height(); ++y)
     for (int x = 0; x < alone->width() - 2; ++x) ASSERT_EQ(line->GetPixel32(x, y).a, alone->GetPixel32(x, y).a) << x << "," << y;
 }
+
+// Chinese and Japanese write no spaces: a wrapped line breaks between characters, within the
+// width, and never puts a closing mark at the start of a line. Words with spaces still break there.
+TEST(FontTest, WrappedTextBreaksBetweenCharactersWhereNoSpacesAre) {
+  engine::TextDraw text;
+  text.size = 24;
+  text.wrap = true;
+  text.box = {0, 0, 150, 400};
+  text.text = "デイリーボーナスの準備ができました。受け取ろう！";
+  const auto lines = engine::LayoutText(text);
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const auto& line : lines) {
+    EXPECT_LE(line.box.width, 150) << line.text;
+    EXPECT_FALSE(line.text.starts_with("。") || line.text.starts_with("！") || line.text.starts_with("ー")) << line.text;
+    joined += line.text;
+  }
+  EXPECT_EQ(joined, text.text) << "nothing lost or added";
+
+  text.text = "WIN THE RACE THREE TIMES";
+  std::string words;
+  for (const auto& line : engine::LayoutText(text)) {
+    EXPECT_LE(line.box.width, 150) << line.text;
+    words += (words.empty() ? "" : " ") + line.text;
+  }
+  EXPECT_EQ(words, text.text) << "broken at the spaces only";
+}
