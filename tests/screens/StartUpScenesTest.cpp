@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "engine/app/InputScript.h"
+#include "engine/device/Localization.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/UiText.h"
 #include "screens/boot/MainPreloaderScript.h"
 #include "screens/boot/MenuModel.h"
 #include "screens/boot/PostProcessLoader.h"
@@ -67,6 +69,18 @@ TEST_F(ScreensTest, TheFirstStartStoresTheInstallDate) {
   LoadScene("PreSplash");
   RunFrames(1);
   EXPECT_TRUE(engine::SettingsStore::Current().HasKey("INSTALLDATE"));
+}
+
+TEST_F(ScreensTest, TheMainMenuSpeaksThePlayersLanguage) {
+  auto previous = engine::Localization::Install(
+      std::make_shared<engine::DesktopLocalization>(engine::DesktopLocalization::DefaultFolder(), "ja_JP.UTF-8"));
+  LoadScene("Locations");
+  RunFrames(1);
+  engine::SceneObject* heading = world().Find("Heading");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->GetComponent<engine::UiText>()->text, "ロケーション");
+  ResetWorld();
+  engine::Localization::Install(previous);
 }
 
 // In test mode (a development build) the loading screen shows the mock loading banner.

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Takes the README's screenshots from the game itself: a headless run of the built game (fixed
+1/60 s frames, the software rasteriser, so a run gives the same bytes every time) that starts in a
+scene, in a language, and writes its last frame to docs/screenshots/.
+
+    /usr/bin/python3 tools/screenshots.py            # build the release preset first (./play does)
+    /usr/bin/python3 tools/screenshots.py --check    # reports pictures that no longer match; exit 1
+
+--game PATH runs another build of the game (default build/release/gravelrush).
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SHOTS_DIR = os.path.join(ROOT, "docs", "screenshots")
+
+# file, first scene, the device's language (a locale, as LANG gives it), frames to run
+SHOTS = [
+    ("menu-ja.png", "Locations", "ja_JP.UTF-8", 30),
+]
+
+
+def take(game, scene, locale, frames, out):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
+    env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run([game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
+                              "--window", "1280x720", "--screenshot", out],
+                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0 or not os.path.exists(out):
+        sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", action="store_true", help="report drift instead of writing")
+    parser.add_argument("--game", default=os.path.join(ROOT, "build", "release", "gravelrush"))
+    args = parser.parse_args(argv)
+    if not os.path.exists(args.game):
+        sys.exit("screenshots: no game at %s (build it first)" % args.game)
+    drift = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, scene, locale, frames in SHOTS:
+            fresh = os.path.join(scratch, name)
+            take(args.game, scene, locale, frames, fresh)
+            path = os.path.join(SHOTS_DIR, name)
+            with open(fresh, "rb") as f:
+                picture = f.read()
+            if args.check:
+                if not os.path.exists(path) or open(path, "rb").read() != picture:
+                    drift.append(os.path.relpath(path, ROOT))
+                continue
+            os.makedirs(SHOTS_DIR, exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(picture)
+            print("wrote", os.path.relpath(path, ROOT))
+    if drift:
+        print("screenshots: out of date (run tools/screenshots.py): " + ", ".join(drift), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
