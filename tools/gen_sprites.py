@@ -724,26 +724,25 @@ def test_banner():
     return c
 
 
-def test_loading():
-    c = ad_scene(480, 400, 0.9)
-    draw_text(c, "GRAVELRUSH", 240, 80, 48, YELLOW, weight=9, slant=0.15, outline=INK, outline_width=4,
-              shadow=(3, 4, hexc("000000", 0.4), 2))
-    draw_text(c, "RACE THE HILLS", 240, 128, 20, CREAM, weight=3.4)
-    ad_button(c, 240, 352, 110, 28, "INSTALL", 22)
-    ad_frame(c, 22)
-    ad_badge(c, 410, 28)
+def ad_poster(w, h, slogan):
+    """The mock loading ad and interstitial: the track at dusk, the name, the slogan, a button."""
+    k = h / 400.0
+    c = ad_scene(w, h, 0.9 * k)
+    draw_text(c, "GRAVELRUSH", w / 2, 80 * k, 48 * k, YELLOW, weight=9 * k, slant=0.15, outline=INK,
+              outline_width=4 * k, shadow=(3 * k, 4 * k, hexc("000000", 0.4), 2))
+    draw_text(c, slogan, w / 2, 128 * k, 20 * k, CREAM, weight=3.4 * k)
+    ad_button(c, w / 2, h - 48 * k, 110 * k, 28 * k, "INSTALL", 22 * k)
+    ad_frame(c, 22 * k)
+    ad_badge(c, w - 70, 28 * k)
     return c
+
+
+def test_loading():
+    return ad_poster(480, 400, "RACE THE HILLS")
 
 
 def test_inter():
-    c = ad_scene(960, 540, 1.3)
-    draw_text(c, "GRAVELRUSH", 480, 90, 76, YELLOW, weight=14, slant=0.15, outline=INK, outline_width=6,
-              shadow=(5, 6, hexc("000000", 0.4), 3))
-    draw_text(c, "RACE THE HILLS. SMASH THE RIVALS.", 480, 160, 26, CREAM, weight=4.4)
-    ad_button(c, 480, 480, 150, 34, "INSTALL", 28)
-    ad_frame(c, 26)
-    ad_badge(c, 80, 32)
-    return c
+    return ad_poster(960, 540, "RACE THE HILLS. SMASH THE RIVALS.")
 
 
 def close_button():
@@ -805,10 +804,10 @@ def make_menu():
 
 
 def make_ads():
-    write("ads", "test_banner", test_banner())
-    write("ads", "test_loading", test_loading())
-    write("ads", "test_inter", test_inter())
-    write("ads", "close", close_button())
+    write("ads", "test_banner", test_banner)
+    write("ads", "test_loading", test_loading)
+    write("ads", "test_inter", test_inter)
+    write("ads", "close", close_button)
 
 
 MAKERS = {"splash": make_splash, "title": make_title, "comix": make_comix, "menu": make_menu, "ads": make_ads}

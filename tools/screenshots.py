@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+import generated
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHOTS_DIR = os.path.join(ROOT, "docs", "screenshots")
 
@@ -42,26 +44,14 @@ def main(argv):
     args = parser.parse_args(argv)
     if not os.path.exists(args.game):
         sys.exit("screenshots: no game at %s (build it first)" % args.game)
-    drift = []
+    out = generated.Output("tools/screenshots.py", argv)
     with tempfile.TemporaryDirectory() as scratch:
         for name, scene, locale, frames in SHOTS:
             fresh = os.path.join(scratch, name)
             take(args.game, scene, locale, frames, fresh)
-            path = os.path.join(SHOTS_DIR, name)
             with open(fresh, "rb") as f:
-                picture = f.read()
-            if args.check:
-                if not os.path.exists(path) or open(path, "rb").read() != picture:
-                    drift.append(os.path.relpath(path, ROOT))
-                continue
-            os.makedirs(SHOTS_DIR, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(picture)
-            print("wrote", os.path.relpath(path, ROOT))
-    if drift:
-        print("screenshots: out of date (run tools/screenshots.py): " + ", ".join(drift), file=sys.stderr)
-        return 1
-    return 0
+                out.put(os.path.join(SHOTS_DIR, name), f.read())
+    return out.finish()
 
 
 if __name__ == "__main__":
