@@ -3,6 +3,7 @@
 #include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/device/Localization.h"
 #include "engine/store/SettingsStore.h"
 #include "services/NotificationsWrapper.h"
@@ -32,7 +33,7 @@ engine::DateTime DailyBonus::lastCollectedDB() {
     if (auto parsed = engine::DateTime::Parse(stored, dateTimeFormat)) return *parsed;
     // Only this class writes the key, so a text that does not read was damaged outside the game;
     // it counts as no collection at all rather than stopping the bonus for good.
-    engine::Log::Warning("DailyBonus: the stored \"" + std::string(keyLastCollected) + "\" (" + stored +
+    engine::Log::Warning("DailyBonus: the stored \"" + std::string(keyLastCollected) + "\" (" + engine::Text::Quote(stored) +
                          ") does not read; the bonus starts over");
   }
   const engine::DateTime start =

@@ -51,7 +51,7 @@ void LogEventController::LogEventInstalledDay() {
   const std::string stored = Store().GetString("INSTALLDATE");
   auto installed = ParseTicks(stored);
   if (!installed) {
-    engine::Log::Error("LogEventController: the install date \"" + stored + "\" is not a tick count");
+    engine::Log::Error("LogEventController: the install date " + engine::Text::Quote(stored) + " is not a tick count");
     return;
   }
   // Whole days, the fraction dropped.

@@ -27,6 +27,9 @@ engine::DateTime Now() { return engine::Clock::Now(); }
 
 constinit NamedInstance<GameEnergyLogic> theLogic{"_gameEnergy", {.keep = true}};
 
+// How far ahead of the clock a saved refill time may be and still be waited for.
+constexpr double kMostAheadSeconds = 24 * 60 * 60;
+
 }  // namespace
 
 GameEnergyLogic& GameEnergyLogic::instance() { return theLogic.get(); }
@@ -79,8 +82,8 @@ engine::DateTime GameEnergyLogic::lastAddedDate() {
     // The older form has no year: it is the current one.
     if (!date) date = engine::DateTime::Parse(std::to_string(Now().year()) + "." + stored, dddateFormat);
     if (!date)
-      engine::Log::Warning("Fuel: the saved refill time \"" + stored +
-                           "\" does not read; the refill clock starts now with a full barrel");
+      engine::Log::Warning("Fuel: the saved refill time " + engine::Text::Quote(stored) +
+                           " does not read; the refill clock starts now with a full barrel");
   }
   if (!date) {
     // A first run (or an unreadable time): a full barrel, and the clock from now on.
@@ -88,6 +91,14 @@ engine::DateTime GameEnergyLogic::lastAddedDate() {
     barrel.SetVolume(barrel.maxVolume);
     game.energy = Energy();
     ProgressManager::SetGame(game);
+  }
+  if (date->SecondsSince(Now()) > kMostAheadSeconds) {
+    // A clock set back a little shows a longer period until it catches up; a time further ahead
+    // (a damaged save, a clock that was years off) would hold the refill off for as long.
+    engine::Log::Warning("Fuel: the saved refill time " + engine::Text::Quote(stored) +
+                         " is more than a day ahead of the clock; the refill clock starts now");
+    SetlastAddedDate(*engine::DateTime::Parse(Now().Format(dddateFormat), dddateFormat));
+    return p_lastDate;
   }
   p_lastDate = *date;
   return p_lastDate;

@@ -42,6 +42,9 @@ std::string FullTypeName() {
   else return std::string(F::FullName);
 }
 
+/// Where the text of an entry that did not read whole is kept.
+inline std::string BackupKey(const std::string& key) { return key + ".unreadable"; }
+
 template <class F>
 std::string Key(std::string_view fieldName) {
   std::string key = FullTypeName<F>();
@@ -111,17 +114,29 @@ class ProgressBase {
     target.Fields(load);
   }
 
-  /// The stored value of a field, or nothing (and the field's default) when there is none that reads.
+  /// The stored value of a field, or nothing (and the field's default) when there is none that
+  /// reads. A record reads field by field: a field that does not read takes its default and the
+  /// others keep their values; the stored text is then kept under the backup key, so the next save
+  /// of the field destroys nothing the player had.
   template <class F>
   static std::optional<F> ReadStored(const std::string& key) {
     engine::SettingsStore& store = engine::SettingsStore::Current();
     if (!store.HasKey(key)) return std::nullopt;
-    auto stored = engine::Xml::Deserialize<F>(store.GetString(key));
+    const std::string text = store.GetString(key);
+    std::vector<std::string> skipped;
+    auto stored = engine::Xml::Deserialize<F>(text, &skipped);
+    if (stored && skipped.empty()) return std::move(*stored);
+    const std::string backup = progress_detail::BackupKey(key);
+    if (store.GetString(backup) != text) store.SetString(backup, text);
     if (!stored) {
       engine::Log::Warning("Progress: the saved " + key + " does not read (" + stored.error() +
-                           "); its defaults are used");
+                           "); its defaults are used, the stored text is kept as " + backup);
       return std::nullopt;
     }
+    for (const std::string& error : skipped)
+      engine::Log::Warning("Progress: in the saved " + key + ", " + error +
+                           "; that field takes its default, the others keep theirs (the stored text is kept as " +
+                           backup + ")");
     return std::move(*stored);
   }
 

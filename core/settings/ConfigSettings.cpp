@@ -1,12 +1,12 @@
 #include "core/settings/ConfigSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "core/settings/SettingsAsset.h"
@@ -40,8 +40,9 @@ void ReadAccountFile(ConfigSettings& settings) {
   engine::Json json;
   try {
     json = engine::Json::parse(*text);
-  } catch (const engine::Json::parse_error& error) {
-    engine::Log::Error("ConfigSettings: " + file + ": not JSON (at byte " + std::to_string(error.byte) +
+  } catch (const engine::Json::exception& error) {
+    // The reader's own message quotes the text it stopped at, which may be the password.
+    engine::Log::Error("ConfigSettings: " + file + ": not readable JSON (error " + std::to_string(error.id) +
                        "); the developer account is not read");
     return;
   }
@@ -59,8 +60,44 @@ void ReadAccountFile(ConfigSettings& settings) {
   if (account.password) settings.password = *account.password;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+/// Moves a "user:password@" written into the address into the account fields, so the address,
+/// which logs and messages may show, never carries the password.
+void MoveAccountOutOfAddress(std::string& address, std::string& username, std::string& password) {
+  const size_t scheme = address.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = std::min(address.find_first_of("/?#", start), address.size());
+  const size_t at = address.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < start || at >= end) return;
+  const std::string_view userInfo = std::string_view(address).substr(start, at - start);
+  const size_t colon = userInfo.find(':');
+  if (!userInfo.substr(0, colon).empty()) username = PercentDecoded(userInfo.substr(0, colon));
+  if (colon != std::string_view::npos) password = PercentDecoded(userInfo.substr(colon + 1));
+  address.erase(start, at + 1 - start);
+}
+
 void ApplyDeveloperAccount(ConfigSettings& settings) {
   ReadAccountFile(settings);
+  MoveAccountOutOfAddress(settings.httpAddress, settings.username, settings.password);
   const char* password = std::getenv(ConfigSettings::kPasswordVariable);
   if (password && *password) settings.password = password;
 }
@@ -85,16 +122,13 @@ std::string FtpAddress(std::string_view address) {
   const size_t pathStart = rest.find_first_of("/?#");
   std::string_view authority = rest.substr(0, pathStart);
   std::string_view tail = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
-  const size_t at = authority.rfind('@');
-  std::string_view userInfo = at == std::string_view::npos ? std::string_view() : authority.substr(0, at + 1);
-  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  std::string_view host = authority;
   if (!host.empty() && host.front() == '[') {
     host = host.substr(0, host.find(']') + 1);  // an IPv6 address keeps its colons
   } else if (const size_t colon = host.rfind(':'); colon != std::string_view::npos) {
     host = host.substr(0, colon);
   }
   std::string out = "ftp://";
-  out += userInfo;
   out += host;
   if (tail.empty() || tail.front() != '/') out += '/';
   out += tail;
@@ -124,36 +158,70 @@ int ParseNumber(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-// The long listing form: type and permissions, links, owner, group, size, month, day, time or
-// year, and the name.
-const std::regex& ListingLine() {
-  static const std::regex pattern(
-      R"(^([\-ld])([\-rwx]{9})\s+(\d+)\s+(\w+)\s+(\w+)\s+(\d+)\s+(\w{3})\s+(\d{1,2})\s+([\d:]{4,5})\s+(.*)$)");
-  return pattern;
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+/// The long listing form: type and permissions, links, owner, group, size, month, day, time or
+/// year, and the name, the fields apart by blanks. Read in one pass (a server's line may be of any
+/// length). The parts in order, or nothing when the line is not of this form.
+std::optional<std::array<std::string_view, 10>> SplitListingLine(std::string_view line) {
+  std::array<std::string_view, 10> parts;
+  size_t at = 0;
+  // A field of the characters `allowed`, `min` to `max` long, then at least one blank.
+  auto field = [&](bool (*allowed)(char), size_t min, size_t max) -> std::optional<std::string_view> {
+    size_t start = at;
+    while (at < line.size() && at - start < max && allowed(line[at])) ++at;
+    if (at - start < min || at == line.size() || !IsBlank(line[at])) return std::nullopt;
+    std::string_view text = line.substr(start, at - start);
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    return text;
+  };
+  if (line.empty() || (line[0] != '-' && line[0] != 'l' && line[0] != 'd')) return std::nullopt;
+  parts[0] = line.substr(0, 1);
+  at = 1;
+  auto permission = field([](char c) { return c == '-' || c == 'r' || c == 'w' || c == 'x'; }, 9, 9);
+  auto links = permission ? field(IsDigit, 1, std::string_view::npos) : std::nullopt;
+  auto owner = links ? field(IsWord, 1, std::string_view::npos) : std::nullopt;
+  auto group = owner ? field(IsWord, 1, std::string_view::npos) : std::nullopt;
+  auto size = group ? field(IsDigit, 1, std::string_view::npos) : std::nullopt;
+  auto month = size ? field(IsWord, 3, 3) : std::nullopt;
+  auto day = month ? field(IsDigit, 1, 2) : std::nullopt;
+  auto yearTime = day ? field([](char c) { return IsDigit(c) || c == ':'; }, 4, 5) : std::nullopt;
+  if (!yearTime) return std::nullopt;
+  std::string_view name = line.substr(at);
+  if (name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  parts = {parts[0], *permission, *links, *owner, *group, *size, *month, *day, *yearTime, name};
+  return parts;
 }
 
 }  // namespace
 
 engine::net::Request ConfigSettings::CreateRequest(engine::net::Method webRequestMethod, const std::string& fileName) {
   const ConfigSettings& settings = Instance();
-  engine::net::Request request(FtpAddress(settings.httpAddress) + EscapePath(fileName), webRequestMethod);
-  request.SetAccount(settings.username, settings.password);
+  std::string address = settings.httpAddress;
+  std::string username = settings.username;
+  std::string password = settings.password;
+  MoveAccountOutOfAddress(address, username, password);
+  engine::net::Request request(FtpAddress(address) + EscapePath(fileName), webRequestMethod);
+  request.SetAccount(username, password);
   return request;
 }
 
 ConfigSettings::FTPListDetail::FTPListDetail(std::string_view details) {
-  std::match_results<std::string_view::const_iterator> match;
-  if (!std::regex_match(details.begin(), details.end(), match, ListingLine())) return;
-  Dir = match[1];
-  Permission = match[2];
-  Filecode = match[3];
-  Owner = match[4];
-  Group = match[5];
-  Size = ParseNumber(match[6]);
-  Month = match[7];
-  Day = match[8];
-  YearTime = match[9];
-  Name = match[10];
+  auto match = SplitListingLine(details);
+  if (!match) return;
+  const auto& m = *match;
+  Dir = m[0];
+  Permission = m[1];
+  Filecode = m[2];
+  Owner = m[3];
+  Group = m[4];
+  Size = ParseNumber(std::string(m[5]));
+  Month = m[6];
+  Day = m[7];
+  YearTime = m[8];
+  Name = m[9];
 }
 
 bool ConfigSettings::FTPListDetail::IsDirectory() const { return Dir == "d" || Dir == "D"; }

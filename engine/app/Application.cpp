@@ -129,6 +129,10 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
     }
     world.RunFrame(delta);
   }
+  if (!world.failure().empty()) {
+    std::cerr << identity.name << ": " << world.failure() << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/app/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/Content.h"
@@ -49,10 +51,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     e.frame = *frame;
     if (words.size() < 2) return fail("expected an event after the frame number");
     const std::string& kind = words[1];
+    // Positions are screen pixels: a number past any screen (or not finite) is a typing error.
     auto number = [&](size_t index, float& out) {
       if (index >= words.size()) return false;
       auto v = Text::ParseFloat(words[index]);
-      if (!v) return false;
+      if (!v || !(std::abs(*v) <= kMaxCoordinate)) return false;
       out = *v;
       return true;
     };
@@ -90,6 +93,16 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  // A device or a pipe (/dev/zero) would be read for ever.
+  std::error_code code;
+  if (!std::filesystem::is_regular_file(path, code)) {
+    error = "input script " + path + " is not a file";
+    return std::nullopt;
+  }
+  if (auto size = std::filesystem::file_size(path, code); !code && size > kMaxBytes) {
+    error = "input script " + path + " is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MB";
+    return std::nullopt;
+  }
   auto text = Content::ReadFile(path);
   if (!text) {
     error = "cannot read input script " + path;

@@ -3,6 +3,7 @@
 //   FRAME tap X Y | FRAME touch-down ID X Y | FRAME touch-move ID X Y | FRAME touch-up ID X Y
 //   FRAME key-down KEY | FRAME key-up KEY | FRAME back | FRAME tilt X
 // Positions are screen pixels from the top left; keys are names such as space, left-shift, left.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ class InputScript {
  public:
   /// Parses a script; on a malformed line returns nothing and sets `error` to a message naming it.
   static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+  /// Reads a script file; a path that is no regular file, or a file above kMaxBytes, is an error.
   static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  static constexpr std::uintmax_t kMaxBytes = 64u * 1024 * 1024;
+  /// The largest position or tilt a script may give, either sign.
+  static constexpr float kMaxCoordinate = 1e6f;
 
   const std::vector<ScriptedEvent>& events() const { return events_; }
   /// The events of one frame (1 is the first frame), in script order.

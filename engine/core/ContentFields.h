@@ -2,7 +2,9 @@
 // Field values from JSON content (scene and template components, settings assets), and field copies
 // for clones, both through Fields. A bad value is a ContentError naming the file and the place.
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -68,6 +70,35 @@ struct IsStdArray<std::array<T, N>> : std::true_type {};
 template <class T>
 void ReadValue(const Json& j, T& out, ReadContext& ctx);
 
+/// A whole number of JSON within [min, max] (a number such as 3.0 counts); nothing otherwise.
+inline std::optional<long long> JsonInteger(const Json& j, long long min, long long max) {
+  long long value = 0;
+  if (j.is_number_unsigned()) {
+    auto u = j.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(max)) return std::nullopt;
+    value = static_cast<long long>(u);
+  } else if (j.is_number_integer()) {
+    value = j.get<long long>();
+  } else if (j.is_number_float()) {
+    // Only doubles strictly inside the long long range convert without undefined behaviour.
+    double d = j.get<double>();
+    if (!(d > -9.2e18 && d < 9.2e18) || d != static_cast<double>(static_cast<long long>(d))) return std::nullopt;
+    value = static_cast<long long>(d);
+  } else {
+    return std::nullopt;
+  }
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
+
+/// The limits of an integer type as long long bounds (an unsigned 64-bit type is cut to the signed range).
+template <class T>
+constexpr long long IntegerMax() {
+  return std::numeric_limits<T>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+             ? std::numeric_limits<long long>::max()
+             : static_cast<long long>(std::numeric_limits<T>::max());
+}
+
 /// Reads the fields of a record from a JSON object; keys that are no field are an error
 /// (except those in `ignore`).
 template <class T>
@@ -107,8 +138,11 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if (!j.is_boolean()) ctx.Fail("expected true or false");
     out = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<long long>());
+    if (j.is_number()) {
+      using Underlying = std::underlying_type_t<T>;
+      auto value = JsonInteger(j, static_cast<long long>(std::numeric_limits<Underlying>::min()), IntegerMax<Underlying>());
+      if (!value) ctx.Fail("expected a member name or a whole number in range, found " + j.dump());
+      out = static_cast<T>(*value);
     } else if constexpr (NamedEnum<T>) {
       if (!j.is_string()) ctx.Fail("expected a member name");
       auto value = EnumFromName<T>(j.get<std::string>());
@@ -118,14 +152,18 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
       ctx.Fail("expected a whole number");
     }
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) {
-      if (!(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))))
-        ctx.Fail("expected a whole number");
-    }
-    out = static_cast<T>(j.get<long long>());
+    if (!j.is_number()) ctx.Fail("expected a whole number");
+    auto value = JsonInteger(j, static_cast<long long>(std::numeric_limits<T>::min()), IntegerMax<T>());
+    if (!value)
+      ctx.Fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max()) + ", found " + j.dump());
+    out = static_cast<T>(*value);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ctx.Fail("expected a number");
-    out = static_cast<T>(j.get<double>());
+    double value = j.get<double>();
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max())))
+      ctx.Fail("expected a finite number, found " + j.dump());
+    out = static_cast<T>(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) ctx.Fail("expected a text");
     out = j.get<std::string>();
@@ -138,7 +176,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
       if (j.size() < 2 || j.size() > kMax) ctx.Fail("expected 2 to " + std::to_string(kMax) + " numbers");
       for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ctx.Fail("expected numbers");
-        parts[i] = j[i].get<float>();
+        ReadValue(j[i], parts[i], ctx);
       }
     } else if constexpr (std::is_same_v<T, Color>) {
       if (j.is_string()) {

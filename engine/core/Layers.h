@@ -23,6 +23,7 @@ class Layers {
   static int Define(std::string_view name);
 
   static constexpr uint32_t kAll = 0xFFFFFFFFu;
+  static constexpr int kCount = 32;
 
  private:
   static uint32_t Bit(int layer) { return layer < 0 ? 0u : (1u << layer); }

@@ -45,8 +45,12 @@ Json SceneBuilder::ParseJson(const std::string& text, const std::string& file) {
     if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
     throw ContentError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                        ": malformed JSON (" + what + ")");
+  } catch (const Json::exception& e) {
+    throw ContentError(file + ": not readable JSON (" + std::string(e.what()) + ")");
   }
 }
+
+void SceneBuilder::ClearTemplateCache() { TemplateCache().clear(); }
 
 bool SceneBuilder::SceneExists(std::string_view name) { return Content::Exists("scenes", name, ".json"); }
 
@@ -157,6 +161,13 @@ SceneObject* SceneBuilder::BuildTemplateTree(const std::string& name, Transform*
 SceneObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, ReadContext& ctx, FileScope& scope,
                                        int depth) {
   if (!j.is_object()) ctx.Fail("expected an object");
+  // Each level is a frame of this function and of those that wake and destroy the tree.
+  if (nesting_ >= kMaxNesting) ctx.Fail("objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+  struct Level {
+    int& n;
+    explicit Level(int& count) : n(++count) {}
+    ~Level() { --n; }
+  } level(nesting_);
   static const char* kKeys[] = {"name",  "tag",  "layer", "active",     "template", "position",
                                 "rotation", "scale", "rect", "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -196,8 +207,10 @@ SceneObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, ReadCon
       object->SetTag(t->get<std::string>());
     }
     if (auto l = j.find("layer"); l != j.end()) {
-      if (l->is_number_integer()) {
-        object->SetLayer(l->get<int>());
+      if (l->is_number()) {
+        auto layer = JsonInteger(*l, 0, Layers::kCount - 1);
+        if (!layer) ctx.Fail("\"layer\" must be a layer name or a number from 0 to " + std::to_string(Layers::kCount - 1));
+        object->SetLayer(static_cast<int>(*layer));
       } else if (l->is_string()) {
         int layer = Layers::NameToLayer(l->get<std::string>());
         if (layer < 0) ctx.Fail("no layer named \"" + l->get<std::string>() + "\"");
@@ -228,8 +241,13 @@ SceneObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, ReadCon
     if (auto s = j.find("scale"); s != j.end()) {
       ctx.place.emplace_back("scale");
       Vector3 v = transform.localScale();
-      if (s->is_number()) v = {s->get<float>(), s->get<float>(), s->get<float>()};
-      else ReadValue(*s, v, ctx);
+      if (s->is_number()) {
+        float all = 0;
+        ReadValue(*s, all, ctx);
+        v = {all, all, all};
+      } else {
+        ReadValue(*s, v, ctx);
+      }
       transform.SetLocalScale(v);
       ctx.place.pop_back();
     }

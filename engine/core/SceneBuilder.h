@@ -33,7 +33,12 @@ class SceneBuilder {
   /// Copies a live tree (not yet awake).
   SceneObject* CloneTree(const SceneObject& original, Transform* parent);
 
-  /// Reads JSON text, turning parse errors into ContentErrors with line and column.
+  /// Forgets the templates read so far, so the next build reads their files again.
+  static void ClearTemplateCache();
+  /// How deep objects may sit inside one another, templates included.
+  static constexpr int kMaxNesting = 128;
+  /// Reads JSON text, turning parse errors into ContentErrors with line and column (and any other
+  /// error of the JSON reader, such as a number too large for a double, into a ContentError).
   static Json ParseJson(const std::string& text, const std::string& file);
 
  private:
@@ -51,6 +56,7 @@ class SceneBuilder {
   void Discard(SceneObject* root);
 
   World& world_;
+  int nesting_ = 0;  // objects being built, one inside the other (templates included)
 };
 
 }  // namespace engine

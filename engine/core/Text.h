@@ -23,4 +23,9 @@ std::optional<long long> ParseInt(std::string_view text);
 
 std::string_view Trim(std::string_view text);
 
+/// A value for a log line: in double quotes, at most `limit` bytes of it, quotes, backslashes and
+/// bytes outside printable ASCII escaped, and "..." when it was cut; a damaged stored value may be
+/// megabytes long or hold any byte.
+std::string Quote(std::string_view text, size_t limit = 40);
+
 }  // namespace engine::Text

@@ -154,8 +154,10 @@ void World::EndOfFrameWork() {
             DoUnload(id);
             break;
           }
-      } else {
-        DoLoad(load.name, load.mode);
+      } else if (!DoLoad(load.name, load.mode) && SceneBuilder::SceneExists(load.name)) {
+        // The scene is there but does not read: waiting for it would leave the game on the
+        // scene before it for ever.
+        Fail("the scene \"" + load.name + "\" could not be loaded (see the errors above)");
       }
     }
     RunDestroys();

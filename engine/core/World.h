@@ -183,6 +183,14 @@ class World {
   /// Asks the app to stop after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Stops the app after this frame because the game cannot go on (a scene of the content that
+  /// does not read); the run ends with the reason and a failure exit.
+  void Fail(std::string reason) {
+    if (failure_.empty()) failure_ = std::move(reason);
+    quitRequested_ = true;
+  }
+  /// Empty unless Fail was called.
+  const std::string& failure() const { return failure_; }
 
   // Internal: the component lifecycle, called by SceneObject and the content loader.
   void Register(Component& component);
@@ -238,6 +246,7 @@ class World {
   int nextSceneId_ = 2;
   bool listsDirty_ = false;
   bool quitRequested_ = false;
+  std::string failure_;
   std::unique_ptr<RoutineScheduler> routines_;
   World* previousWorld_ = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "engine/device/DesktopNotifications.h"
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 
+#include "engine/core/ContentFields.h"
 #include "engine/core/Log.h"
 #include "engine/device/CurrentInstance.h"
 #include "engine/device/JsonFile.h"
@@ -30,8 +32,8 @@ std::vector<LocalNotification> Read(const DataFolder& folder) {
   for (size_t i = 0; i < json->size(); ++i) {
     const auto& item = (*json)[i];
     std::string place = file + ": notification " + std::to_string(i);
-    if (!item.is_object() || !item.value("id", nlohmann::json()).is_number_integer() ||
-        !item.value("due", nlohmann::json()).is_string()) {
+    const auto id = item.is_object() ? JsonInteger(item.value("id", nlohmann::json()), INT_MIN, INT_MAX) : std::nullopt;
+    if (!id || !item.value("due", nlohmann::json()).is_string()) {
       Log::Error(place + ": expected an object with a whole-number \"id\" and a \"due\" time");
       continue;
     }
@@ -41,7 +43,7 @@ std::vector<LocalNotification> Read(const DataFolder& folder) {
       continue;
     }
     LocalNotification n;
-    n.id = item["id"].get<int>();
+    n.id = static_cast<int>(*id);
     n.title = TextOf(item, "title");
     n.text = TextOf(item, "text");
     n.due = *due;

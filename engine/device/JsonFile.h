@@ -16,7 +16,8 @@ namespace engine::device {
 std::optional<nlohmann::json> ParseJsonFile(const std::optional<std::string>& text, std::string_view fileName);
 
 /// A JSON file of the data folder that may not be there yet; nothing when it is missing (quietly),
-/// unreadable or not JSON (both logged).
+/// unreadable or not JSON (both logged). A file that is not JSON is moved aside, kept for a look
+/// and out of the way of the next write.
 std::optional<nlohmann::json> ReadDataJson(const DataFolder& folder, std::string_view name);
 
 /// The path of a data-folder file, for error lines.

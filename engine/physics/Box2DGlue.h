@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -90,6 +93,23 @@ struct Pose {
     return {c * d.x + s * d.y, -s * d.x + c * d.y};
   }
 };
+
+// Box2D asserts on a place that is not finite and has no precision left far out: the world ends
+// here, in metres from the origin either way.
+constexpr float kWorldLimit = 1e6f;
+inline std::string WorldRange() { return "range of " + std::to_string(static_cast<long>(kWorldLimit)) + " either way"; }
+inline bool InWorld(Vector2 p) { return std::abs(p.x) <= kWorldLimit && std::abs(p.y) <= kWorldLimit; }  // NaN is not
+
+/// The pose a body is made or moved at: one outside the world is an error naming the object, and
+/// the body stays at the nearest place inside (the origin for a coordinate that is not a number).
+inline Pose PoseInWorld(const Component& c) {
+  Pose pose = Pose::Of(c.transform());
+  if (InWorld(pose.position) && std::isfinite(pose.radians)) return pose;
+  Log::Error("physics: \"" + c.object().name() + "\" is at (" + Text::FormatFloat(pose.position.x) + ", " +
+             Text::FormatFloat(pose.position.y) + "), outside the world's " + WorldRange() + "; its body stays inside");
+  auto inside = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kWorldLimit, kWorldLimit); };
+  return {{inside(pose.position.x), inside(pose.position.y)}, std::isfinite(pose.radians) ? pose.radians : 0.0f};
+}
 
 // Fixtures carry their collider; the second (reversed) chain of an edge collider is marked.
 inline uintptr_t FixtureTag(Collider2D* c, bool reversed) { return reinterpret_cast<uintptr_t>(c) | (reversed ? 1u : 0u); }

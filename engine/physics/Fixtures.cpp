@@ -121,6 +121,17 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
   Collider2D::Live& live = c.live();
   live.needsBuild = false;
   std::vector<ColliderShape> shapes = ShapesInBodyFrame(c, owner);
+  bool inWorld = true;
+  for (const ColliderShape& s : shapes) {
+    for (Vector2 p : s.points) inWorld = inWorld && InWorld(p);
+    inWorld = inWorld && s.radius <= kWorldLimit;  // false for NaN too
+  }
+  if (!inWorld) {
+    Log::Error("physics: a collider of \"" + c.object().name() + "\" reaches outside the world's " + WorldRange() +
+               ", or its size is not a number; it is left out");
+    DetachFixtures(c, ground);
+    return;
+  }
   bool built = !live.built.empty() || !live.fixtures.empty();
   if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;
   DetachFixtures(c, ground);

@@ -161,7 +161,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
 
   void Teleport(Rigidbody2D& rb) {
     Rigidbody2D::Live& live = rb.live();
-    Pose pose = Pose::Of(rb.transform());
+    Pose pose = PoseInWorld(rb);
     live.body->SetTransform(ToB2(pose.position), pose.radians);
     live.body->SetAwake(true);
     if (live.freezeJoint) Freeze(rb);
@@ -331,7 +331,7 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
     rb.transform().SetWatcher(&m);
   }
   if (!live.body) {
-    Pose pose = Pose::Of(rb.transform());
+    Pose pose = PoseInWorld(rb);
     b2BodyDef def;
     def.type = ToB2(rb.bodyType());
     def.position = ToB2(pose.position);

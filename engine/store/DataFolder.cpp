@@ -223,4 +223,31 @@ std::shared_ptr<DataFolder> DataFolder::Install(std::shared_ptr<DataFolder> fold
   return previous;
 }
 
+fs::path DataFolder::MoveAside(std::string_view name) const {
+  auto path = PathOf(name);
+  return path ? MoveAside(*path) : fs::path();
+}
+
+fs::path DataFolder::MoveAside(const fs::path& path, std::initializer_list<std::string_view> companions) {
+  std::string base = path.string() + ".broken-" + Clock::UtcNow().Format("yyyyMMdd-HHmmss");
+  auto taken = [&](const fs::path& target) {
+    std::error_code error;
+    if (fs::exists(target, error)) return true;
+    for (std::string_view suffix : companions)
+      if (fs::exists(target.string() + std::string(suffix), error)) return true;
+    return false;
+  };
+  fs::path target = base;
+  for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code error;
+  fs::rename(path, target, error);
+  if (error) return {};
+  for (std::string_view suffix : companions) {
+    fs::path companion = path.string() + std::string(suffix);
+    std::error_code ignored;
+    if (fs::exists(companion, ignored)) fs::rename(companion, target.string() + std::string(suffix), ignored);
+  }
+  return target;
+}
+
 }  // namespace engine

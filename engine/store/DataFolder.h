@@ -3,6 +3,7 @@
 // here. Callers name files relative to the folder; a name that would reach outside it (a ".."
 // step, an absolute path, a link leading out) is refused with an error in the log.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,13 @@ class DataFolder {
   bool Delete(std::string_view name);
   /// The file's last write time in UTC; nothing when there is no such file.
   std::optional<DateTime> LastWriteTimeUtc(std::string_view name) const;
+  /// Renames a file that does not read to a free "<name>.broken-<time>" beside it, so that nothing
+  /// of it is lost and a fresh one can take its place. Returns the new path, or empty.
+  std::filesystem::path MoveAside(std::string_view name) const;
+
+  /// The same for any file; files named by the path plus a companion suffix ("-wal") go along.
+  static std::filesystem::path MoveAside(const std::filesystem::path& path,
+                                         std::initializer_list<std::string_view> companions = {});
 
   /// The folder the game's code reaches statically. Until the app installs one it is the default
   /// folder named after the running program.

@@ -7,15 +7,16 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
 
 namespace engine {
 
 namespace {
 
-/// Why a database did not open, and whether the file itself is at fault.
+/// Why a database did not open.
 struct OpenFailure {
   std::string reason;
-  bool inUse = false;  // another program holds it: the file is fine, leave it where it is
+  int code = SQLITE_OK;  // the primary result code
 };
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
@@ -30,6 +31,8 @@ struct SettingsStore::Database {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  bool readOnly = false;
+  std::string readOnlyReason;  // why it could not be opened for writing
 
   ~Database() {
     sqlite3_finalize(upsert);
@@ -41,24 +44,26 @@ struct SettingsStore::Database {
 
   bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-  // Opens the file and reads every row into `values`; nothing when the file does not serve.
+  // Opens the file and reads every row into `values`; nothing when the file does not serve. A
+  // database opened read-only is read as it is, and no statement that writes is prepared.
   static std::unique_ptr<Database> Open(const std::filesystem::path& path, std::map<std::string, Value, std::less<>>& values,
-                                        OpenFailure& failure) {
+                                        OpenFailure& failure, bool readOnly = false) {
     auto database = std::make_unique<Database>();
+    database->readOnly = readOnly;
     auto fail = [&]() -> std::unique_ptr<Database> {
-      int code = database->db ? sqlite3_errcode(database->db) & 0xFF : SQLITE_NOMEM;
+      failure.code = database->db ? sqlite3_errcode(database->db) & 0xFF : SQLITE_NOMEM;
       failure.reason = database->Error();
-      failure.inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
       values.clear();
       return nullptr;
     };
-    if (sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-      return fail();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &database->db, flags, nullptr) != SQLITE_OK) return fail();
     sqlite3_busy_timeout(database->db, 2000);
     // WAL: a commit is one append to the log, so a kill at any moment leaves either the old or the
     // new save. FULL syncs the log at each commit, so a save that returned survives a power loss.
-    if (!database->Exec("PRAGMA journal_mode=WAL") || !database->Exec("PRAGMA synchronous=FULL") ||
-        !database->Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+    if (!readOnly &&
+        (!database->Exec("PRAGMA journal_mode=WAL") || !database->Exec("PRAGMA synchronous=FULL") ||
+         !database->Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")))
       return fail();
 
     sqlite3_stmt* select = nullptr;
@@ -83,6 +88,7 @@ struct SettingsStore::Database {
     }
     sqlite3_finalize(select);
     if (step != SQLITE_DONE) return fail();
+    if (readOnly) return database;
 
     if (sqlite3_prepare_v2(database->db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
                            &database->upsert, nullptr) != SQLITE_OK ||
@@ -118,25 +124,6 @@ struct SettingsStore::Database {
 
 namespace {
 
-/// Renames a database that does not serve (with its log files) to a free name beside it, so that
-/// nothing of it is lost and a fresh one can take its place. Returns the new name, or empty.
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::string base = path.string() + ".broken-" + Clock::UtcNow().Format("yyyyMMdd-HHmmss");
-  fs::path target = base;
-  std::error_code error;
-  for (int n = 2; fs::exists(target, error) || fs::exists(target.string() + "-wal", error); ++n)
-    target = base + "-" + std::to_string(n);
-  fs::rename(path, target, error);
-  if (error) return {};
-  for (const char* suffix : {"-wal", "-shm"}) {
-    fs::path log = path.string() + suffix;
-    std::error_code ignored;
-    if (fs::exists(log, ignored)) fs::rename(log, target.string() + suffix, ignored);
-  }
-  return target;
-}
-
 std::mutex& CurrentMutex() {
   static std::mutex mutex;
   return mutex;
@@ -162,13 +149,30 @@ std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   OpenFailure failure;
   store->database_ = Database::Open(path, store->values_, failure);
   if (store->database_) return store;
-  if (failure.inUse) {
-    Log::Error("Settings store: " + path.string() + " is in use (" + failure.reason +
-               "); starting with an empty store that is not saved");
-    return store;
+  switch (ClassifyOpenFailure(failure.code)) {
+    case OpenProblem::InUse:
+      Log::Error("Settings store: " + path.string() + " is in use (" + failure.reason +
+                 "); starting with an empty store that is not saved");
+      return store;
+    case OpenProblem::CannotWrite: {
+      // A full disk, a read-only file or folder, a file that will not open: the save in it is
+      // fine and stays where it is. Shown when it can be read; never written this run.
+      OpenFailure readFailure;
+      store->database_ = Database::Open(path, store->values_, readFailure, true);
+      if (store->database_) {
+        store->database_->readOnlyReason = failure.reason;
+        Log::Error("Settings store: cannot write " + path.string() + " (" + failure.reason +
+                   "); it is read as it is and nothing is saved this run");
+      } else {
+        Log::Error("Settings store: cannot open " + path.string() + " (" + failure.reason +
+                   "); it is left in place and the game runs on an empty store that is not saved");
+      }
+      return store;
+    }
+    case OpenProblem::FileBroken: break;
   }
   if (fs::exists(path, error) || fs::exists(path.string() + "-wal", error)) {
-    fs::path aside = MoveAside(path);
+    fs::path aside = DataFolder::MoveAside(path, {"-wal", "-shm"});
     if (aside.empty()) {
       Log::Error("Settings store: cannot read " + path.string() + " (" + failure.reason +
                  ") nor move it aside; starting with an empty store that is not saved");
@@ -182,6 +186,17 @@ std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     Log::Error("Settings store: cannot create " + path.string() + " (" + failure.reason +
                "); starting with an empty store that is not saved");
   return store;
+}
+
+SettingsStore::OpenProblem SettingsStore::ClassifyOpenFailure(int sqliteCode) {
+  switch (sqliteCode & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return OpenProblem::FileBroken;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM: return OpenProblem::InUse;
+    default: return OpenProblem::CannotWrite;
+  }
 }
 
 template <class T>
@@ -244,6 +259,10 @@ bool SettingsStore::Save() {
     return false;
   }
   Database& db = *database_;
+  if (db.readOnly) {
+    Log::Error("Settings store: not saved, " + path_.string() + " cannot be written (" + db.readOnlyReason + ")");
+    return false;
+  }
   bool ok = db.Exec("BEGIN IMMEDIATE");
   if (ok && cleared_) ok = db.Exec("DELETE FROM settings");
   for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {

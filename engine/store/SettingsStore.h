@@ -27,9 +27,19 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   /// Opens the database at `path` (creating it and its folder when missing) and loads every value.
-  /// A file that cannot be opened or read as a settings database is moved aside under a new name,
-  /// with an error in the log, and the store starts empty on a fresh file.
+  /// A file that SQLite finds is no database or is corrupt is moved aside under a new name, with an
+  /// error in the log, and the store starts empty on a fresh file. Any other failure leaves the file
+  /// where it is (see OpenProblem), and says so in the log.
   static std::shared_ptr<SettingsStore> Open(const std::filesystem::path& path);
+
+  /// What an SQLite result code at opening means for the file.
+  enum class OpenProblem {
+    FileBroken,   // not a database, or corrupt: moved aside, a fresh file takes its place
+    InUse,        // busy, locked, out of memory: left alone; an empty store that is not saved
+    CannotWrite,  // full disk, read-only, cannot open and the rest: left in place, read without
+                  // writing when it can be, else an empty store that is not saved
+  };
+  static OpenProblem ClassifyOpenFailure(int sqliteCode);
 
   bool HasKey(std::string_view key) const;
   /// A key holds one value of one kind; reading it as another kind gives the default.

@@ -246,10 +246,7 @@ std::string ArrayName(std::string itemName) {
 }
 
 bool Bad(const Element& element, std::string_view expected, std::string_view text, std::string& error) {
-  constexpr size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
-  if (text.size() > kShown) shown += "...";
-  error = "element " + element.Where() + ": expected " + std::string(expected) + ", found \"" + shown + "\"";
+  error = "element " + element.Where() + ": expected " + std::string(expected) + ", found " + Text::Quote(text);
   return false;
 }
 

@@ -284,35 +284,52 @@ void WriteElement(Writer& w, std::string_view name, const T& value) {
   }
 }
 
+/// How a read goes: the first error, and (when `skipped` is set) whether a field of a record that
+/// does not read fails the whole record or keeps its default with its error listed there.
+struct ReadState {
+  std::string error;
+  std::vector<std::string>* skipped = nullptr;
+};
+
 template <class T>
-bool ReadElement(const Element& e, T& out, std::string& error);
+bool ReadElement(const Element& e, T& out, ReadState& state);
 
 /// Reads an element that is present: nil gives the type's default (null for an optional).
 template <class T>
-bool ReadNode(const Element& e, T& out, std::string& error) {
+bool ReadNode(const Element& e, T& out, ReadState& state) {
   if (e.IsNil()) {
     out = T{};
     return true;
   }
-  return ReadElement(e, out, error);
+  return ReadElement(e, out, state);
 }
 
 struct FieldReader {
   Element parent;
-  std::string& error;
+  ReadState& state;
   bool ok = true;
   template <class F>
   void operator()(const char* name, F& field) {
     if (!ok) return;
-    if (Element child = parent.Child(name)) ok = ReadNode(child, field, error);
+    Element child = parent.Child(name);
+    if (!child) return;
+    // A failed read leaves the field as it was: each kind is assigned only once it has read whole.
+    if (ReadNode(child, field, state)) return;
+    if (state.skipped) {
+      state.skipped->push_back(std::move(state.error));
+      state.error.clear();
+    } else {
+      ok = false;
+    }
   }
 };
 
 template <class T>
-bool ReadElement(const Element& e, T& out, std::string& error) {
+bool ReadElement(const Element& e, T& out, ReadState& state) {
+  std::string& error = state.error;
   if constexpr (IsOptional<T>::value) {
     typename T::value_type value{};
-    if (!ReadElement(e, value, error)) return false;
+    if (!ReadElement(e, value, state)) return false;
     out = std::move(value);
     return true;
   } else if constexpr (IsVector<T>::value) {
@@ -322,7 +339,7 @@ bool ReadElement(const Element& e, T& out, std::string& error) {
     for (Element child = e.FirstChild(); child; child = child.NextSibling()) {
       if (child.Name() != itemName) continue;
       Item item{};
-      if (!ReadNode(child, item, error)) return false;
+      if (!ReadNode(child, item, state)) return false;
       items.push_back(std::move(item));
     }
     out = std::move(items);
@@ -330,7 +347,7 @@ bool ReadElement(const Element& e, T& out, std::string& error) {
   } else if constexpr (Reflected<T>) {
     // A record present in the text is built anew, as its constructor makes it, then filled.
     T record{};
-    FieldReader fields{e, error};
+    FieldReader fields{e, state};
     record.Fields(fields);
     if (!fields.ok) return false;
     out = std::move(record);
@@ -405,9 +422,11 @@ class Xml {
   }
 
   /// Reads a document as T. A missing declaration, any whitespace and a byte-order mark are fine;
-  /// a root of another name, malformed text or a value of the wrong form is an error.
+  /// a root of another name, malformed text or a value of the wrong form is an error. With
+  /// `skipped`, a field of a record that does not read keeps its default instead, its error added
+  /// there, and the rest of the record still reads.
   template <class T>
-  static XmlResult<T> Deserialize(std::string_view text) {
+  static XmlResult<T> Deserialize(std::string_view text, std::vector<std::string>* skipped = nullptr) {
     xml_detail::Document document(text);
     if (!document.Error().empty()) return XmlResult<T>::Fail(document.Error());
     xml_detail::Element root = document.Root();
@@ -416,8 +435,8 @@ class Xml {
       return XmlResult<T>::Fail("root element <" + std::string(root.Name()) + "> where <" + expected +
                                 "> was expected");
     T value{};
-    std::string error;
-    if (!xml_detail::ReadNode(root, value, error)) return XmlResult<T>::Fail(std::move(error));
+    xml_detail::ReadState state{{}, skipped};
+    if (!xml_detail::ReadNode(root, value, state)) return XmlResult<T>::Fail(std::move(state.error));
     return XmlResult<T>::Ok(std::move(value));
   }
 

@@ -56,6 +56,14 @@ TEST_F(ConfigFileTransferTest, ARequestGoesToTheServerAddressByFtpOnTheDeveloper
     EXPECT_EQ(request.username, "dev");
     EXPECT_EQ(request.password, "s3cret");
   }
+  // An account written into the address moves to the account fields: the address, which logs
+  // may show, keeps no password.
+  Account("http://alice:p%40ss:w@configs.example.com:8080/x/", "dev", "s3cret");
+  EXPECT_EQ(ConfigSettings::Instance().httpAddress, "http://configs.example.com:8080/x/");
+  const net::Request request = ConfigSettings::CreateRequest(net::Method::Get, "f.xml");
+  EXPECT_EQ(request.url, "ftp://configs.example.com/x/f.xml");
+  EXPECT_EQ(request.username, "alice");
+  EXPECT_EQ(request.password, "p@ss:w");
   EXPECT_EQ(Problems(), "");
 }
 
@@ -89,6 +97,11 @@ TEST_F(ConfigFileTransferTest, AListingLineGivesItsNameSizeAndDate) {
     EXPECT_EQ(detail.Date(), c.date) << c.line;
     EXPECT_EQ(detail.FullPath, "");
   }
+
+  // A line of any length reads in one pass (a backtracking matcher ran out of stack on these).
+  const std::string longName(30000, 'n');
+  EXPECT_EQ(Detail("-rw-r--r-- 1 o g 5 Jan 1 2020 " + longName).Name, longName);
+  EXPECT_EQ(Detail("-rw-r--r-- 1 " + longName + " g 5 Jan 1 2020 x").Owner, longName);
 
   const Detail detail("drwxr-xr-x 2 owner group 4096 Mar 7 12:30 configs");
   EXPECT_EQ(detail.Permission, "rwxr-xr-x");

@@ -40,6 +40,7 @@ TEST_F(ConfigSettingsTest, BadAccountFileIsReportedWithoutItsText) {
       std::string(R"({"password": ")") + kSecret + R"(" oops})",
       std::string(R"({"password": [")") + kSecret + R"("]})",
       std::string(R"({"pasword": ")") + kSecret + R"("})",
+      std::string(R"({"password": ")") + kSecret + R"(", "port": 1e400})",  // beyond a double
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

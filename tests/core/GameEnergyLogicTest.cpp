@@ -282,6 +282,19 @@ TEST_F(FuelTest, StoredRefillTimesInTheOlderFormOrInNoFormAtAll) {
   EXPECT_EQ(log().Count("does not read; the refill clock starts now with a full barrel"), 1u);
   ASSERT_TRUE(next.GetFuelForRace());
   EXPECT_EQ(SavedClock(), Now());
+
+  // A time far ahead of the clock (years, as a damaged save may hold) counts as now, so the
+  // barrel refills again from here instead of never.
+  Restart(0);
+  ProgressManager::game().energy = 20;
+  ProgressManager::game().lastAddedDate = clock().NowLocal().AddDays(3000).Format(kStampFormat);
+  GameEnergyLogic& ahead = GameEnergyLogic::instance();
+  RunFrames(1);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "more than a day ahead of the clock; the refill clock starts now"));
+  EXPECT_EQ(SavedClock(), Now());
+  clock().Advance(3 * 60 + 1);
+  RunFrames(1);
+  EXPECT_EQ(ahead.Energy(), 21);
 }
 
 TEST_F(FuelTest, ARestorePeriodOfZeroRefillsAtOnce) {

@@ -164,6 +164,27 @@ TEST_F(ProgressTest, AStoredValueThatDoesNotReadGivesTheDefaultsWithAWarning) {
   EXPECT_EQ(PM::settings(), PM::Settings{});
 }
 
+TEST_F(ProgressTest, AFieldThatDoesNotReadTakesItsDefaultAndTheOthersKeepTheirs) {
+  PM::Game saved;
+  saved.currency = 1234;
+  saved.activeCar = 2;
+  std::string text = engine::Xml::Serialize(saved);
+  const std::string energy = "<energy>0</energy>";
+  ASSERT_NE(text.find(energy), std::string::npos);
+  text.replace(text.find(energy), energy.size(), "<energy>99999999999</energy>");  // beyond an int
+  store().SetString(kGameKey, text);
+  Reload();
+
+  EXPECT_EQ(PM::game().currency, 1234);
+  EXPECT_EQ(PM::game().activeCar, 2);
+  EXPECT_EQ(PM::game().energy, 0);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "/Game/energy"));
+  // The next save writes the record that was read, and the stored text stays under its backup key.
+  PM::SaveAll();
+  EXPECT_EQ(engine::Xml::Deserialize<PM::Game>(store().GetString(kGameKey))->currency, 1234);
+  EXPECT_EQ(store().GetString(std::string(kGameKey) + ".unreadable"), text);
+}
+
 TEST_F(ProgressTest, RecordsSurviveASaveAndALoad) {
   PM::Game& game = PM::game();
   game.currency = 999;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/app/InputScript.h"
+#include "engine/core/Content.h"
 #include "engine/device/Localization.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
@@ -114,6 +115,20 @@ TEST_F(ScreensTest, TheTitleTapOfTheScriptLeadsAReturningPlayerFromPreSplashToLo
   EXPECT_GT(RunUntilLoaded("Locations", static_cast<int>(script->lastFrame()) + 110 + 5 * 60), 0);
   EXPECT_EQ(loaded(), (std::vector<std::string>{"PreSplash", "Splash", "MainPreloader", "Preloader", "Locations"}));
   engine::InputSystem::Of(world()).SetScript(nullptr);
+}
+
+TEST_F(ScreensTest, ASceneOfTheContentThatDoesNotReadEndsTheRunInsteadOfWaitingOnTheSplash) {
+  const auto content = dataDir() / "content";
+  std::filesystem::copy(engine::Content::root(), content, std::filesystem::copy_options::recursive);
+  const auto preloader = content / "scenes" / "MainPreloader.json";
+  std::filesystem::resize_file(preloader, std::filesystem::file_size(preloader) / 2);
+  testing_support::ContentSwap swap(content);
+
+  LoadScene("Splash");
+  for (int frame = 0; frame < 10 * 60 && world().failure().empty(); ++frame) RunFrames(1);
+  EXPECT_NE(world().failure().find("\"MainPreloader\" could not be loaded"), std::string::npos) << world().failure();
+  EXPECT_TRUE(world().quitRequested());
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "MainPreloader.json: line"));
 }
 
 }  // namespace

@@ -62,11 +62,16 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
 
   for (auto [text, line] : {std::pair{"1 tap 1 2\n2 tap x 2\n", 2}, std::pair{"\n\n0 back\n", 3},
                             std::pair{"1 key-down hyperspace\n", 1}, std::pair{"1 wobble\n", 1},
-                            std::pair{"1 touch-down 1 2\n", 1}}) {
+                            std::pair{"1 touch-down 1 2\n", 1}, std::pair{"1 touch-down 1e30 2 3\n", 1},
+                            std::pair{"1 tap 1e39 2\n", 1}, std::pair{"1 tap nan 2\n", 1},
+                            std::pair{"1 tilt -inf\n", 1}, std::pair{"99999999999999999999 back\n", 1}}) {
     error.clear();
     EXPECT_FALSE(engine::InputScript::Parse(text, error));
     EXPECT_NE(error.find("line " + std::to_string(line) + ":"), std::string::npos) << error;
   }
+  // A device would be read for ever: only a regular file is a script.
+  EXPECT_FALSE(engine::InputScript::Load("/dev/zero", error));
+  EXPECT_NE(error.find("is not a file"), std::string::npos) << error;
 }
 
 TEST(CommandLineTest, FlagsAndErrors) {

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -162,6 +163,45 @@ TEST_F(ObjectsTest, MalformedContentIsReportedWithItsFile) {
   EXPECT_EQ(world().Find("A"), nullptr) << "a failed load leaves nothing behind";
   EXPECT_EQ(world().Instantiate("NoSuchTemplate"), nullptr);
   EXPECT_TRUE(log().Contains("template \"NoSuchTemplate\""));
+}
+
+TEST_F(ObjectsTest, ValuesOutOfRangeAndNestingTooDeepAreErrorsNotCrashesOrWrappedNumbers) {
+  std::string deep = R"({"name": "A"})";
+  for (int i = 0; i < 20000; ++i) deep = R"({"children": [)" + deep + "]}";
+  struct Case {
+    const char* name;
+    std::string objects;
+    const char* expected;
+  } cases[] = {
+      {"TooLarge", R"({"position": [1e400, 0]})", "not readable JSON"},
+      {"FloatOverflow", R"({"position": [1e39, 0]})", "position: expected a finite number"},
+      {"IntBelow", R"({"components": [{"type": "Probe", "value": -2147483649}]})", "value: expected a whole number from"},
+      {"IntAbove", R"({"components": [{"type": "Probe", "values": [1, 1e19]}]})", "values[1]: expected a whole number"},
+      {"Fraction", R"({"components": [{"type": "Probe", "value": 2.5}]})", "expected a whole number"},
+      {"Layer", R"({"layer": 40})", "\"layer\" must be"},
+      {"Scale", R"({"scale": -1e300})", "scale: expected a finite number"},
+      {"Deep", deep, "objects nest deeper than"},
+  };
+  TempDir content;
+  std::filesystem::create_directory(content / "scenes");
+  for (const Case& c : cases)
+    TempDir::Write(content / "scenes" / (std::string(c.name) + ".json"), R"({"objects": [)" + c.objects + "]}");
+  testing_support::ContentSwap swap(content.path());
+  for (const Case& c : cases) {
+    log().Clear();
+    EXPECT_FALSE(world().LoadSceneNow(c.name));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, c.expected)) << c.name;
+  }
+
+  // Asked for in a frame, a scene that is there but does not read stops the run; a missing one
+  // is only an error.
+  world().LoadScene("Nowhere");
+  RunFrames(1);
+  EXPECT_EQ(world().failure(), "");
+  world().LoadScene("Layer");
+  RunFrames(1);
+  EXPECT_NE(world().failure().find("\"Layer\" could not be loaded"), std::string::npos) << world().failure();
+  EXPECT_TRUE(world().quitRequested());
 }
 
 TEST_F(ObjectsTest, FrameRunsItsPhasesInOrder) {

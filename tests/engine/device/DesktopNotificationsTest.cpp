@@ -96,6 +96,8 @@ TEST_F(DesktopNotificationsTest, AnUnreadableFileIsAnErrorAndStartsEmpty) {
       {R"({"id": 1})", "expected an array"},
       {R"([{"id": "one", "due": "2026-03-08 12:00:00"}])", "notification 0"},
       {R"([{"id": 1, "due": "tomorrow"}])", "\"due\" is not a time"},
+      {R"([{"id": 1e400, "due": "2026-03-08 12:00:00"}])", "not JSON"},  // beyond a double
+      {R"([{"id": 99999999999, "due": "2026-03-08 12:00:00"}])", "notification 0"},  // beyond an int
   };
   for (const auto& c : cases) {
     std::ofstream(File()) << c.text;
@@ -105,6 +107,11 @@ TEST_F(DesktopNotificationsTest, AnUnreadableFileIsAnErrorAndStartsEmpty) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << c.text;
     EXPECT_TRUE(log.Contains(File().string())) << "the error names the file";
   }
+  // A file that is not JSON is kept aside, out of the way of the next write.
+  size_t aside = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    aside += entry.path().filename().string().starts_with("notifications.json.broken-");
+  EXPECT_EQ(aside, 2u);
   // Good entries beside a bad one are kept.
   std::ofstream(File()) << R"([{"id": 1, "due": "bad"}, {"id": 2, "title": "T", "due": "2026-03-08 12:00:00"}])";
   EXPECT_EQ(DesktopNotifications(Data()).Pending().size(), 1u);

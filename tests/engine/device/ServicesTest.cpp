@@ -65,6 +65,11 @@ TEST(RemoteConfigTest, DesktopFetchReadsTheFileAndReportsCompletion) {
   EXPECT_EQ(completions.back(), false);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.string()));
   EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 60);
+  // So does a number beyond a double, which the reader reports as an error of its own kind.
+  std::ofstream(file) << R"({"TIME_SHOW_INTERS": 1e400})";
+  config.Fetch();
+  EXPECT_EQ(completions.back(), false);
+  EXPECT_EQ(config.GetInt("TIME_SHOW_INTERS", 90), 60);
 
   config.fetchCompleted.Remove(id);
   config.Fetch();
@@ -115,6 +120,13 @@ TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
   engine::DesktopDevice again(options);
   EXPECT_EQ(again.AdConsentMetadata("gdpr", "consent"), "true");
   EXPECT_FALSE(again.AdConsentMetadata("ccpa", "consent").has_value());
+
+  // A file that does not read is taken as no consent yet, never a reason not to start.
+  std::ofstream(folder.path / engine::DesktopDevice::kConsentFileName) << R"({"gdpr": {"consent": 1e400}})";
+  engine::Log::Capture log;
+  engine::DesktopDevice damaged(options);
+  EXPECT_FALSE(damaged.AdConsentMetadata("gdpr", "consent").has_value());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ad_consent.json: not JSON"));
 }
 
 TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -144,4 +145,37 @@ TEST_F(Rigidbody2DTest, NoStepRunsWhileTheTimeScaleIsZero) {
   RunSeconds(1.5f);
   EXPECT_NEAR(Position(box).y, 0.25f, 0.02f);
   EXPECT_EQ(log->Count("begin"), 1);
+}
+
+TEST_F(Rigidbody2DTest, APlaceOrSizeOutsideTheWorldIsAnErrorNamingTheObjectNotAnAssertion) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vector2 at;
+    Vector2 size;
+    const char* expected;
+  } cases[] = {
+      {"Far", {1e30f, 0}, {1, 1}, "\"Far\" is at"},
+      {"Endless", {0, -inf}, {1, 1}, "\"Endless\" is at"},
+      {"NotANumber", {nan, 1}, {1, 1}, "\"NotANumber\" is at"},
+      {"Huge", {0, 0}, {1e30f, 1}, "a collider of \"Huge\" reaches outside"},
+  };
+  for (const Case& c : cases) {
+    log().Clear();
+    SceneObject& box = Box(c.name, c.at, c.size);
+    RunFrames(2);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, c.expected)) << c.name;
+    EXPECT_TRUE(std::isfinite(Position(box).x) && std::isfinite(Position(box).y)) << c.name;
+    world().DestroyImmediate(box);
+  }
+  // A body moved out of the world later stays inside it too (its collider, out of the world with
+  // it, is left out).
+  SceneObject& moved = Box("Moved", {0, 0});
+  RunFrames(1);
+  log().Clear();
+  moved.transform().SetPosition({inf, 0, 0});
+  RunFrames(2);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "\"Moved\""));
+  EXPECT_LE(std::abs(Position(moved).x), 1e6f);
 }

@@ -153,6 +153,38 @@ TEST(SettingsStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST(SettingsStoreTest, OnlyAFileThatIsNoDatabaseOrCorruptIsMovedAside) {
+  using Problem = SettingsStore::OpenProblem;
+  struct Case {
+    int code;
+    Problem problem;
+  } cases[] = {
+      {SQLITE_NOTADB, Problem::FileBroken},     {SQLITE_CORRUPT, Problem::FileBroken},
+      {SQLITE_CORRUPT_INDEX, Problem::FileBroken},
+      {SQLITE_BUSY, Problem::InUse},            {SQLITE_LOCKED, Problem::InUse},
+      {SQLITE_NOMEM, Problem::InUse},
+      {SQLITE_FULL, Problem::CannotWrite},      {SQLITE_READONLY, Problem::CannotWrite},
+      {SQLITE_READONLY_DBMOVED, Problem::CannotWrite}, {SQLITE_CANTOPEN, Problem::CannotWrite},
+      {SQLITE_IOERR_WRITE, Problem::CannotWrite}, {SQLITE_PERM, Problem::CannotWrite},
+      {SQLITE_ERROR, Problem::CannotWrite},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SettingsStore::ClassifyOpenFailure(c.code), c.problem) << c.code;
+
+  // Something in the database's place that cannot be opened stays there, untouched.
+  TempDir dir;
+  const auto path = dir / "settings.db";
+  std::filesystem::create_directory(path);
+  TempDir::Write(path / "keep", "mine");
+  Log::Capture log;
+  auto store = SettingsStore::Open(path);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "left in place"));
+  EXPECT_EQ(TempDir::Read(path / "keep"), "mine");
+  store->SetInt("coins", 5);
+  EXPECT_FALSE(store->Save());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("settings.db.broken-")) << entry.path();
+}
+
 // A child process saves the same keys over and over, each save with a new generation, and is
 // killed at random moments; each time the reopened file holds every key of one single save, and
 // no save that had returned is lost. The file may hold one save more than the child reported (it

@@ -308,4 +308,10 @@ TEST(XmlTest, ReportsTextThatDoesNotRead) {
   auto byte = Xml::Deserialize<Everything>("<Everything><pack>256</pack></Everything>");
   EXPECT_FALSE(byte);
   EXPECT_NE(byte.error().find("unsignedByte"), std::string::npos) << byte.error();
+
+  // The error quotes a short prefix of the value, escaped, however long and odd the value is.
+  auto huge = Xml::Deserialize<PackInfo>("<PackInfo><isOpen>\"\t" + std::string(1 << 20, 'y') + "</isOpen></PackInfo>");
+  EXPECT_LT(huge.error().size(), 200u);
+  EXPECT_NE(huge.error().find(R"(found "\"\tyyy)"), std::string::npos) << huge.error();
+  EXPECT_NE(huge.error().find("(1048578 bytes)"), std::string::npos) << huge.error();
 }
