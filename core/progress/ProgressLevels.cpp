@@ -18,7 +18,9 @@ bool Resize(std::vector<std::optional<Entry>>& entries, size_t length) {
 template <class Entry>
 Entry& LookUp(std::vector<std::optional<Entry>>& entries, int index) {
   std::optional<Entry>& entry = entries.at(static_cast<size_t>(index));
-  if (!entry) entry.emplace();
+  // Assigned rather than emplaced: clang decides default-constructibility of a nested record in
+  // the enclosing class, where it is still incomplete.
+  if (!entry) entry = Entry();
   return *entry;
 }
 

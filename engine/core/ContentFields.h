@@ -256,6 +256,13 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
   }
 }
 
+/// A JSON number as a float: an error unless it is finite as a float.
+inline float ReadFloat(const Json& j, ReadContext& ctx) {
+  float value = 0;
+  ReadValue(j, value, ctx);
+  return value;
+}
+
 /// Maps the objects of an original tree to their copies while cloning.
 struct CloneContext {
   std::map<const SceneObject*, SceneObject*> objects;

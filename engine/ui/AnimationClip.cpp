@@ -39,7 +39,7 @@ AnimatedValue ReadValue(const Json& j, const PropertyName& p, ReadContext& ctx) 
     v.v[0] = j.get<bool>() ? 1.0f : 0.0f;
     v.count = 1;
   } else if (j.is_number()) {
-    float x = j.get<float>();
+    float x = engine::ReadFloat(j, ctx);
     // One number for a vector property sets every part ("scale": 2 is 2 × 2 × 2).
     v.count = p.property == Property::Color ? 1 : p.size;
     for (int i = 0; i < v.count; ++i) v.v[i] = x;
@@ -48,7 +48,7 @@ AnimatedValue ReadValue(const Json& j, const PropertyName& p, ReadContext& ctx) 
       ctx.Fail("expected 1 to " + std::to_string(p.size) + " numbers for \"" + p.name + "\"");
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) ctx.Fail("expected numbers");
-      v.v[i] = j[i].get<float>();
+      v.v[i] = engine::ReadFloat(j[i], ctx);
     }
     v.count = static_cast<int>(j.size());
   } else {
@@ -249,8 +249,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, const std:
         CheckKeys(keys[k], {"time", "value"}, ctx);
         Key key;
         const Json& t = Member(keys[k], "time", ctx);
-        if (!t.is_number() || t.get<float>() < 0) ctx.Fail("\"time\" must be a number from 0 up");
-        key.time = t.get<float>();
+        if (!t.is_number() || engine::ReadFloat(t, ctx) < 0) ctx.Fail("\"time\" must be a number from 0 up");
+        key.time = engine::ReadFloat(t, ctx);
         if (!curve.keys.empty() && key.time < curve.keys.back().time) ctx.Fail("keys must come in time order");
         key.value = ReadValue(Member(keys[k], "value", ctx), *found, ctx);
         last = std::max(last, key.time);
@@ -272,8 +272,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, const std:
   ctx.place.clear();
   clip->length_ = last;
   if (auto l = json.find("length"); l != json.end()) {
-    if (!l->is_number() || l->get<float>() < 0) ctx.Fail("\"length\" must be a number from 0 up");
-    clip->length_ = l->get<float>();
+    if (!l->is_number() || engine::ReadFloat(*l, ctx) < 0) ctx.Fail("\"length\" must be a number from 0 up");
+    clip->length_ = engine::ReadFloat(*l, ctx);
   }
   if (auto w = json.find("wrapMode"); w != json.end()) {
     ctx.place = {"wrapMode"};

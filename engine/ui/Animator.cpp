@@ -50,7 +50,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
         if (p.name.empty()) ctx.Fail("a parameter needs a name");
         if (auto d = pj.find("default"); d != pj.end()) {
           if (p.type == ParameterType::Bool && d->is_boolean()) p.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
-          else if ((p.type == ParameterType::Float || p.type == ParameterType::Int) && d->is_number()) p.defaultValue = d->get<float>();
+          else if ((p.type == ParameterType::Float || p.type == ParameterType::Int) && d->is_number()) p.defaultValue = ReadFloat(*d, ctx);
           else ctx.Fail("\"default\" does not fit the parameter's type");
         }
         c->parameters.push_back(p);

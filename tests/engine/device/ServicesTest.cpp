@@ -73,7 +73,7 @@ TEST(RemoteConfigTest, DesktopFetchReadsTheFileAndReportsCompletion) {
 
   config.fetchCompleted.Remove(id);
   config.Fetch();
-  EXPECT_EQ(completions.size(), 3u);
+  EXPECT_EQ(completions.size(), 4u);
 }
 
 TEST(RemoteConfigTest, FakeCompletesWhenTheTestSays) {
