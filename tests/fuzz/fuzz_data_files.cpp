@@ -10,11 +10,11 @@
 
 #include "core/settings/ConfigSettings.h"
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Device.h"
 #include "engine/device/RemoteConfig.h"
 #include "engine/store/DataFolder.h"
+#include "tests/fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -22,13 +22,11 @@ namespace fs = std::filesystem;
 
 const fs::path& Root() {
   static const fs::path root = [] {
-    std::string pattern = (fs::temp_directory_path() / "gravelrush-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    engine::Log::SetEcho(false);
+    const fs::path folder = MakeScratchFolder();
     // The developer account is read over the game's own settings asset.
     engine::Content::SetRoot(fs::path(GRAVELRUSH_SOURCE_DIR) / "content");
-    engine::DataFolder::Install(std::make_shared<engine::DataFolder>(pattern));
-    return fs::path(pattern);
+    engine::DataFolder::Install(std::make_shared<engine::DataFolder>(folder));
+    return folder;
   }();
   return root;
 }

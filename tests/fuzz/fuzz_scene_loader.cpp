@@ -1,6 +1,7 @@
-// The scene and template loader over any text, with every component of the game registered: the
-// first byte says whether the rest is a scene (which may use the template "Fuzz") or a template
-// that a scene instantiates. A load that fails is an error in the log, never a crash.
+// The scene and template loader over any text, with every component of the game registered and
+// the game's content at hand: the first byte says whether the rest is a scene (which may use the
+// template "Fuzz" or any of the game's) or a template that a scene instantiates. A load that fails
+// is an error in the log, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,11 +10,11 @@
 #include <string>
 
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -21,15 +22,20 @@ namespace fs = std::filesystem;
 
 const fs::path& Root() {
   static const fs::path root = [] {
-    std::string pattern = (fs::temp_directory_path() / "gravelrush-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    fs::create_directories(fs::path(pattern) / "content" / "scenes");
-    fs::create_directories(fs::path(pattern) / "content" / "templates");
-    fs::create_directories(fs::path(pattern) / "data");
-    engine::Log::SetEcho(false);
-    engine::Content::SetRoot(fs::path(pattern) / "content");
-    engine::DataFolder::Install(std::make_shared<engine::DataFolder>(fs::path(pattern) / "data"));
-    return fs::path(pattern);
+    const fs::path folder = MakeScratchFolder();
+    fs::create_directories(folder / "content" / "scenes");
+    fs::create_directories(folder / "content" / "templates");
+    fs::create_directories(folder / "data");
+    // The game's own content beside the fuzzed files, so scenes reach its templates and sprites.
+    const fs::path game = fs::path(GRAVELRUSH_SOURCE_DIR) / "content";
+    for (const auto& entry : fs::directory_iterator(game))
+      if (entry.path().filename() != "scenes" && entry.path().filename() != "templates")
+        fs::create_directory_symlink(entry.path(), folder / "content" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(game / "templates"))
+      fs::create_symlink(entry.path(), folder / "content" / "templates" / entry.path().filename());
+    engine::Content::SetRoot(folder / "content");
+    engine::DataFolder::Install(std::make_shared<engine::DataFolder>(folder / "data"));
+    return folder;
   }();
   return root;
 }
