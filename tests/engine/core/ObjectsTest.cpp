@@ -166,8 +166,10 @@ TEST_F(ObjectsTest, MalformedContentIsReportedWithItsFile) {
 }
 
 TEST_F(ObjectsTest, ValuesOutOfRangeAndNestingTooDeepAreErrorsNotCrashesOrWrappedNumbers) {
-  std::string deep = R"({"name": "A"})";
-  for (int i = 0; i < 20000; ++i) deep = R"({"children": [)" + deep + "]}";
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"children": [)";
+  deep += R"({"name": "A"})";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
   struct Case {
     const char* name;
     std::string objects;

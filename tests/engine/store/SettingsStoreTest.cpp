@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +184,44 @@ TEST(SettingsStoreTest, OnlyAFileThatIsNoDatabaseOrCorruptIsMovedAside) {
   EXPECT_FALSE(store->Save());
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("settings.db.broken-")) << entry.path();
+}
+
+// No file may grow, as on a full disk: a save in rollback-journal form cannot even switch to WAL.
+// It is read as it is and left alone; saves fail with a clear error.
+TEST(SettingsStoreTest, ASaveThatCannotBeWrittenIsReadAndKept) {
+  TempDir dir;
+  const auto path = dir / "settings.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) "
+                           "WITHOUT ROWID; INSERT INTO settings VALUES('coins', 1234)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::string before = TempDir::Read(path);
+  Log::Capture log;
+  std::shared_ptr<SettingsStore> store;
+  {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit full{0, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    store = SettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("coins"), 1234);
+    store->SetInt("coins", 1);
+    EXPECT_FALSE(store->Save());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write " + path.string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not saved"));
+  store.reset();
+  EXPECT_EQ(TempDir::Read(path), before);
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("coins"), 1234);
 }
 
 // A child process saves the same keys over and over, each save with a new generation, and is
