@@ -5,22 +5,11 @@
 #include "engine/physics/Collider2D.h"
 #include "race/RaceManager.h"
 #include "race/objects/ObjectsActivator.h"
+#include "race/objects/props/PropContacts.h"
 #include "race/pools/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(ObjectActor);
 ENGINE_REGISTER_COMPONENT(ObjectGroup);
-
-namespace {
-
-bool IsPlayerCar(const engine::SceneObject& o) { return o.CompareTag("CarMain") || o.CompareTag("CarMainChild"); }
-
-template <class E>
-void PlayByName(E sound) {
-  if (sound == E::none) return;
-  if (auto name = engine::EnumName(sound)) Audio::PlayAsync(*name);
-}
-
-}  // namespace
 
 void ObjectActor::OnCreate() {
   _immortal = Health == 0;
@@ -28,7 +17,7 @@ void ObjectActor::OnCreate() {
 
 void ObjectActor::OnContactBegin(const engine::Collision2D& collision) {
   const float m = collision.relativeVelocity.Length();
-  const bool byPlayer = IsPlayerCar(collision.object());
+  const bool byPlayer = IsPlayerCarPart(collision.object());
   if (!isMain && byPlayer) isMain = true;
   if (!_immortal) {
     Health -= static_cast<int32_t>(m);

@@ -32,12 +32,6 @@ using engine::Vector3;
 
 namespace {
 
-template <class E>
-void PlayByName(E sound) {
-  if (sound == E::none) return;
-  if (auto name = engine::EnumName(sound)) Audio::PlayAsync(*name);
-}
-
 void TurnBody(engine::Rigidbody2D& body, float degrees) {
   engine::Transform& t = body.transform();
   t.SetRotation(t.rotation() + degrees);
@@ -212,32 +206,25 @@ void TransformChanging::OnTriggerBegin(Collider2D& other) {
     if (engine::Transform* target = Target.get()) StopColliding(target->object());
 }
 
-engine::Routine TransformChanging::Change() {
+engine::Routine TransformChanging::EaseTowardsFinish(bool asScale) {
   float progress = 0;
   for (;;) {
     co_await engine::NextFrame{};
     engine::Transform* target = Target.get();
     if (!target) co_return;
     progress += engine::Time::deltaTime() / _Time;
-    target->SetPosition(Vector3::Lerp(target->position(), _finish, std::min(progress, 1.0f)));
+    const float f = std::min(progress, 1.0f);
+    // Appear1's goal is the finish point, taken as a scale.
+    if (asScale) target->SetLocalScale(Vector3::Lerp(target->localScale(), _finish, f));
+    else target->SetPosition(Vector3::Lerp(target->position(), _finish, f));
     if (progress >= 1) break;
   }
   isChanged = true;
 }
 
-engine::Routine Appear1::Change() {
-  float progress = 0;
-  for (;;) {
-    co_await engine::NextFrame{};
-    engine::Transform* target = Target.get();
-    if (!target) co_return;
-    progress += engine::Time::deltaTime() / _Time;
-    // The goal is the finish point, taken as a scale.
-    target->SetLocalScale(Vector3::Lerp(target->localScale(), _finish, std::min(progress, 1.0f)));
-    if (progress >= 1) break;
-  }
-  isChanged = true;
-}
+engine::Routine TransformChanging::Change() { return EaseTowardsFinish(false); }
+
+engine::Routine Appear1::Change() { return EaseTowardsFinish(true); }
 
 engine::Routine Appear::Change() {
   while (_Time > 0) {

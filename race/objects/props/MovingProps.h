@@ -258,6 +258,8 @@ class TransformChanging : public engine::Component {
  protected:
   virtual void PlayStartSound();
   virtual engine::Routine Change();
+  /// Eases Target's position (or its scale) towards `_finish` over `_Time` seconds.
+  engine::Routine EaseTowardsFinish(bool asScale);
 };
 
 class Appear : public TransformChanging {

@@ -1,9 +1,11 @@
 #pragma once
-// How the props tell cars apart: by the other object's physics layer ("Car" is the player car,
-// "EnemyCar" an opponent) or by its tag ("CarMain" and "CarMainChild" the player car's body and
-// parts, "CarEnemy" an opponent).
+// How the level objects tell cars apart: by the other object's physics layer ("Car" is the player
+// car, "EnemyCar" an opponent) or by its tag ("CarMain" and "CarMainChild" the player car's body
+// and parts, "CarEnemy" an opponent); and how they play a sound named by an enumeration.
 #include <string_view>
 
+#include "core/audio/Audio.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 
@@ -23,3 +25,10 @@ inline bool IsPlayerCarPart(const engine::SceneObject& o) {
 void MakeDynamic(engine::Rigidbody2D* body);
 /// Moves an object to the layer "NonCollision", where it stops colliding.
 void StopColliding(engine::SceneObject& o);
+
+/// Plays a sound named by an enumeration member (`none` plays nothing), overlapping others.
+template <class E>
+void PlayByName(E sound) {
+  if (sound == E::none) return;
+  if (auto name = engine::EnumName(sound)) Audio::PlayAsync(*name);
+}
