@@ -1,0 +1,163 @@
+#include "cars/ghost/Car2DGhostModuleBase.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find(separator, start);
+    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+// Fixed decimals with a point, whatever the locale.
+std::string Fixed(float value, int decimals) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text == "-0" || text == "-0.00") text.erase(0, 1);
+  return text;
+}
+
+bool ReadFloat(const std::string& text, float& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  auto result = std::from_chars(begin, end, out);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+int ReadInt(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+void Car2DGhostModuleBase::Init(const std::vector<engine::Ref<engine::Transform>>& wheels, engine::Transform* body,
+                                const std::string& key, int engine, int nitro, int armour, int wheel, int absorber,
+                                const std::vector<int>& rams, int decal, int color) {
+  Wheels = wheels;
+  Body = body;
+  _recordName = key;
+  std::string ramDigits;
+  for (int ram : rams) ramDigits += std::to_string(ram + 1);
+  std::string s(1, _separator);
+  tempShadowCar = std::to_string(engine) + s + std::to_string(nitro) + s + std::to_string(armour) + s +
+                  std::to_string(wheel) + s + std::to_string(absorber) + s + ramDigits + s + std::to_string(decal + 1) + s +
+                  std::to_string(color);
+  Inited = true;
+}
+
+std::string Car2DGhostModuleBase::FormatFrame(engine::Vector2 position, float degrees) {
+  float angle = std::fmod(degrees, 360.0f);
+  if (angle < 0) angle += 360.0f;
+  return Fixed(position.x, 2) + " " + Fixed(position.y, 2) + " " + Fixed(angle, 0) + "|";
+}
+
+std::string Car2DGhostModuleBase::KeyForCar(char digit) const {
+  std::string key = _recordName;
+  if (!key.empty()) key.back() = digit;
+  return key;
+}
+
+void Car2DGhostModuleBase::StartRecording() {
+  Enabled = true;
+  if (_recordName.empty()) return;
+  isWrite = true;
+  StartCourotine(UpdateModule(this, life.watch()));
+}
+
+void Car2DGhostModuleBase::StartPlay() {
+  Enabled = true;
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  std::string found;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    std::string key = KeyForCar(digit);
+    if (!key.empty() && store.HasKey(key)) {
+      found = key;
+      break;
+    }
+  }
+  if (found.empty()) return;
+  _recordName = found;
+  _alllineReaded = store.GetString(found);
+  _lineReaded = Split(_alllineReaded, _separatorS);
+  _arraySplited = Split(_lineReaded.front(), _separator);
+  if (!GhostSkinEvent.empty() && _recordName.back() == '0' && _arraySplited.size() >= 8) {
+    std::vector<int> tuning;
+    for (char c : _arraySplited[5])
+      if (c >= '0' && c <= '9') tuning.push_back(c - '0' - 1);
+    GhostSkinEvent.Raise(ReadInt(_arraySplited[2]), ReadInt(_arraySplited[3]), ReadInt(_arraySplited[1]),
+                         ReadInt(_arraySplited[0]), ReadInt(_arraySplited[4]), tuning, ReadInt(_arraySplited[6]) - 1,
+                         ReadInt(_arraySplited[7]));
+  }
+  isWrite = false;
+  StartCourotine(UpdateModule(this, life.watch()));
+}
+
+bool Car2DGhostModuleBase::Play(int piece) {
+  std::vector<std::string> fields = piece == 0 ? _arraySplited : Split(_lineReaded[piece], _separator);
+  size_t first = piece == 0 ? 8 : 0;
+  float x, y, angle;
+  if (fields.size() < first + 3 || !ReadFloat(fields[first], x) || !ReadFloat(fields[first + 1], y) ||
+      !ReadFloat(fields[first + 2], angle))
+    return false;
+  engine::Vector3 at = Body->position();
+  Body->SetPosition({x, y, at.z});
+  Body->SetRotation(angle);
+  for (const auto& wheel : Wheels)
+    if (wheel) wheel->SetRotation(rotZ * static_cast<float>(piece));
+  return true;
+}
+
+engine::Routine Car2DGhostModuleBase::UpdateModule(Car2DGhostModuleBase* self, std::weak_ptr<void> alive) {
+  while (!alive.expired() && self->Inited) {
+    if (self->Enabled && engine::Time::timeScale() != 0) {
+      if (!self->isWrite) {
+        if (!self->Body) co_return;
+        if (!self->Play(self->i)) co_return;
+        if (self->i < static_cast<int>(self->_lineReaded.size()) - 10) ++self->i;
+      } else if (self->Body) {
+        self->tempShadow = FormatFrame(self->Body->position().xy(), self->Body->rotation());
+        self->shadowList.push_back(self->tempShadow);
+      } else {
+        // The recorded car went while the race goes on: keep what it drove.
+        self->SaveRecord();
+        co_return;
+      }
+    }
+    co_await engine::EndOfFrame{};
+  }
+}
+
+void Car2DGhostModuleBase::SaveRecord(float t) { StartCourotine(SaveLater(this, life.watch(), t)); }
+
+engine::Routine Car2DGhostModuleBase::SaveLater(Car2DGhostModuleBase* self, std::weak_ptr<void> alive, float t) {
+  co_await engine::WaitSeconds{t};
+  if (!alive.expired()) self->SaveRecord();
+}
+
+void Car2DGhostModuleBase::SaveRecord() {
+  if (shadowList.empty() || _recordName.empty()) return;
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    std::string key = KeyForCar(digit);
+    if (store.HasKey(key)) store.DeleteKey(key);
+  }
+  std::string value = tempShadowCar;
+  value += _separator;
+  for (const std::string& frame : shadowList) value += frame;
+  store.SetString(_recordName, value);
+  store.Save();
+}

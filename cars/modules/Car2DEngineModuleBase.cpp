@@ -1,0 +1,57 @@
+#include "cars/modules/Car2DEngineModuleBase.h"
+
+#include <cmath>
+
+void Car2DEngineModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, engine::SceneObject* Car) {
+  Wheels = wheels;
+  car = Car;
+  Inited = true;
+  BaseMaxSpeed = MaxSpeed;
+}
+
+void Car2DEngineModuleBase::ChangeDifficult(int dif) {
+  float factor = dif == 1 ? 1.1f : dif == 2 ? 1.2f : 1.0f;
+  MaxSpeed *= factor;
+  Torque *= factor;
+}
+
+void Car2DEngineModuleBase::Break(bool onoff, engine::SceneObject* cars) {
+  if (!Inited) return;
+  if (!car) car = cars;
+  if (!car) return;
+  if (auto* body = car->GetComponent<engine::Rigidbody2D>())
+    body->SetConstraints(onoff ? engine::RigidbodyConstraints2D::FreezePositionX : engine::RigidbodyConstraints2D::None);
+}
+
+void Car2DEngineModuleBase::Move(float direction) {
+  if (!Inited || !Enabled || Wheels.empty()) return;
+  if (engine::Rigidbody2D* first = Wheels.front().get()) Speed = std::fabs(first->angularVelocity());
+  for (const auto& ref : Wheels) {
+    engine::Rigidbody2D* wheel = ref.get();
+    if (!wheel) continue;
+    float omega = wheel->angularVelocity();
+    // The limit holds in the wanted direction only: a wheel spinning the wrong way gets it all.
+    if ((direction < 0 && omega < MaxSpeed) || (direction > 0 && omega > -MaxSpeed))
+      wheel->AddTorque(-direction * Torque * 100.0f, engine::ForceMode2D::Force);
+  }
+}
+
+void Car2DEngineModuleBase::InitAI(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, int) {
+  Wheels = wheels;
+  StartCourotine(AIEngine(this, life.watch()));
+  Inited = true;
+}
+
+engine::Routine Car2DEngineModuleBase::AIEngine(Car2DEngineModuleBase* self, std::weak_ptr<void> alive) {
+  if (self->Difficult == 2) {
+    self->MaxSpeed *= 1.2f;
+    self->Torque *= 1.2f;
+  } else if (self->Difficult == 1) {
+    self->MaxSpeed *= 1.1f;
+    self->Torque *= 1.1f;
+  }
+  while (!alive.expired() && !self->Wheels.empty() && self->Wheels.front()) {
+    if (self->Enabled) self->Move(1);
+    co_await engine::NextPhysicsStep{};
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The suspension: a hub per wheel on a spring and a slider under the car body, the wheel on a
+// hinge of the hub; wheel friction, spring settings, masses, the body's turning on command, the
+// idle bob of the springs and the opponents' self-levelling. WheelComponent reports a wheel's
+// contacts. Angles in degrees, turning rates in degrees per second.
+#include <memory>
+#include <vector>
+
+#include "cars/modules/Car2DModuleBase.h"
+#include "engine/core/Event.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+class ISuspensionModule {
+ public:
+  virtual ~ISuspensionModule() = default;
+  virtual void Init(engine::Rigidbody2D* body, const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels) = 0;
+  virtual void UpdateSettings() = 0;
+  virtual void SetFrictionCoeficient(float _friction, float _bouncines) = 0;
+  virtual void ChangeDifficult(int dif) = 0;
+  virtual void Rotate(float direction) = 0;
+};
+
+class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModule {
+ public:
+  float BodyMass = 0;
+  float WheelMass = 0;
+  float SpringMass = 0;
+  /// Travel of each hub along its slider: −Distance/2 .. +Distance/2 (metres).
+  float Distance = 0;
+  float Frequency = 0;
+  /// The frequency every spring gets (hertz).
+  float MaxFriquency = 20;
+  float Damping = 0;
+  float WheelsFriction = 0.5f;
+  /// Body turning rate for a full rotate command, degrees per second.
+  float RotationAcceleration = 0;
+  std::vector<engine::Ref<engine::SpringJoint2D>> Springs;
+  bool Enabled = false;
+  bool Inited = false;
+  engine::Ref<engine::Rigidbody2D> Body;
+  std::vector<engine::Ref<engine::Rigidbody2D>> Wheels;
+  float dist = 0;
+  bool up = true;
+  bool isShake = true;
+  int Difficult = 1;
+  bool _isFly = false;
+  float _flyHeight = 10;
+  engine::Ref<engine::Rigidbody2D> rearwheel;
+  engine::Ref<engine::Rigidbody2D> frontwheel;
+  float StartDistance = 0;
+
+  void Init(engine::Rigidbody2D* body, const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels) override;
+  void UpdateSettings() override;
+  void SetFrictionCoeficient(float _friction, float _bouncines) override;
+  void ChangeDifficult(int dif) override;
+  void Rotate(float direction) override;
+  float RotationSpeed() const;
+  void SetRotationSpeed(float degreesPerSecond);
+  void AddHubs(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, engine::Rigidbody2D& body);
+  void FindSprings();
+  void OnEnable() { SetFrictionCoeficient(WheelsFriction, 0.5f); }
+  void InitAI(engine::Rigidbody2D* body, const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, int dif);
+  /// The material the wheels share since the last SetFrictionCoeficient.
+  const std::shared_ptr<engine::PhysicsMaterial2D>& wheelMaterial() const { return material_; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("BodyMass", BodyMass);
+    v("WheelMass", WheelMass);
+    v("SpringMass", SpringMass);
+    v("Distance", Distance);
+    v("Frequency", Frequency);
+    v("MaxFriquency", MaxFriquency);
+    v("Damping", Damping);
+    v("WheelsFriction", WheelsFriction);
+    v("RotationAcceleration", RotationAcceleration);
+    v("Springs", Springs);
+    v("isShake", isShake);
+    v("Difficult", Difficult);
+  }
+
+ private:
+  static engine::Routine Shake(Car2DSuspensionModuleBase* self, std::weak_ptr<void> alive);
+  static engine::Routine AISuspension(Car2DSuspensionModuleBase* self, std::weak_ptr<void> alive);
+  std::shared_ptr<engine::PhysicsMaterial2D> material_;
+};
+
+/// On each wheel: tells every contact point of every physics step in which the wheel touches
+/// something (isWheel is always true).
+class WheelComponent : public engine::Component {
+ public:
+  using WheelCollis = engine::Event<const engine::Collision2D&, bool>;
+  WheelCollis WheelCollisEvent;
+
+  void OnContactStay(const engine::Collision2D& collision) override { Report(collision); }
+
+  template <class V>
+  void Fields(V&) {}
+
+ private:
+  void Report(const engine::Collision2D& collision);
+};

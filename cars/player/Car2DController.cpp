@@ -1,0 +1,459 @@
+#include "cars/player/Car2DController.h"
+
+#include <cmath>
+#include <string>
+
+#include "cars/ai/Car2DAIController.h"
+#include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
+#include "core/tables/CarData.h"
+#include "core/tables/CarsValues.h"
+#include "core/tables/Config.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "race/RaceManager.h"
+#include "screens/hud/LablesControll.h"
+#include "services/GameCenterWrapper.h"
+
+ENGINE_REGISTER_COMPONENT(Car2DController);
+
+namespace {
+
+// Entry `index` of a table's list, or nothing (and a warning naming the table) when it lacks it.
+template <class T>
+const T* Entry(const std::vector<T>& list, int index, const std::string& table, const char* field) {
+  if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[index];
+  engine::Log::Warning(table + ": " + field + " has no entry " + std::to_string(index) + "; the value stays");
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- wheels
+
+float Car2DController::Wheel::AngularVel() const { return _wheel ? std::fabs(_wheel->angularVelocity()) : 0.0f; }
+
+engine::CollectionSprite* Car2DController::Wheel::WheelSprite() {
+  if (!_sprite && _wheel) _sprite = _wheel->object().GetComponent<engine::CollectionSprite>();
+  return _sprite.get();
+}
+
+void Car2DController::Wheel::SetPoint(const engine::Collision2D& collision, bool) {
+  static const int ground = engine::Layers::NameToLayer("Ground");
+  if (collision.collider && collision.object().layer() == ground && !collision.contacts.empty()) {
+    Point = collision.contacts.front().point;
+    CollNum = 3;
+  } else {
+    Point = {};
+  }
+}
+
+// ---------------------------------------------------------------- parts of the car
+
+void Car2DController::SetEnabled(bool value) {
+  _enabled = value;
+  WeaponModule.Enabled = value;
+  TurboModule.Enabled = value;
+  HealthModule.Enabled = value;
+  EngineModule.Enabled = value;
+  SuspensionModule.Enabled = value;
+}
+
+NEWCar2DSkinerModule& Car2DController::SkinerModule() {
+  if (!_skinerModule) _skinerModule = object().GetOrAddComponent<NEWCar2DSkinerModule>();
+  return *_skinerModule;
+}
+
+const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DController::WheelsRigitbodies() {
+  if (!wheelsFound_) {
+    wheelsFound_ = true;
+    for (auto* collider : object().GetComponentsInChildren<engine::CircleCollider2D>(true)) {
+      if (collider->isTrigger() || &collider->object() == &object()) continue;
+      if (auto* body = collider->object().GetComponent<engine::Rigidbody2D>()) wheelsrigitbodyes.push_back(body);
+    }
+  }
+  return wheelsrigitbodyes;
+}
+
+std::vector<engine::Ref<engine::Transform>> Car2DController::WheelsTransforms() {
+  std::vector<engine::Ref<engine::Transform>> out;
+  for (const auto& wheel : WheelsRigitbodies())
+    if (wheel) out.push_back(&wheel->transform());
+  return out;
+}
+
+std::vector<engine::SceneObject*> Car2DController::BodyObjects() {
+  std::vector<engine::SceneObject*> parts;
+  if (engine::CollectionSprite* body = SkinerModule().BodySkin.BodySprites.get()) parts.push_back(&body->object());
+  if (auto* hull = object().GetComponentInChildren<engine::PolygonCollider2D>(true)) parts.push_back(&hull->object());
+  return parts;
+}
+
+std::vector<engine::Ref<engine::Rigidbody2D>> Car2DController::BodyRegitBodyes() {
+  std::vector<engine::Ref<engine::Rigidbody2D>> bodies;
+  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>()) bodies.push_back(body);
+  return bodies;
+}
+
+engine::Transform* Car2DController::Player() {
+  if (!playerFound_) {
+    playerFound_ = true;
+    player = transform().Find("Player");
+  }
+  return player.get();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Car2DController::Init() {
+  UseKeyBoard = false;
+  CarSettings();
+  auto* ownBody = GetComponent<engine::Rigidbody2D>();
+  SuspensionModule.Init(ownBody, WheelsRigitbodies());
+
+  auto& levels = ProgressManager::levels();
+  int carNumber = ProgressManager::game().activeCar;
+  ProgressManager::CarUpgrades& upgrades = ProgressManager::Car();
+  std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(carNumber);
+  GhostModule.Init(WheelsTransforms(), &transform(), key, upgrades.engineActLev, upgrades.nitroActLev, upgrades.armorActLev,
+                   upgrades.activeWheel, upgrades.activeAbsorber, upgrades.ramSkiner, upgrades.activeDecal,
+                   upgrades.activeColor);
+
+  EngineModule.Init(WheelsRigitbodies(), &object());
+
+  NEWCar2DSkinerModule::BodyNEW& body = SkinerModule().BodySkin;
+  HealthModule.Init([&body](uint8_t index, float rate) { body.CheckBodyDetail(index, rate); }, BodyObjects(), 3);
+  HealthModule.OnDieEvent.Add([this] { Death(); });
+
+  TurboModule.carBody = ownBody;
+  TurboModule.Init(BodyRegitBodyes());
+
+  WeaponModule.Init(&transform(), &NEWCar2DSkinerModule::Rocket::SetSprite);
+
+  // Cars 2 and 3 come fully built and the ghost keeps the template's look: neither is dressed
+  // nor upgraded.
+  if (carNumber != 2 && carNumber != 3 && object().name() != "Ghost") {
+    SkinerModule().Init(upgrades.armorActLev, upgrades.activeWheel, upgrades.nitroActLev, upgrades.engineActLev,
+                        upgrades.activeAbsorber, &upgrades.ramSkiner, upgrades.activeDecal, -1, upgrades.activeWeapon);
+    if (carNumber == 0) SkinerModule().BodySkin.SetBodyColor(upgrades.activeColor);
+    UpdateCarSettings();
+  }
+
+  HealthModule.OnHealthChangeEvent.Add([this] { CheckSmoke(); });
+  InitSmoke();
+  FindTurbo();
+
+  Wheels.clear();
+  for (const auto& wheelBody : WheelsRigitbodies()) {
+    if (!wheelBody) continue;
+    Wheel record(wheelBody.get());
+    if (auto* collider = wheelBody->object().GetComponent<engine::CircleCollider2D>()) record.material = collider->sharedMaterial();
+    record.MaxFriction = record.material ? record.material->friction() : engine::PhysicsMaterial2D::kDefaultFriction;
+    Wheels.push_back(std::move(record));
+  }
+  for (size_t i = 0; i < Wheels.size(); ++i) {
+    if (!Wheels[i]._wheel) continue;
+    auto* reporter = Wheels[i]._wheel->object().GetOrAddComponent<WheelComponent>();
+    reporter->WheelCollisEvent.Add([this, i](const engine::Collision2D& collision, bool wheel) {
+      if (i < Wheels.size()) Wheels[i].SetPoint(collision, wheel);
+    });
+  }
+
+  if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
+  isTilt = ProgressManager::settings().isTilt;
+  UpdateLables();
+  maxHp = HealthModule.MaxValue;
+}
+
+void Car2DController::CarSettings() {
+  int carNumber = ProgressManager::levels().isTurnire ? 4 : ProgressManager::game().activeCar;
+  auto data = Config::Load<CarsValues::StartData>("CarStartValue_" + std::to_string(carNumber));
+  HealthModule.MaxValue = data._health.BaseValue;
+  HealthModule.Value = data._health.BaseValue;
+  EngineModule.MaxSpeed = data._engine.MaxSpeed;
+  EngineModule.Torque = data._engine.Torque;
+  const auto& s = data._suspansion;
+  SuspensionModule.BodyMass = s.BodyMass;
+  SuspensionModule.WheelMass = s.WheelMass;
+  SuspensionModule.SpringMass = s.SpringMass;
+  SuspensionModule.Distance = s.Distance;
+  SuspensionModule.Frequency = s.Frequency;
+  SuspensionModule.Damping = s.Damping;
+  SuspensionModule.WheelsFriction = s.WheelsFriction;
+  SuspensionModule.RotationAcceleration = s.RotationAcceleration;
+  TurboModule.Power = data._turbo.Power;
+  TurboModule.Angle = data._turbo.Angle;
+  TurboModule.barrel.MaxValue = data._turbo.MaxValue;
+  TurboModule.barrel.Value = data._turbo.Value;
+  TurboModule.barrel.UsageValue = data._turbo.UsageValue;
+  TurboModule.barrel.RestoreTime = data._turbo.RestoreTime;
+  WeaponModule.barrel.MaxValue = data._rockets.MaxValue;
+  WeaponModule.barrel.Value = data._rockets.Value;
+  WeaponModule.StartPower = data._rockets.StartPower;
+  WeaponModule.PauseTime = data._rockets.PauseTime;
+  if (data._rockets._Rocket) {
+    const auto& rocket = *data._rockets._Rocket;
+    WeaponModule.FlyTime = rocket.FlyTime;
+    WeaponModule.AngularSpeed = rocket.AngularSpeed;
+    WeaponModule.Speed = rocket.Speed;
+    WeaponModule.RocketNum = rocket.number;
+    WeaponModule.SpriteName = rocket.spriteName;
+    WeaponModule.dmg = rocket.dmg;
+  }
+  RamDamageBase = data.ramDefaultDamage;
+}
+
+void Car2DController::UpdateCarSettings() {
+  int carNumber = ProgressManager::game().activeCar;
+  std::string table = "CarSettings" + std::to_string(carNumber);
+  auto data = Config::Load<CarData>(table);
+  const ProgressManager::CarUpgrades& upgrades = ProgressManager::Car();
+  if (upgrades.armorActLev > 0)
+    if (const float* v = Entry(data.Health, upgrades.armorActLev - 1, table, "Health")) HealthModule.UpdateModuleValue(*v);
+  if (upgrades.activeWheel > 0)
+    if (const float* v = Entry(data.Wheels, upgrades.activeWheel - 1, table, "Wheels")) SuspensionModule.SetFrictionCoeficient(*v, 0.5f);
+  if (upgrades.nitroActLev > 0)
+    if (const float* v = Entry(data.Turbo, upgrades.nitroActLev - 1, table, "Turbo")) TurboModule.UpdateModuleValue(*v);
+  if (upgrades.engineActLev > 0)
+    if (const float* v = Entry(data.Engine, upgrades.engineActLev - 1, table, "Engine")) EngineModule.MaxSpeed = *v;
+  if (upgrades.activeAbsorber > 0)
+    if (const float* v = Entry(data.Suspansion, upgrades.activeAbsorber - 1, table, "Suspansion")) {
+      SuspensionModule.MaxFriquency = *v;
+      SuspensionModule.UpdateSettings();
+    }
+  for (size_t i = 0; i < upgrades.ramSkiner.size(); ++i)
+    if (upgrades.ramSkiner[i] > 0)
+      if (const float* v = Entry(data.Ram, static_cast<int>(i), table, "Ram")) RamDamageCoef += *v;
+  if (upgrades.activeWeapon > 0) {
+    const auto* rocket = Entry(data.Rockets, upgrades.activeWeapon - 1, table, "Rockets");
+    if (rocket && *rocket) {
+      WeaponModule.SpriteName = (*rocket)->spriteName;
+      WeaponModule.RocketNum = (*rocket)->number;
+      WeaponModule.dmg = (*rocket)->dmg;
+      WeaponModule.UpdateModuleValues();
+    } else if (rocket) {
+      engine::Log::Warning(table + ": Rockets entry " + std::to_string(upgrades.activeWeapon - 1) + " is empty; the value stays");
+    }
+  }
+}
+
+void Car2DController::InitSmoke() {
+  if (rigidbody) return;
+  rigidbody = GetComponent<engine::Rigidbody2D>();
+  engine::SceneObject* smoke = world().Instantiate("smoke_03", {}, 0, &transform());
+  if (!smoke) return;
+  smoke->transform().SetLocalPosition({1.4f, 0.4f, 0});
+  particle = smoke->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (particle) particle->SetSortingLayerName("Particles");
+  smoke->SetActive(false);
+}
+
+void Car2DController::FindTurbo() {
+  if (engine::Transform* point = transform().Find("turboTransform")) {
+    TurboModule.TurboTransform = point;
+    return;
+  }
+  engine::SceneObject& point = world().CreateObject("turboTransform");
+  for (const auto& wheel : WheelsTransforms()) {
+    if (!wheel || wheel->object().name() != "RearWheel") continue;
+    auto* collider = wheel->object().GetComponent<engine::CircleCollider2D>();
+    if (!collider || collider->isTrigger()) continue;
+    point.transform().SetParent(&transform());
+    engine::Vector3 at = wheel->position();
+    point.transform().SetPosition({at.x, at.y + collider->radius(), at.z});
+  }
+  TurboModule.TurboTransform = &point.transform();
+}
+
+// ---------------------------------------------------------------- each frame
+
+void Car2DController::OnFrame() {
+  if (engine::Time::timeScale() == 0) return;
+  if (EngineModule.Torque < 200) EngineModule.Torque = 200;
+  UpdateLables();
+  UpdateKeys();
+  SpeedCalculate();
+  if (allBodies.empty()) allBodies = BodyRegitBodyes();
+  engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
+  if (!own) return;
+  currentVelocity = own->velocity();
+  if (std::fabs(currentVelocity.x) > maxVelocityX) {
+    for (const auto& ref : allBodies) {
+      engine::Rigidbody2D* body = ref.get();
+      if (!body) continue;
+      engine::Vector2 v = body->velocity();
+      body->SetVelocity({v.Normalized().x * maxVelocityX, v.y});
+    }
+  }
+}
+
+void Car2DController::UpdateKeys() {
+  float horizontal = engine::Input::GetAxis("Horizontal");
+  if (horizontal != 0) {
+    once = true;
+    rotationUse = horizontal;
+  } else if (once) {
+    once = false;
+    rotationUse = 0;
+  }
+  if (isTilt) {
+    tempRot = engine::Input::acceleration().x;
+    if (std::fabs(tempRot) > 0.15f) Rotate(engine::Mathf::Clamp(tempRot * -2.0f, -1.0f, 1.0f));
+  } else {
+    Rotate(rotationUse > 0 ? -1.0f : rotationUse < 0 ? 1.0f : 0.0f);
+  }
+  float vertical = engine::Input::GetAxis("Vertical");
+  if (std::fabs(vertical) > 0.5f) Accelerate(vertical > 0 ? 1.0f : -1.0f);
+  if (engine::Input::GetKeyDown(engine::KeyCode::LeftShift)) {
+    turboUse = true;
+  } else if (engine::Input::GetKeyUp(engine::KeyCode::LeftShift)) {
+    turboUse = false;
+    if (TurboModule.isUsed) Turbo(false);
+  } else if (turboUse) {
+    Turbo(true);
+  } else if (TurboModule.isUsed) {
+    Turbo(false);
+  }
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) WeaponModule.Fire();
+  if (!UseKeyBoard) Accelerate(1);
+}
+
+void Car2DController::Turbo(bool Use) {
+  TurboModule.UsePower(Use);
+  if (GameManager::instance().currentState != GameManager::gameState::Race) return;
+  if (Use && TurboModule.barrel.Value > 0) Audio::Play("car_nitro");
+  else Audio::Stop(std::string("car_nitro"));
+}
+
+void Car2DController::UpdateLables() {
+  LablesControll* labels = LablesControll::instance();
+  if (!labels || !GhostModule.isWrite) return;
+  labels->ChangeHealthLable(HealthModule.MaxValue > 0 ? HealthModule.Value / HealthModule.MaxValue : 0.0f);
+  const auto& tank = TurboModule.barrel;
+  labels->ChangeHTurboLable(tank.MaxValue > 0 ? tank.Value / tank.MaxValue : 0.0f);
+  labels->ChangeRocketsLable(WeaponModule.barrel.Value);
+}
+
+void Car2DController::SpeedCalculate() {
+  for (Wheel& wheel : Wheels) {
+    wheel.CollNum -= 1;
+    float friction = EngineModule.MaxSpeed > 0 ? wheel.MaxFriction * EngineModule.Speed / EngineModule.MaxSpeed : 0.0f;
+    if (wheel.material) wheel.material->SetFriction(friction);
+    float spin = wheel.AngularVel();
+    wheel.WheelSpeedType = spin < 1200 ? 0 : spin < 1900 ? 1 : 2;
+    SkinerModule().Render.ChangeDefoultSprite(wheel.WheelSprite(), wheel.WheelSpeedType);
+    if (wheel.CollNum <= 0) EngineSound(2);
+    else EngineSound(friction > wheel.MaxFriction * 0.5f ? 1 : 0);
+  }
+}
+
+void Car2DController::EngineSound(int num) {
+  auto state = GameManager::instance().currentState;
+  if (state != GameManager::gameState::Race && state != GameManager::gameState::StartCounting) return;
+  RaceManager* race = RaceManager::instance();
+  if (race && race->isFinished) {
+    if (Finished) return;
+    for (const char* name : {"rev", "loop_short", "loop_long"}) Audio::Stop(std::string(name));
+    if (!Audio::IsSoundPlaying(std::string("car_gas"))) Audio::Play("car_gas");
+    Finished = true;
+    return;
+  }
+  auto playOnce = [](const char* name, float volume) {
+    if (!Audio::IsSoundPlaying(std::string(name))) Audio::Play(name, volume);
+  };
+  if (num == 0 && playedSound == 0) {
+    playOnce("loop_short", 1);
+    return;
+  }
+  playedSound = num;
+  if (num == 2) playOnce("loop_short", 1);
+  else if (num == 1) playOnce("loop_long", 1);
+  else if (!Audio::IsSoundPlaying(std::string("rev"))) Audio::Play("rev");
+}
+
+void Car2DController::CheckSmoke() {
+  if (!rigidbody || !particle) return;
+  if (isSmoking) particle->simulationSpeed = rigidbody->velocity().Length() / 10.0f * 1.35f + 1.0f;
+  bool low = HealthModule.Value <= HealthModule.MaxValue * 0.3f;
+  if (low && !isSmoking) {
+    particle->object().SetActive(true);
+    particle->Play();
+    isSmoking = true;
+  } else if (!low && isSmoking) {
+    particle->object().SetActive(false);
+    isSmoking = false;
+  }
+}
+
+// ---------------------------------------------------------------- turbo
+
+void Car2DController::Car2DTurboModule::UsePowerImmediately() { Car2DPowerModuleBase::UsePowerImmediately(); }
+
+// ---------------------------------------------------------------- events
+
+void Car2DController::OnFlip(int dir) {
+  if (dir == 0) return;
+  if (RaceManager* race = RaceManager::instance()) race->OnFlipAdd(dir);
+}
+
+void Car2DController::Death() {
+  Audio::PlayAsync("car_explosion");
+  Audio::PlayAsync("game_catapult");
+  Audio::PlayAsync("game_pilot" + std::to_string(EngineModule.Randomize(0, 1) < 0.5f ? 0 : 1));
+  RaceManager* race = RaceManager::instance();
+  if (!race || !race->TakeRevive) {
+    if (race && race->car) race->car->SetActive(false);
+    return;
+  }
+  for (const auto& wheelBody : WheelsRigitbodies()) {
+    engine::Rigidbody2D* wheel = wheelBody.get();
+    if (!wheel) continue;
+    wheel->transform().SetParent(nullptr);
+    float r = EngineModule.Randomize(-1, 1);
+    wheel->AddForce(engine::Vector2{r, 1} * 1000.0f * wheel->mass());
+  }
+  if (SkinerModule().BodySkin.BodySprites) SkinerModule().BodySkin.CheckBodyDetail(0, 0.0f);
+  if (engine::Transform* pilot = Player()) {
+    pilot->object().SetActive(true);
+    pilot->SetParent(nullptr);
+    auto* body = pilot->object().GetOrAddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->AddForce({0, 1000});
+    pilot->SetRotation(0);
+    pilot->SetLocalScale({2, 2, 0});
+    EngineModule.Disable(&pilot->object(), 4);
+  }
+  SetEnabled(false);
+  engine::Component::SetEnabled(false);
+  object().SetActive(false);
+}
+
+void Car2DController::onRamCollide(const engine::Collision2D& collision) {
+  Audio::Play("crash_car3");
+  if (RamDamageBase == 0) RamDamageBase = 1;
+  engine::Rigidbody2D* own = GetComponent<engine::Rigidbody2D>();
+  float speed = own ? own->velocity().Length() : 0.0f;
+  float damage = RamDamageCoef * (-speed * RamDamageBase / 10.0f);
+  if (!collision.collider) return;
+  engine::SceneObject* hit = &collision.object();
+  engine::SceneObject* climb = hit;
+  for (int i = 0; i < 9 && climb->transform().parent(); ++i) climb = &climb->transform().parent()->object();
+  if (auto* opponent = climb->GetComponent<Car2DAIController>(); opponent && damage + opponent->HealthModule.Value <= 0) {
+    auto& statistics = ProgressManager::game().statistics;
+    statistics.killsByRam += 1;
+    GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::ROAD_ROLLER, statistics.killsByRam);
+    GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::BULLDOZER, statistics.killsByRam);
+    if (RaceManager* race = RaceManager::instance()) race->enemiesRammed += 1;
+  }
+  hit->SendMessageUpwards("ChangeHealth", damage);
+}
+
+void Car2DController::OnContactBegin(const engine::Collision2D& collision) {
+  if (collision.relativeVelocity.Length() <= 10) return;
+  Audio::Play("car_damage");
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The player's car: owns its modules (engine, suspension, health, turbo, ghost recorder, weapon)
+// and its skin. At set-up it reads the car's start values and upgrade tables with the saved
+// upgrades and wires the modules; each frame it turns the controls into module calls, caps the
+// speed, grips and blurs the wheels, plays the engine sounds and fills the in-race labels; when
+// the car dies it blows it up. The same component sits on the ghost copy and the car previews.
+#include <memory>
+#include <vector>
+
+#include "cars/ghost/Car2DGhostModuleBase.h"
+#include "cars/modules/Car2DEngineModuleBase.h"
+#include "cars/modules/Car2DHealthModuleBase.h"
+#include "cars/modules/Car2DPowerModuleBase.h"
+#include "cars/modules/Car2DSuspensionModuleBase.h"
+#include "cars/modules/Car2DWeaponModuleBase.h"
+#include "cars/player/ICarControlls.h"
+#include "cars/skin/NEWCar2DSkinerModule.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/render/ParticleSystem.h"
+
+class Car2DController : public engine::Component, public ICarControlls {
+ public:
+  /// The player car's turbo: each push also throws a flame at the turbo point.
+  class Car2DTurboModule : public Car2DPowerModuleBase {
+   public:
+    engine::Ref<engine::Transform> TurboTransform;
+    engine::Ref<engine::Rigidbody2D> carBody;
+    void UsePowerImmediately() override;
+
+   protected:
+    std::string TypeName() const override { return "Car2DTurboModule"; }
+  };
+
+  /// One wheel's ground sensing, grip and blur.
+  class Wheel {
+   public:
+    explicit Wheel(engine::Rigidbody2D* wheel) : _wheel(wheel) {}
+    engine::Ref<engine::Rigidbody2D> _wheel;
+    /// Frames left before the wheel counts as airborne; a ground contact sets 3.
+    int CollNum = 0;
+    engine::Vector2 Point{};
+    std::shared_ptr<engine::PhysicsMaterial2D> material;
+    /// Blur state 0, 1 or 2.
+    int WheelSpeedType = 0;
+    float MaxFriction = 0;
+
+    /// Degrees per second, no sign.
+    float AngularVel() const;
+    engine::CollectionSprite* WheelSprite();
+    void SetPoint(const engine::Collision2D& collision, bool wheel);
+
+   private:
+    engine::Ref<engine::CollectionSprite> _sprite;
+  };
+
+  bool UseKeyBoard = false;
+  float maxVelocityX = 70;
+  engine::Vector2 currentVelocity{};
+  Car2DEngineModuleBase EngineModule;
+  Car2DSuspensionModuleBase SuspensionModule;
+  Car2DHealthModuleBase HealthModule;
+  Car2DTurboModule TurboModule;
+  Car2DGhostModuleBase GhostModule;
+  engine::Ref<NEWCar2DSkinerModule> _skinerModule;
+  Car2DWeaponModuleBase WeaponModule;
+  std::vector<engine::Ref<engine::Rigidbody2D>> wheelsrigitbodyes;
+  engine::Ref<engine::Transform> player;
+  std::vector<Wheel> Wheels;
+  float maxHp = 0;
+  std::vector<engine::Ref<engine::Rigidbody2D>> allBodies;
+  int playedSound = 0;
+  bool Finished = false;
+  float angle = 0;
+  float power = 0;
+  int kParticle = 0;
+  /// Turn command: −1 (left), 0, +1 (right).
+  float rotationUse = 0;
+  bool turboUse = false;
+  float tempRot = 0;
+  bool isTilt = false;
+  bool once = false;
+  float RamDamageBase = 1;
+  float RamDamageCoef = 1;
+  bool isSmoking = false;
+  engine::Ref<engine::Rigidbody2D> rigidbody;
+  engine::Ref<engine::ParticleSystem> particle;
+
+  Car2DController() { EngineModule.Difficult = 1; }
+
+  // The controls.
+  void Accelerate(float direction) override { EngineModule.Move(direction); }
+  void Rotate(float direction) override { SuspensionModule.Rotate(direction); }
+  void Turbo(bool Use) override;
+  void Jump(bool) override {}
+  void Fire() override { WeaponModule.Fire(); }
+
+  /// The car's own switch: sets the weapon, turbo, health, engine and suspension modules' Enabled
+  /// (not the ghost recorder's). It hides Component::SetEnabled, which switches the component.
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool value);
+  NEWCar2DSkinerModule& SkinerModule();
+  /// The car's wheels: non-trigger circle colliders below it that carry a rigid body (kept).
+  const std::vector<engine::Ref<engine::Rigidbody2D>>& WheelsRigitbodies();
+  std::vector<engine::Ref<engine::Transform>> WheelsTransforms();
+  /// The damage parts: the body sprite's object, then the first polygon collider's object.
+  std::vector<engine::SceneObject*> BodyObjects();
+  /// Every rigid body under the car, its own first.
+  std::vector<engine::Ref<engine::Rigidbody2D>> BodyRegitBodyes();
+  engine::Transform* Player();
+
+  /// Set-up from the start values, the upgrade tables and the saved upgrades.
+  void Init();
+  void OnFlip(int dir);
+  void Death();
+  void onRamCollide(const engine::Collision2D& collision);
+  void UpdateLables();
+  void CheckSmoke();
+  void EngineSound(int num);
+  void SpeedCalculate();
+
+  void OnFrame() override;
+  void OnContactBegin(const engine::Collision2D& collision) override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("UseKeyBoard", UseKeyBoard);
+    v("maxVelocityX", maxVelocityX);
+    v("EngineModule", EngineModule);
+    v("SuspensionModule", SuspensionModule);
+    v("HealthModule", HealthModule);
+    v("TurboModule", TurboModule);
+    v("WeaponModule", WeaponModule);
+    v("RamDamageBase", RamDamageBase);
+    v("RamDamageCoef", RamDamageCoef);
+  }
+
+ private:
+  void CarSettings();
+  void UpdateCarSettings();
+  void UpdateKeys();
+  void InitSmoke();
+  void FindTurbo();
+  bool _enabled = false;
+  bool wheelsFound_ = false;
+  bool playerFound_ = false;
+};
