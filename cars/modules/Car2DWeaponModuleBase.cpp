@@ -39,7 +39,7 @@ void Car2DWeaponModuleBase::InitAI(engine::Transform* body, int rocketType, floa
 }
 
 void Car2DWeaponModuleBase::AddItemToStorage(int count) {
-  if (!Body) return;
+  if (!Body || Whizbang.empty()) return;
   engine::World& world = engine::World::Current();
   engine::SceneObject& holder = world.CreateObject("Storage", Body.get());
   float number = count > 0 ? static_cast<float>(count) : barrel.MaxValue;

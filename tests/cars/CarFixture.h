@@ -3,7 +3,11 @@
 // of flat or hilly edge colliders on the layer "Ground", and a single body or wheel to drive.
 #include <string>
 
+#include "cars/player/Car2DController.h"
 #include "engine/core/Layers.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "race/RaceManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -13,6 +17,7 @@
 
 namespace testing_support {
 
+/// Tests on the small fixture car and tables of tests/fixtures/cars.
 class CarTest : public ProgressTest {
  protected:
   CarTest() { engine::Log::SetEcho(false); }
@@ -29,6 +34,32 @@ class CarTest : public ProgressTest {
     return floor;
   }
 
+  /// A player car from the template of that name, set up (Init) and, when `drive`, released and
+  /// switched on as the race's start does.
+  Car2DController& Car(engine::Vector2 at = {0, 0.8f}, bool drive = true, const std::string& templateName = "Car_Player_0",
+                       const std::string& name = "") {
+    engine::SceneObject* object = world().Instantiate(templateName, {at, 0});
+    EXPECT_NE(object, nullptr) << templateName;
+    if (!name.empty()) object->SetName(name);
+    auto* car = object->GetComponent<Car2DController>();
+    car->Init();
+    if (drive) {
+      car->EngineModule.Break(false, nullptr);
+      car->SetEnabled(true);
+    }
+    return *car;
+  }
+
+  /// The race scene's controller, holding `car` as the player's.
+  RaceManager& Race(Car2DController* car) {
+    RaceManager* race = world().CreateObject("RaceManager").AddComponent<RaceManager>();
+    race->carController = car;
+    if (car) race->car = &car->object();
+    return *race;
+  }
+
+  engine::InputSystem& input() { return engine::InputSystem::Of(world()); }
+
   /// A free body with a circle collider, spinning at `spin` degrees per second.
   engine::Rigidbody2D& Wheel(float spin = 0, engine::Vector2 at = {0, 5}) {
     engine::SceneObject& wheel = world().CreateObject("Wheel");
@@ -39,6 +70,19 @@ class CarTest : public ProgressTest {
     body->SetAngularVelocity(spin);
     return *body;
   }
+};
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+/// The fixture content: a small car template, its tables and a test sprite collection.
+class FixtureCarTest : public CarTest {
+ protected:
+  FixtureCarTest() : content_(FixturesDir() / "cars") { ResetWorld(); }
+
+ private:
+  ContentSwap content_;
 };
 
 }  // namespace testing_support
