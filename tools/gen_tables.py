@@ -386,11 +386,11 @@ CARS = {
 
 # The rest of each car's start values: torque, turbo push, masses, turning, launcher, ramming.
 START = {
-    0: dict(torque=220, power=14, restore=15, body=8, wheel=1, travel=0.5, turn=150, pause=1.2, ram=1),
-    1: dict(torque=250, power=16, restore=13, body=9, wheel=1, travel=0.4, turn=170, pause=1.0, ram=1.1),
-    2: dict(torque=230, power=18, restore=10, body=6, wheel=0.8, travel=0.4, turn=210, pause=0.9, ram=0.9),
-    3: dict(torque=280, power=15, restore=12, body=12, wheel=1.5, travel=0.45, turn=140, pause=1.1, ram=1.5),
-    4: dict(torque=300, power=18, restore=11, body=11, wheel=1.2, travel=0.45, turn=190, pause=0.8, ram=1.3),
+    0: dict(torque=220, power=14, restore=15, body=8, wheel=1, travel=0.5, turn=300, pause=1.2, ram=1),
+    1: dict(torque=250, power=16, restore=13, body=9, wheel=1, travel=0.4, turn=320, pause=1.0, ram=1.1),
+    2: dict(torque=230, power=18, restore=10, body=6, wheel=0.8, travel=0.4, turn=360, pause=0.9, ram=0.9),
+    3: dict(torque=280, power=15, restore=12, body=12, wheel=1.5, travel=0.45, turn=280, pause=1.1, ram=1.5),
+    4: dict(torque=300, power=18, restore=11, body=11, wheel=1.2, travel=0.45, turn=340, pause=0.8, ram=1.3),
 }
 
 VOLLEY = [1, 1, 1, 2, 2, 2, 3]  # rockets per volley by weapon level 0..6

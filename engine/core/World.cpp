@@ -64,7 +64,7 @@ void World::RunFrame(float unscaledDelta) {
   time_.realtimeSinceStartup += unscaledDelta;
   time_.time += time_.deltaTime;
 
-  for (auto& s : systems_) s->OnInput();        // 1
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnInput();        // 1
   PhysicsSteps();                               // 2
   StartAndFrame();                              // 3
   routines_->ResumeFrameWaits();                // 4
@@ -91,7 +91,8 @@ void World::PhysicsSteps() {
       if (c && c->running_ && !c->destroyed_) c->OnPhysicsStep();
     }
     routines_->ResumeKind(detail::WaitKind::PhysicsStep);
-    for (auto& s : systems_) s->OnPhysicsStep(dt);
+    // By index: a system made during the phase (the first sound of a contact) joins the list.
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnPhysicsStep(dt);
     time_.inPhysicsStep = false;
   }
   if (steps == maxSteps && time_.physicsAccumulator > dt) time_.physicsAccumulator = 0;
@@ -124,12 +125,12 @@ void World::LateFrame() {
 }
 
 void World::Draw() {
-  for (auto& s : systems_) s->OnDraw();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnDraw();
   for (size_t i = 0; i < guiList_.size(); ++i) {
     Component* c = guiList_[i];
     if (c && c->running_ && !c->destroyed_) c->OnGui();
   }
-  for (auto& s : systems_) s->OnPresent();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnPresent();
 }
 
 void World::EndOfFrameWork() {
@@ -142,7 +143,7 @@ void World::EndOfFrameWork() {
   }
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d.first; });
   RunDestroys();
-  for (auto& s : systems_) s->OnEndFrame();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnEndFrame();
   // Scene loads asked for during this frame, in order; a load may ask for another.
   for (int round = 0; round < kLoadRounds && !pendingLoads_.empty(); ++round) {
     auto loads = std::move(pendingLoads_);
@@ -319,7 +320,7 @@ void World::DestroyTree(SceneObject& root) {
     }
   }
   for (SceneObject* o : order)
-    for (auto& s : systems_) s->OnObjectDestroyed(*o);
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnObjectDestroyed(*o);
   if (Transform* parent = root.transform().parent()) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());

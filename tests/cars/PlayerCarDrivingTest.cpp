@@ -1,0 +1,130 @@
+// The real player cars (content/templates/Car_Player_N with the real tables) on hilly ground:
+// they drive with the automatic throttle alone, the upgraded car is faster, flips can be done in
+// the air with the tilt keys, and a drop does not shake a car apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cars/player/Car2DController.h"
+#include "cars/player/CarObserver.h"
+#include "core/progress/ProgressManager.h"
+#include "tests/cars/CarFixture.h"
+
+namespace {
+
+using testing_support::CarTest;
+
+class PlayerCarDrivingTest : public CarTest {
+ protected:
+  struct Run {
+    float distance = 0;
+    float seconds = 0;
+    float worstTilt = 0;
+    bool rolledOver = false;
+  };
+
+  /// Drives car `number` over the test hills until x passes `length` or the time runs out.
+  Run Drive(int number, float length, float limitSeconds) {
+    testing_support::BuildTerrain(world(), -20, length + 60);
+    ProgressManager::game().activeCar = number;
+    float y = testing_support::HillHeight(0) + 1.2f;
+    Car2DController& car = Car({0, y}, true, "Car_Player_" + std::to_string(number));
+    Run run;
+    int frames = static_cast<int>(limitSeconds * 60);
+    for (int i = 0; i < frames; ++i) {
+      RunFrames(1);
+      float tilt = std::fabs(engine::Mathf::WrapAngle(car.transform().rotation()));
+      run.worstTilt = std::max(run.worstTilt, tilt);
+      if (tilt > 120) run.rolledOver = true;
+      run.distance = car.transform().position().x;
+      if (run.distance > length) {
+        run.seconds = static_cast<float>(i + 1) / 60.0f;
+        break;
+      }
+    }
+    return run;
+  }
+};
+
+TEST_F(PlayerCarDrivingTest, EveryStandardCarDrivesThreeHundredMetresOfHills) {
+  for (int number = 0; number < 5; ++number) {
+    ResetWorld();
+    Reload();
+    Run run = Drive(number, 300, 60);
+    EXPECT_GT(run.distance, 300) << "car " << number << " stalled at " << run.distance;
+    EXPECT_FALSE(run.rolledOver) << "car " << number << " worst tilt " << run.worstTilt;
+  }
+}
+
+TEST_F(PlayerCarDrivingTest, TheFullyUpgradedStarterIsFaster) {
+  Run standard = Drive(0, 300, 60);
+  ResetWorld();
+  Reload();
+  auto& u = ProgressManager::GetCar(0);
+  u.armorActLev = u.engineActLev = u.nitroActLev = u.activeWheel = u.activeAbsorber = u.activeWeapon = 6;
+  u.ramSkiner = {1, 1, 1, 1};
+  Run upgraded = Drive(0, 300, 60);
+  ASSERT_GT(standard.seconds, 0);
+  ASSERT_GT(upgraded.seconds, 0);
+  EXPECT_LT(upgraded.seconds, standard.seconds * 0.9f) << standard.seconds << " s against " << upgraded.seconds << " s";
+  EXPECT_FALSE(upgraded.rolledOver);
+}
+
+// Thrown up as off a ramp, with a tilt key held: the left key flips it backwards (counter-
+// clockwise, counted negative), the right key forwards, and it lands on its wheels.
+TEST_F(PlayerCarDrivingTest, BackAndFrontFlipsInTheAirWithTheTiltKeys) {
+  struct Case {
+    engine::KeyCode key;
+    int expected;
+  };
+  for (Case c : {Case{engine::KeyCode::LeftArrow, -1}, Case{engine::KeyCode::RightArrow, 1}}) {
+    ResetWorld();
+    Floor(-50, 200);
+    Car2DController& car = Car({0, 0.8f});
+    auto* observer = car.object().AddComponent<CarObserver>();
+    std::vector<int> flips;
+    observer->OnFlipevent.Add([&](int dir) { flips.push_back(dir); });
+    RunSeconds(1);
+    for (auto* body : car.object().GetComponentsInChildren<engine::Rigidbody2D>()) body->SetVelocity({8, 9});
+    input().KeyDown(c.key);
+    float held = 0;
+    // The keyboard's axis eases back to 0 over a third of a second after the key goes up, and
+    // the car turns on until it is 0: a player lets go a good way before the car is level.
+    while (std::fabs(observer->rotAccum) < 250 && held < 2.5f) {
+      RunFrames(1);
+      held += kFrame;
+    }
+    input().KeyUp(c.key);
+    RunSeconds(3);
+    ASSERT_EQ(flips.size(), 1u) << "key " << static_cast<int>(c.key);
+    EXPECT_EQ(flips[0], c.expected);
+    EXPECT_LT(std::fabs(engine::Mathf::WrapAngle(car.transform().rotation())), 30) << "back on its wheels";
+  }
+}
+
+// A drop of 3 m onto flat ground: the joints hold, the wheels stay at their hubs.
+TEST_F(PlayerCarDrivingTest, ADropOfThreeMetresKeepsTheCarTogether) {
+  for (int number = 0; number < 5; ++number) {
+    ResetWorld();
+    Reload();
+    ProgressManager::game().activeCar = number;
+    Floor(-50, 200);
+    Car2DController& car = Car({0, 4}, true, "Car_Player_" + std::to_string(number));
+    car.EngineModule.Enabled = false;
+    std::vector<engine::Vector3> rest;
+    for (const auto& wheel : car.WheelsRigitbodies()) rest.push_back(car.transform().InverseTransformPoint(wheel->transform().position()));
+    float worst = 0;
+    for (int i = 0; i < 180; ++i) {
+      RunFrames(1);
+      for (size_t w = 0; w < rest.size(); ++w) {
+        engine::Vector3 now = car.transform().InverseTransformPoint(car.WheelsRigitbodies()[w]->transform().position());
+        worst = std::max(worst, engine::Vector2::Distance(now.xy(), rest[w].xy()));
+      }
+    }
+    EXPECT_LT(worst, car.SuspensionModule.Distance * 0.5f + 0.35f) << "car " << number;
+    EXPECT_LT(std::fabs(engine::Mathf::WrapAngle(car.transform().rotation())), 10) << "car " << number;
+    EXPECT_LT(car.transform().position().y, 2) << "car " << number << " landed";
+  }
+}
+
+}  // namespace
