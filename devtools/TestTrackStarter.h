@@ -1,7 +1,8 @@
 #pragma once
 // Starts the level world of a test level that has no race controller: the camera follows the
 // test car, the backdrop of a location is made and the ground shadows run. The race set-up does
-// the same in a race scene.
+// the same in a race scene. When the test car is a player car it is set up and released as at a
+// race's start (flips counted, ghost recorded), and its passing the finish marker is logged.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +17,7 @@ class TestTrackStarter : public engine::Component {
   float zoomOnSpeed = 14;
 
   void OnStart() override;
+  void OnFrame() override;
 
   template <class V>
   void Fields(V& v) {
@@ -23,4 +25,8 @@ class TestTrackStarter : public engine::Component {
     v("location", location);
     v("zoomOnSpeed", zoomOnSpeed);
   }
+
+ private:
+  engine::Ref<engine::Transform> finish_;
+  bool finished_ = false;
 };

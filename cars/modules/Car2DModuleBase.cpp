@@ -9,7 +9,11 @@
 
 ENGINE_REGISTER_COMPONENT(_monoBehavior);
 
-_monoBehavior& _monoBehavior::instance() { return SingleInstance(_instance, "_car2dModuleBase", false); }
+namespace {
+constinit NamedInstance<_monoBehavior> theHost{"_car2dModuleBase"};
+}  // namespace
+
+_monoBehavior& _monoBehavior::instance() { return theHost.get(); }
 
 engine::SceneObject* Car2DModuleBase::Instantiate(const engine::SceneObject& _item) {
   return engine::World::Current().Clone(_item);

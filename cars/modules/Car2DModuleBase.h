@@ -37,7 +37,6 @@ class _monoBehavior : public engine::Component {
   std::mt19937& random() { return random_; }
 
  private:
-  static inline engine::Ref<_monoBehavior> _instance;
   std::mt19937 random_{20261218u};
 };
 

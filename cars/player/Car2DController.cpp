@@ -404,7 +404,8 @@ void Car2DController::OnFlip(int dir) {
 void Car2DController::Death() {
   Audio::PlayAsync("car_explosion");
   Audio::PlayAsync("game_catapult");
-  Audio::PlayAsync("game_pilot" + std::to_string(EngineModule.Randomize(0, 1) < 0.5f ? 0 : 1));
+  if (EngineModule.Randomize(0, 1) < 0.5f) Audio::PlayAsync("game_pilot0");
+  else Audio::PlayAsync("game_pilot1");
   RaceManager* race = RaceManager::instance();
   if (!race || !race->TakeRevive) {
     if (race && race->car) race->car->SetActive(false);

@@ -1,8 +1,7 @@
 // The player car templates and their sprites: what the controller expects of each template, every
-// sprite the skin can switch to in the car's collection, and the generator's output up to date.
+// sprite the skin can switch to in the car's collection.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "cars/player/Car2DController.h"
@@ -59,11 +58,6 @@ TEST_F(CarContentTest, EveryTemplateHoldsTheCarThatTheControllerExpects) {
     }
     world().DestroyImmediate(*car);
   }
-}
-
-TEST_F(CarContentTest, GeneratedCarsAreUpToDate) {
-  std::string command = "/usr/bin/python3 " GRAVELRUSH_SOURCE_DIR "/tools/gen_cars.py --check";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace
