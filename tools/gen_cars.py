@@ -31,12 +31,11 @@ import math
 import multiprocessing
 import os
 import random
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_sprites as gs  # noqa: E402
+import generated  # noqa: E402
 from gen_sprites import Canvas, circle, ring, rbox, polygon, capsules, ellipse, draw, hexc, mixc, INK  # noqa: E402
 
 PPU = 80
@@ -661,70 +660,38 @@ DRAWERS = {"body": draw_body, "wheel": draw_wheel, "turbo": draw_turbo, "absorbe
 
 
 def render(job):
-    name, kind, args, folder = job
-    canvas = DRAWERS[kind](CARS[args[0]], *args[1:])
-    gs.write_png(os.path.join(folder, name + ".png"), canvas)
-    return name
-
-
-def write_car(number, out_root, pool, templates_root):
-    with open(os.path.join(templates_root, "Car_Player_%d.json" % number), "w") as fh:
-        fh.write(template_text(number))
-    folder = os.path.join(out_root, "car%d" % number)
-    if os.path.isdir(folder):
-        shutil.rmtree(folder)
-    os.makedirs(folder)
-    jobs = [(name, kind, args, folder) for name, kind, args in sprite_jobs(number)]
-    pool.map(render, jobs)
-    with open(os.path.join(folder, "collection.json"), "w") as fh:
-        json.dump({"pixelsPerUnit": PPU}, fh, indent=2, sort_keys=True)
-        fh.write("\n")
-
-
-def same_tree(a, b):
-    names_a = sorted(os.listdir(a)) if os.path.isdir(a) else []
-    names_b = sorted(os.listdir(b)) if os.path.isdir(b) else []
-    if names_a != names_b:
-        return False
-    for name in names_a:
-        with open(os.path.join(a, name), "rb") as fa, open(os.path.join(b, name), "rb") as fb:
-            if fa.read() != fb.read():
-                return False
-    return True
+    kind, args = job
+    return gs.png_bytes(DRAWERS[kind](CARS[args[0]], *args[1:]))
 
 
 def main(argv):
-    check = "--check" in argv
-    names = [a for a in argv if a != "--check"] or ["car%d" % n for n in CARS]
+    out = generated.Output("tools/gen_cars.py", argv)
+    names = generated.args(argv) or ["car%d" % n for n in CARS]
     unknown = [n for n in names if n not in ["car%d" % k for k in CARS]]
     if unknown:
         print("unknown car(s): %s" % ", ".join(unknown), file=sys.stderr)
         return 2
     numbers = [int(n[3:]) for n in names]
-    jobs_count = max(1, min(4, os.cpu_count() or 1))
-    with multiprocessing.Pool(jobs_count) as pool:
-        if not check:
-            for number in numbers:
-                write_car(number, SPRITES_DIR, pool, TEMPLATES_DIR)
-                print("wrote content/sprites/car%d and content/templates/Car_Player_%d.json" % (number, number))
-            return 0
-        drift = []
-        with tempfile.TemporaryDirectory() as scratch:
-            for number in numbers:
-                write_car(number, scratch, pool, scratch)
-                if not same_tree(os.path.join(scratch, "car%d" % number), os.path.join(SPRITES_DIR, "car%d" % number)):
-                    drift.append("content/sprites/car%d" % number)
-                name = "Car_Player_%d.json" % number
-                committed = os.path.join(TEMPLATES_DIR, name)
-                with open(os.path.join(scratch, name), "rb") as fa:
-                    fresh = fa.read()
-                if not os.path.exists(committed) or open(committed, "rb").read() != fresh:
-                    drift.append("content/templates/" + name)
-        if drift:
-            print("out of date (run tools/gen_cars.py): %s" % ", ".join(drift), file=sys.stderr)
-            return 1
-        print("car sprites up to date")
-        return 0
+    jobs = []
+    for number in numbers:
+        for name, kind, args in sprite_jobs(number):
+            jobs.append((os.path.join(SPRITES_DIR, "car%d" % number, name + ".png"), kind, args))
+    workers = max(1, min(len(jobs), int(os.environ.get("GRAVELRUSH_JOBS") or os.cpu_count() or 1)))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        pictures = pool.map(render, [(kind, args) for _, kind, args in jobs], chunksize=4)
+    for (path, _, _), data in zip(jobs, pictures):
+        out.put(path, data)
+    for number in numbers:
+        folder = os.path.join(SPRITES_DIR, "car%d" % number)
+        out.put_text(os.path.join(folder, "collection.json"), json.dumps({"pixelsPerUnit": PPU}, indent=2) + "\n")
+        out.put_text(os.path.join(TEMPLATES_DIR, "Car_Player_%d.json" % number), template_text(number))
+        if not out.check:
+            # Pictures of names the skin no longer uses go.
+            wanted = {name + ".png" for name, _, _ in sprite_jobs(number)} | {"collection.json"}
+            for stale in sorted(set(os.listdir(folder)) - wanted):
+                os.remove(os.path.join(folder, stale))
+            print("wrote content/sprites/car%d and content/templates/Car_Player_%d.json" % (number, number))
+    return out.finish()
 
 
 if __name__ == "__main__":
