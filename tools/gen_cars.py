@@ -16,6 +16,9 @@ The skin switches sprites by name, so each collection holds every variant the ga
     decal<class>.<decal>.<damage> body class 0-2 (armour 0-1, 2-4, 5-6), decal 0-3, damage 0-2
     pilot                         the driver, thrown out when the car is wrecked
 
+and the weapon's rocket "Whizbang" (content/templates/Whizbang.json) with its sprites
+rockets/game_rocket1 to 4, one per grade of the weapon tables.
+
 The cars 2 and 3 come fully built: they are never re-dressed, so they hold only their one look
 (armour 6, wheel 6) in its damage and blur states, and their fixed parts.
 
@@ -487,6 +490,27 @@ def draw_decal(car, body_class, decal, damage):
     return c
 
 
+ROCKET_PAINT = {1: hexc("d6413a"), 2: hexc("3f8fd8"), 3: hexc("4fb04a"), 4: hexc("ffcf40")}
+
+
+def draw_rocket(kind):
+    """A rocket pointing forward (+x): bigger fins and a hotter warhead with the weapon's grade."""
+    f = Frame(0.9, 0.4)
+    c = f.canvas
+    paint = ROCKET_PAINT[kind]
+    L = 0.5 + 0.04 * kind
+    fin = 0.08 + 0.025 * kind
+    outlined_poly(f, [(-L / 2, -0.06 - fin), (-L / 2 + 0.14, -0.05), (-L / 2 + 0.14, 0.05), (-L / 2, 0.06 + fin)],
+                  mixc(paint, INK, 0.3), 0.02)
+    outlined_poly(f, [(-L / 2, -0.055), (L / 2 - 0.1, -0.055), (L / 2, 0.0), (L / 2 - 0.1, 0.055), (-L / 2, 0.055)],
+                  shaded(hexc("f4f1ec"), hexc("a8a4ae"), f.p(0, 0.055)[1], f.p(0, -0.055)[1]), 0.02)
+    draw(c, polygon(f.pts([(L / 2 - 0.1, -0.055), (L / 2, 0.0), (L / 2 - 0.1, 0.055)])), paint)
+    draw(c, rbox(*f.p(-0.02, 0), f.s(0.025), f.s(0.05), 1), paint)
+    draw(c, circle(*f.p(-L / 2 - 0.05, 0), f.s(0.06)), hexc("ffd23c", 0.9), soft=3)
+    draw(c, circle(*f.p(-L / 2 - 0.04, 0), f.s(0.03)), hexc("fff4dc"))
+    return c
+
+
 def draw_pilot(car):
     f = Frame(0.7, 0.9)
     c = f.canvas
@@ -610,12 +634,20 @@ def template(number):
 
 # What the templates carry beyond the tables' start values (which the set-up copies over them).
 TEMPLATE_VALUES = {
-    0: dict(speed=1500, torque=220, body_mass=8, wheel_mass=1, friction=0.8, rocket=""),
-    1: dict(speed=1700, torque=250, body_mass=9, wheel_mass=1, friction=0.85, rocket=""),
-    2: dict(speed=1850, torque=230, body_mass=6, wheel_mass=0.8, friction=0.95, rocket=""),
-    3: dict(speed=1800, torque=280, body_mass=12, wheel_mass=1.5, friction=0.95, rocket=""),
-    4: dict(speed=1900, torque=300, body_mass=11, wheel_mass=1.2, friction=0.9, rocket=""),
+    0: dict(speed=1500, torque=220, body_mass=8, wheel_mass=1, friction=0.8, rocket="Whizbang"),
+    1: dict(speed=1700, torque=250, body_mass=9, wheel_mass=1, friction=0.85, rocket="Whizbang"),
+    2: dict(speed=1850, torque=230, body_mass=6, wheel_mass=0.8, friction=0.95, rocket="Whizbang"),
+    3: dict(speed=1800, torque=280, body_mass=12, wheel_mass=1.5, friction=0.95, rocket="Whizbang"),
+    4: dict(speed=1900, torque=300, body_mass=11, wheel_mass=1.2, friction=0.9, rocket="Whizbang"),
 }
+
+
+def rocket_template():
+    """The weapon's rocket: a trigger on a weightless body, launched and steered by the race pool."""
+    return {"name": "Whizbang", "active": False,
+            "components": [{"type": "RocketScript"}, {"type": "Rigidbody2D", "mass": 0.5, "gravityScale": 0},
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.16]}],
+            "children": [{"name": "Sprite", "components": [sprite("rockets", "game_rocket1", 15)]}]}
 
 
 def template_text(number):
@@ -655,7 +687,7 @@ def sprite_jobs(number):
     return jobs
 
 
-DRAWERS = {"body": draw_body, "wheel": draw_wheel, "turbo": draw_turbo, "absorber": draw_absorber,
+DRAWERS = {"rocket": lambda _car, kind: draw_rocket(kind), "body": draw_body, "wheel": draw_wheel, "turbo": draw_turbo, "absorber": draw_absorber,
            "weapon": draw_weapon, "engine": draw_engine, "ram": draw_ram, "decal": draw_decal, "pilot": draw_pilot}
 
 
@@ -676,11 +708,17 @@ def main(argv):
     for number in numbers:
         for name, kind, args in sprite_jobs(number):
             jobs.append((os.path.join(SPRITES_DIR, "car%d" % number, name + ".png"), kind, args))
+    if not generated.args(argv):
+        for kind in ROCKET_PAINT:
+            jobs.append((os.path.join(SPRITES_DIR, "rockets", "game_rocket%d.png" % kind), "rocket", (0, kind)))
     workers = max(1, min(len(jobs), int(os.environ.get("GRAVELRUSH_JOBS") or os.cpu_count() or 1)))
     with multiprocessing.get_context("fork").Pool(workers) as pool:
         pictures = pool.map(render, [(kind, args) for _, kind, args in jobs], chunksize=4)
     for (path, _, _), data in zip(jobs, pictures):
         out.put(path, data)
+    if not generated.args(argv):
+        out.put_text(os.path.join(SPRITES_DIR, "rockets", "collection.json"), json.dumps({"pixelsPerUnit": PPU}, indent=2) + "\n")
+        out.put_text(os.path.join(TEMPLATES_DIR, "Whizbang.json"), json.dumps(rocket_template(), indent=1) + "\n")
     for number in numbers:
         folder = os.path.join(SPRITES_DIR, "car%d" % number)
         out.put_text(os.path.join(folder, "collection.json"), json.dumps({"pixelsPerUnit": PPU}, indent=2) + "\n")

@@ -17,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "race/RaceManager.h"
+#include "race/objects/ObjectActor.h"
+#include "race/pools/Pool.h"
 #include "screens/hud/LablesControll.h"
 #include "services/GameCenterWrapper.h"
 
@@ -392,7 +394,15 @@ void Car2DController::CheckSmoke() {
 
 // ---------------------------------------------------------------- turbo
 
-void Car2DController::Car2DTurboModule::UsePowerImmediately() { Car2DPowerModuleBase::UsePowerImmediately(); }
+void Car2DController::Car2DTurboModule::UsePowerImmediately() {
+  Car2DPowerModuleBase::UsePowerImmediately();
+  engine::Transform* point = TurboTransform.get();
+  if (!point) return;
+  bool dragon = ProgressManager::game().activeCar == 3 && !ProgressManager::levels().isTurnire;
+  engine::Vector2 at = point->position().xy() + engine::Vector2{Randomize(-0.3f, 0.3f), Randomize(-0.3f, 0.3f)};
+  if (engine::SceneObject* flame = Pool::Scrap(dragon ? Pool::Scraps::scrap8 : Pool::Scraps::scrap6, at, 0, 0, 0.1f, false, 0))
+    flame->transform().SetRotation(point->rotation());
+}
 
 // ---------------------------------------------------------------- events
 
@@ -402,6 +412,8 @@ void Car2DController::OnFlip(int dir) {
 }
 
 void Car2DController::Death() {
+  Pool::Animate(Pool::Explosion::exp1, transform().position());
+  Pool::Animate(Pool::Explosion::skull, transform().position());
   Audio::PlayAsync("car_explosion");
   Audio::PlayAsync("game_catapult");
   if (EngineModule.Randomize(0, 1) < 0.5f) Audio::PlayAsync("game_pilot0");
@@ -415,6 +427,9 @@ void Car2DController::Death() {
     engine::Rigidbody2D* wheel = wheelBody.get();
     if (!wheel) continue;
     wheel->transform().SetParent(nullptr);
+    auto* actor = wheel->object().AddComponent<ObjectActor>();
+    actor->Health = 5;
+    actor->scrap = Pool::Scraps::w1_wheel;
     float r = EngineModule.Randomize(-1, 1);
     wheel->AddForce(engine::Vector2{r, 1} * 1000.0f * wheel->mass());
   }
@@ -457,4 +472,15 @@ void Car2DController::onRamCollide(const engine::Collision2D& collision) {
 void Car2DController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;
   Audio::Play("car_damage");
+  // Whole degrees from −30 to 29, as the sparks' fan.
+  auto spread = [this] { return std::floor(EngineModule.Randomize(-30, 30)); };
+  for (const engine::ContactPoint2D& contact : collision.contacts) {
+    for (int i = 0; i < 3; ++i) {
+      float force = std::floor(EngineModule.Randomize(1, 5));
+      engine::SceneObject* spark = Pool::Scrap(Pool::Scraps::scrap3, contact.point, transform().rotation() + spread(), force,
+                                               EngineModule.Randomize(0.01f, 0.6f), true, 0.5f);
+      if (!spark) return;
+      spark->transform().SetRotation(90 + spread());
+    }
+  }
 }

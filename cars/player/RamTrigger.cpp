@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "race/RaceManager.h"
+#include "race/camera/CarFollow.h"
 
 ENGINE_REGISTER_COMPONENT(RamTrigger);
 
@@ -19,4 +20,6 @@ void RamTrigger::OnContactBegin(const engine::Collision2D& collision) {
   int read = step++;
   if (read % 2 == 0)
     if (Car2DController* controller = car()) controller->onRamCollide(collision);
+  if (collision.relativeVelocity.Length() > 25)
+    if (CarFollow* camera = CarFollow::instance()) camera->Shake();
 }

@@ -1,14 +1,42 @@
 #include "race/objects/CarLink.h"
 
-// The cars answer through their controllers once they are in the game; until then there is no
-// player car and no opponent, and every question finds none.
-engine::Transform* CarLink::PlayerWeaponTarget() { return nullptr; }
+#include "cars/ai/Car2DAIController.h"
+#include "cars/player/Car2DController.h"
+#include "race/RaceManager.h"
+#include "race/camera/CarFollow.h"
 
-void CarLink::ChangePlayerHealth(float) {}
+namespace {
 
-bool CarLink::DamagePlayerCarOf(engine::SceneObject&, float) { return false; }
+Car2DController* PlayerCar() {
+  RaceManager* race = RaceManager::instance();
+  return race ? race->carController.get() : nullptr;
+}
 
-bool CarLink::DamageOpponentOf(engine::SceneObject&, float, bool& killed) {
+}  // namespace
+
+engine::Transform* CarLink::PlayerWeaponTarget() {
+  Car2DController* car = PlayerCar();
+  return car ? car->WeaponModule.Target() : nullptr;
+}
+
+void CarLink::ChangePlayerHealth(float amount) {
+  if (Car2DController* car = PlayerCar()) car->HealthModule.ChangeHealth(amount);
+}
+
+bool CarLink::DamagePlayerCarOf(engine::SceneObject& part, float damage) {
+  auto* car = part.GetComponentInParent<Car2DController>();
+  if (!car) return false;
+  if (CarFollow* camera = CarFollow::instance()) camera->Shake();
+  car->HealthModule.ChangeHealth(-damage);
+  return true;
+}
+
+bool CarLink::DamageOpponentOf(engine::SceneObject& part, float damage, bool& killed) {
   killed = false;
-  return false;
+  auto* opponent = part.GetComponentInParent<Car2DAIController>();
+  if (!opponent) return false;
+  float before = opponent->HealthModule.Value;
+  opponent->HealthModule.ChangeHealth(-damage);
+  killed = before > 0 && opponent->HealthModule.Value <= 0;
+  return true;
 }
