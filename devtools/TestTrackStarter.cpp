@@ -32,6 +32,11 @@ void TestTrackStarter::OnStart() {
   // A player car is set up and released as at a race's start.
   if (Car2DController* player = followed ? followed->GetComponent<Car2DController>() : nullptr) {
     player->Init();
+    if (look >= 0) {
+      std::vector<int> rams(4, 1);
+      player->SkinerModule().Init(look, look, look, look, look, &rams, look % 4, -1, look);
+      player->SkinerModule().BodySkin.SetBodyColor(look % 8);
+    }
     auto* observer = followed->GetOrAddComponent<CarObserver>();
     observer->OnFlipevent.Add([player](int dir) { player->OnFlip(dir); });
     player->EngineModule.Break(false, nullptr);

@@ -15,6 +15,9 @@ class TestTrackStarter : public engine::Component {
   int location = 1;
   /// The race camera's zoom once racing.
   float zoomOnSpeed = 14;
+  /// A player car shows every part at this upgrade level (rams, decal and paint too); -1 leaves it
+  /// as the saved upgrades dress it. Only the look changes, not the car's values.
+  int look = -1;
 
   void OnStart() override;
   void OnFrame() override;
@@ -24,6 +27,7 @@ class TestTrackStarter : public engine::Component {
     v("car", car);
     v("location", location);
     v("zoomOnSpeed", zoomOnSpeed);
+    v("look", look);
   }
 
  private:
