@@ -167,6 +167,13 @@ def draw_body(car, armour, damage):
     outlined_poly(f, outline, shaded(mixc(paint, hexc("ffffff"), 0.25), car["shade"], top, bottom))
     # lower chassis band and sills
     draw(c, polygon(f.pts([(-1.45, -0.26), (1.45, -0.26), (1.5, -0.1), (-1.5, -0.1)])), car["trim"])
+    # wheel wells: the wheels are drawn in front of the body, over a dark well cut to the shell
+    shell = polygon(f.pts(outline))[0]
+    for wx, wy in (car["rear"], car["front"]):
+        cx, cy = f.p(wx - car["body_at"][0], wy - car["body_at"][1])
+        for grow, paint_well in ((0.13, INK), (0.09, mixc(car["trim"], hexc("000000"), 0.45))):
+            well = circle(cx, cy, f.s(car["wheel_r"] + grow))
+            draw(c, ((lambda a, b: lambda x, y: max(a(x, y), b(x, y)))(well[0], shell), well[1]), paint_well)
     # the cab window with the driver's helmet behind it
     win = cab_window(car)
     outlined_poly(f, win, shaded(mixc(car["glass"], hexc("ffffff"), 0.3), car["glass"], f.p(0, 0.8)[1], f.p(0, 0.35)[1]),
@@ -580,7 +587,7 @@ def template(number):
                                {"type": "CircleCollider2D", "radius": car["wheel_r"],
                                 "sharedMaterial": {"friction": values["friction"], "bounciness": 0.5}},
                                {"type": "WheelComponent"},
-                               sprite(col, "wheel%d.0" % look, 4)]}
+                               sprite(col, "wheel%d.0" % look, 14)]}
 
     rams = []
     for i in range(4):
