@@ -35,7 +35,7 @@ void TestTrackStarter::OnStart() {
     if (look >= 0) {
       std::vector<int> rams(4, 1);
       player->SkinerModule().Init(look, look, look, look, look, &rams, look % 4, -1, look);
-      player->SkinerModule().BodySkin.SetBodyColor(look % 8);
+      player->SkinerModule().BodySkin.SetBodyColor(1);
     }
     auto* observer = followed->GetOrAddComponent<CarObserver>();
     observer->OnFlipevent.Add([player](int dir) { player->OnFlip(dir); });
