@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/modules/Car2DWeaponModuleBase.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,8 @@ constinit NamedInstance<_monoBehavior> theHost{"_car2dModuleBase"};
 }  // namespace
 
 _monoBehavior& _monoBehavior::instance() { return theHost.get(); }
+
+void _monoBehavior::OnDestroy() { Car2DWeaponModuleBase::TargetEvent.Clear(); }
 
 engine::SceneObject* Car2DModuleBase::Instantiate(const engine::SceneObject& _item) {
   return engine::World::Current().Clone(_item);

@@ -35,6 +35,9 @@ class _monoBehavior : public engine::Component {
   static _monoBehavior& instance();
   /// The numbers every module of the scene draws; seeded so that a run repeats.
   std::mt19937& random() { return random_; }
+  /// The scene of the cars goes: the modules' static subscriptions go with it, so that nothing
+  /// calls back into a car that no longer exists.
+  void OnDestroy() override;
 
  private:
   std::mt19937 random_{20261218u};

@@ -172,7 +172,9 @@ TEST_F(Car2DWeaponModuleTest, TheNearestTargetFirstOfEqualsAndTheMarkersReport) 
   weapon.barrel.Value = 0;
   RunFrames(1);
   EXPECT_TRUE(reports.back().x == 0 && reports.back().y == 0) << "no ammunition: no target shown";
-  Car2DWeaponModuleBase::TargetEvent.Remove(id);
+  (void)id;
+  world().LoadSceneNow("Empty");
+  EXPECT_TRUE(Car2DWeaponModuleBase::TargetEvent.empty()) << "the race scene's subscriptions go with it";
 }
 
 }  // namespace
