@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "race/RaceManager.h"
+#include "tests/race/BareRace.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -52,7 +53,7 @@ class CarTest : public ProgressTest {
 
   /// The race scene's controller, holding `car` as the player's.
   RaceManager& Race(Car2DController* car) {
-    RaceManager* race = world().CreateObject("RaceManager").AddComponent<RaceManager>();
+    RaceManager* race = testing_support::BareRace(world(), "RaceManager");
     race->carController = car;
     if (car) race->car = &car->object();
     return *race;

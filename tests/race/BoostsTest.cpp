@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
 #include "race/RaceManager.h"
+#include "tests/race/BareRace.h"
 #include "race/objects/BoostEffect.h"
 #include "race/objects/BoostParticle.h"
 #include "race/objects/Boosts.h"
@@ -15,7 +16,7 @@ namespace {
 
 class BoostsTest : public RaceObjectsTest {
  protected:
-  BoostsTest() { race = world().CreateObject("Race").AddComponent<RaceManager>(); }
+  BoostsTest() { race = testing_support::BareRace(world()); }
 
   Boosts& PickUp(Boosts::enBoost kind, float cost, float x) {
     SceneObject& o = world().CreateObject("PickUp");
@@ -90,7 +91,7 @@ TEST_F(BoostsTest, AFlipsNitroIsMadeOnceAndThenReused) {
 
   // A new scene takes the made pick-ups with it: the next flip makes one anew.
   ResetWorld();
-  world().CreateObject("Race").AddComponent<RaceManager>()->isStarted = true;
+  testing_support::BareRace(world())->isStarted = true;
   BoostsPool::AddBoost(Boosts::enBoost::Nitro, 40, true, {0, 0});
   EXPECT_EQ(made.size(), 1u);
   EXPECT_NE(made[0].get(), nullptr);

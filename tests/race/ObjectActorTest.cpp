@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "race/RaceManager.h"
+#include "tests/race/BareRace.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/pools/ScrapCommonLogic.h"
@@ -20,7 +21,7 @@ class ObjectActorTest : public RaceObjectsTest {
     pool->CreatePool(p);
     pool->Add("world1_scrap_brick", 4);
     Pool::SetInstance(pool);
-    race = world().CreateObject("Race").AddComponent<RaceManager>();
+    race = testing_support::BareRace(world());
   }
 
   ObjectActor& Crate(int health, bool crushCheck = true) {
