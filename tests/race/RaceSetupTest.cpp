@@ -1,0 +1,212 @@
+// A race scene setting itself up from a fixture level entry (tests/fixtures/racesetup): the
+// player car held at the start, the opponents of the entry in their places, the level objects by
+// difficulty, the labels, the time-scale phases from set-up to the frozen result, the release at
+// the countdown's end, the tournament's car waiting for its carrier, and missing content.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cars/player/Car2DController.h"
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/store/SettingsStore.h"
+#include "race/RaceManager.h"
+#include "race/camera/CarFollow.h"
+#include "race/progress/LabelPool.h"
+#include "race/progress/NumberCarPosition.h"
+#include "tests/cars/CarFixture.h"
+
+namespace {
+
+using State = GameManager::gameState;
+
+class RaceSetupTest : public testing_support::CarTest {
+ protected:
+  RaceSetupTest() { ResetWorld(); }
+
+  /// Loads the fixture race at pack p, level l and runs its first frame.
+  RaceManager& Load(int p, int l, bool tutorialDone = true, const char* scene = "RaceSetup") {
+    auto& levels = ProgressManager::levels();
+    levels.active_pack = static_cast<uint8_t>(p);
+    levels.active_level = static_cast<uint8_t>(l);
+    if (tutorialDone) ProgressManager::tutorial().p_tutorRace = 1;
+    ProgressManager::settings().isGhost = true;
+    GameManager::instance().OnStateChange(State::ToDoList);
+    world().time().fixedDeltaTime = kFrame;  // one physics step a frame
+    EXPECT_TRUE(world().LoadSceneNow(scene));
+    RaceManager* race = RaceManager::instance();
+    EXPECT_NE(race, nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "frozen from its creation";
+    RunFrames(1);
+    return *race;
+  }
+
+  engine::Vector3 StartAt() { return world().FindWithTag("Start")->transform().position(); }
+
+  testing_support::ContentSwap content_{testing_support::FixturesDir() / "racesetup"};
+};
+
+TEST_F(RaceSetupTest, SetsTheWholeRaceUpInTheFirstFrame) {
+  RaceManager& race = Load(4, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  Car2DController* car = race.carController.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(race.car.get(), &car->object());
+  EXPECT_NEAR(car->transform().position().y, StartAt().y + 3, 0.2f);
+  EXPECT_TRUE(car->HealthModule.Inited);
+  EXPECT_FALSE(car->Enabled()) << "held until the countdown ends";
+  EXPECT_FALSE(race.isStarted);
+
+  // "3_2" in pack 4: three Car_Enemy_4_3, 10 + 5 i to the right of the start and 100 above it.
+  ASSERT_EQ(race.totalCars, 4);
+  EXPECT_EQ(race.position, 4);
+  for (int i = 0; i < 3; ++i) {
+    engine::Transform* opponent = race.carTransforms[i].get();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(opponent->object().name(), "Car_Enemy_4_3");
+    EXPECT_FLOAT_EQ(opponent->position().x, StartAt().x + 10 + 5 * i);
+    EXPECT_FLOAT_EQ(opponent->position().y, StartAt().y + 100);
+  }
+  EXPECT_EQ(race.carTransforms[3].get(), race.finish.get());
+  EXPECT_EQ(race.totalTime, 0) << "not a Time mission";
+
+  engine::SceneObject* wall = world().Find("_startCollider");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_FLOAT_EQ(wall->transform().position().x, StartAt().x - 20);
+  EXPECT_EQ(wall->GetComponent<engine::BoxCollider2D>()->size(), (engine::Vector2{5, 50}));
+
+  CarFollow* follow = CarFollow::instance();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->car.get(), &car->transform());
+  EXPECT_EQ(follow->zoom.ZoomOnSpeed, 11);
+
+  // One place label per car, twenty bonus labels; the twenty-first request finds none.
+  EXPECT_EQ(world().FindObjectsOfType<NumberCarPosition>().size(), 4u);
+  std::vector<LabelPool::LabelObject*> taken;
+  for (int i = 0; i < 20; ++i) {
+    LabelPool::LabelObject* label = LabelPool::GetLabelObject();
+    ASSERT_NE(label, nullptr) << i;
+    label->transform->object().SetActive(true);
+    taken.push_back(label);
+  }
+  EXPECT_EQ(LabelPool::GetLabelObject(), nullptr);
+  EXPECT_TRUE(log().Contains("No free labels!!!"));
+  taken[7]->transform->object().SetActive(false);
+  EXPECT_EQ(LabelPool::GetLabelObject(), taken[7]);
+}
+
+// Difficulty 0 keeps every level object, 1 removes the medium and hard ones, 2 the hard ones; a
+// Time mission starts with its allowance.
+TEST_F(RaceSetupTest, LevelObjectsByDifficultyAndTheTimeAllowance) {
+  struct Case {
+    int level;
+    bool medium, hard;
+    float time;
+  };
+  for (Case c : {Case{1, true, true, 0}, Case{2, false, false, 81}, Case{3, true, false, 0}}) {
+    ResetWorld();
+    RaceManager& race = Load(1, c.level);
+    EXPECT_EQ(world().Find("Medium") != nullptr, c.medium) << "level " << c.level;
+    EXPECT_EQ(world().Find("Hard") != nullptr, c.hard) << "level " << c.level;
+    EXPECT_NE(world().Find("Easy"), nullptr);
+    EXPECT_EQ(race.totalTime, c.time);
+  }
+}
+
+TEST_F(RaceSetupTest, MalformedOpponentEntriesAreSkippedAndAnEmptyListRacesAlone) {
+  RaceManager& race = Load(1, 3);  // "3,x_y,3_7"
+  EXPECT_EQ(race.totalCars, 2);
+  EXPECT_TRUE(log().Contains("\"3\" skipped"));
+  EXPECT_TRUE(log().Contains("\"x_y\" skipped"));
+  ResetWorld();
+  RaceManager& alone = Load(1, 2);
+  EXPECT_EQ(alone.totalCars, 1);
+  EXPECT_EQ(alone.carTransforms.size(), 2u);
+}
+
+// The countdown's end (the Race state) releases the car within one physics step, once; a race
+// then runs to its frozen result: 0 while setting up, 1 from the briefing on, 0 in a tutorial
+// step, 1 again, and 0 from 3 s after the end.
+TEST_F(RaceSetupTest, TheTimeScalePhasesFromSetUpToTheFrozenResult) {
+  RaceManager& race = Load(4, 1);
+  std::vector<float> phases{0, engine::Time::timeScale()};
+  GameManager::instance().OnStateChange(State::StartCounting);
+  RunFrames(30);
+  EXPECT_FALSE(race.isStarted);
+  GameManager::instance().OnStateChange(State::Race);
+  RunFrames(1);
+  EXPECT_TRUE(race.isStarted);
+  EXPECT_TRUE(race.carController->Enabled());
+  race.onShowTutorial.Add([](TutorialType) {});
+  race.ShowTutorial(TutorialType::balance);
+  phases.push_back(engine::Time::timeScale());
+  engine::Time::SetTimeScale(1);  // the player dismisses the step
+  phases.push_back(engine::Time::timeScale());
+  race.car->transform().SetPosition({race.finish->position().x + 1, 1, 0});
+  RunFrames(1);
+  EXPECT_TRUE(race.isFinished);
+  RunSeconds(2.9f);
+  phases.push_back(engine::Time::timeScale());
+  RunSeconds(0.2f);
+  phases.push_back(engine::Time::timeScale());
+  EXPECT_EQ(phases, (std::vector<float>{0, 1, 0, 1, 1, 0}));
+}
+
+TEST_F(RaceSetupTest, TheTutorialRaceStartsWithEmptyTanks) {
+  RaceManager& race = Load(1, 1, /*tutorialDone=*/false);
+  EXPECT_EQ(race.carController->TurboModule.barrel.Value, 0);
+  EXPECT_EQ(race.carController->WeaponModule.barrel.Value, 0);
+  ResetWorld();
+  RaceManager& later = Load(1, 1, /*tutorialDone=*/true);
+  EXPECT_GT(later.carController->TurboModule.barrel.Value + later.carController->WeaponModule.barrel.Value, 0);
+}
+
+// The lowest car number with a stored run of this level gives the ghost, hidden at the start.
+TEST_F(RaceSetupTest, TheGhostOfTheLowestCarWithAStoredRun) {
+  engine::SettingsStore::Current().SetString("1_3_2", "0 0 0|");
+  engine::SettingsStore::Current().SetString("1_3_1", "0 0 0|");
+  RaceManager& race = Load(1, 3);
+  ASSERT_NE(race.ghostController.get(), nullptr);
+  engine::SceneObject& ghost = race.ghostController->object();
+  EXPECT_EQ(ghost.name(), "Ghost");
+  EXPECT_NE(ghost.transform().Find("Mark1"), nullptr);
+  EXPECT_FALSE(ghost.activeSelf());
+  EXPECT_EQ(race.ghost.get(), &ghost.transform());
+  ResetWorld();
+  engine::SettingsStore::Current().DeleteKey("1_3_2");
+  engine::SettingsStore::Current().DeleteKey("1_3_1");
+  EXPECT_EQ(Load(1, 3).ghostController.get(), nullptr);
+}
+
+// In the tournament the carrier sets the car up when it drops it; either way the car's own death
+// runs before the race hears of it.
+TEST_F(RaceSetupTest, TheCarsDeathRunsBeforeTheRacesInEveryPack) {
+  for (int pack : {4, 5}) {
+    ResetWorld();
+    RaceManager& race = Load(pack, 1);
+    Car2DController& car = *race.carController;
+    if (pack == 5) {
+      EXPECT_FALSE(car.HealthModule.Inited) << "waits for the carrier";
+      race.InitPlayerCar();
+    }
+    bool carDiedFirst = false;
+    race.TakeRevive = true;
+    race.interface.CalculateResult = [&] { carDiedFirst = !car.enabled(); };
+    car.HealthModule.ExplosionActivator();
+    EXPECT_TRUE(carDiedFirst) << "pack " << pack;
+  }
+}
+
+TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {
+  Load(1, 2, true, "RaceNoFinish");
+  EXPECT_TRUE(log().Contains("\"Finish\" marker is missing"));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  RunFrames(2);
+  EXPECT_EQ(world().activeSceneName(), "Locations");
+}
+
+}  // namespace
