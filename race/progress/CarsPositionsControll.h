@@ -1,0 +1,64 @@
+#pragma once
+// The race progress bar: a bar from the start marker to the finish marker with the player's
+// thumb, one thumb per opponent and a faded one for the ghost. An opponent's thumb takes its dead
+// look and stops where it was once the opponent is destroyed.
+#include <vector>
+
+#include "cars/ai/Car2DAIController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Slider.h"
+
+class RaceManager;
+
+/// The living and the dead look of a thumb.
+class CarsPositionsEnemyHolder : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> ObjAlive;
+  engine::Ref<engine::SceneObject> ObjDead;
+
+  void SetDead();
+  void SetAlive();
+
+  template <class V>
+  void Fields(V& v) {
+    v("ObjAlive", ObjAlive);
+    v("ObjDead", ObjDead);
+  }
+};
+
+class CarsPositionsControll : public engine::Component {
+ public:
+  struct Car {
+    engine::Ref<engine::Transform> transform;
+    /// The opponent's controller; none for the ghost.
+    engine::Ref<Car2DAIController> aicont;
+  };
+
+  engine::Ref<RaceManager> rm;
+  float startPos = 0;
+  float endPos = 1;
+  engine::Ref<engine::Slider> _progressSlider;
+  engine::Ref<engine::Slider> _enemySlider;
+  std::vector<engine::Ref<engine::Slider>> ThumbsList;
+  std::vector<Car> CarsList;
+  engine::Ref<engine::Transform> _car;
+  engine::Ref<engine::Transform> _ghost;
+
+  /// A car's place on the bar: 0 at the start marker, 1 at the finish marker and beyond.
+  float RawVal(const engine::Transform* t) const;
+  void AddGhost(engine::Transform* t);
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("_progressSlider", _progressSlider);
+    v("_enemySlider", _enemySlider);
+  }
+
+ private:
+  engine::Routine Prepare();
+};
