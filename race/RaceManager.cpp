@@ -93,7 +93,6 @@ void RaceManager::CreateDebugEventSystem() { world().CreateObject("EventSystem")
 // ---------------------------------------------------------------- set-up
 
 void RaceManager::Abort(const std::string& what) {
-  aborted_ = true;
   engine::Log::Error("Race: " + what + " is missing; back to the level map");
   engine::Time::SetTimeScale(1);
   GameManager::instance().LoadLevel(world().CanLoadScene("Levels") ? "Levels" : "Locations", true);
@@ -200,6 +199,7 @@ void RaceManager::InitPlayerCar() {
   Car2DController* c = carController.get();
   if (!c) return;
   c->Init();
+  playerInited_ = true;
   // Subscribed after the car's own set-up, so that the car's Death has run when the race hears.
   c->HealthModule.OnDieEvent.Add(this, &RaceManager::OnDie);
 }
@@ -310,7 +310,10 @@ void RaceManager::InitObjectsActivator() {
 void RaceManager::SpawnParallax(int) {}
 
 engine::Routine RaceManager::waitForStart() {
-  while (GameManager::instance().currentState != GameManager::gameState::Race) co_await engine::NextPhysicsStep{};
+  // In the tournament the race starts only once the carrier has dropped and set up the car,
+  // however long its flight.
+  while (GameManager::instance().currentState != GameManager::gameState::Race || !playerInited_)
+    co_await engine::NextPhysicsStep{};
   StartRace();
 }
 

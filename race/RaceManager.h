@@ -145,7 +145,8 @@ class RaceManager : public RaceManagerBase {
   /// Logs what is missing and goes back to the level map.
   void Abort(const std::string& what);
   bool Setup();
-  bool aborted_ = false;
+  /// The player car is set up: at once, or in the tournament when the carrier drops it.
+  bool playerInited_ = false;
   static SceneInstance<RaceManager> _instance;
 };
 

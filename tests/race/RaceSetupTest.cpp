@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/SettingsStore.h"
 #include "race/RaceManager.h"
+#include "race/ShipAnimation.h"
+#include "cars/ai/Car2DAIController.h"
 #include "race/camera/CarFollow.h"
 #include "race/progress/LabelPool.h"
 #include "race/progress/NumberCarPosition.h"
@@ -199,6 +201,54 @@ TEST_F(RaceSetupTest, TheCarsDeathRunsBeforeTheRacesInEveryPack) {
     car.HealthModule.ExplosionActivator();
     EXPECT_TRUE(carDiedFirst) << "pack " << pack;
   }
+}
+
+// Pack 5: the car hides through the briefing, is dropped and set up when the carrier's flight
+// ends, and the race starts only then, even with the countdown already over; the finish carrier
+// takes the car once and blows the opponents away without counting kills.
+TEST_F(RaceSetupTest, TheTournamentsCarriersDropTheCarAndCarryItOff) {
+  auto& levels = ProgressManager::levels();
+  levels.active_pack = 5;
+  levels.active_level = 1;
+  ProgressManager::tutorial().p_tutorRace = 1;
+  world().time().fixedDeltaTime = kFrame;
+  ASSERT_TRUE(world().LoadSceneNow("RaceSetup"));
+  world().CreateObject("StartCarrier").AddComponent<ShipAnimation>();
+  engine::SceneObject& finishCarrier = world().CreateObject("FinishCarrier");
+  finishCarrier.transform().SetPosition({40, 0, 0});
+  auto* trigger = finishCarrier.AddComponent<engine::BoxCollider2D>();
+  trigger->SetIsTrigger(true);
+  trigger->SetSize({10, 10});
+  auto* pickUp = finishCarrier.AddComponent<ShipAnimation>();
+  pickUp->isStart = false;
+  pickUp->spawnloc = &world().CreateObject("Hook", &finishCarrier.transform()).transform();
+  engine::SceneObject& opponent = world().CreateObject("Opponent");
+  opponent.AddComponent<Car2DAIController>();
+  RunFrames(2);
+  RaceManager& race = *RaceManager::instance();
+  Car2DController& car = *race.carController;
+  EXPECT_FALSE(car.object().activeSelf());
+  EXPECT_FALSE(car.HealthModule.Inited);
+
+  GameManager::instance().OnStateChange(State::StartCounting);
+  RunFrames(2);
+  GameManager::instance().OnStateChange(State::Race);
+  RunSeconds(0.3f);
+  EXPECT_FALSE(race.isStarted) << "no car dropped yet";
+  RunSeconds(0.3f);
+  EXPECT_TRUE(car.object().activeSelf());
+  EXPECT_TRUE(car.HealthModule.Inited);
+  EXPECT_TRUE(race.isStarted);
+  EXPECT_TRUE(car.Enabled());
+
+  car.transform().SetPosition({40, 0.5f, 0});
+  RunFrames(3);
+  EXPECT_TRUE(pickUp->isFinished);
+  EXPECT_EQ(car.transform().parent(), pickUp->spawnloc.get());
+  EXPECT_FALSE(opponent.activeSelf());
+  EXPECT_EQ(race.enemiesKilled, 0);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(car.object().activeSelf());
 }
 
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {
