@@ -251,6 +251,76 @@ TEST_F(RaceSetupTest, TheTournamentsCarriersDropTheCarAndCarryItOff) {
   EXPECT_FALSE(car.object().activeSelf());
 }
 
+// Each kind of pick-up on the raced car: health and nitro by percent, rockets by 4 % per unit
+// (the briefing's booster, with no pick-up, even before the car's modules are on), and a flip's
+// nitro pick-up made at the car: 40 % for a back flip, 75 % for a front flip.
+TEST_F(RaceSetupTest, PickUpsAndFlipsFillTheRacedCar) {
+  RaceManager& race = Load(1, 2);
+  Car2DController& car = *race.carController;
+  auto& weapon = car.WeaponModule.barrel;
+  weapon.Value = 0;
+  race.AddBoost(Boosts::enBoost::Rocket, 3, nullptr);
+  EXPECT_NEAR(weapon.Value, std::min(weapon.MaxValue, weapon.MaxValue * 0.12f), 1e-3) << "the booster before the start";
+  GameManager::instance().OnStateChange(State::Race);
+  RunFrames(1);
+  ASSERT_TRUE(race.isStarted);
+
+  engine::SceneObject& pickUp = world().CreateObject("PickUp");
+  weapon.Value = 0;
+  race.AddBoost(Boosts::enBoost::Rocket, 1, &pickUp.transform());
+  EXPECT_NEAR(weapon.Value, weapon.MaxValue * 0.04f, 1e-3);
+  EXPECT_FALSE(pickUp.activeSelf()) << "a taken pick-up goes";
+
+  car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue / 2);
+  float hurt = car.HealthModule.Value;
+  race.AddBoost(Boosts::enBoost::Health, 20, nullptr);
+  EXPECT_NEAR(car.HealthModule.Value, hurt + car.HealthModule.MaxValue * 0.2f, 0.01f);
+
+  auto& turbo = car.TurboModule.barrel;
+  turbo.Value = 0;
+  race.AddBoost(Boosts::enBoost::Nitro, 30, nullptr);
+  EXPECT_NEAR(turbo.Value, turbo.MaxValue * 0.3f, 1e-3);
+
+  for (auto [dir, percent] : {std::pair{-1, 0.40f}, std::pair{1, 0.75f}}) {
+    turbo.Value = 0;
+    race.OnFlipAdd(dir);
+    RunFrames(3);
+    EXPECT_NEAR(turbo.Value, turbo.MaxValue * percent, turbo.MaxValue * 0.02f) << "flip " << dir;
+  }
+}
+
+// A revive one frame after the video: 10 to the right of and 10 above where the car died,
+// upright, at full health, with half a turbo tank more; the next death ends the race.
+TEST_F(RaceSetupTest, TheReviveBringsTheCarBackOnceAtFullHealth) {
+  RaceManager& race = Load(1, 2);
+  GameManager::instance().OnStateChange(State::Race);
+  RunFrames(1);
+  Car2DController& car = *race.carController;
+  int offers = 0;
+  race.interface.StartReviveWindow = [&] { ++offers; };
+  car.transform().SetRotation(70);
+  car.TurboModule.barrel.Value = 0;
+  car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue * 2);
+  ASSERT_EQ(offers, 1);
+  EXPECT_FALSE(car.object().activeSelf());
+  engine::Vector3 died = car.transform().position();
+  race.TakeRevive = true;
+  race.StartRoutine(race.show());
+  RunFrames(1);
+  EXPECT_TRUE(car.object().activeSelf());
+  EXPECT_NEAR(car.transform().position().x, died.x + 10, 0.3f);
+  EXPECT_NEAR(car.transform().position().y, died.y + 10, 0.3f);
+  EXPECT_NEAR(engine::Mathf::WrapAngle(car.transform().rotation()), 0, 1);
+  EXPECT_FLOAT_EQ(car.HealthModule.Value, car.maxHp);
+  EXPECT_FLOAT_EQ(car.HealthModule.MaxValue, car.maxHp);
+  EXPECT_NEAR(car.TurboModule.barrel.Value, car.TurboModule.barrel.MaxValue * 0.5f, 1e-3);
+  EXPECT_TRUE(race.isStarted);
+
+  car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue * 2);
+  EXPECT_EQ(offers, 1) << "no second offer";
+  EXPECT_EQ(race.checkPosition(&car.transform(), false), -1);
+}
+
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {
   Load(1, 2, true, "RaceNoFinish");
   EXPECT_TRUE(log().Contains("\"Finish\" marker is missing"));
