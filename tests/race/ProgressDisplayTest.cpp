@@ -15,11 +15,7 @@ namespace {
 
 class ProgressDisplayTest : public testing_support::CarTest {
  protected:
-  engine::Transform& At(const char* name, float x) {
-    engine::SceneObject& o = world().CreateObject(name);
-    o.transform().SetPosition({x, 0, 0});
-    return o.transform();
-  }
+  engine::Transform& At(const char* name, float x) { return testing_support::StandingAt(world(), name, x); }
 };
 
 TEST(NumberCarPositionText, OrdinalsByRankingIndex) {

@@ -19,11 +19,7 @@ using testing_support::BareRace;
 
 class RaceManagerTest : public testing_support::CarTest {
  protected:
-  engine::Transform& At(const char* name, float x) {
-    engine::SceneObject& o = world().CreateObject(name);
-    o.transform().SetPosition({x, 0, 0});
-    return o.transform();
-  }
+  engine::Transform& At(const char* name, float x) { return testing_support::StandingAt(world(), name, x); }
 
   /// A race of `opponents` at these x, the finish at 100 and the player at `player`.
   RaceManager& Race(std::vector<float> opponents, float player) {
