@@ -24,6 +24,7 @@
 #include "race/pools/Pool.h"
 #include "race/progress/LabelPool.h"
 #include "race/progress/NumberCarPosition.h"
+#include "race/terrain/ParallaxSystem.h"
 #include "race/terrain/ShadowPool.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "race/terrain/Tervale2DNode.h"
@@ -307,7 +308,10 @@ void RaceManager::InitObjectsActivator() {
   activator->StartActivation();
 }
 
-void RaceManager::SpawnParallax(int) {}
+void RaceManager::SpawnParallax(int location) {
+  engine::Camera* main = engine::Camera::main();
+  ParallaxSystem::Create(main ? &main->transform() : nullptr, location);
+}
 
 engine::Routine RaceManager::waitForStart() {
   // In the tournament the race starts only once the carrier has dropped and set up the car,

@@ -26,6 +26,8 @@ TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
   entry.target = 3;
   RaceManager* race = testing_support::TrackRace::Load(world(), entry);
   ASSERT_NE(race, nullptr);
+  // Two coins on the flat run-up, where the car passes at wheel height.
+  for (float x : {8.0f, 11.0f}) ASSERT_NE(world().Instantiate("Coin", {x, 1.2f, 0}), nullptr);
   RunFrames(1);
   ASSERT_NE(race->carController.get(), nullptr);
   engine::Transform& car = race->carController->transform();
@@ -44,12 +46,14 @@ TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
     testing_support::TrackRace::Steer(*race);
     RunFrames(1);
     ++frames;
+
   }
   ASSERT_TRUE(race->isFinished) << "stopped at x " << car.position().x << " after " << frames << " frames";
   EXPECT_GT(car.position().x, race->finish->position().x);
   EXPECT_EQ(race->position, 1);
   EXPECT_EQ(race->totalCars, 1);
   EXPECT_NEAR(race->timeElapsed, frames / 60.0f, 0.1f);
+  EXPECT_EQ(race->coins, 10) << "the two coins (5 each) laid in the car's path";
   EXPECT_EQ(GameManager::instance().currentState, GameManager::gameState::Finish);
   RunSeconds(3.1f);
   EXPECT_EQ(results, 1);

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "race/RaceManager.h"
+#include "tests/race/BareRace.h"
 #include "race/camera/CameraFollow2D.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "tests/support/EngineFixture.h"
@@ -145,7 +146,7 @@ TEST_F(CarFollowTest, ShakeFadesAndLeavesTheCameraWhereTheFollowerPutIt) {
 }
 
 TEST_F(CarFollowTest, AKilledOpponentShakesTheView) {
-  auto* race = world().CreateObject("Race").AddComponent<RaceManager>();
+  auto* race = testing_support::BareRace(world());
   follow->StartFollow();
   RunFrames(1);
   ASSERT_TRUE(follow->shake);
