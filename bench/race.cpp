@@ -35,7 +35,7 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
       SerializableClasses::LevelData entry;
       entry.enemies = "1_1,2_1,3_1";
       entry.enemies_delta = 8;
-      RaceManager* race = testing_support::TrackRace::Load(world, entry);
+      engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
       if (!race) {
         state.SkipWithError("no test level");
         break;
@@ -43,15 +43,18 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
       world.RunFrame(kFrame);
       testing_support::TrackRace::Go();
       int n = 0;
-      while (!race->isFinished && n < kMaxFrames) {
+      while (race && !race->isFinished && n < kMaxFrames) {
         testing_support::TrackRace::Steer(*race);
         world.RunFrame(kFrame);
         ++n;
       }
+      if (!race || !race->isFinished) {
+        state.SkipWithError("the race did not reach the finish");
+        break;
+      }
       frames += n;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    engine::Time::SetTimeScale(1);
   }
   state.counters["frames_per_wall_second"] = frames / seconds;
   state.counters["x_real_time"] = frames * kFrame / seconds;
