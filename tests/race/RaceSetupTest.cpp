@@ -143,6 +143,10 @@ TEST_F(RaceSetupTest, TheTimeScalePhasesFromSetUpToTheFrozenResult) {
   RunFrames(1);
   EXPECT_TRUE(race.isStarted);
   EXPECT_TRUE(race.carController->Enabled());
+  // The start clears the boss flag; set again, it stays set: the start ran once.
+  ProgressManager::game().loseBoss = true;
+  RunFrames(5);
+  EXPECT_TRUE(ProgressManager::game().loseBoss);
   race.onShowTutorial.Add([](TutorialType) {});
   race.ShowTutorial(TutorialType::balance);
   phases.push_back(engine::Time::timeScale());
