@@ -1,0 +1,99 @@
+#include "garage/CarPreview.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+
+Car2DController* CarPreview::Build(int n) {
+  const std::string name = kTemplatePrefix + std::to_string(n);
+  engine::SceneObject* object = engine::World::Current().Instantiate(name);
+  Car2DController* car = object ? object->GetComponent<Car2DController>() : nullptr;
+  if (!car) {
+    engine::Log::Warning("CarPreview: no car template \"" + name + "\"");
+    if (object) engine::World::Current().Destroy(*object);
+    return nullptr;
+  }
+  car->SuspensionModule.Init(car->GetComponent<engine::Rigidbody2D>(), car->WheelsRigitbodies());
+  car->EngineModule.Init(car->WheelsRigitbodies(), &car->object());
+  car->EngineModule.Break(true, &car->object());
+  return car;
+}
+
+void CarPreview::Dress(Car2DController& car, const ProgressManager::CarUpgrades& r, int color) {
+  car.SkinerModule().Init(r.armorActLev, r.activeWheel, r.nitroActLev, r.engineActLev, r.activeAbsorber, &r.ramSkiner,
+                          r.activeDecal >= 0 ? r.activeDecal : -1, color, r.activeWeapon);
+}
+
+namespace {
+
+/// The saved colour for car 0, whose body is painted; the others keep the template's paint.
+int ColorOf(int n, const ProgressManager::CarUpgrades& record) { return n == 0 ? record.activeColor : -1; }
+
+}  // namespace
+
+float CarPreview::GarageScale(float scale, engine::Vector2 screen) {
+  const bool narrow = screen.y > 0 && screen.x / screen.y < kWideAspect;
+  return narrow ? scale * kNarrowScale : scale;
+}
+
+void CarPreview::MakeStatic(Car2DController& car) {
+  for (engine::Rigidbody2D* body : car.object().GetComponentsInChildren<engine::Rigidbody2D>(true))
+    body->SetBodyType(engine::RigidbodyType2D::Static);
+}
+
+void CarPreview::Attach(Car2DController& car, engine::Transform& parent, float scale) {
+  engine::Transform& t = car.transform();
+  t.SetParent(&parent, false);
+  t.SetLocalPosition({0, 0, 0});
+  t.SetLocalRotation(0);
+  t.SetLocalScale({scale, scale, scale});
+}
+
+Car2DController* CarPreview::Garage(int n, const ProgressManager::CarUpgrades& record, engine::Transform& spawn,
+                                    float scale, engine::Vector2 screen,
+                                    const std::vector<engine::Ref<engine::HingeJoint2D>>& joints) {
+  Car2DController* car = Build(n);
+  if (!car) return nullptr;
+  Dress(*car, record, ColorOf(n, record));
+  auto* body = car->GetComponent<engine::Rigidbody2D>();
+  if (body) body->SetMass(kBodyMass);
+  for (const auto& wheel : car->WheelsRigitbodies())
+    if (wheel) wheel->SetMass(kWheelMass);
+  engine::Transform& t = car->transform();
+  t.SetParent(spawn.parent(), false);
+  t.SetLocalPosition(spawn.localPosition());
+  t.SetLocalRotation(spawn.localRotation());
+  const float s = GarageScale(scale, screen);
+  t.SetLocalScale({s, s, s});
+  for (const auto& joint : joints)
+    if (joint) joint->SetConnectedBody(body);
+  return car;
+}
+
+Car2DController* CarPreview::CarSelect(int n, const ProgressManager::CarUpgrades& record, engine::Transform& parent,
+                                       float scale, bool owned) {
+  engine::Log::Info("SpawnCar " + std::to_string(n));
+  Car2DController* car = Build(n);
+  if (!car) return nullptr;
+  // Every car is shown with all its parts, whatever the player has bought.
+  const std::vector<int> allRams{1, 1, 1, 1};
+  car->SkinerModule().Init(5, 5, 5, 5, 5, &allRams, 3, ColorOf(n, record), 3);
+  Attach(*car, parent, scale);
+  MakeStatic(*car);
+  car->SuspensionModule.isShake = owned;
+  return car;
+}
+
+Car2DController* CarPreview::Briefing(int n, const ProgressManager::CarUpgrades& record, engine::Transform& parent,
+                                      float scale) {
+  Car2DController* car = Build(n);
+  if (!car) return nullptr;
+  // Cars 2 and 3 come fully built: they keep the template's look, as in the race.
+  if (n != 2 && n != 3) Dress(*car, record, ColorOf(n, record));
+  MakeStatic(*car);
+  Attach(*car, parent, scale);
+  return car;
+}
