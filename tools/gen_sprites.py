@@ -1266,6 +1266,480 @@ MAKERS.update({"ui": make_ui, "fortune": make_fortune})
 # ================================================================ end of the garage's windows
 
 
+# ================================================================ the level map
+# The main menu's location cards ("locations"), the level map ("map": cells, clouds, the top bar's
+# buttons, the car teasers, the rate-us stars) and the level briefing's pictures ("briefing": the
+# missions and the bosses). A location's picture is its level world's own backdrop: the committed
+# layers of content/sprites/parallax (tools/gen_world.py), read back and laid over each other.
+
+PARALLAX_DIR = os.path.join(SPRITES_DIR, "parallax")
+
+
+def read_png(path):
+    """An 8-bit RGB or RGBA PNG (non-interlaced, as png_bytes writes) as a Canvas."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height, kind = 8, b"", 0, 0, 6
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or kind not in (2, 6):
+                raise ValueError("%s: only 8-bit RGB or RGBA" % path)
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if kind == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        filt = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = prev[i]
+            if filt == 1:
+                line[i] = (line[i] + left) & 255
+            elif filt == 2:
+                line[i] = (line[i] + up) & 255
+            elif filt == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif filt == 4:
+                ul = prev[i - channels] if i >= channels else 0
+                pa, pb, pc = abs(up - ul), abs(left - ul), abs(left + up - 2 * ul)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else ul)
+                line[i] = (line[i] + pred) & 255
+        rows.append(line)
+        prev = line
+    c = Canvas(width, height)
+    for y, line in enumerate(rows):
+        for x in range(width):
+            o = x * channels
+            a = line[o + 3] / 255.0 if channels == 4 else 1.0
+            c.px[y * width + x] = [line[o] / 255.0, line[o + 1] / 255.0, line[o + 2] / 255.0, a]
+    return c
+
+
+def sample(src, u, v):
+    """Bilinear colour of a canvas at (u, v) in pixels, straight alpha, clamped at the edges."""
+    u = max(0.0, min(src.w - 1.001, u - 0.5))
+    v = max(0.0, min(src.h - 1.001, v - 0.5))
+    x0, y0 = int(u), int(v)
+    tx, ty = u - x0, v - y0
+    acc = [0.0, 0.0, 0.0, 0.0]
+    for ix, iy, w in ((x0, y0, (1 - tx) * (1 - ty)), (x0 + 1, y0, tx * (1 - ty)), (x0, y0 + 1, (1 - tx) * ty),
+                      (x0 + 1, y0 + 1, tx * ty)):
+        p = src.px[min(iy, src.h - 1) * src.w + min(ix, src.w - 1)]
+        acc[0] += p[0] * p[3] * w
+        acc[1] += p[1] * p[3] * w
+        acc[2] += p[2] * p[3] * w
+        acc[3] += p[3] * w
+    if acc[3] <= 0.0:
+        return (0.0, 0.0, 0.0, 0.0)
+    return (acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], acc[3])
+
+
+def lay(dst, src, x0, y0, w, h, u0=0.0, v0=0.0, u1=None, v1=None):
+    """Lays the part (u0, v0)-(u1, v1) of `src` over the box (x0, y0, w, h) of `dst`, scaled."""
+    u1 = src.w if u1 is None else u1
+    v1 = src.h if v1 is None else v1
+    for y in range(max(0, int(y0)), min(dst.h, int(math.ceil(y0 + h)))):
+        v = v0 + (y + 0.5 - y0) / h * (v1 - v0)
+        for x in range(max(0, int(x0)), min(dst.w, int(math.ceil(x0 + w)))):
+            p = sample(src, u0 + (x + 0.5 - x0) / w * (u1 - u0), v)
+            if p[3] > 0.0:
+                dst.blend(x, y, p, 1.0)
+
+
+def world_view(loc, w, h, crop=0.5):
+    """The level world of a location: sky, far skyline, middle and near hills, `crop` of their width."""
+    c = Canvas(w, h)
+    layers = ["world_%d_4" % loc, "world_%d_3" % loc, "world_%d_2" % loc, "world_%d_1" % loc]
+    if loc == 6:
+        layers[1] = "world_6_3_1"  # the volcano's calm sky over its far ridge
+    # the layers stand as in a race: the sky fills, the hills rise from the bottom one over the other
+    for i, name in enumerate(layers):
+        src = read_png(os.path.join(PARALLAX_DIR, name + ".png"))
+        if i == 0:
+            lay(c, src, 0, 0, w, h, 0, 0, src.w * 0.75, src.h)
+            if loc == 5:
+                planet = read_png(os.path.join(PARALLAX_DIR, "planet.png"))
+                lay(c, planet, w * 0.58, h * 0.06, h * 0.5, h * 0.5)
+            continue
+        band = h * (0.78, 0.62, 0.5)[i - 1]
+        lay(c, src, 0, h - band, w, band, 0, 0, src.w * crop, src.h)
+    return c
+
+
+def rounded_picture(pic, radius, border=4.0):
+    """A picture with its corners cut round and an ink border."""
+    w, h = pic.w, pic.h
+    c = Canvas(w, h)
+    inner = rbox(w / 2.0, h / 2.0, w / 2.0 - border, h / 2.0 - border, radius - border)[0]
+    for y in range(h):
+        for x in range(w):
+            d = inner(x + 0.5, y + 0.5)
+            if d < 0.5:
+                cover = 1.0 if d <= -0.5 else 0.5 - d
+                c.blend(x, y, pic.px[y * w + x], cover)
+    draw(c, (lambda x, y: abs(inner(x, y)) - border / 2.0, (0, 0, w, h)), INK)
+    draw(c, rbox(w / 2.0, h * 0.14, w / 2.0 - 22, h * 0.05, h * 0.05), hexc("ffffff", 0.16))
+    return c
+
+
+def location_picture(loc):
+    return rounded_picture(world_view(loc, 340, 180), 22)
+
+
+def padlock(c, cx, cy, size):
+    s = size / 100.0
+    draw(c, rbox(cx, cy + 16 * s, 38 * s, 32 * s, 10 * s), hexc("000000", 0.35), soft=3 * s)
+    draw(c, ring(cx, cy - 14 * s, 24 * s, 16 * s), INK)
+    draw(c, ring(cx, cy - 14 * s, 24 * s, 8 * s), vgrad(hexc("e8e4ee"), hexc("8c8794"), cy - 40 * s, cy))
+    draw(c, rbox(cx, cy + 14 * s, 38 * s, 30 * s, 9 * s), INK)
+    draw(c, rbox(cx, cy + 13 * s, 33 * s, 25 * s, 7 * s), vgrad(YELLOW, GOLD_DARK, cy - 12 * s, cy + 38 * s))
+    draw(c, circle(cx, cy + 8 * s, 7 * s), INK)
+    draw(c, rbox(cx, cy + 20 * s, 3 * s, 9 * s, 2 * s), INK)
+    draw(c, rbox(cx - 16 * s, cy + 2 * s, 10 * s, 3 * s, 3 * s), hexc("ffffff", 0.45))
+
+
+def locations_lock():
+    c = Canvas(120, 120)
+    padlock(c, 60, 62, 100)
+    return c
+
+
+def locations_completed():
+    """The completion seal: a gold rosette with a check mark, its ribbons below."""
+    c = Canvas(150, 150)
+    for dx, ang in ((-22, 14), (22, -14)):
+        pts = [(75 + dx - 14, 90), (75 + dx + 14, 90), (75 + dx + 18 + ang * 0.6, 144), (75 + dx + ang * 0.6, 132),
+               (75 + dx - 18 + ang * 0.6, 144)]
+        draw(c, offset(polygon(pts), 0, 0, 3), INK)
+        draw(c, polygon(pts), vgrad(hexc("ff6a5a"), hexc("b8201a"), 90, 144))
+    draw(c, polygon(star_points(75, 66, 60, 48, 16)), hexc("000000", 0.35), soft=3)
+    draw(c, offset(polygon(star_points(75, 64, 58, 47, 16)), 0, 0, 3), INK)
+    draw(c, polygon(star_points(75, 64, 58, 47, 16)), vgrad(hexc("fff2a0"), hexc("e09a1a"), 10, 120))
+    draw(c, circle(75, 64, 38), hexc("b8741a"))
+    draw(c, circle(75, 64, 34), vgrad(hexc("ffe27a"), hexc("f0a820"), 30, 98))
+    draw(c, capsules([(58, 64, 70, 78), (70, 78, 94, 50)], 7), INK)
+    draw(c, capsules([(58, 64, 70, 78), (70, 78, 94, 50)], 4), hexc("ffffff"))
+    return c
+
+
+def locations_backdrop():
+    """The main menu's wall: a dusk sky over the six worlds' hills, dimmed behind the cards."""
+    c, _ = title_background(detail=False)
+    draw(c, rbox(640, 360, 700, 400, 0), hexc("140c22", 0.45))
+    return c
+
+
+def make_locations():
+    for loc in range(1, 7):
+        write("locations", "location_%d" % loc, lambda loc=loc: location_picture(loc))
+    write("locations", "lock", locations_lock)
+    write("locations", "completed", locations_completed)
+    write("locations", "backdrop", locations_backdrop, alpha=False)
+
+
+# ---------------------------------------------------------------- the map
+
+CELL_FACES = {"open": (hexc("8cf06a"), hexc("2e9c3a")), "complete": (hexc("fff08a"), hexc("e0a020")),
+              "locked": (hexc("b9b4c0"), hexc("5d5666")), "boss": (hexc("ff7a66"), hexc("b8201a")),
+              "arena": (hexc("d08cff"), hexc("6a2ab8"))}
+
+
+def map_cell(face):
+    """A level's round stone on the map: a rim, a domed face and a shine; the number is a text."""
+    top, bottom = CELL_FACES[face]
+    c = Canvas(128, 128)
+    draw(c, ellipse(64, 112, 50, 12), hexc("000000", 0.4), soft=4)
+    draw(c, circle(64, 62, 52), INK)
+    draw(c, circle(64, 66, 46), mixc(bottom, INK, 0.45))
+    draw(c, circle(64, 60, 46), vgrad(top, bottom, 18, 106))
+    draw(c, ellipse(64, 36, 30, 12), hexc("ffffff", 0.35))
+    if face == "locked":
+        padlock(c, 64, 60, 60)
+    return c
+
+
+def map_active():
+    """The marker over the level to play next: a bouncing arrow in a glow."""
+    c = Canvas(96, 96)
+    draw(c, circle(48, 44, 36), hexc("fff4a0", 0.45), soft=12)
+    pts = [(28, 24), (68, 24), (68, 44), (82, 44), (48, 80), (14, 44), (28, 44)]
+    pts = [(x, y) for x, y in pts]
+    draw(c, offset(polygon(pts), 0, 3, 4), hexc("000000", 0.35), soft=2)
+    draw(c, offset(polygon(pts), 0, 0, 4), INK)
+    draw(c, polygon(pts), vgrad(hexc("fff2a0"), ORANGE, 24, 80))
+    return c
+
+
+def map_cloud():
+    c = Canvas(420, 150)
+    rng = random.Random("map-cloud")
+    puffs = [(70, 96, 52), (140, 70, 66), (230, 62, 74), (310, 84, 58), (372, 104, 40), (200, 108, 60)]
+    for x, y, r in puffs:
+        draw(c, circle(x, y + 8, r), hexc("9ab0d0", 0.5), soft=6)
+    for x, y, r in puffs:
+        draw(c, circle(x, y, r), hexc("ffffff", 0.92), soft=2)
+    for _ in range(5):
+        x, y = rng.uniform(90, 320), rng.uniform(50, 80)
+        draw(c, circle(x, y, rng.uniform(12, 22)), hexc("ffffff", 0.5), soft=8)
+    return c
+
+
+def map_topbar():
+    c = Canvas(128, 96)
+    draw(c, rbox(64, 44, 62, 44, 24), hexc("000000", 0.35), soft=3)
+    draw(c, rbox(64, 40, 62, 40, 22), hexc("0f1a33", 0.92))
+    draw(c, rbox(64, 40, 57, 35, 18), vgrad(hexc("2c4a86", 0.95), hexc("1d2a4a", 0.95), 6, 74))
+    draw(c, rbox(64, 18, 44, 6, 6), hexc("ffffff", 0.12))
+    return c
+
+
+def round_button(draw_icon, top=hexc("6ac8ff"), bottom=hexc("1f5fc8")):
+    c = Canvas(112, 112)
+    draw(c, circle(56, 60, 50), hexc("000000", 0.4), soft=3)
+    draw(c, circle(56, 56, 50), INK)
+    draw(c, circle(56, 55, 44), vgrad(top, bottom, 12, 100))
+    draw(c, ellipse(56, 32, 28, 10), hexc("ffffff", 0.3))
+    draw_icon(c)
+    return c
+
+
+def icon_back(c):
+    pts = [(30, 56), (56, 30), (56, 46), (84, 46), (84, 66), (56, 66), (56, 82)]
+    draw(c, offset(polygon(pts), 0, 0, 4), INK)
+    draw(c, polygon(pts), hexc("ffffff"))
+
+
+def icon_cup(c):
+    gold = vgrad(hexc("fff08a"), hexc("e0a020"), 26, 86)
+    draw(c, polygon([(34, 28), (78, 28), (73, 56), (62, 66), (50, 66), (39, 56)]), INK)
+    draw(c, polygon([(37, 31), (75, 31), (70, 54), (60, 63), (52, 63), (42, 54)]), gold)
+    draw(c, ring(34, 42, 9, 5), INK)
+    draw(c, ring(78, 42, 9, 5), INK)
+    draw(c, rbox(56, 72, 5, 8, 2), INK)
+    draw(c, rbox(56, 84, 17, 6, 3), INK)
+
+
+def icon_podium(c):
+    for x, h, col in ((34, 22, hexc("c8d0dc")), (56, 36, hexc("ffd23c")), (78, 14, hexc("e0a060"))):
+        draw(c, rbox(x, 84 - h / 2.0, 11, h / 2.0 + 4, 3), INK)
+        draw(c, rbox(x, 84 - h / 2.0, 8, h / 2.0 + 1, 2), col)
+    draw(c, polygon(star_points(56, 32, 14, 6)), INK)
+    draw(c, polygon(star_points(56, 32, 10, 4.5)), hexc("ffffff"))
+
+
+def icon_medal(c):
+    draw(c, polygon([(40, 22), (52, 22), (62, 50), (50, 50)]), INK)
+    draw(c, polygon([(72, 22), (60, 22), (50, 50), (62, 50)]), INK)
+    draw(c, polygon([(43, 25), (50, 25), (58, 47), (52, 47)]), RED)
+    draw(c, polygon([(69, 25), (62, 25), (54, 47), (60, 47)]), hexc("2f9be0"))
+    draw(c, circle(56, 66, 20), INK)
+    draw(c, circle(56, 66, 16), vgrad(hexc("fff08a"), hexc("e0a020"), 50, 82))
+    draw(c, polygon(star_points(56, 66, 9, 4)), hexc("fff6c8"))
+
+
+def icon_wheel(c):
+    cols = [hexc("2f9be0"), hexc("ffcf33"), hexc("3cc46a"), hexc("9b59d6"), hexc("ff8a1e"), hexc("e8413a")]
+    draw(c, circle(56, 58, 33), INK)
+    for i, col in enumerate(cols):
+        arc = [(56 + math.cos(math.radians(i * 60 + k * 6)) * 29, 58 + math.sin(math.radians(i * 60 + k * 6)) * 29)
+               for k in range(11)]
+        draw(c, polygon([(56, 58)] + arc), col)
+    draw(c, circle(56, 58, 8), INK)
+    draw(c, circle(56, 58, 5), hexc("fff4dc"))
+    draw(c, polygon([(48, 14), (64, 14), (56, 32)]), INK)
+    draw(c, polygon([(51, 17), (61, 17), (56, 27)]), hexc("fff4dc"))
+
+
+def map_teaser(car, locked):
+    """A car teaser on the map: the car on a spotlit stand, dark and locked until it may be bought."""
+    c = Canvas(260, 200)
+    draw(c, ellipse(130, 168, 110, 22), hexc("000000", 0.4), soft=6)
+    draw(c, ellipse(130, 160, 104, 20), INK)
+    draw(c, ellipse(130, 156, 100, 17), vgrad(hexc("6a6478"), hexc("3a3448"), 140, 172))
+    draw(c, polygon([(70, 0), (190, 0), (226, 154), (34, 154)]), hexc("fff4c0", 0.12 if locked else 0.22))
+    body, trim = ((hexc("2f9be0"), hexc("ffd23c")) if car == 1 else (hexc("8c3ad6"), hexc("3cf0c0")))
+    pic = Canvas(260, 200)
+    truck(pic, 130, 110, 0.95, 0, body=body, trim=trim)
+    if locked:
+        for p in pic.px:
+            if p[3] > 0:
+                p[0], p[1], p[2] = 0.12, 0.1, 0.16
+    c.stamp(pic, 0, 0)
+    if locked:
+        padlock(c, 130, 96, 70)
+    return c
+
+
+def rate_star(on):
+    c = Canvas(112, 112)
+    shape = polygon(star_points(56, 58, 50, 23))
+    draw(c, offset(shape, 0, 3), hexc("000000", 0.35), soft=2)
+    draw(c, offset(shape, 0, 0, 4), INK)
+    if on:
+        draw(c, shape, vgrad(hexc("fff2a0"), hexc("f0a020"), 8, 104))
+        draw(c, polygon(star_points(56, 58, 34, 15)), hexc("ffffff", 0.18))
+    else:
+        draw(c, shape, vgrad(hexc("6a7490"), hexc("3a4260"), 8, 104))
+    return c
+
+
+def make_map():
+    for face in CELL_FACES:
+        write("map", "cell_" + face, lambda face=face: map_cell(face))
+    write("map", "active", map_active)
+    write("map", "cloud", map_cloud)
+    write("map", "topbar", map_topbar)
+    write("map", "btn_back", lambda: round_button(icon_back, hexc("ff7a66"), hexc("b8201a")))
+    write("map", "btn_tournament", lambda: round_button(icon_cup, hexc("d08cff"), hexc("6a2ab8")))
+    write("map", "btn_leaderboard", lambda: round_button(icon_podium))
+    write("map", "btn_achievements", lambda: round_button(icon_medal, hexc("8cf06a"), hexc("2e9c3a")))
+    write("map", "btn_fortune", lambda: round_button(icon_wheel, YELLOW, ORANGE))
+    for car in (1, 4):
+        write("map", "teaser_%d_locked" % car, lambda car=car: map_teaser(car, True))
+        write("map", "teaser_%d" % car, lambda car=car: map_teaser(car, False))
+    write("map", "rate_star_on", lambda: rate_star(True))
+    write("map", "rate_star_off", lambda: rate_star(False))
+    write_collection_json("map", {"sprites": {"topbar": {"border": [40, 40, 40, 40]}}})
+
+
+# ---------------------------------------------------------------- the briefing
+
+def mission_base(night):
+    c = Canvas(180, 180)
+    top, bottom = (hexc("3a3a8a"), hexc("141438")) if night else (hexc("6ac8ff"), hexc("1f5fc8"))
+    draw(c, circle(90, 96, 78), hexc("000000", 0.4), soft=4)
+    draw(c, circle(90, 90, 80), INK)
+    draw(c, circle(90, 90, 73), hexc("ffd23c") if not night else hexc("b48cff"))
+    draw(c, circle(90, 90, 66), vgrad(top, bottom, 24, 156))
+    if night:
+        rng = random.Random("night-mission")
+        for _ in range(18):
+            a, r = rng.uniform(0, 2 * math.pi), rng.uniform(10, 60)
+            draw(c, circle(90 + math.cos(a) * r, 90 + math.sin(a) * r, rng.uniform(0.8, 1.8)), hexc("fff4dc", 0.7))
+    draw(c, ellipse(90, 46, 40, 13), hexc("ffffff", 0.18))
+    return c
+
+
+def mission_coins(c):
+    coin_icon(c, 72, 104, 28)
+    coin_icon(c, 110, 104, 28)
+    coin_icon(c, 90, 74, 30)
+
+
+def mission_kills(c):
+    # a skull over crossed rockets
+    for a, b in (((40, 136), (140, 56)), ((140, 136), (40, 56))):
+        draw(c, capsules([(a[0], a[1], b[0], b[1])], 9), INK)
+        draw(c, capsules([(a[0], a[1], b[0], b[1])], 5), hexc("d6413a"))
+    draw(c, circle(90, 86, 34), INK)
+    draw(c, circle(90, 86, 30), hexc("fff4dc"))
+    draw(c, rbox(90, 118, 18, 12, 5), INK)
+    draw(c, rbox(90, 116, 14, 9, 4), hexc("fff4dc"))
+    for ex in (77, 103):
+        draw(c, circle(ex, 86, 9), INK)
+    draw(c, polygon([(90, 96), (84, 106), (96, 106)]), INK)
+
+
+def mission_flips(c):
+    pts = [(90 + math.cos(math.radians(a)) * 48, 92 - math.sin(math.radians(a)) * 48) for a in range(200, -100, -10)]
+    segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+    draw(c, capsules(segs, 10), INK)
+    draw(c, capsules(segs, 6), hexc("ffffff"))
+    ex, ey = pts[-1]
+    draw(c, polygon([(ex - 20, ey - 10), (ex + 16, ey - 14), (ex, ey + 20)]), INK)
+    draw(c, polygon([(ex - 13, ey - 7), (ex + 10, ey - 10), (ex, ey + 12)]), hexc("ffffff"))
+    pic = Canvas(180, 180)
+    truck(pic, 90, 96, 0.32, 160)
+    c.stamp(pic, 0, 0)
+
+
+def mission_time(c):
+    draw(c, rbox(90, 36, 12, 8, 3), INK)
+    draw(c, circle(90, 96, 50), INK)
+    draw(c, circle(90, 96, 44), vgrad(hexc("ffffff"), hexc("d8e0f0"), 52, 140))
+    for i in range(12):
+        a = math.radians(i * 30)
+        draw(c, capsules([(90 + math.cos(a) * 34, 96 + math.sin(a) * 34, 90 + math.cos(a) * 40, 96 + math.sin(a) * 40)],
+                         2.5), INK)
+    draw(c, capsules([(90, 96, 90, 64)], 5), INK)
+    draw(c, capsules([(90, 96, 112, 106)], 5), RED)
+    draw(c, circle(90, 96, 6), INK)
+
+
+def mission_place(c):
+    icon_podium_big = Canvas(112, 112)
+    icon_podium(icon_podium_big)
+    lay(c, icon_podium_big, 22, 22, 136, 136)
+
+
+def mission_ram(c):
+    pic = Canvas(180, 180)
+    rival(pic, 120, 104, 0.48, hexc("8c8794"), angle=18)
+    truck(pic, 66, 100, 0.42, -6)
+    c.stamp(pic, 0, 0)
+    for a in range(0, 360, 45):
+        x, y = 96 + math.cos(math.radians(a)) * 18, 78 + math.sin(math.radians(a)) * 18
+        draw(c, capsules([(96, 78, x, y)], 3), hexc("fff4a0"))
+
+
+def mission_obstacles(c):
+    for x, y, col in ((62, 118, hexc("c48a4a")), (110, 118, hexc("a8743a")), (86, 78, hexc("d89a5a"))):
+        draw(c, rbox(x, y, 24, 20, 3), INK)
+        draw(c, rbox(x, y, 20, 16, 2), col)
+        draw(c, capsules([(x - 16, y - 12, x + 16, y + 12), (x + 16, y - 12, x - 16, y + 12)], 2.5), hexc("6a4020"))
+    for a in range(-60, 61, 30):
+        x, y = 86 + math.sin(math.radians(a)) * 70, 60 - math.cos(math.radians(a)) * 30
+        draw(c, capsules([(86, 58, x, y - 10)], 3), hexc("fff4a0", 0.9))
+
+
+BOSS_COLOURS = {1: ("6a9c3a", "ffd23c"), 2: ("c48a3a", "e8413a"), 3: ("6ac8ff", "ffffff"), 4: ("4a4458", "3cf06a"),
+                5: ("2a1a40", "ff5a8c")}
+
+
+def mission_boss(pack):
+    """A boss level's picture: the pack's boss truck, horned, over the mission's disc."""
+    c = mission_base(pack == 5)
+    body, eyes = (hexc(t) for t in BOSS_COLOURS[pack])
+    pic = Canvas(180, 180)
+    rival(pic, 90, 112, 0.82, body)
+    c.stamp(pic, 0, 0)
+    for sx in (-1, 1):
+        pts = [(90 + sx * 12, 78), (90 + sx * 40, 40), (90 + sx * 28, 80)]
+        draw(c, offset(polygon(pts), 0, 0, 3), INK)
+        draw(c, polygon(pts), hexc("fff4dc"))
+    draw(c, rbox(90, 96, 26, 7, 3), eyes)
+    return c
+
+
+MISSIONS = {"coins": mission_coins, "kills": mission_kills, "flips": mission_flips, "time": mission_time,
+            "place": mission_place, "ram": mission_ram, "obstacles": mission_obstacles}
+
+
+def mission_picture(name, night):
+    c = mission_base(night)
+    MISSIONS[name](c)
+    return c
+
+
+def make_briefing():
+    for name in MISSIONS:
+        write("briefing", name, lambda name=name: mission_picture(name, False))
+        write("briefing", name + "_5", lambda name=name: mission_picture(name, True))
+    for pack in range(1, 6):
+        write("briefing", "boss_%d" % pack, lambda pack=pack: mission_boss(pack))
+
+
+MAKERS.update({"locations": make_locations, "map": make_map, "briefing": make_briefing})
+# ================================================================ end of the level map
+
+
 def main(argv):
     out = generated.Output("tools/gen_sprites.py", argv)
     names = generated.args(argv) or list(MAKERS)
