@@ -113,7 +113,9 @@ def bolt(f, x, y, r=0.03):
 # ---------------------------------------------------------------- bodies
 
 def body_outline(car):
-    """The body's outline around its object (metres), by style."""
+    """The body's outline around its object (metres), by style, or the car's own."""
+    if "outline" in car:
+        return car["outline"]
     st = car["style"]
     if st == "buggy":
         return [(-1.5, -0.28), (1.5, -0.28), (1.62, -0.05), (1.45, 0.2), (0.7, 0.3), (0.42, 0.78), (-0.55, 0.82),
@@ -132,6 +134,8 @@ def body_outline(car):
 
 
 def cab_window(car):
+    if "window" in car:
+        return car["window"]
     st = car["style"]
     if st == "buggy":
         return [(-0.5, 0.34), (0.55, 0.34), (0.34, 0.7), (-0.45, 0.72)]

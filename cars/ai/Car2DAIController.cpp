@@ -1,11 +1,283 @@
 #include "cars/ai/Car2DAIController.h"
 
+#include <cmath>
+
+#include "core/audio/Audio.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "race/RaceManager.h"
+#include "race/objects/ObjectActor.h"
 
 ENGINE_REGISTER_COMPONENT(Car2DAIController);
 
+// ---------------------------------------------------------------- parts of the car
+
+void Car2DAIController::SetEnabled(bool value) {
+  _enabled = value;
+  Turbo.Enabled = value;
+  HealthModule.Enabled = value;
+  EngineModule.Enabled = value;
+  SuspensionModule.Enabled = value;
+  WeaponModule.Enabled = value;
+}
+
+const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DAIController::WheelsRigitbodies() {
+  if (!wheelsFound_) {
+    wheelsFound_ = true;
+    for (auto* collider : object().GetComponentsInChildren<engine::CircleCollider2D>(true)) {
+      if (collider->isTrigger() || &collider->object() == &object()) continue;
+      if (auto* body = collider->object().GetComponent<engine::Rigidbody2D>()) wheelsrigitbodyes.push_back(body);
+    }
+  }
+  return wheelsrigitbodyes;
+}
+
+std::vector<engine::Ref<engine::Transform>> Car2DAIController::WheelsTransforms() {
+  std::vector<engine::Ref<engine::Transform>> out;
+  for (const auto& wheel : WheelsRigitbodies())
+    if (wheel) out.push_back(&wheel->transform());
+  return out;
+}
+
+std::vector<engine::SceneObject*> Car2DAIController::BodyObjects() {
+  std::vector<engine::SceneObject*> parts;
+  if (engine::CollectionSprite* body = SkinerModule.BodySkin.BodySprites.get()) parts.push_back(&body->object());
+  if (auto* hull = object().GetComponentInChildren<engine::PolygonCollider2D>(true)) parts.push_back(&hull->object());
+  return parts;
+}
+
+std::vector<engine::Ref<engine::Rigidbody2D>> Car2DAIController::BodyRegitBodyes() {
+  std::vector<engine::Ref<engine::Rigidbody2D>> bodies;
+  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>()) bodies.push_back(body);
+  return bodies;
+}
+
+engine::Transform* Car2DAIController::Player() {
+  if (!playerFound_) {
+    playerFound_ = true;
+    player = transform().Find("Player");
+  }
+  return player.get();
+}
+
+engine::Transform* Car2DAIController::CarMain() const {
+  RaceManager* race = RaceManager::instance();
+  return race && race->car ? &race->car->transform() : nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Car2DAIController::Init() {
+  SkinerModule.Init(0, 0, 0, 0, 0, nullptr, -1, -1);
+  SuspensionModule.InitAI(GetComponent<engine::Rigidbody2D>(), WheelsRigitbodies(), 1);
+  // The engine's routine takes its first step (the difficulty) at once.
+  EngineModule.InitAI(WheelsRigitbodies(), 1);
+  basicSpeed = EngineModule.MaxSpeed;
+
+  Car2DSkinerModule::BodyNEW& body = SkinerModule.BodySkin;
+  HealthModule.Init([&body](uint8_t index, float rate) { body.CheckBodyDetail(index, rate); }, BodyObjects(), 1);
+  HealthModule.OnDieEvent.Add([this] { Death(); });
+  HealthModule.OnHealthChangeEvent.Add([this] { ChangeLabelValue(); });
+
+  Turbo.InitAI(BodyRegitBodyes(), 1);
+  WeaponModule.InitAI(&transform(), 0, Radius, CarMain(), &Car2DSkinerModule::Rocket::SetSprite);
+  FindTurbo();
+
+  Wheels.clear();
+  for (const auto& wheelBody : WheelsRigitbodies()) {
+    if (!wheelBody) continue;
+    Wheel record(wheelBody.get());
+    if (auto* collider = wheelBody->object().GetComponent<engine::CircleCollider2D>()) record.material = collider->sharedMaterial();
+    record.MaxFriction = record.material ? record.material->friction() : engine::PhysicsMaterial2D::kDefaultFriction;
+    Wheels.push_back(std::move(record));
+  }
+  for (size_t i = 0; i < Wheels.size(); ++i) {
+    auto* reporter = Wheels[i]._wheel->object().GetOrAddComponent<WheelComponent>();
+    reporter->WheelCollisEvent.Add([this, i](const engine::Collision2D& collision, bool wheel) {
+      if (i < Wheels.size()) Wheels[i].SetPoint(collision, wheel);
+    });
+  }
+  if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
+}
+
+void Car2DAIController::Difficuld(int Engine, int Susp, int Power) {
+  EngineModule.ChangeDifficult(Engine);
+  basicSpeed = EngineModule.MaxSpeed;
+  SuspensionModule.ChangeDifficult(Susp);
+  Turbo.ChangeDifficult(Power);
+  HealthModule.MaxValue += 3.0f * static_cast<float>(Engine);
+  HealthModule.Value = HealthModule.MaxValue;
+  HealthModule.UpdateModuleValue(HealthModule.MaxValue);
+}
+
+void Car2DAIController::FindTurbo() {
+  if (engine::Transform* point = transform().Find("turboTransform")) {
+    Turbo.TurboTransform = point;
+    return;
+  }
+  engine::SceneObject& point = world().CreateObject("turboTransform");
+  for (const auto& wheel : WheelsTransforms()) {
+    if (!wheel || wheel->object().name() != "RearWheel") continue;
+    auto* collider = wheel->object().GetComponent<engine::CircleCollider2D>();
+    if (!collider || collider->isTrigger()) continue;
+    point.transform().SetParent(&transform());
+    engine::Vector3 at = wheel->position();
+    point.transform().SetPosition({at.x, at.y + collider->radius(), at.z});
+  }
+  Turbo.TurboTransform = &point.transform();
+}
+
+// ---------------------------------------------------------------- the health bar
+
+engine::Transform* Car2DAIController::HealthLabel() {
+  if (_healthLabel) return _healthLabel.get();
+  engine::CollectionSprite* body = SkinerModule.BodySkin.BodySprites.get();
+  float h = body ? body->bounds().size().y : 0.0f;
+  engine::SceneObject* bar = world().Instantiate("AIHealthBar", {0, h, 0}, 0);
+  if (!bar) return nullptr;
+  yOffset = {0, h, 0};
+  if (body)
+    if (const engine::SpriteCollection* own = body->collection())
+      for (engine::CollectionSprite* sprite : bar->GetComponentsInChildren<engine::CollectionSprite>(true))
+        sprite->SetSprite(own, sprite->spriteName());
+  bar->transform().SetParent(&transform());
+  _healthLabel = &bar->transform();
+  return _healthLabel.get();
+}
+
+engine::Transform* Car2DAIController::HealthLine() {
+  if (!_healthLine) {
+    engine::Transform* bar = HealthLabel();
+    if (bar && !bar->children().empty()) _healthLine = bar->children().front();
+  }
+  return _healthLine.get();
+}
+
+void Car2DAIController::ChangeLabelValue() {
+  engine::Transform* line = HealthLine();
+  if (!line) return;
+  float share = HealthModule.MaxValue > 0 ? HealthModule.Value / HealthModule.MaxValue : 0.0f;
+  line->SetLocalScale({share, 1, 0});
+}
+
+// ---------------------------------------------------------------- each frame
+
+void Car2DAIController::OnFrame() {
+  if (engine::Time::timeScale() == 0) return;
+  if (_healthLabel) {
+    _healthLabel->SetPosition(transform().position() + yOffset);
+    _healthLabel->SetRotation(0);
+  }
+  if (engine::Transform* quarry = CarMain()) {
+    EngineModule.MaxSpeed = transform().position().x < quarry->position().x ? basicSpeed * 1.15f : basicSpeed;
+    for (Wheel& wheel : Wheels) {
+      wheel.CollNum -= 1;
+      // A car with no top speed has no grip rather than a grip of NaN.
+      float friction = EngineModule.MaxSpeed != 0 ? wheel.MaxFriction * EngineModule.Speed / EngineModule.MaxSpeed : 0.0f;
+      if (wheel.material) wheel.material->SetFriction(friction);
+      float spin = wheel.AngularVel();
+      wheel.WheelSpeedType = spin < 1200 ? 0 : spin < 1900 ? 1 : 2;
+      SkinerModule.Render.ChangeDefoultSprite(wheel.WheelSprite(), wheel.WheelSpeedType);
+      if (wheel.CollNum > 0 && wheel._wheel) {
+        // The dust hook: its values are kept for an effect that draws nothing.
+        float speed = wheel._wheel->velocity().Length();
+        float ratio = speed > 0 ? std::clamp(spin / speed / 100.0f, 0.0f, 1.0f) : 0.0f;
+        if (RaceManager* race = RaceManager::instance(); race && race->isStarted && speed > 0 && ratio >= 0.6f) {
+          engine::Vector2 v = wheel._wheel->velocity();
+          angle = std::atan2(v.y, v.x) * engine::kRad2Deg;
+          power = ratio;
+        }
+      }
+    }
+  }
+  if (allBodies.empty()) allBodies = BodyRegitBodyes();
+  engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
+  if (!own) return;
+  currentVelocity = own->velocity();
+  if (std::fabs(currentVelocity.x) > maxVelocityX) {
+    for (const auto& ref : allBodies) {
+      engine::Rigidbody2D* body = ref.get();
+      if (!body) continue;
+      engine::Vector2 v = body->velocity();
+      body->SetVelocity({v.Normalized().x * maxVelocityX, v.y});
+    }
+  }
+}
+
+void Car2DAIController::OnContactBegin(const engine::Collision2D& collision) {
+  if (collision.relativeVelocity.Length() <= 10) return;
+  auto spread = [this] { return std::floor(EngineModule.Randomize(-30, 30)); };
+  for (const engine::ContactPoint2D& contact : collision.contacts) {
+    for (int i = 0; i < 10; ++i) {
+      float force = std::floor(EngineModule.Randomize(1, 5));
+      engine::SceneObject* spark = Pool::Scrap(Pool::Scraps::scrap3, contact.point, transform().rotation() + spread(), force,
+                                               EngineModule.Randomize(0.01f, 0.6f), true, 0.5f);
+      if (!spark) return;
+      spark->transform().SetRotation(90 + spread());
+    }
+  }
+}
+
 bool Car2DAIController::OnMessage(std::string_view message, const std::any& argument) {
   if (message != "ChangeHealth") return false;
-  if (const float* dmg = std::any_cast<float>(&argument)) HealthModule.ChangeHealth(*dmg);
+  if (const float* dmg = std::any_cast<float>(&argument)) ChangeHealth(*dmg);
   return true;
+}
+
+// ---------------------------------------------------------------- turbo
+
+void Car2DAIController::Car2DTurboModule::UsePowerImmediately() {
+  Car2DPowerModuleBase::UsePowerImmediately();
+  engine::Transform* point = TurboTransform.get();
+  if (!point) return;
+  engine::Vector2 at = point->position().xy() + engine::Vector2{Randomize(-0.3f, 0.3f), Randomize(-0.3f, 0.3f)};
+  if (engine::SceneObject* flame = Pool::Scrap(turboScrap, at, point->rotation(), 1, 0.1f, false, 0))
+    flame->transform().SetRotation(point->rotation());
+}
+
+// ---------------------------------------------------------------- death
+
+void Car2DAIController::Death() {
+  if (RaceManager* race = RaceManager::instance()) {
+    if (isBoss) race->OnBossKilled();
+    else race->OnEnemyKill();
+    race->OnAIDie(&transform());
+  }
+  TakeApart();
+}
+
+void Car2DAIController::DeathEffect() { TakeApart(); }
+
+void Car2DAIController::TakeApart() {
+  Pool::Animate(Pool::Explosion::exp1, transform().position());
+  Pool::Animate(Pool::Explosion::skull, transform().position());
+  Audio::PlayAsync("game_catapult");
+  Audio::PlayAsync(EngineModule.Randomize(0, 1) < 0.5f ? "game_pilot0" : "game_pilot1");
+  static const int carLayer = engine::Layers::NameToLayer("Car");
+  for (const auto& wheelBody : WheelsRigitbodies()) {
+    engine::Rigidbody2D* wheel = wheelBody.get();
+    if (!wheel) continue;
+    wheel->transform().SetParent(nullptr);
+    auto* actor = wheel->object().AddComponent<ObjectActor>();
+    actor->Health = 5;
+    actor->scrap = Pool::Scraps::w1_wheel;
+    wheel->AddForce(engine::Vector2{EngineModule.Randomize(-1, 1), 1} * 1000.0f * wheel->mass());
+    if (wheel->object().GetComponent<engine::Collider2D>()) wheel->object().SetLayer(carLayer);
+  }
+  if (engine::Transform* pilot = Player()) {
+    pilot->object().SetActive(true);
+    pilot->SetParent(nullptr);
+    auto* body = pilot->object().GetOrAddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->AddForce({1000, 1000});
+    pilot->SetRotation(0);
+    pilot->SetLocalScale({2, 2, 0});
+    EngineModule.Disable(&pilot->object(), 4);
+  }
+  SetEnabled(false);
+  engine::Component::SetEnabled(false);
+  object().SetActive(false);
 }

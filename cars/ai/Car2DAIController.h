@@ -1,20 +1,131 @@
 #pragma once
-// A computer-driven opponent. For now it holds what the player car's ram and the rockets need of
-// it: its health module, which the "ChangeHealth" message (a float, negative hurts) changes.
+// A computer-driven opponent. It owns the same modules as the player car in their opponent forms:
+// the engine gives full throttle, the suspension levels the car, the turbo fires from a full tank,
+// the weapon fires at the player when behind within Radius, and the health spreads damage over the
+// car's parts. On top it applies the level's difficulty, keeps a health bar above the car, lets
+// the opponent go faster while behind the player, caps its horizontal speed, blurs its wheels,
+// throws sparks on hard hits, and on death reports the kill and takes the car apart.
+//
+// Opponent activation (AIMove) switches it on and off by distance; until then it is inert.
 #include <any>
 #include <string_view>
+#include <vector>
 
+#include "cars/ai/Car2DSkinerModule.h"
+#include "cars/ghost/Car2DGhostModuleBase.h"
+#include "cars/modules/Car2DEngineModuleBase.h"
 #include "cars/modules/Car2DHealthModuleBase.h"
+#include "cars/modules/Car2DPowerModuleBase.h"
+#include "cars/modules/Car2DSuspensionModuleBase.h"
+#include "cars/modules/Car2DWeaponModuleBase.h"
+#include "cars/player/Car2DController.h"
 #include "engine/core/Component.h"
+#include "race/pools/Pool.h"
 
 class Car2DAIController : public engine::Component {
  public:
-  Car2DHealthModuleBase HealthModule;
+  /// The opponent's turbo: each push also throws a flame of `turboScrap` at the flame point.
+  class Car2DTurboModule : public Car2DPowerModuleBase {
+   public:
+    engine::Ref<engine::Transform> TurboTransform;
+    Pool::Scraps turboScrap = Pool::Scraps::scrap7;
+    void UsePowerImmediately() override;
 
+    template <class V>
+    void Fields(V& v) {
+      Car2DPowerModuleBase::Fields(v);
+      v("turboScrap", turboScrap);
+    }
+
+   protected:
+    std::string TypeName() const override { return "Car2DTurboModule"; }
+  };
+
+  /// One wheel's ground sensing, grip and blur: the player car's own record.
+  using Wheel = Car2DController::Wheel;
+
+  float maxVelocityX = 70;
+  /// The root body's velocity, refreshed each frame.
+  engine::Vector2 currentVelocity{};
+  Car2DEngineModuleBase EngineModule;
+  Car2DSuspensionModuleBase SuspensionModule;
+  Car2DHealthModuleBase HealthModule;
+  Car2DTurboModule Turbo;
+  /// Never used by an opponent.
+  Car2DGhostModuleBase GhostModule;
+  Car2DSkinerModule SkinerModule;
+  Car2DWeaponModuleBase WeaponModule;
+  /// The weapon's firing range.
+  float Radius = 0;
+  bool isBoss = false;
+  /// The engine's normal top speed.
+  float basicSpeed = 0;
+  std::vector<Wheel> Wheels;
+  /// The health bar's offset above the car.
+  engine::Vector3 yOffset{0, 1, 0};
+  std::vector<engine::Ref<engine::Rigidbody2D>> allBodies;
+  /// The wheel-dust hook's values.
+  float angle = 0;
+  float power = 0;
+
+  Car2DAIController() { EngineModule.Difficult = 1; }
+
+  /// Sets the opponent up: skin, suspension, engine, health, turbo, weapon, flame point, wheels.
+  void Init();
+  /// The level's difficulty step (0, 1 or 2) on engine, suspension and turbo, and on health
+  /// through `Engine`.
+  void Difficuld(int Engine, int Susp, int Power);
+  /// The modules' switch (turbo, health, engine, suspension, weapon). It hides
+  /// Component::SetEnabled, which switches the component.
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool value);
+  /// Negative is damage.
+  void ChangeHealth(float dmg) { HealthModule.ChangeHealth(dmg); }
+  /// Damage in per cent of the maximum health.
+  void SetDamage(float damage) { HealthModule.IncreaseHealth(-damage); }
+  /// The health bar above the car, made from "AIHealthBar" on first use.
+  engine::Transform* HealthLabel();
+  /// The bar's first child, the line that scales with health.
+  engine::Transform* HealthLine();
+  /// The race's player car.
+  engine::Transform* CarMain() const;
+  /// The pilot figure, the child named "Player".
+  engine::Transform* Player();
+  const std::vector<engine::Ref<engine::Rigidbody2D>>& WheelsRigitbodies();
+  std::vector<engine::Ref<engine::Transform>> WheelsTransforms();
+  std::vector<engine::SceneObject*> BodyObjects();
+  std::vector<engine::Ref<engine::Rigidbody2D>> BodyRegitBodyes();
+  void FindTurbo();
+  /// The health module's death: reports the kill, then takes the car apart.
+  void Death();
+  /// The death without the race reports (no kill counted), for the carrier sequence.
+  void DeathEffect();
+  void ChangeLabelValue();
+
+  void OnFrame() override;
+  void OnContactBegin(const engine::Collision2D& collision) override;
   bool OnMessage(std::string_view message, const std::any& argument) override;
 
   template <class V>
   void Fields(V& v) {
+    v("maxVelocityX", maxVelocityX);
+    v("EngineModule", EngineModule);
+    v("SuspensionModule", SuspensionModule);
     v("HealthModule", HealthModule);
+    v("Turbo", Turbo);
+    v("SkinerModule", SkinerModule);
+    v("WeaponModule", WeaponModule);
+    v("Radius", Radius);
+    v("isBoss", isBoss);
   }
+
+ private:
+  void TakeApart();
+  bool _enabled = false;
+  bool wheelsFound_ = false;
+  bool playerFound_ = false;
+  std::vector<engine::Ref<engine::Rigidbody2D>> wheelsrigitbodyes;
+  engine::Ref<engine::Transform> player;
+  engine::Ref<engine::Transform> _healthLabel;
+  engine::Ref<engine::Transform> _healthLine;
 };

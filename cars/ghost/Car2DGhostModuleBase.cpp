@@ -80,6 +80,12 @@ void Car2DGhostModuleBase::StartRecording() {
 
 void Car2DGhostModuleBase::StartPlay() {
   Enabled = true;
+  if (!LoadRecord()) return;
+  isWrite = false;
+  StartCourotine(UpdateModule(this, life.watch()));
+}
+
+bool Car2DGhostModuleBase::LoadRecord() {
   engine::SettingsStore& store = engine::SettingsStore::Current();
   std::string found;
   for (char digit = '0'; digit <= '9'; ++digit) {
@@ -89,7 +95,7 @@ void Car2DGhostModuleBase::StartPlay() {
       break;
     }
   }
-  if (found.empty()) return;
+  if (found.empty()) return false;
   _recordName = found;
   _alllineReaded = store.GetString(found);
   _lineReaded = Split(_alllineReaded, _separatorS);
@@ -102,8 +108,7 @@ void Car2DGhostModuleBase::StartPlay() {
                          ReadInt(_arraySplited[0]), ReadInt(_arraySplited[4]), tuning, ReadInt(_arraySplited[6]) - 1,
                          ReadInt(_arraySplited[7]));
   }
-  isWrite = false;
-  StartCourotine(UpdateModule(this, life.watch()));
+  return true;
 }
 
 bool Car2DGhostModuleBase::Play(int piece) {
@@ -121,22 +126,25 @@ bool Car2DGhostModuleBase::Play(int piece) {
   return true;
 }
 
+bool Car2DGhostModuleBase::StepFrame() {
+  if (!isWrite) {
+    if (!Body || !Play(i)) return false;
+    if (i < static_cast<int>(_lineReaded.size()) - 10) ++i;
+    return true;
+  }
+  if (!Body) {
+    // The recorded car went while the race goes on: keep what it drove.
+    SaveRecord();
+    return false;
+  }
+  tempShadow = FormatFrame(Body->position().xy(), Body->rotation());
+  shadowList.push_back(tempShadow);
+  return true;
+}
+
 engine::Routine Car2DGhostModuleBase::UpdateModule(Car2DGhostModuleBase* self, std::weak_ptr<void> alive) {
   while (!alive.expired() && self->Inited) {
-    if (self->Enabled && engine::Time::timeScale() != 0) {
-      if (!self->isWrite) {
-        if (!self->Body) co_return;
-        if (!self->Play(self->i)) co_return;
-        if (self->i < static_cast<int>(self->_lineReaded.size()) - 10) ++self->i;
-      } else if (self->Body) {
-        self->tempShadow = FormatFrame(self->Body->position().xy(), self->Body->rotation());
-        self->shadowList.push_back(self->tempShadow);
-      } else {
-        // The recorded car went while the race goes on: keep what it drove.
-        self->SaveRecord();
-        co_return;
-      }
-    }
+    if (self->Enabled && engine::Time::timeScale() != 0 && !self->StepFrame()) co_return;
     co_await engine::EndOfFrame{};
   }
 }

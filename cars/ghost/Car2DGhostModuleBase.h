@@ -60,6 +60,11 @@ class Car2DGhostModuleBase : public Car2DModuleBase, public IGhostModule {
   void Pause() { Enabled = false; }
   void Resume() { Enabled = true; }
 
+  /// Reads the stored record of this level (any car digit) and tells GhostSkinEvent its look;
+  /// false when there is none.
+  bool LoadRecord();
+  /// One frame's work: records the body, or shows the next played frame; false when it ends.
+  bool StepFrame();
   /// One frame as recorded: "x y angle|".
   static std::string FormatFrame(engine::Vector2 position, float degrees);
 

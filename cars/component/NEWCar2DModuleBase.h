@@ -1,0 +1,104 @@
+#pragma once
+// The component family of car modules: each module is a component on the car's own object, and
+// whoever holds them drives them (nothing in the game does; the check scene "ComponentCarTest"
+// assembles one car of them). The frame's two switches call onModuleEnable / onModuleInited when
+// they turn from false to true.
+//
+// Barrel is the family's value store: a value between 0 and MaxValue, drained per second of frame
+// time while in use, refilled over RestoreTime seconds when it restores itself, with a callback
+// after every change. Its settable Value and its percentage Increase are not clamped below.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+class NEWCar2DModuleBase : public engine::Component {
+ public:
+  bool moduleEnabled() const { return _enabled; }
+  void SetModuleEnabled(bool value);
+  bool moduleInited() const { return _inited; }
+  void SetModuleInited(bool value);
+
+  virtual void onModuleEnable() = 0;
+  virtual void onModuleInited() = 0;
+
+ private:
+  bool _enabled = false;
+  bool _inited = false;
+};
+
+class Barrel : public engine::Component {
+ public:
+  float MaxValue = 0;
+  float UsageValue = 1;
+  bool Restore = false;
+  float RestoreTime = 0;
+  std::function<void()> callback;
+  bool isUse = false;
+
+  float Value() const { return _value; }
+  /// Stores v as it is, then calls back.
+  void SetValue(float v);
+  void Use(bool use) { isUse = use; }
+  /// Takes amount, kept within 0 .. MaxValue.
+  void Use(float amount);
+  /// One frame's drain: frame time × UsageValue.
+  void Use();
+  /// Adds amount per cent of MaxValue, capped at MaxValue (no floor).
+  void Increase(float amount);
+  /// Adds count, kept within 0 .. MaxValue.
+  void Increase(int count);
+
+  void OnFrame() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("MaxValue", MaxValue);
+    v("Value", _value);
+    v("UsageValue", UsageValue);
+    v("Restore", Restore);
+    v("RestoreTime", RestoreTime);
+  }
+
+ private:
+  void Changed() {
+    if (callback) callback();
+  }
+  float _value = 0;
+};
+
+/// The store of a module: the one it was given, or a new one added to its object on first use.
+Barrel& BarrelOf(engine::Component& module, engine::Ref<Barrel>& kept);
+
+using RigidbodyList = std::vector<engine::Ref<engine::Rigidbody2D>>;
+
+class NEWIHealthModule {
+ public:
+  virtual ~NEWIHealthModule() = default;
+  virtual void Init(std::function<void(float)> action, std::function<void()> callback) = 0;
+  virtual void UpdateModuleValue(float hpsetings) = 0;
+  virtual void IncreaseHealth(float addhealth) = 0;
+  virtual void ChangeHealth(float dmg) = 0;
+};
+
+class NEWIPowerModule {
+ public:
+  virtual ~NEWIPowerModule() = default;
+  virtual void Init(const RigidbodyList& bodyes, std::function<void()> callback) = 0;
+  virtual void UpdateModuleValue(float coefficient) = 0;
+  virtual void ChangeDifficult(int dif) = 0;
+  virtual void UsePower(bool isUse) = 0;
+};
+
+class NEWICarControlls {
+ public:
+  virtual ~NEWICarControlls() = default;
+  virtual void Accelerate(float direction) = 0;
+  virtual void Rotate(float direction) = 0;
+  virtual void Turbo(bool use) = 0;
+  virtual void Jump(bool use) = 0;
+  virtual void Fire() = 0;
+};

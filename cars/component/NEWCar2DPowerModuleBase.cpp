@@ -1,0 +1,104 @@
+#include "cars/component/NEWCar2DPowerModuleBase.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+ENGINE_REGISTER_COMPONENT(NEWCar2DPowerModuleBase);
+
+void NEWCar2DPowerModuleBase::Init(const RigidbodyList& bodyes, std::function<void()> callback) {
+  Body = bodyes;
+  _Barrel().callback = std::move(callback);
+  SetModuleInited(true);
+}
+
+void NEWCar2DPowerModuleBase::InitAI(const RigidbodyList& bodyes, std::function<void()> callback, int diff) {
+  _Barrel().callback = std::move(callback);
+  isAI = true;
+  Body = bodyes;
+  Difficult = diff;
+  SetModuleInited(true);
+  onModuleEnable();
+}
+
+void NEWCar2DPowerModuleBase::UpdateModuleValue(float coefficient) {
+  Barrel& tank = _Barrel();
+  tank.MaxValue = coefficient * 100;
+  tank.SetValue(coefficient * 100);
+}
+
+void NEWCar2DPowerModuleBase::ChangeDifficult(int dif) {
+  Barrel& tank = _Barrel();
+  if (dif == 1 || dif == 2) {
+    float factor = dif == 2 ? 1.2f : 1.1f;
+    Power *= factor;
+    tank.MaxValue *= factor;
+    MinSpeedToUseAI *= factor;
+    if (dif == 1 && tank.UsageValue > tank.MaxValue) tank.UsageValue = tank.MaxValue;
+    if (tank.Restore) tank.RestoreTime *= 0.8f;
+  }
+  IsConfigured = true;
+}
+
+void NEWCar2DPowerModuleBase::UsePower(bool _isUse) {
+  if (!moduleEnabled() || !moduleInited()) return;
+  isUsed = false;
+  if (!_isUse) return;
+  if (Body.empty()) {
+    engine::Log::Error("NEWCar2DPowerModuleBase no rigidBody!");
+    return;
+  }
+  Barrel& tank = _Barrel();
+  if (std::fabs(tank.Value()) < 0.05f) {
+    tank.SetValue(0);
+    return;
+  }
+  isUsed = true;
+}
+
+engine::Vector2 NEWCar2DPowerModuleBase::PowerDirection() const {
+  if (Body.empty() || !Body.front()) return {};
+  float t = (Angle * 30.0f - Body.front()->transform().rotation()) * engine::kDeg2Rad;
+  return engine::Vector2{std::sin(t), std::cos(t)}.Normalized() * static_cast<float>(Dir);
+}
+
+void NEWCar2DPowerModuleBase::UsePowerImmediately() {
+  engine::Vector2 direction = PowerDirection();
+  float dt = engine::Time::deltaTime();
+  for (const auto& ref : Body)
+    if (engine::Rigidbody2D* body = ref.get()) body->AddForce(direction * Power * body->mass() * dt, _forceMode);
+}
+
+void NEWCar2DPowerModuleBase::OnFrame() {
+  if (isUsed) UsePowerImmediately();
+  _Barrel().Use(isUsed);
+}
+
+void NEWCar2DPowerModuleBase::onModuleEnable() {
+  if (!isAI || !isActiveAndEnabled()) return;
+  ai_.Stop();
+  ai_ = StartRoutine(AIPower());
+}
+
+engine::Routine NEWCar2DPowerModuleBase::AIPower() {
+  if (!IsConfigured) ChangeDifficult(Difficult);
+  bool boosting = false;
+  while (moduleEnabled()) {
+    Barrel& tank = _Barrel();
+    if (tank.Value() != 0) {
+      if (tank.Value() >= tank.MaxValue && !boosting) {
+        boosting = true;
+        UsePower(true);
+      } else if (tank.Value() > tank.UsageValue && boosting) {
+        UsePower(true);
+      } else if (tank.Value() < tank.UsageValue) {
+        UsePower(false);
+        boosting = false;
+      }
+    }
+    co_await engine::NextPhysicsStep{};
+  }
+}
