@@ -381,6 +381,59 @@ def health_bar_template():
             "children": [{"name": "Line", "position": [-0.6, 0, 0], "components": [sprite("enemy1", "hpbar_line", 31)]}]}
 
 
+# ---------------------------------------------------------------- the check scenes
+
+FIXTURE_DIR = os.path.join(gc.ROOT, "tests", "fixtures", "opponents")
+
+
+def test_level(car_name):
+    """The test level's world around a car: camera, starter, terrain, start and finish markers."""
+    return [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+         "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
+                        {"type": "CarFollow", "car": car_name}]},
+        {"name": "TestTrackStarter", "components": [{"type": "TestTrackStarter", "car": car_name, "location": 1}]},
+        {"name": "Terrain", "template": "TestTrackTerrain"},
+        {"name": "Start", "tag": "Start", "position": [0, 0, 0]},
+        {"name": "Finish", "tag": "Finish", "position": [330, 0, 0]},
+        {"name": "_endWall", "layer": "Ground", "position": [368, 25, 0], "components": [{"type": "BoxCollider2D", "size": [2, 50]}]},
+    ]
+
+
+def component_car():
+    """An amphibious racer's body and wheels carrying the component module family."""
+    car = template(5, "2")
+    car["name"] = "ComponentCar"
+    del car["tag"]
+    car["position"] = [0, 1.2, 0]
+    controller = car["components"][1]
+    s = controller["SuspensionModule"]
+    car["components"] = [
+        car["components"][0],
+        {"type": "NEWCar2DEngineModuleBase", "MaxSpeed": 2800, "Torque": 420},
+        {"type": "NEWCar2DSuspensionModuleBase", "BodyMass": s["BodyMass"], "WheelMass": 2 * s["WheelMass"],
+         "SpringMass": 2 * s["SpringMass"], "Distance": 0.3, "Frequency": s["Frequency"], "Damping": s["Damping"],
+         "WheelsFriction": 0.9, "RotationAcceleration": 150},
+        {"type": "NEWCar2DPowerModuleBase", "Power": 16, "Angle": 2.8, "_barrel": "ComponentCar"},
+        {"type": "Barrel", "MaxValue": 60, "Value": 60, "UsageValue": 20, "Restore": True, "RestoreTime": 6},
+        {"type": "NEWCar2DHealthModuleBase", "BaseValue": 100},
+        {"type": "NEWCar2DWeaponModuleBase", "StartPower": 400},
+        {"type": "NEWCar2DGhostModuleBase"},
+        {"type": "ComponentCarDriver", "difficulty": 1},
+    ]
+    # The turbo names the car's one Barrel as its tank; the health and the weapon add their own.
+    # No pilot figure: no controller here hides or throws one.
+    car["children"] = [child for child in car["children"] if child["name"] != "Player"]
+    for child in car["children"]:
+        if child["name"] == "Hull":
+            child["components"].append({"type": "NEWCarComponentDamage"})
+    return car
+
+
+def component_car_scene():
+    return {"objects": test_level("ComponentCar") + [component_car()]}
+
+
 # ---------------------------------------------------------------- writing
 
 def sprite_jobs(pack):
@@ -445,6 +498,7 @@ def main(argv):
             name = "enemyturbo_loc_%d_enemy%s.json" % (pack, "_boss" if boss else "")
             out.put_text(os.path.join(gc.TEMPLATES_DIR, name), text(flame_template(pack, boss)))
     out.put_text(os.path.join(gc.TEMPLATES_DIR, "AIHealthBar.json"), text(health_bar_template()))
+    out.put_text(os.path.join(FIXTURE_DIR, "scenes", "ComponentCarTest.json"), text(component_car_scene()))
     if not out.check:
         print("wrote content/sprites/enemy1 .. enemy6 and their templates")
     return out.finish()
