@@ -206,6 +206,38 @@ TEST_F(OpponentTest, SkinSetsDamageByNameAndBreaksTheBodyAway) {
   EXPECT_EQ(body.BodySprites->color(), engine::Color::FromBytes(100, 100, 100, 255));
 }
 
+// Every pack's racers and boss carry what the controller and activation rely on, with every sprite
+// in their collection; the bar's sprites are in every collection, and the flames exist.
+TEST_F(OpponentTest, EveryPacksOpponentTemplatesAreComplete) {
+  for (int pack = 1; pack <= 6; ++pack) {
+    for (const char* model : {"1", "2", "3", "B"}) {
+      std::string name = "Car_Enemy_" + std::to_string(pack) + "_" + model;
+      engine::SceneObject* car = world().Instantiate(name, {pack * 20.0f, 50, 0});
+      ASSERT_NE(car, nullptr) << name;
+      EXPECT_EQ(car->tag(), "CarEnemy") << name;
+      auto* ai = car->GetComponent<Car2DAIController>();
+      ASSERT_NE(ai, nullptr) << name;
+      EXPECT_EQ(ai->isBoss, std::string(model) == "B") << name;
+      EXPECT_EQ(ai->WheelsRigitbodies().size(), 2u) << name;
+      EXPECT_NE(car->transform().Find("RearWheel"), nullptr) << name;
+      EXPECT_NE(car->GetComponentInChildren<engine::PolygonCollider2D>(true), nullptr) << name;
+      for (auto* sprite : car->GetComponentsInChildren<engine::CollectionSprite>(true))
+        EXPECT_NE(sprite->sprite(), nullptr) << name << ": " << sprite->spriteName();
+      ai->Init();
+      engine::Transform* bar = ai->HealthLabel();
+      ASSERT_NE(bar, nullptr) << name;
+      for (auto* sprite : bar->object().GetComponentsInChildren<engine::CollectionSprite>(true))
+        EXPECT_NE(sprite->sprite(), nullptr) << name << ": " << sprite->spriteName();
+    }
+    for (const char* tail : {"", "_boss"}) {
+      std::string flame = "enemyturbo_loc_" + std::to_string(pack) + "_enemy" + tail;
+      engine::SceneObject* object = world().Instantiate(flame);
+      ASSERT_NE(object, nullptr) << flame;
+      EXPECT_NE(object->GetComponent<engine::CollectionSprite>()->sprite(), nullptr) << flame;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- activation
 
 class AIMoveTest : public OpponentTest {
