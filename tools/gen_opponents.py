@@ -17,6 +17,10 @@ The templates written beside them: Car_Enemy_N_M (the opponent, see OPPONENT_VAL
 values), enemyturbo_loc_N_enemy and enemyturbo_loc_N_enemy_boss (the pooled flames) and
 AIHealthBar. The shapes are those of the player cars' generator, tools/gen_cars.py; a boss's
 template shows its sprites and its geometry BOSS_SCALE times larger.
+
+It also writes the check scenes of tests/fixtures/opponents: "ComponentCarTest" (a car of the
+component module family on the test level) and "OpponentsShowcase" (every pack's opponents side by
+side for docs/screenshots/opponents.png) with its backdrop, content/sprites/showcase/backdrop.
 """
 
 import json
@@ -244,10 +248,19 @@ def details(car, damage):
     return c
 
 
+# The bodies are drawn on the player cars' 4.0 × 2.2 m frame around the body object and cut below
+# y = -BODY_LIFT - 0.2, where nothing is drawn: the health bar stands one body height above the car,
+# so the picture is only as tall as the body. The template lifts the body object by BODY_LIFT.
+BODY_LIFT = 0.3
+
+
 def draw_body(car, damage):
     body = gc.draw_body(car, 0, damage)
     body.stamp(details(car, damage), 0, 0)
-    return body
+    keep = int(round((1.1 + BODY_LIFT + 0.2) * gc.PPU))
+    cut = gs.Canvas(body.w, keep)
+    cut.px = body.px[:body.w * keep]
+    return cut
 
 
 def draw_flame(pack, boss):
@@ -319,7 +332,8 @@ def template(pack, model):
 
     children = [
         {"name": "Hull", "layer": "Car", "components": [{"type": "PolygonCollider2D", "points": gc.hull_points(car)}]},
-        {"name": "Body0", "layer": "Car", "position": at("body"), "components": [sprite(col, stem + "body0.0", 10)]},
+        {"name": "Body0", "layer": "Car", "position": [at("body")[0], round(at("body")[1] + BODY_LIFT, 3), 0],
+         "components": [sprite(col, stem + "body0.0", 10)]},
         wheel("RearWheel", "rear"),
         wheel("FrontWheel", "front"),
         {"name": "Absorbers", "position": at("absorber"), "components": [sprite(col, stem + "absorber0", 2)]},
@@ -430,6 +444,65 @@ def component_car():
     return car
 
 
+# The showcase picture: a 16:9 view of 2 × SHOWCASE_HALF_HEIGHT metres, a panel per location.
+SHOWCASE_SIZE = (1280, 720)
+SHOWCASE_HALF_HEIGHT = 9.5
+# Where the showcase puts the cars: the columns' spacing and left one, the rows' spacing and top one.
+SHOWCASE_GRID = dict(columnSpacing=5.6, left=-14.0, rowSpacing=3.45, top=5.2)
+LOCATIONS = {1: ("MEADOW", "7fc44a", "3f8a2a"), 2: ("DESERT", "f0c46a", "c0843a"), 3: ("SNOW", "dff0ff", "8fb0d0"),
+             4: ("GRAVEYARD", "6a5a8a", "3a2e50"), 5: ("SEA", "5ac8f0", "2a78b0"), 6: ("VOLCANO", "d8663a", "6a2a1e")}
+
+
+def draw_showcase_backdrop():
+    w, h = SHOWCASE_SIZE
+    c = gs.Canvas(w, h)
+    c.gradient(gs.sky([(0.0, hexc("2a2f4a")), (0.6, hexc("4a4f7a")), (1.0, hexc("8a6f9a"))], h))
+    ppu = h / (2 * SHOWCASE_HALF_HEIGHT)
+    px = lambda x, y: (w / 2 + x * ppu, h / 2 - y * ppu)
+    for pack, (title, light, dark) in LOCATIONS.items():
+        grid = SHOWCASE_GRID
+        row_y = lambda row: grid["top"] - grid["rowSpacing"] * row
+        cx = grid["left"] + grid["columnSpacing"] * (pack - 1)
+        x0, y0 = px(cx - 2.65, 9.0)
+        x1, y1 = px(cx + 2.65, -8.9)
+        mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+        hw, hh = (x1 - x0) / 2, (y1 - y0) / 2
+        draw(c, rbox(mx, my + 4, hw, hh, 18), hexc("000000", 0.35), soft=6)
+        draw(c, rbox(mx, my, hw + 3, hh + 3, 20), INK)
+        draw(c, rbox(mx, my, hw, hh, 18), gc.shaded(hexc(light), hexc(dark), y0, y1))
+        # the location's ground along the foot of the panel, then a shelf under each car row
+        rng = random.Random("showcase-%d" % pack)
+        base = y1 - 34
+        pts = [(x0 + 2, y1 - 2), (x0 + 2, base)]
+        for k in range(9):
+            pts.append((x0 + (x1 - x0) * k / 8, base - rng.uniform(0, 16)))
+        pts += [(x1 - 2, base), (x1 - 2, y1 - 2)]
+        draw(c, polygon(pts), mixc(hexc(dark), INK, 0.35))
+        for row in range(4):
+            sy = px(0, row_y(row) - 0.95 - (0.25 if row == 3 else 0))[1]
+            draw(c, rbox(mx, sy, hw - 10, 3.5, 3), hexc("000000", 0.25))
+        # the title plate
+        tx, ty = mx, y0 + 26
+        draw(c, rbox(tx, ty, hw - 14, 17, 12), INK)
+        draw(c, rbox(tx, ty - 1, hw - 17, 14, 10), mixc(hexc(light), hexc("ffffff"), 0.5))
+        gs.draw_text(c, title, tx, ty, 20 if len(title) < 8 else 15, INK, weight=3.4)
+        # the boss's plate under its wheels
+        by = px(0, row_y(3) - 1.75)[1]
+        draw(c, rbox(tx, by, 38, 13, 10), INK)
+        draw(c, rbox(tx, by - 1, 35, 10, 8), hexc("ffcf40"))
+        gs.draw_text(c, "BOSS", tx, by, 13, INK, weight=2.6)
+    return c
+
+
+def showcase_scene():
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": SHOWCASE_HALF_HEIGHT, "backgroundColor": "#2A2F4A"}]},
+        {"name": "Backdrop", "position": [0, 0, 5], "components": [sprite("showcase", "backdrop", -50)]},
+        {"name": "Showcase", "components": [dict(type="OpponentsShowcase", **SHOWCASE_GRID)]},
+    ]}
+
+
 def component_car_scene():
     return {"objects": test_level("ComponentCar") + [component_car()]}
 
@@ -462,6 +535,8 @@ def render(job):
         return gs.png_bytes(draw_hpbar_back())
     if kind == "hpline":
         return gs.png_bytes(draw_hpbar_line())
+    if kind == "backdrop":
+        return gs.png_bytes(draw_showcase_backdrop(), alpha=False)
     pack, model = args[0], args[1]
     car = vehicle(pack, model)
     boss = model == "B"
@@ -483,9 +558,11 @@ def main(argv):
     for pack in PACKS:
         for name, kind, args in sprite_jobs(pack):
             jobs.append((os.path.join(gc.SPRITES_DIR, "enemy%d" % pack, name + ".png"), kind, args))
+    # The slowest picture first, so that it does not finish last alone.
+    jobs.insert(0, (os.path.join(gc.SPRITES_DIR, "showcase", "backdrop.png"), "backdrop", ()))
     workers = max(1, min(len(jobs), int(os.environ.get("GRAVELRUSH_JOBS") or os.cpu_count() or 1)))
     with multiprocessing.get_context("fork").Pool(workers) as pool:
-        pictures = pool.map(render, [(kind, args) for _, kind, args in jobs], chunksize=2)
+        pictures = pool.map(render, [(kind, args) for _, kind, args in jobs], chunksize=1)
     for (path, _, _), data in zip(jobs, pictures):
         out.put(path, data)
     text = lambda obj: json.dumps(obj, indent=1) + "\n"
@@ -499,6 +576,9 @@ def main(argv):
             out.put_text(os.path.join(gc.TEMPLATES_DIR, name), text(flame_template(pack, boss)))
     out.put_text(os.path.join(gc.TEMPLATES_DIR, "AIHealthBar.json"), text(health_bar_template()))
     out.put_text(os.path.join(FIXTURE_DIR, "scenes", "ComponentCarTest.json"), text(component_car_scene()))
+    out.put_text(os.path.join(FIXTURE_DIR, "scenes", "OpponentsShowcase.json"), text(showcase_scene()))
+    out.put_text(os.path.join(gc.SPRITES_DIR, "showcase", "collection.json"),
+                 json.dumps({"pixelsPerUnit": SHOWCASE_SIZE[1] / (2 * SHOWCASE_HALF_HEIGHT)}, indent=2) + "\n")
     if not out.check:
         print("wrote content/sprites/enemy1 .. enemy6 and their templates")
     return out.finish()
