@@ -297,14 +297,15 @@ def draw_hpbar_line():
 
 # ---------------------------------------------------------------- the templates
 
-# Module values. The racers are slower than the starter car (1500 top speed, 220 torque) even at
-# the hardest step (x1.1 x1.2) and with their catch-up (x1.15 while behind); the boss is near a
-# starter's but well below an upgraded car (2250).
+# Module values. `top` is the rim speed (m/s) of the engine's spin limit: the spin limit is worked
+# out from each vehicle's wheel, so that big wheels do not make a faster car. At the hardest step
+# (x1.1 x1.2) and with their catch-up (x1.15 while behind) the racers stay well below the standard
+# starter car (11 m/s) and the boss below the fully upgraded one (16.5 m/s).
 OPPONENT_VALUES = {
-    "1": dict(speed=880, torque=150, health=30, body_mass=8, radius=0, rocket=-1),
-    "2": dict(speed=940, torque=160, health=36, body_mass=8.5, radius=20, rocket=0),
-    "3": dict(speed=1000, torque=170, health=42, body_mass=9, radius=22, rocket=0),
-    "B": dict(speed=1350, torque=215, health=80, body_mass=11, radius=28, rocket=0),
+    "1": dict(top=4.7, torque=140, health=30, body_mass=8, radius=0, rocket=-1, nitro=2),
+    "2": dict(top=5.0, torque=145, health=36, body_mass=8.5, radius=20, rocket=0, nitro=2),
+    "3": dict(top=5.3, torque=150, health=42, body_mass=9, radius=22, rocket=0, nitro=2.5),
+    "B": dict(top=8.2, torque=200, health=80, body_mass=11, radius=28, rocket=0, nitro=3),
 }
 
 
@@ -321,6 +322,8 @@ def template(pack, model):
     values = OPPONENT_VALUES[model]
     # Every pack is a little tougher than the one before.
     health = values["health"] + 4 * (pack - 1)
+    rim = car["wheel_r"] * (BOSS_SCALE if model == "B" else 1.0)
+    spin_limit = round(values["top"] / rim * 180 / math.pi)
 
     def wheel(name, key):
         return {"name": name, "layer": "Wheels", "position": at(key),
@@ -345,12 +348,12 @@ def template(pack, model):
     flame = "enemyTurbo%d%s" % (pack, "Boss" if boss else "") if pack <= 4 or (pack == 5 and not boss) else "scrap7"
     controller = {
         "type": "Car2DAIController", "maxVelocityX": 40 if boss else 32, "Radius": values["radius"], "isBoss": boss,
-        "EngineModule": {"MaxSpeed": values["speed"], "Torque": values["torque"], "Difficult": 1},
+        "EngineModule": {"MaxSpeed": spin_limit, "Torque": values["torque"], "Difficult": 1},
         "SuspensionModule": {"BodyMass": values["body_mass"], "WheelMass": 2, "SpringMass": 1, "Distance": 0.5,
                              "Frequency": 4, "MaxFriquency": 4, "Damping": 0.7, "WheelsFriction": 0.8,
                              "RotationAcceleration": 200},
         "HealthModule": {"MaxValue": health, "Value": health},
-        "Turbo": {"_forceMode": "Force", "Power": 10 if boss else 8, "Angle": 2.8, "turboScrap": flame,
+        "Turbo": {"_forceMode": "Force", "Power": values["nitro"], "Angle": 2.8, "turboScrap": flame,
                   "barrel": {"MaxValue": 60, "Value": 0, "UsageValue": 0.6, "Restore": True, "RestoreTime": 14}},
         "WeaponModule": {"Whizbang": "Whizbang" if values["rocket"] >= 0 else "", "StartPower": 10, "PauseTime": 3,
                          "FlyTime": 2, "AngularSpeed": 3, "Speed": 18, "dmg": 12 if boss else 8, "RocketNum": 1,

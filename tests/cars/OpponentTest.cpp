@@ -40,15 +40,23 @@ TEST_F(OpponentTest, InitAndTheLevelsStepRaiseSpeedTorqueTurboAndHealth) {
   const float factor[] = {1.0f, 1.1f, 1.2f};
   for (int step = 0; step <= 2; ++step) {
     ResetWorld();
-    Car2DAIController& ai = Opponent("2", {0, 1.2f}, step);
+    engine::SceneObject* object = world().Instantiate("Car_Enemy_1_2", {0, 1.2f, 0});
+    ASSERT_NE(object, nullptr);
+    Car2DAIController& ai = *object->GetComponent<Car2DAIController>();
+    const float speed = ai.EngineModule.MaxSpeed, torque = ai.EngineModule.Torque;
+    const float turning = ai.SuspensionModule.RotationAcceleration, nitro = ai.Turbo.Power;
+    const float health = ai.HealthModule.MaxValue;
+    ai.Init();
+    EXPECT_NEAR(ai.EngineModule.MaxSpeed, speed * 1.1f, 0.05f) << "the routine's first step runs at once";
+    ai.Difficuld(step, step, step);
     float f = 1.1f * factor[step];
-    EXPECT_NEAR(ai.EngineModule.MaxSpeed, 940 * f, 0.05f) << step;
-    EXPECT_NEAR(ai.EngineModule.Torque, 160 * f, 0.01f) << step;
+    EXPECT_NEAR(ai.EngineModule.MaxSpeed, speed * f, 0.05f) << step;
+    EXPECT_NEAR(ai.EngineModule.Torque, torque * f, 0.01f) << step;
     EXPECT_FLOAT_EQ(ai.basicSpeed, ai.EngineModule.MaxSpeed) << step;
     RunFrames(1);
-    EXPECT_NEAR(ai.SuspensionModule.RotationAcceleration, 200 * f, 0.01f) << step;
-    EXPECT_NEAR(ai.Turbo.Power, 8 * f, 0.001f) << step;
-    EXPECT_FLOAT_EQ(ai.HealthModule.MaxValue, 36 + 3.0f * step) << step;
+    EXPECT_NEAR(ai.SuspensionModule.RotationAcceleration, turning * f, 0.01f) << step;
+    EXPECT_NEAR(ai.Turbo.Power, nitro * f, 0.001f) << step;
+    EXPECT_FLOAT_EQ(ai.HealthModule.MaxValue, health + 3.0f * step) << step;
     EXPECT_FLOAT_EQ(ai.HealthModule.Value, ai.HealthModule.MaxValue) << step;
   }
   Car2DAIController& ai = Opponent("3");
