@@ -1,15 +1,15 @@
 // A race frame with eight real opponents: the test level, the starter player car driving, and
 // eight opponents of pack 1 (racers of the second level's step) spawned ahead of it as a race
 // spawns them, activated by the camera and racing, every one in range and so simulated. The same
-// level and cars are built a second time and stepped by the physics alone; the ratio is what the
-// controllers, the activation and the rest of the frame add to the physics of the same cars
-// (bench_physics sets the engine's physics beside bare Box2D).
+// level and cars are first built and stepped by the physics alone ("physics_only_us"); the ratio
+// is the whole frame over that: what the controllers, the activation and the rest of the frame add
+// to the physics of the same cars (bench_physics sets the engine's physics beside bare Box2D).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
-#include "bench/SideBySide.h"
 #include "cars/ai/AIMove.h"
 #include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"
@@ -76,32 +76,44 @@ void BM_RaceFrame8Opponents(benchmark::State& state) {
   TempDir data;  // the player car reads the saved progress: an empty one, never the player's
   auto previousStore = SettingsStore::Install(std::make_shared<SettingsStore>());
   auto previousFolder = DataFolder::Install(std::make_shared<DataFolder>(data.path()));
+  std::string error;
+  // One world at a time (the engine's current world is the newest): first the physics alone of
+  // the same level and cars, then the whole race frame.
+  double bareSeconds = 0;
+  int bareSteps = 0;
   {
-    std::string error;
-    auto race = std::make_unique<World>();
-    auto physicsOnly = std::make_unique<World>();
-    if (!BuildRace(*physicsOnly, error) || !BuildRace(*race, error)) {
+    World physicsOnly;
+    if (!BuildRace(physicsOnly, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    for (int i = 0; i < 60; ++i) {  // the opponents land and set off
-      race->RunFrame(1.0f / 60.0f);
-      physicsOnly->RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i) physicsOnly.RunFrame(1.0f / 60.0f);  // the opponents land and set off
+    PhysicsWorld& physics = PhysicsWorld::Of(physicsOnly);
+    auto start = std::chrono::steady_clock::now();
+    for (; bareSteps < 300 * 9; ++bareSteps) physics.OnPhysicsStep(1.0f / 60.0f);
+    bareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  {
+    World race;
+    if (!BuildRace(race, error)) {
+      state.SkipWithError(error.c_str());
+      return;
     }
-    int real = 0;
-    for (SceneObject* car : race->FindObjectsWithTag("CarEnemy")) real += car->activeInHierarchy();
-    state.counters["opponents_simulated"] = real;
-    PhysicsWorld& bare = PhysicsWorld::Of(*physicsOnly);
-    {
-      SideBySide timing(state);
-      for (auto _ : state) {
-        timing.Engine([&] { race->RunFrame(1.0f / 60.0f); });
-        timing.Bare([&] { bare.OnPhysicsStep(1.0f / 60.0f); });
-      }
+    for (int i = 0; i < 60; ++i) race.RunFrame(1.0f / 60.0f);
+    int simulated = 0;
+    for (SceneObject* car : race.FindObjectsWithTag("CarEnemy")) simulated += car->activeInHierarchy();
+    state.counters["opponents_simulated"] = simulated;
+    double frameSeconds = 0;
+    for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
+      race.RunFrame(1.0f / 60.0f);
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      frameSeconds += seconds;
+      state.SetIterationTime(seconds);
     }
-    real = 0;
-    for (SceneObject* car : race->FindObjectsWithTag("CarEnemy")) real += car->activeInHierarchy();
-    state.counters["opponents_at_end"] = real;
+    double bare = bareSeconds / bareSteps;
+    state.counters["physics_only_us"] = bare * 1e6;
+    if (state.iterations() > 0 && bare > 0) state.counters["ratio"] = frameSeconds / static_cast<double>(state.iterations()) / bare;
   }
   SettingsStore::Install(previousStore);
   DataFolder::Install(previousFolder);

@@ -12,10 +12,9 @@ collection content/sprites/enemyN holds, for each model M (1, 2, 3 and B for the
     mM_wheel0.<blur>     the wheel, blur 0 (still), 1, 2 (a spinning disc)
     mM_turbo0 mM_absorber0 mM_pilot
 
-and the pack's health bar (hpbar_back, hpbar_line) and turbo flames (turbo_flame, turbo_flame_boss).
-The templates written beside them: Car_Enemy_N_M (the opponent, see OPPONENT_VALUES for its module
-values), enemyturbo_loc_N_enemy and enemyturbo_loc_N_enemy_boss (the pooled flames) and
-AIHealthBar. The shapes are those of the player cars' generator, tools/gen_cars.py; a boss's
+and the pack's health bar (hpbar_back, hpbar_line). The templates written beside them: Car_Enemy_N_M
+(the opponent, see OPPONENT_VALUES for its module values) and AIHealthBar. The turbo flames an
+opponent throws are the race pool's debris kinds of its pack (tools/gen_objects.py). The shapes are those of the player cars' generator, tools/gen_cars.py; a boss's
 template shows its sprites and its geometry BOSS_SCALE times larger.
 
 It also writes the check scenes of tests/fixtures/opponents: "ComponentCarTest" (a car of the
@@ -263,20 +262,6 @@ def draw_body(car, damage):
     return cut
 
 
-def draw_flame(pack, boss):
-    """A turbo flame pointing backwards (−x), the pack's colour; the boss's is bigger and hotter."""
-    f = gc.Frame(1.2, 0.6)
-    c = f.canvas
-    outer = {1: "ff8a1e", 2: "ffb000", 3: "3fb6ff", 4: "7fffb0", 5: "2ac8ff", 6: "ff3b1e"}[pack]
-    if boss:
-        outer = {1: "ff3b30", 2: "b04fff", 3: "7f5fff", 4: "ff4ab0", 5: "ff3b30", 6: "ffffff"}[pack]
-    L = 0.5 if boss else 0.38
-    draw(c, ellipse(*f.p(-L / 2, 0), f.s(L / 2 + 0.08), f.s(0.16 if boss else 0.12)), hexc(outer, 0.45), soft=5)
-    draw(c, polygon(f.pts([(0.05, -0.1), (-L, 0.0), (0.05, 0.1)])), hexc(outer))
-    draw(c, polygon(f.pts([(0.04, -0.055), (-L * 0.6, 0.0), (0.04, 0.055)])), hexc("fff4c0"))
-    return c
-
-
 def draw_hpbar_back():
     f = gc.Frame(1.5, 0.3)
     c = f.canvas
@@ -383,12 +368,6 @@ def enlarged(node, k):
     for child in node.get("children", []):
         enlarged(child, k)
     return node
-
-
-def flame_template(pack, boss):
-    name = "enemyturbo_loc_%d_enemy%s" % (pack, "_boss" if boss else "")
-    return {"name": name, "active": False,
-            "components": [sprite("enemy%d" % pack, "turbo_flame_boss" if boss else "turbo_flame", 7)]}
 
 
 def health_bar_template():
@@ -523,8 +502,6 @@ def sprite_jobs(pack):
         jobs.append((stem + "turbo0", "turbo", (pack, model)))
         jobs.append((stem + "absorber0", "absorber", (pack, model)))
         jobs.append((stem + "pilot", "pilot", (pack, model)))
-    jobs.append(("turbo_flame", "flame", (pack, False)))
-    jobs.append(("turbo_flame_boss", "flame", (pack, True)))
     jobs.append(("hpbar_back", "hpback", ()))
     jobs.append(("hpbar_line", "hpline", ()))
     return jobs
@@ -532,8 +509,6 @@ def sprite_jobs(pack):
 
 def render(job):
     kind, args = job
-    if kind == "flame":
-        return gs.png_bytes(draw_flame(*args))
     if kind == "hpback":
         return gs.png_bytes(draw_hpbar_back())
     if kind == "hpline":
@@ -574,9 +549,6 @@ def main(argv):
                      json.dumps({"pixelsPerUnit": gc.PPU}, indent=2) + "\n")
         for model in MODELS:
             out.put_text(os.path.join(gc.TEMPLATES_DIR, "Car_Enemy_%d_%s.json" % (pack, model)), text(template(pack, model)))
-        for boss in (False, True):
-            name = "enemyturbo_loc_%d_enemy%s.json" % (pack, "_boss" if boss else "")
-            out.put_text(os.path.join(gc.TEMPLATES_DIR, name), text(flame_template(pack, boss)))
     out.put_text(os.path.join(gc.TEMPLATES_DIR, "AIHealthBar.json"), text(health_bar_template()))
     out.put_text(os.path.join(FIXTURE_DIR, "scenes", "ComponentCarTest.json"), text(component_car_scene()))
     out.put_text(os.path.join(FIXTURE_DIR, "scenes", "OpponentsShowcase.json"), text(showcase_scene()))

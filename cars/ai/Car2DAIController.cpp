@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "cars/modules/CarParts.h"
 #include "core/audio/Audio.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "race/RaceManager.h"
-#include "race/objects/ObjectActor.h"
 
 ENGINE_REGISTER_COMPONENT(Car2DAIController);
 
@@ -27,33 +26,18 @@ void Car2DAIController::SetEnabled(bool value) {
 const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DAIController::WheelsRigitbodies() {
   if (!wheelsFound_) {
     wheelsFound_ = true;
-    for (auto* collider : object().GetComponentsInChildren<engine::CircleCollider2D>(true)) {
-      if (collider->isTrigger() || &collider->object() == &object()) continue;
-      if (auto* body = collider->object().GetComponent<engine::Rigidbody2D>()) wheelsrigitbodyes.push_back(body);
-    }
+    wheelsrigitbodyes = CarParts::Wheels(object());
   }
   return wheelsrigitbodyes;
 }
 
-std::vector<engine::Ref<engine::Transform>> Car2DAIController::WheelsTransforms() {
-  std::vector<engine::Ref<engine::Transform>> out;
-  for (const auto& wheel : WheelsRigitbodies())
-    if (wheel) out.push_back(&wheel->transform());
-  return out;
-}
+std::vector<engine::Ref<engine::Transform>> Car2DAIController::WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
 
 std::vector<engine::SceneObject*> Car2DAIController::BodyObjects() {
-  std::vector<engine::SceneObject*> parts;
-  if (engine::CollectionSprite* body = SkinerModule.BodySkin.BodySprites.get()) parts.push_back(&body->object());
-  if (auto* hull = object().GetComponentInChildren<engine::PolygonCollider2D>(true)) parts.push_back(&hull->object());
-  return parts;
+  return CarParts::DamageParts(SkinerModule.BodySkin.BodySprites.get(), object());
 }
 
-std::vector<engine::Ref<engine::Rigidbody2D>> Car2DAIController::BodyRegitBodyes() {
-  std::vector<engine::Ref<engine::Rigidbody2D>> bodies;
-  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>()) bodies.push_back(body);
-  return bodies;
-}
+std::vector<engine::Ref<engine::Rigidbody2D>> Car2DAIController::BodyRegitBodyes() { return CarParts::All(object()); }
 
 engine::Transform* Car2DAIController::Player() {
   if (!playerFound_) {
@@ -90,8 +74,7 @@ void Car2DAIController::Init() {
   for (const auto& wheelBody : WheelsRigitbodies()) {
     if (!wheelBody) continue;
     Wheel record(wheelBody.get());
-    if (auto* collider = wheelBody->object().GetComponent<engine::CircleCollider2D>()) record.material = collider->sharedMaterial();
-    record.MaxFriction = record.material ? record.material->friction() : engine::PhysicsMaterial2D::kDefaultFriction;
+    record.material = CarParts::Material(*wheelBody, record.MaxFriction);
     Wheels.push_back(std::move(record));
   }
   for (size_t i = 0; i < Wheels.size(); ++i) {
@@ -113,22 +96,7 @@ void Car2DAIController::Difficuld(int Engine, int Susp, int Power) {
   HealthModule.UpdateModuleValue(HealthModule.MaxValue);
 }
 
-void Car2DAIController::FindTurbo() {
-  if (engine::Transform* point = transform().Find("turboTransform")) {
-    Turbo.TurboTransform = point;
-    return;
-  }
-  engine::SceneObject& point = world().CreateObject("turboTransform");
-  for (const auto& wheel : WheelsTransforms()) {
-    if (!wheel || wheel->object().name() != "RearWheel") continue;
-    auto* collider = wheel->object().GetComponent<engine::CircleCollider2D>();
-    if (!collider || collider->isTrigger()) continue;
-    point.transform().SetParent(&transform());
-    engine::Vector3 at = wheel->position();
-    point.transform().SetPosition({at.x, at.y + collider->radius(), at.z});
-  }
-  Turbo.TurboTransform = &point.transform();
-}
+void Car2DAIController::FindTurbo() { Turbo.TurboTransform = &CarParts::TurboPoint(transform(), WheelsRigitbodies()); }
 
 // ---------------------------------------------------------------- the health bar
 
@@ -197,28 +165,12 @@ void Car2DAIController::OnFrame() {
   engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
   if (!own) return;
   currentVelocity = own->velocity();
-  if (std::fabs(currentVelocity.x) > maxVelocityX) {
-    for (const auto& ref : allBodies) {
-      engine::Rigidbody2D* body = ref.get();
-      if (!body) continue;
-      engine::Vector2 v = body->velocity();
-      body->SetVelocity({v.Normalized().x * maxVelocityX, v.y});
-    }
-  }
+  CarParts::CapSpeedX(allBodies, maxVelocityX);
 }
 
 void Car2DAIController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;
-  auto spread = [this] { return std::floor(EngineModule.Randomize(-30, 30)); };
-  for (const engine::ContactPoint2D& contact : collision.contacts) {
-    for (int i = 0; i < 10; ++i) {
-      float force = std::floor(EngineModule.Randomize(1, 5));
-      engine::SceneObject* spark = Pool::Scrap(Pool::Scraps::scrap3, contact.point, transform().rotation() + spread(), force,
-                                               EngineModule.Randomize(0.01f, 0.6f), true, 0.5f);
-      if (!spark) return;
-      spark->transform().SetRotation(90 + spread());
-    }
-  }
+  CarParts::Sparks(collision, transform().rotation(), 10, EngineModule);
 }
 
 bool Car2DAIController::OnMessage(std::string_view message, const std::any& argument) {
@@ -256,27 +208,8 @@ void Car2DAIController::TakeApart() {
   Pool::Animate(Pool::Explosion::skull, transform().position());
   Audio::PlayAsync("game_catapult");
   Audio::PlayAsync(EngineModule.Randomize(0, 1) < 0.5f ? "game_pilot0" : "game_pilot1");
-  static const int carLayer = engine::Layers::NameToLayer("Car");
-  for (const auto& wheelBody : WheelsRigitbodies()) {
-    engine::Rigidbody2D* wheel = wheelBody.get();
-    if (!wheel) continue;
-    wheel->transform().SetParent(nullptr);
-    auto* actor = wheel->object().AddComponent<ObjectActor>();
-    actor->Health = 5;
-    actor->scrap = Pool::Scraps::w1_wheel;
-    wheel->AddForce(engine::Vector2{EngineModule.Randomize(-1, 1), 1} * 1000.0f * wheel->mass());
-    if (wheel->object().GetComponent<engine::Collider2D>()) wheel->object().SetLayer(carLayer);
-  }
-  if (engine::Transform* pilot = Player()) {
-    pilot->object().SetActive(true);
-    pilot->SetParent(nullptr);
-    auto* body = pilot->object().GetOrAddComponent<engine::Rigidbody2D>();
-    body->SetGravityScale(0);
-    body->AddForce({1000, 1000});
-    pilot->SetRotation(0);
-    pilot->SetLocalScale({2, 2, 0});
-    EngineModule.Disable(&pilot->object(), 4);
-  }
+  CarParts::ThrowWheels(WheelsRigitbodies(), EngineModule, true);
+  CarParts::ThrowPilot(Player(), {1000, 1000}, EngineModule);
   SetEnabled(false);
   engine::Component::SetEnabled(false);
   object().SetActive(false);

@@ -1,6 +1,6 @@
 #include "cars/component/NEWCar2DEngineModuleBase.h"
 
-#include <cmath>
+#include "cars/modules/CarParts.h"
 
 #include "engine/core/Registry.h"
 
@@ -32,14 +32,7 @@ void NEWCar2DEngineModuleBase::Break(bool onoff, engine::SceneObject*) {
 
 void NEWCar2DEngineModuleBase::Move(float direction) {
   if (!moduleInited() || !moduleEnabled() || Wheels.empty()) return;
-  if (engine::Rigidbody2D* first = Wheels.front().get()) Speed = std::fabs(first->angularVelocity());
-  for (const auto& ref : Wheels) {
-    engine::Rigidbody2D* wheel = ref.get();
-    if (!wheel) continue;
-    float omega = wheel->angularVelocity();
-    if ((direction < 0 && omega < MaxSpeed) || (direction > 0 && omega > -MaxSpeed))
-      wheel->AddTorque(-direction * Torque * 100.0f, engine::ForceMode2D::Force);
-  }
+  Speed = CarParts::Drive(Wheels, direction, Torque, MaxSpeed);
 }
 
 void NEWCar2DEngineModuleBase::StartAI() {

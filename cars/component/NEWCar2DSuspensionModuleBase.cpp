@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -24,12 +25,7 @@ void NEWCar2DSuspensionModuleBase::InitAI(engine::Rigidbody2D* body, const Rigid
   isAI = true;
   Body = body;
   Wheels = wheels;
-  for (const auto& wheel : wheels) {
-    if (!wheel) continue;
-    float x = wheel->transform().position().x;
-    if (!rearwheel || x < rearwheel->transform().position().x) rearwheel = wheel;
-    if (!frontwheel || x > frontwheel->transform().position().x) frontwheel = wheel;
-  }
+  CarParts::RearAndFront(wheels, rearwheel, frontwheel);
   if (body) AddHubs(wheels, *body);
   SetModuleInited(true);
   SetFrictionCoeficient(WheelsFriction, 0.5f);

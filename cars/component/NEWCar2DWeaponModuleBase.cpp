@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -46,18 +47,7 @@ void NEWCar2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
 }
 
 engine::Transform* NEWCar2DWeaponModuleBase::Target() {
-  newTarget = nullptr;
-  engine::Vector2 from = transform().position().xy();
-  float best = 0;
-  for (const auto& ref : Targets) {
-    engine::Transform* t = ref.get();
-    if (!t) continue;
-    float distance = engine::Vector2::Distance(t->position().xy(), from);
-    if (!newTarget || distance < best) {
-      newTarget = t;
-      best = distance;
-    }
-  }
+  newTarget = CarParts::Nearest(Targets, transform().position().xy());
   return newTarget.get();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "cars/modules/CarParts.h"
+
 void Car2DEngineModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, engine::SceneObject* Car) {
   Wheels = wheels;
   car = Car;
@@ -25,15 +27,7 @@ void Car2DEngineModuleBase::Break(bool onoff, engine::SceneObject* cars) {
 
 void Car2DEngineModuleBase::Move(float direction) {
   if (!Inited || !Enabled || Wheels.empty()) return;
-  if (engine::Rigidbody2D* first = Wheels.front().get()) Speed = std::fabs(first->angularVelocity());
-  for (const auto& ref : Wheels) {
-    engine::Rigidbody2D* wheel = ref.get();
-    if (!wheel) continue;
-    float omega = wheel->angularVelocity();
-    // The limit holds in the wanted direction only: a wheel spinning the wrong way gets it all.
-    if ((direction < 0 && omega < MaxSpeed) || (direction > 0 && omega > -MaxSpeed))
-      wheel->AddTorque(-direction * Torque * 100.0f, engine::ForceMode2D::Force);
-  }
+  Speed = CarParts::Drive(Wheels, direction, Torque, MaxSpeed);
 }
 
 void Car2DEngineModuleBase::InitAI(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, int) {

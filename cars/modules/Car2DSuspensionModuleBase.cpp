@@ -1,5 +1,7 @@
 #include "cars/modules/Car2DSuspensionModuleBase.h"
 
+#include "cars/modules/CarParts.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -24,12 +26,7 @@ void Car2DSuspensionModuleBase::InitAI(engine::Rigidbody2D* body, const std::vec
                                        int dif) {
   Body = body;
   Wheels = wheels;
-  for (const auto& wheel : wheels) {
-    if (!wheel) continue;
-    float x = wheel->transform().position().x;
-    if (!rearwheel || x < rearwheel->transform().position().x) rearwheel = wheel;
-    if (!frontwheel || x > frontwheel->transform().position().x) frontwheel = wheel;
-  }
+  CarParts::RearAndFront(wheels, rearwheel, frontwheel);
   if (rearwheel && frontwheel) StartDistance = frontwheel->transform().position().x - rearwheel->transform().position().x;
   if (body) AddHubs(wheels, *body);
   Inited = true;

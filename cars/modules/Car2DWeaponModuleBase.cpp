@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -89,19 +90,7 @@ void Car2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
 }
 
 engine::Transform* Car2DWeaponModuleBase::Target() {
-  newTarget = nullptr;
-  if (!Body) return nullptr;
-  engine::Vector2 from = Body->position().xy();
-  float best = 0;
-  for (const auto& ref : Targets) {
-    engine::Transform* t = ref.get();
-    if (!t) continue;
-    float distance = engine::Vector2::Distance(t->position().xy(), from);
-    if (!newTarget || distance < best) {
-      newTarget = t;
-      best = distance;
-    }
-  }
+  newTarget = Body ? CarParts::Nearest(Targets, Body->position().xy()) : nullptr;
   return newTarget.get();
 }
 

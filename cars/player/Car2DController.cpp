@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cars/ai/Car2DAIController.h"
+#include "cars/modules/CarParts.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
@@ -74,33 +75,18 @@ NEWCar2DSkinerModule& Car2DController::SkinerModule() {
 const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DController::WheelsRigitbodies() {
   if (!wheelsFound_) {
     wheelsFound_ = true;
-    for (auto* collider : object().GetComponentsInChildren<engine::CircleCollider2D>(true)) {
-      if (collider->isTrigger() || &collider->object() == &object()) continue;
-      if (auto* body = collider->object().GetComponent<engine::Rigidbody2D>()) wheelsrigitbodyes.push_back(body);
-    }
+    wheelsrigitbodyes = CarParts::Wheels(object());
   }
   return wheelsrigitbodyes;
 }
 
-std::vector<engine::Ref<engine::Transform>> Car2DController::WheelsTransforms() {
-  std::vector<engine::Ref<engine::Transform>> out;
-  for (const auto& wheel : WheelsRigitbodies())
-    if (wheel) out.push_back(&wheel->transform());
-  return out;
-}
+std::vector<engine::Ref<engine::Transform>> Car2DController::WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
 
 std::vector<engine::SceneObject*> Car2DController::BodyObjects() {
-  std::vector<engine::SceneObject*> parts;
-  if (engine::CollectionSprite* body = SkinerModule().BodySkin.BodySprites.get()) parts.push_back(&body->object());
-  if (auto* hull = object().GetComponentInChildren<engine::PolygonCollider2D>(true)) parts.push_back(&hull->object());
-  return parts;
+  return CarParts::DamageParts(SkinerModule().BodySkin.BodySprites.get(), object());
 }
 
-std::vector<engine::Ref<engine::Rigidbody2D>> Car2DController::BodyRegitBodyes() {
-  std::vector<engine::Ref<engine::Rigidbody2D>> bodies;
-  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>()) bodies.push_back(body);
-  return bodies;
-}
+std::vector<engine::Ref<engine::Rigidbody2D>> Car2DController::BodyRegitBodyes() { return CarParts::All(object()); }
 
 engine::Transform* Car2DController::Player() {
   if (!playerFound_) {
@@ -154,8 +140,7 @@ void Car2DController::Init() {
   for (const auto& wheelBody : WheelsRigitbodies()) {
     if (!wheelBody) continue;
     Wheel record(wheelBody.get());
-    if (auto* collider = wheelBody->object().GetComponent<engine::CircleCollider2D>()) record.material = collider->sharedMaterial();
-    record.MaxFriction = record.material ? record.material->friction() : engine::PhysicsMaterial2D::kDefaultFriction;
+    record.material = CarParts::Material(*wheelBody, record.MaxFriction);
     Wheels.push_back(std::move(record));
   }
   for (size_t i = 0; i < Wheels.size(); ++i) {
@@ -255,22 +240,7 @@ void Car2DController::InitSmoke() {
   smoke->SetActive(false);
 }
 
-void Car2DController::FindTurbo() {
-  if (engine::Transform* point = transform().Find("turboTransform")) {
-    TurboModule.TurboTransform = point;
-    return;
-  }
-  engine::SceneObject& point = world().CreateObject("turboTransform");
-  for (const auto& wheel : WheelsTransforms()) {
-    if (!wheel || wheel->object().name() != "RearWheel") continue;
-    auto* collider = wheel->object().GetComponent<engine::CircleCollider2D>();
-    if (!collider || collider->isTrigger()) continue;
-    point.transform().SetParent(&transform());
-    engine::Vector3 at = wheel->position();
-    point.transform().SetPosition({at.x, at.y + collider->radius(), at.z});
-  }
-  TurboModule.TurboTransform = &point.transform();
-}
+void Car2DController::FindTurbo() { TurboModule.TurboTransform = &CarParts::TurboPoint(transform(), WheelsRigitbodies()); }
 
 // ---------------------------------------------------------------- each frame
 
@@ -284,14 +254,7 @@ void Car2DController::OnFrame() {
   engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
   if (!own) return;
   currentVelocity = own->velocity();
-  if (std::fabs(currentVelocity.x) > maxVelocityX) {
-    for (const auto& ref : allBodies) {
-      engine::Rigidbody2D* body = ref.get();
-      if (!body) continue;
-      engine::Vector2 v = body->velocity();
-      body->SetVelocity({v.Normalized().x * maxVelocityX, v.y});
-    }
-  }
+  CarParts::CapSpeedX(allBodies, maxVelocityX);
 }
 
 void Car2DController::UpdateKeys() {
@@ -423,27 +386,9 @@ void Car2DController::Death() {
     if (race && race->car) race->car->SetActive(false);
     return;
   }
-  for (const auto& wheelBody : WheelsRigitbodies()) {
-    engine::Rigidbody2D* wheel = wheelBody.get();
-    if (!wheel) continue;
-    wheel->transform().SetParent(nullptr);
-    auto* actor = wheel->object().AddComponent<ObjectActor>();
-    actor->Health = 5;
-    actor->scrap = Pool::Scraps::w1_wheel;
-    float r = EngineModule.Randomize(-1, 1);
-    wheel->AddForce(engine::Vector2{r, 1} * 1000.0f * wheel->mass());
-  }
+  CarParts::ThrowWheels(WheelsRigitbodies(), EngineModule, false);
   if (SkinerModule().BodySkin.BodySprites) SkinerModule().BodySkin.CheckBodyDetail(0, 0.0f);
-  if (engine::Transform* pilot = Player()) {
-    pilot->object().SetActive(true);
-    pilot->SetParent(nullptr);
-    auto* body = pilot->object().GetOrAddComponent<engine::Rigidbody2D>();
-    body->SetGravityScale(0);
-    body->AddForce({0, 1000});
-    pilot->SetRotation(0);
-    pilot->SetLocalScale({2, 2, 0});
-    EngineModule.Disable(&pilot->object(), 4);
-  }
+  CarParts::ThrowPilot(Player(), {0, 1000}, EngineModule);
   SetEnabled(false);
   engine::Component::SetEnabled(false);
   object().SetActive(false);
@@ -472,15 +417,5 @@ void Car2DController::onRamCollide(const engine::Collision2D& collision) {
 void Car2DController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;
   Audio::Play("car_damage");
-  // Whole degrees from −30 to 29, as the sparks' fan.
-  auto spread = [this] { return std::floor(EngineModule.Randomize(-30, 30)); };
-  for (const engine::ContactPoint2D& contact : collision.contacts) {
-    for (int i = 0; i < 3; ++i) {
-      float force = std::floor(EngineModule.Randomize(1, 5));
-      engine::SceneObject* spark = Pool::Scrap(Pool::Scraps::scrap3, contact.point, transform().rotation() + spread(), force,
-                                               EngineModule.Randomize(0.01f, 0.6f), true, 0.5f);
-      if (!spark) return;
-      spark->transform().SetRotation(90 + spread());
-    }
-  }
+  CarParts::Sparks(collision, transform().rotation(), 3, EngineModule);
 }

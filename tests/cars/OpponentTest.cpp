@@ -215,7 +215,7 @@ TEST_F(OpponentTest, SkinSetsDamageByNameAndBreaksTheBodyAway) {
 }
 
 // Every pack's racers and boss carry what the controller and activation rely on, with every sprite
-// in their collection; the bar's sprites are in every collection, and the flames exist.
+// in their collection and a flame of the race pool; the bar's sprites are in every collection.
 TEST_F(OpponentTest, EveryPacksOpponentTemplatesAreComplete) {
   for (int pack = 1; pack <= 6; ++pack) {
     for (const char* model : {"1", "2", "3", "B"}) {
@@ -231,17 +231,12 @@ TEST_F(OpponentTest, EveryPacksOpponentTemplatesAreComplete) {
       EXPECT_NE(car->GetComponentInChildren<engine::PolygonCollider2D>(true), nullptr) << name;
       for (auto* sprite : car->GetComponentsInChildren<engine::CollectionSprite>(true))
         EXPECT_NE(sprite->sprite(), nullptr) << name << ": " << sprite->spriteName();
+      EXPECT_TRUE(Pool::name(ai->Turbo.turboScrap).has_value()) << name << ": a flame the race pool has";
       ai->Init();
       engine::Transform* bar = ai->HealthLabel();
       ASSERT_NE(bar, nullptr) << name;
       for (auto* sprite : bar->object().GetComponentsInChildren<engine::CollectionSprite>(true))
         EXPECT_NE(sprite->sprite(), nullptr) << name << ": " << sprite->spriteName();
-    }
-    for (const char* tail : {"", "_boss"}) {
-      std::string flame = "enemyturbo_loc_" + std::to_string(pack) + "_enemy" + tail;
-      engine::SceneObject* object = world().Instantiate(flame);
-      ASSERT_NE(object, nullptr) << flame;
-      EXPECT_NE(object->GetComponent<engine::CollectionSprite>()->sprite(), nullptr) << flame;
     }
   }
 }

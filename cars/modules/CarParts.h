@@ -1,0 +1,49 @@
+#pragma once
+// What the player car's and the opponents' controllers do alike to the car they sit on: find its
+// wheels, bodies, damage parts and flame point, keep each wheel's grip record, cap its speed,
+// throw sparks on a hard hit, and throw its wheels and pilot off when it is wrecked.
+#include <memory>
+#include <vector>
+
+#include "cars/modules/Car2DModuleBase.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/CollectionSprite.h"
+
+namespace CarParts {
+
+using Bodies = std::vector<engine::Ref<engine::Rigidbody2D>>;
+
+/// The wheels: every non-trigger circle collider below the car (not on it) with a rigid body.
+Bodies Wheels(engine::SceneObject& car);
+std::vector<engine::Ref<engine::Transform>> Transforms(const Bodies& bodies);
+/// Every rigid body under the car, its own first.
+Bodies All(engine::SceneObject& car);
+/// The damage parts: the body sprite's object, then the first polygon collider's object.
+std::vector<engine::SceneObject*> DamageParts(engine::CollectionSprite* body, engine::SceneObject& car);
+/// The child "turboTransform", or a new point at the top of the wheel "RearWheel" (at the world
+/// origin when there is none).
+engine::Transform& TurboPoint(engine::Transform& car, const Bodies& wheels);
+/// The wheel collider's material and its friction (the default friction without one).
+std::shared_ptr<engine::PhysicsMaterial2D> Material(engine::Rigidbody2D& wheel, float& friction);
+/// When the first body's |x speed| exceeds `max`, every body gets x speed max × its own direction.
+void CapSpeedX(const Bodies& bodies, float max);
+/// `perContact` sparks at every contact point of a hit faster than 10 m/s; false once the pool
+/// has no more.
+void Sparks(const engine::Collision2D& collision, float carAngle, int perContact, Car2DModuleBase& dice);
+/// The wheels leave the car as loose breakables, thrown up; `carLayer` puts them on "Car".
+void ThrowWheels(const Bodies& wheels, Car2DModuleBase& dice, bool carLayer);
+/// The pilot is shown, loose, floating, pushed with `force`, and hidden 4 s later.
+void ThrowPilot(engine::Transform* pilot, engine::Vector2 force, Car2DModuleBase& module);
+/// The wheels with the smallest and the largest x.
+void RearAndFront(const Bodies& wheels, engine::Ref<engine::Rigidbody2D>& rear, engine::Ref<engine::Rigidbody2D>& front);
+/// The target nearest to `from` (the first of equals), or nullptr.
+engine::Transform* Nearest(const std::vector<engine::Ref<engine::Transform>>& targets, engine::Vector2 from);
+/// The engine's drive rule: torque −direction × torque × 100 on each wheel short of maxSpeed in
+/// the wanted direction. Returns the first wheel's unsigned spin (0 without wheels).
+float Drive(const Bodies& wheels, float direction, float torque, float maxSpeed);
+
+}  // namespace CarParts
