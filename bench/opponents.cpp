@@ -21,6 +21,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "race/RaceManager.h"
+#include "tests/race/BareRace.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -43,7 +44,8 @@ bool BuildRace(World& world, std::string& error) {
     error = "the test level has no player car";
     return false;
   }
-  auto* race = world.CreateObject("RaceManager").AddComponent<RaceManager>();
+  // A race controller that only ranks and counts: the level is not a race scene with an entry.
+  RaceManager* race = testing_support::BareRace(world, "RaceManager");
   race->carController = controller;
   race->car = player;
   Vector3 start = player->transform().position();

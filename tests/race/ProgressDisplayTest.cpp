@@ -74,7 +74,7 @@ TEST_F(ProgressDisplayTest, ThumbsForOpponentsAndTheGhostAndADeadLookForTheDestr
   EXPECT_FLOAT_EQ(bar->ThumbsList[0]->value(), 0.2f);
 
   engine::Slider* deadThumb = bar->ThumbsList[1].get();
-  opponents[1]->object().GetComponent<Car2DAIController>()->SetEnabled(false);
+  opponents[1]->object().GetComponent<Car2DAIController>()->engine::Component::SetEnabled(false);  // as at its death
   opponents[1]->SetPosition({50, 0, 0});
   RunFrames(1);
   EXPECT_EQ(bar->ThumbsList.size(), 2u);
