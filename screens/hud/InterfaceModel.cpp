@@ -461,12 +461,16 @@ void InterfaceModel::CheckDeathmatches() {
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::SURVIVOR, count);
 }
 
-void InterfaceModel::ShowVideoForCoins() {
-  if (bonusPaid_) return;
+void InterfaceModel::ShowVideoForCoins(std::function<void(bool paid)> answered) {
+  if (bonusPaid_) {
+    if (answered) answered(true);
+    return;
+  }
   pVideoAd = VideoAdType::Percents;
   engine::Ref<InterfaceModel> self = this;
-  Manager().ShowVeskVideo(false, [self](bool earned) {
+  Manager().ShowVeskVideo(false, [self, answered = std::move(answered)](bool earned) {
     if (self) self->Vesk_OnFernlyClosed(earned);
+    if (answered) answered(self && self->bonusPaid_);
   });
 }
 

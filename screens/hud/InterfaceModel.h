@@ -87,8 +87,9 @@ class InterfaceModel final : public engine::Component {
   void CalculateResult();
   /// Reports the arena levels won outright to their achievements.
   void CheckDeathmatches();
-  /// The result window's bonus video.
-  void ShowVideoForCoins();
+  /// The result window's bonus video; `answered` hears whether the bonus is paid once the video
+  /// has answered (at once when it was paid before).
+  void ShowVideoForCoins(std::function<void(bool paid)> answered = {});
   /// A rewarded video's answer: grants the pending bonus or booster when `a`.
   void Vesk_OnFernlyClosed(bool a);
   void Vesk_OnVideoReward(std::string currencyName, std::string currencyId, int reward);

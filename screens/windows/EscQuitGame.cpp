@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "screens/hud/InterfaceModel.h"
 
 ENGINE_REGISTER_COMPONENT(EscQuitGame);
 
@@ -16,6 +17,17 @@ void EscQuitGame::OnFrame() {
       break;
     case GameManager::gameState::Menu:
       Escape();
+      break;
+    case GameManager::gameState::ToDoList:
+      // Before the race the key starts the countdown, as the start button does.
+      if (InterfaceModel* model = InterfaceModel::instance()) model->OnButtonStartClick();
+      break;
+    case GameManager::gameState::Race:
+    case GameManager::gameState::StartCounting:
+      // Time stands still under a tutorial step or a video: a pause and resume would let the race
+      // run on under it.
+      if (engine::Time::timeScale() <= 0) break;
+      if (InterfaceModel* model = InterfaceModel::instance()) model->OnButtonPauseClick();
       break;
     default:  // None, Pause and PrevState do nothing; the other screens' keys come with them
       break;

@@ -2,9 +2,10 @@
 // The device's back key (Escape): one meaning per game state, looked at once per frame. The game
 // manager puts one on its own kept object, so the key works on every screen.
 //
-// On the main menu a second press within 1.2 seconds of real time quits the game. The keys of the
-// level map, car selection, garage, result screen and race close those screens' windows or go
-// back a screen; they come with the screens they act on.
+// On the main menu a second press within 1.2 seconds of real time quits the game. Before a race it
+// starts the countdown; during the countdown and the race it pauses, unless a tutorial step or a
+// video holds time still. The keys of the level map, car selection, garage and result screen close
+// those screens' windows or go back a screen; they come with the screens they act on.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
