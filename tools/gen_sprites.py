@@ -9,6 +9,8 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
     comix/    page_1 to page_4 (the comic's frames), next (its Next button)
     menu/     button (a sliced button face, its border in collection.json)
     ads/      test_banner, test_loading, test_inter, close (the mock ads of development builds)
+    race_windows/  the race windows' pack pictures, result backdrop, necropolis boss, icons and
+              the rocket-booster offer's picture
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard
@@ -1738,6 +1740,205 @@ def make_briefing():
 
 MAKERS.update({"locations": make_locations, "map": make_map, "briefing": make_briefing})
 # ================================================================ end of the level map
+
+
+# ================================================================ the race windows
+# The pause and result windows, the briefing and the rocket-booster offer ("race_windows"): a
+# picture of each pack over the pause window, the result's backdrop, the necropolis boss, the
+# buttons' icons and the booster's picture. The frames, faces, coins, cup and star are the
+# garage's ("ui"), the mission pictures the level map briefing's ("briefing").
+
+BANNER_W, BANNER_H = 760, 236
+
+
+def banner_base(stops):
+    c = Canvas(BANNER_W, BANNER_H)
+    c.gradient(sky(stops, BANNER_H))
+    return c
+
+
+def banner_glow(c, cx, cy, r, colour):
+    draw(c, circle(cx, cy, r), colour, soft=r * 0.6)
+
+
+def banner_finish(c):
+    """Rounded corners with an ink border, as the pack pictures have."""
+    return rounded_picture(c, 22)
+
+
+def result_back():
+    """The result's backdrop: gold rays behind a podium, and confetti."""
+    c = banner_base([(0.0, hexc("1f2f6a")), (1.0, hexc("3a1f6a"))])
+    cx, cy = BANNER_W / 2, 170
+    for i in range(18):
+        a0 = math.radians(i * 20)
+        a1 = math.radians(i * 20 + 9)
+        pts = [(cx, cy), (cx + math.cos(a0) * 900, cy - math.sin(a0) * 900), (cx + math.cos(a1) * 900,
+                                                                              cy - math.sin(a1) * 900)]
+        draw(c, polygon(pts), hexc("ffd23c", 0.16))
+    banner_glow(c, cx, cy - 30, 90, hexc("ffe08a", 0.35))
+    for x, w, h, col in ((cx - 130, 70, 50, hexc("b8c4d8")), (cx, 70, 80, hexc("ffc933")), (cx + 130, 70, 36,
+                                                                                            hexc("d8904a"))):
+        draw(c, rbox(x, 236 - h / 2, w, h / 2 + 6, 6), INK)
+        draw(c, rbox(x, 236 - h / 2 + 3, w - 4, h / 2, 4), vgrad(mixc(col, hexc("ffffff"), 0.3), col, 236 - h, 236))
+    rng = random.Random("confetti")
+    for _ in range(80):
+        x, y = rng.uniform(0, BANNER_W), rng.uniform(0, 200)
+        draw(c, rbox(x, y, rng.uniform(2, 4), rng.uniform(4, 7), 1, rng.uniform(0, 180)),
+             rng.choice([hexc("e8413a"), hexc("ffd23c"), hexc("1fb5a8"), hexc("6ac8ff"), hexc("ffffff")]))
+    return banner_finish(c)
+
+
+def banner_rim():
+    """The frame around the pack's picture (sliced: the middle stays clear)."""
+    c = Canvas(96, 96)
+    outer = rbox(48, 48, 46, 46, 26)[0]
+    inner = rbox(48, 48, 40, 40, 22)[0]
+    draw(c, (lambda x, y: max(outer(x, y), -inner(x, y)), (0, 0, 96, 96)), INK)
+    outer2 = rbox(48, 48, 44, 44, 24)[0]
+    inner2 = rbox(48, 48, 41, 41, 22)[0]
+    draw(c, (lambda x, y: max(outer2(x, y), -inner2(x, y)), (0, 0, 96, 96)), vgrad(hexc("ffe27a"), GOLD_DARK, 4, 92))
+    return c
+
+
+def ribbon():
+    c = Canvas(128, 64)
+    draw(c, rbox(64, 34, 60, 26, 14), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(64, 32, 60, 26, 14), INK)
+    draw(c, rbox(64, 31, 56, 22, 11), vgrad(hexc("3a4a8a"), hexc("1d2a4a"), 10, 54))
+    return c
+
+
+def skull_shape(c, cx, cy, s, bone=CREAM, eyes=INK):
+    draw(c, circle(cx, cy - 4 * s, 22 * s), INK)
+    draw(c, rbox(cx, cy + 14 * s, 13 * s, 10 * s, 4 * s), INK)
+    draw(c, circle(cx, cy - 4 * s, 19 * s), bone)
+    draw(c, rbox(cx, cy + 13 * s, 10 * s, 8 * s, 3 * s), bone)
+    draw(c, circle(cx - 8 * s, cy - 4 * s, 6 * s), eyes)
+    draw(c, circle(cx + 8 * s, cy - 4 * s, 6 * s), eyes)
+    draw(c, polygon([(cx, cy + 3 * s), (cx - 3 * s, cy + 8 * s), (cx + 3 * s, cy + 8 * s)]), eyes)
+    for k in (-5, 0, 5):
+        draw(c, rbox(cx + k * s, cy + 17 * s, 1.2 * s, 4 * s, 1), eyes)
+
+
+def icon_levels():
+    c = Canvas(56, 56)
+    for i in range(3):
+        for j in range(3):
+            draw(c, rbox(12 + i * 16, 12 + j * 16, 6.5, 6.5, 2.5), INK)
+            draw(c, rbox(12 + i * 16, 11 + j * 16, 5, 5, 2), hexc("ffffff"))
+    return c
+
+
+def icon_restart():
+    c = Canvas(56, 56)
+    pts = [(28 + math.cos(math.radians(a)) * 17, 29 - math.sin(math.radians(a)) * 17) for a in range(120, -181, -10)]
+    segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+    draw(c, capsules(segs, 6), INK)
+    draw(c, capsules(segs, 3.6), hexc("ffffff"))
+    ex, ey = pts[0]
+    draw(c, polygon([(ex - 13, ey - 6), (ex + 6, ey - 13), (ex + 4, ey + 8)]), INK)
+    draw(c, polygon([(ex - 8, ey - 5), (ex + 3, ey - 9), (ex + 2, ey + 3)]), hexc("ffffff"))
+    return c
+
+
+def icon_play():
+    c = Canvas(56, 56)
+    draw(c, offset(polygon([(16, 10), (16, 46), (46, 28)]), 0, 0, 3), INK)
+    draw(c, polygon([(18, 14), (18, 42), (42, 28)]), hexc("ffffff"))
+    return c
+
+
+def skull_icon():
+    c = Canvas(48, 48)
+    skull_shape(c, 24, 24, 0.95)
+    return c
+
+
+def spin_icon():
+    """A small wheel of fortune: the challenge's free spin."""
+    c = Canvas(80, 80)
+    cols = [RED, YELLOW, TEAL, hexc("6ac8ff"), ORANGE, hexc("d08cff")]
+    draw(c, circle(40, 42, 36), hexc("000000", 0.35), soft=2)
+    draw(c, circle(40, 40, 36), INK)
+    for i in range(6):
+        a0, a1 = math.radians(i * 60), math.radians(i * 60 + 60)
+        pts = [(40, 40)] + [(40 + math.cos(a0 + (a1 - a0) * k / 6) * 31, 40 - math.sin(a0 + (a1 - a0) * k / 6) * 31)
+                            for k in range(7)]
+        draw(c, polygon(pts), cols[i])
+    draw(c, circle(40, 40, 9), INK)
+    draw(c, circle(40, 40, 6), GOLD)
+    draw(c, polygon([(34, 2), (46, 2), (40, 14)]), INK)
+    return c
+
+
+def rocket_body(c, cx, cy, length, angle):
+    a = math.radians(angle)
+    dx, dy = math.cos(a), -math.sin(a)
+    tip = (cx + dx * length / 2, cy + dy * length / 2)
+    tail = (cx - dx * length / 2, cy - dy * length / 2)
+    draw(c, capsules([(tail[0], tail[1], tip[0], tip[1])], 13), INK)
+    draw(c, capsules([(tail[0], tail[1], tip[0], tip[1])], 10), vgrad(hexc("fff4dc"), hexc("c8c0b0"), cy - 12, cy + 12))
+    draw(c, circle(tip[0], tip[1], 11), RED)
+    nx, ny = -dy, dx
+    for sgn in (-1, 1):
+        fx, fy = tail[0] + dx * 8, tail[1] + dy * 8
+        draw(c, polygon([(fx, fy), (fx + nx * sgn * 22 - dx * 14, fy + ny * sgn * 22 - dy * 14),
+                         (fx - dx * 18, fy - dy * 18)]), RED)
+    for k in range(3):
+        draw(c, circle(tail[0] - dx * (16 + k * 14), tail[1] - dy * (16 + k * 14), 9 - k * 2),
+             hexc("ffb040", 0.8 - k * 0.2), soft=2)
+
+
+def booster_picture():
+    """The offer's picture: the truck with a crate of rockets and three rockets flying off it."""
+    c = Canvas(440, 220)
+    draw(c, ellipse(220, 120, 150, 90), hexc("ffd23c", 0.3), soft=24)
+    truck(c, 160, 146, 0.62, 0)
+    draw(c, rbox(316, 166, 62, 38, 6), INK)
+    draw(c, rbox(316, 164, 57, 33, 5), vgrad(hexc("7a9a4a"), hexc("3a5a2a"), 130, 198))
+    draw(c, rbox(316, 164, 57, 4, 1), hexc("2a3a1a"))
+    draw_text(c, "X3", 316, 170, 26, YELLOW, weight=6, outline=INK, outline_width=3)
+    for x, y, a in ((290, 88, 60), (330, 70, 75), (370, 92, 50)):
+        rocket_body(c, x, y, 70, a)
+    return c
+
+
+def badge_x3():
+    c = Canvas(76, 44)
+    draw(c, rbox(38, 23, 34, 19, 14), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(38, 22, 34, 19, 14), INK)
+    draw(c, rbox(38, 21, 30, 15, 11), vgrad(hexc("ff7a66"), hexc("c8201a"), 6, 36))
+    draw_text(c, "X3", 38, 22, 20, hexc("ffffff"), weight=4.5)
+    return c
+
+
+# The necropolis boss: the map's boss picture in the pack's colours.
+BOSS_COLOURS.setdefault(6, ("7a2a1a", "ff8a2a"))
+
+
+def make_race_windows():
+    # The pack's picture is its level world, as the map's location cards show it.
+    for loc in range(1, 7):
+        write("race_windows", "location_%d" % loc, lambda loc=loc: rounded_picture(world_view(loc, BANNER_W, BANNER_H), 22))
+    write("race_windows", "result_back", result_back)
+    write("race_windows", "banner_rim", banner_rim)
+    write("race_windows", "ribbon", ribbon)
+    # The mission pictures are the level map briefing's; it has no boss for the necropolis.
+    write("race_windows", "boss_6", lambda: mission_boss(6))
+    write("race_windows", "icon_levels", icon_levels)
+    write("race_windows", "icon_restart", icon_restart)
+    write("race_windows", "icon_play", icon_play)
+    write("race_windows", "skull", skull_icon)
+    write("race_windows", "spin", spin_icon)
+    write("race_windows", "booster", booster_picture)
+    write("race_windows", "badge_x3", badge_x3)
+    write_collection_json("race_windows", {"sprites": {"banner_rim": {"border": [30, 30, 30, 30]},
+                                                      "ribbon": {"border": [30, 30, 30, 30]}}})
+
+
+MAKERS.update({"race_windows": make_race_windows})
+# ================================================================ end of the race windows
 
 
 def main(argv):
