@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "cars/player/Car2DController.h"
+#include "cars/ai/AIMove.h"
 #include "cars/ai/Car2DAIController.h"
+#include "cars/player/Car2DController.h"
 #include "cars/player/CarObserver.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -148,6 +149,7 @@ bool RaceManager::Setup() {
   SpawnParallax(p);
   for (const auto& t : carTransforms)
     if (t && t != finish) ShadowPool::Add(*t, kCarShadowSize);
+  if (engine::Camera* main = engine::Camera::main()) main->object().GetOrAddComponent<AIMove>();
   engine::Time::SetTimeScale(1);
   StartRoutine(waitForStart());
   position = totalCars;
@@ -267,8 +269,14 @@ std::vector<engine::Transform*> RaceManager::SpawnEnemies() {
       engine::Log::Warning("Race: opponent template \"" + name + "\" is missing; skipped");
       continue;
     }
-    int d = entry[2] - '0';
-    (void)d;
+    // The digit is the opponent's module level plus one.
+    int step = entry[2] - '0' - 1;
+    if (auto* ai = opponent->GetComponent<Car2DAIController>()) {
+      ai->Init();
+      ai->Difficuld(step, step, step);
+      ai->HealthLabel();
+      ai->SkinerModule.Render.SetLayerDepth(opponent, 10 * (i + 1));
+    }
     float x = (levels.isTurnire ? 25.0f : 10.0f) + levelData.enemies_delta * static_cast<float>(i);
     if (startMarker) opponent->transform().SetPosition(startMarker->position() + engine::Vector3{x, 100, 0});
     opponent->transform().SetRotation(0);

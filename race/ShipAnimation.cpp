@@ -60,10 +60,8 @@ engine::Routine ShipAnimation::waitForFinish() {
   }
   if (engine::Animation* anim = Anim()) anim->Play("finish");
   Audio::Play("plane_out");
-  for (Car2DAIController* opponent : world().FindObjectsOfType<Car2DAIController>()) {
-    opponent->SetEnabled(false);
-    opponent->object().SetActive(false);  // blown away; no kill counts
-  }
+  // Blown away: they explode and fall apart, but no kill counts.
+  for (Car2DAIController* opponent : world().FindObjectsOfType<Car2DAIController>()) opponent->DeathEffect();
   co_await engine::WaitSeconds{kHooked};
   if (car) car->object().SetActive(false);
 }

@@ -49,7 +49,10 @@ engine::Transform* Car2DAIController::Player() {
 
 engine::Transform* Car2DAIController::CarMain() const {
   RaceManager* race = RaceManager::instance();
-  return race && race->car ? &race->car->transform() : nullptr;
+  if (!race) return nullptr;
+  // The set-up makes the opponents before the ranking takes the player car as `car`.
+  if (Car2DController* player = race->carController.get()) return &player->transform();
+  return race->car ? &race->car->transform() : nullptr;
 }
 
 // ---------------------------------------------------------------- set-up

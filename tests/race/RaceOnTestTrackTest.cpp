@@ -3,8 +3,11 @@
 // the finish, with the place, the counts and the result hand-over seen on the way.
 #include <gtest/gtest.h>
 
+#include "cars/ai/AIMove.h"
+#include "cars/ai/Car2DAIController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "tests/core/ProgressFixture.h"
 #include "tests/race/TrackRace.h"
 
@@ -24,6 +27,8 @@ TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
   SerializableClasses::LevelData entry;
   entry.mission = SerializableClasses::LevelData::Mission::Coins;
   entry.target = 3;
+  entry.enemies = "1_1,2_2,3_3";
+  entry.enemies_delta = 8;
   RaceManager* race = testing_support::TrackRace::Load(world(), entry);
   ASSERT_NE(race, nullptr);
   // Two coins on the flat run-up, where the car passes at wheel height.
@@ -46,19 +51,75 @@ TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
     testing_support::TrackRace::Steer(*race);
     RunFrames(1);
     ++frames;
-
   }
   ASSERT_TRUE(race->isFinished) << "stopped at x " << car.position().x << " after " << frames << " frames";
   EXPECT_GT(car.position().x, race->finish->position().x);
-  EXPECT_EQ(race->position, 1);
-  EXPECT_EQ(race->totalCars, 1);
+  // Three opponents raced: the place is one more than the opponents still ahead, and a dead one
+  // has left the ranking and counts as killed.
+  EXPECT_EQ(race->totalCars, 4);
+  int ahead = 0, alive = 0;
+  for (const auto& t : race->carTransforms) {
+    if (!t || t == race->finish || &t->object() == race->car.get()) continue;
+    ++alive;
+    ahead += t->position().x > car.position().x;
+  }
+  EXPECT_EQ(race->position, 1 + ahead);
+  EXPECT_EQ(race->enemiesKilled, 3 - alive);
+  EXPECT_GE(placeChanges, 1) << "started last, passed at least one";
   EXPECT_NEAR(race->timeElapsed, frames / 60.0f, 0.1f);
   EXPECT_EQ(race->coins, 10) << "the two coins (5 each) laid in the car's path";
   EXPECT_EQ(GameManager::instance().currentState, GameManager::gameState::Finish);
   RunSeconds(3.1f);
   EXPECT_EQ(results, 1);
   EXPECT_EQ(engine::Time::timeScale(), 0);
-  EXPECT_EQ(placeChanges, 0);
+}
+
+// Each opponent of the entry is set up at the step its digit gives (the digit less one), with its
+// health bar, drawn at its own depth, aimed at the player car, and activated by the main camera.
+TEST_F(RaceOnTestTrackTest, TheEntrysOpponentsAreSetUpAtTheirStepAndActivatedByTheCamera) {
+  SerializableClasses::LevelData entry;
+  entry.enemies = "2_1,2_2,2_3";
+  entry.enemies_delta = 8;
+  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  ASSERT_NE(race, nullptr);
+  RunFrames(1);
+  ASSERT_EQ(race->totalCars, 4);
+
+  engine::SceneObject* spare = world().Instantiate("Car_Enemy_1_2", {0, -500, 0});
+  ASSERT_NE(spare, nullptr);
+  const Car2DAIController& model = *spare->GetComponent<Car2DAIController>();
+  const float speed = model.EngineModule.MaxSpeed, health = model.HealthModule.MaxValue;
+  const int depth = model.SkinerModule.BodySkin.BodySprites->sortingOrder();
+  world().DestroyImmediate(*spare);
+
+  const float step[] = {1.0f, 1.1f, 1.2f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* ai = race->carTransforms[i]->object().GetComponent<Car2DAIController>();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_TRUE(ai->HealthModule.Inited);
+    EXPECT_NEAR(ai->EngineModule.MaxSpeed, speed * 1.1f * step[i], 0.05f) << "the routine's own step, then the level's";
+    EXPECT_FLOAT_EQ(ai->HealthModule.MaxValue, health + 3.0f * i);
+    engine::Transform* bar = ai->transform().Find("AIHealthBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(ai->HealthLabel(), bar) << "made once, at the set-up";
+    EXPECT_EQ(ai->SkinerModule.BodySkin.BodySprites->sortingOrder(), depth + 10 * (i + 1));
+    EXPECT_EQ(ai->WeaponModule.MainCar.get(), &race->carController->transform());
+  }
+
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  AIMove* move = camera->object().GetComponent<AIMove>();
+  ASSERT_NE(move, nullptr);
+  RunFrames(2);
+  EXPECT_TRUE(move->inited);
+  EXPECT_EQ(move->aiCars.size(), 3u);
+  testing_support::TrackRace::Go();
+  RunSeconds(1);
+  for (const AIMove::AiVisibility& opponent : move->aiCars) {
+    EXPECT_TRUE(opponent.visible) << opponent.transform->object().name() << " is in the camera's range";
+    EXPECT_TRUE(opponent.ai->Enabled());
+  }
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ TEST_F(RaceSetupTest, TheTournamentsCarriersDropTheCarAndCarryItOff) {
   pickUp->spawnloc = &world().CreateObject("Hook", &finishCarrier.transform()).transform();
   engine::SceneObject& opponent = world().CreateObject("Opponent");
   opponent.AddComponent<Car2DAIController>();
+  engine::SceneObject& pilot = world().CreateObject("Player", &opponent.transform());
+  pilot.SetActive(false);
   RunFrames(2);
   RaceManager& race = *RaceManager::instance();
   Car2DController& car = *race.carController;
@@ -250,6 +252,7 @@ TEST_F(RaceSetupTest, TheTournamentsCarriersDropTheCarAndCarryItOff) {
   EXPECT_TRUE(pickUp->isFinished);
   EXPECT_EQ(car.transform().parent(), pickUp->spawnloc.get());
   EXPECT_FALSE(opponent.activeSelf());
+  EXPECT_TRUE(pilot.activeSelf() && !pilot.transform().parent()) << "blown apart, its pilot thrown off";
   EXPECT_EQ(race.enemiesKilled, 0);
   RunSeconds(0.2f);
   EXPECT_FALSE(car.object().activeSelf());
