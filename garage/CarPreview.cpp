@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/tables/CarsValues.h"
+#include "core/tables/Config.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -16,23 +18,32 @@ Car2DController* CarPreview::Build(int n) {
     if (object) engine::World::Current().Destroy(*object);
     return nullptr;
   }
-  car->SuspensionModule.Init(car->GetComponent<engine::Rigidbody2D>(), car->WheelsRigitbodies());
+  // The springs, travel and masses come from the car's start values, as for the race.
+  const auto start = Config::Load<CarsValues::StartData>("CarStartValue_" + std::to_string(n));
+  const auto& s = start._suspansion;
+  Car2DSuspensionModuleBase& suspension = car->SuspensionModule;
+  suspension.BodyMass = s.BodyMass;
+  suspension.WheelMass = s.WheelMass;
+  suspension.SpringMass = s.SpringMass;
+  suspension.Distance = s.Distance;
+  suspension.Frequency = s.Frequency;
+  suspension.Damping = s.Damping;
+  suspension.WheelsFriction = s.WheelsFriction;
+  suspension.RotationAcceleration = s.RotationAcceleration;
+  suspension.Init(car->GetComponent<engine::Rigidbody2D>(), car->WheelsRigitbodies());
   car->EngineModule.Init(car->WheelsRigitbodies(), &car->object());
   car->EngineModule.Break(true, &car->object());
   return car;
 }
+
+bool CarPreview::BuiltAsIs(int n) { return n == 2 || n == 3; }
 
 void CarPreview::Dress(Car2DController& car, const ProgressManager::CarUpgrades& r, int color) {
   car.SkinerModule().Init(r.armorActLev, r.activeWheel, r.nitroActLev, r.engineActLev, r.activeAbsorber, &r.ramSkiner,
                           r.activeDecal >= 0 ? r.activeDecal : -1, color, r.activeWeapon);
 }
 
-namespace {
-
-/// The saved colour for car 0, whose body is painted; the others keep the template's paint.
-int ColorOf(int n, const ProgressManager::CarUpgrades& record) { return n == 0 ? record.activeColor : -1; }
-
-}  // namespace
+int CarPreview::ColorOf(int n, const ProgressManager::CarUpgrades& record) { return n == 0 ? record.activeColor : -1; }
 
 float CarPreview::GarageScale(float scale, engine::Vector2 screen) {
   const bool narrow = screen.y > 0 && screen.x / screen.y < kWideAspect;
@@ -57,7 +68,7 @@ Car2DController* CarPreview::Garage(int n, const ProgressManager::CarUpgrades& r
                                     const std::vector<engine::Ref<engine::HingeJoint2D>>& joints) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  Dress(*car, record, ColorOf(n, record));
+  if (!BuiltAsIs(n)) Dress(*car, record, ColorOf(n, record));
   auto* body = car->GetComponent<engine::Rigidbody2D>();
   if (body) body->SetMass(kBodyMass);
   for (const auto& wheel : car->WheelsRigitbodies())
@@ -80,7 +91,7 @@ Car2DController* CarPreview::CarSelect(int n, const ProgressManager::CarUpgrades
   if (!car) return nullptr;
   // Every car is shown with all its parts, whatever the player has bought.
   const std::vector<int> allRams{1, 1, 1, 1};
-  car->SkinerModule().Init(5, 5, 5, 5, 5, &allRams, 3, ColorOf(n, record), 3);
+  if (!BuiltAsIs(n)) car->SkinerModule().Init(5, 5, 5, 5, 5, &allRams, 3, ColorOf(n, record), 3);
   Attach(*car, parent, scale);
   MakeStatic(*car);
   car->SuspensionModule.isShake = owned;
@@ -91,8 +102,7 @@ Car2DController* CarPreview::Briefing(int n, const ProgressManager::CarUpgrades&
                                       float scale) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  // Cars 2 and 3 come fully built: they keep the template's look, as in the race.
-  if (n != 2 && n != 3) Dress(*car, record, ColorOf(n, record));
+  if (!BuiltAsIs(n)) Dress(*car, record, ColorOf(n, record));
   MakeStatic(*car);
   Attach(*car, parent, scale);
   return car;

@@ -11,8 +11,9 @@
 //
 //   Car2DController* car = CarPreview::CarSelect(n, *spawnPoint, 25, owned);
 //
-// Only car 0 takes the saved body colour, as in the race; the other cars keep their paint. A
-// missing template is logged by name and gives no preview (nullptr). Main thread only.
+// As in the race, cars 2 and 3 come fully built and keep their template's look in every dressing
+// (their templates have no other parts), and only car 0 takes the saved body colour. A missing
+// template is logged by name and gives no preview (nullptr). Main thread only.
 #include <vector>
 
 #include "cars/player/Car2DController.h"
@@ -46,6 +47,10 @@ class CarPreview {
   static Car2DController* Briefing(int n, const ProgressManager::CarUpgrades& record, engine::Transform& parent,
                                    float scale);
 
+  /// Cars 2 and 3: their template is the finished car, never dressed.
+  static bool BuiltAsIs(int n);
+  /// The saved colour for car 0, whose body is painted; -1 (kept) for the others.
+  static int ColorOf(int n, const ProgressManager::CarUpgrades& record);
   /// Puts the saved parts on the car (the decal only when one is chosen); `color` -1 keeps it.
   static void Dress(Car2DController& car, const ProgressManager::CarUpgrades& record, int color);
   /// The scale of the garage's car on a screen of that size.

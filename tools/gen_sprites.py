@@ -1941,6 +1941,557 @@ MAKERS.update({"race_windows": make_race_windows})
 # ================================================================ end of the race windows
 
 
+# ================================================================ the garage and the car selection
+# "garage": the workshop the active car hangs in (its chains and hook are world sprites at 72
+# pixels a metre, the backdrop at half that), the top bar both screens share, the upgrade panels
+# with their icons and level marks, the ram and decal tiles (the parts themselves are the player
+# cars' own sprites), the Play and map buttons, the tutorial's hand, ring and bubble, sparks and
+# the cars' name plates. "carselect": the showroom, the car panels and their highlights, the
+# figure rows, the lock, the "NEW" badge, the upgrade mark and the locked window's two emblems.
+# Captions are language keys drawn by the scenes; pictures carry only the cars' names.
+
+STEEL = hexc("3a4254")
+STEEL_DARK = hexc("1e2330")
+STEEL_LIGHT = hexc("8a96ad")
+GREEN = hexc("3cc46a")
+CAR_NAMES = ["MONSTRO", "PREDATOR", "ALIEN", "DRAGON", "DEFENDER"]
+CAR_TRIMS = [hexc("ff8a1e"), hexc("3d7fe0"), hexc("3cc46a"), hexc("e8413a"), hexc("8a9a3a")]
+
+
+def rivet(c, cx, cy, r):
+    draw(c, circle(cx, cy + r * 0.3, r), hexc("000000", 0.4), soft=1)
+    draw(c, circle(cx, cy, r), vgrad(hexc("d8e0ee"), hexc("5a6478"), cy - r, cy + r))
+
+
+def steel_plate(w, h, radius, top=STEEL_LIGHT, bottom=STEEL, rim=INK, rivets=True):
+    c = Canvas(w, h)
+    draw(c, rbox(w / 2, h / 2 + 3, w / 2 - 2, h / 2 - 4, radius), hexc("000000", 0.45), soft=3)
+    draw(c, rbox(w / 2, h / 2, w / 2 - 2, h / 2 - 5, radius), rim)
+    draw(c, rbox(w / 2, h / 2 - 1, w / 2 - 6, h / 2 - 9, radius - 3), vgrad(top, bottom, 6, h - 10))
+    draw(c, rbox(w / 2, h / 2 + 2, w / 2 - 12, h / 2 - 15, max(2, radius - 8)), vgrad(STEEL, STEEL_DARK, 12, h - 12))
+    draw(c, rbox(w / 2, 12, w / 2 - 18, 3, 3), hexc("ffffff", 0.18))
+    if rivets:
+        for x, y in ((16, 16), (w - 16, 16), (16, h - 18), (w - 16, h - 18)):
+            rivet(c, x, y, 4)
+    return c
+
+
+def garage_workshop():
+    w, h = 640, 360
+    c = Canvas(w, h)
+    c.gradient(sky([(0.0, hexc("2a1a22")), (0.45, hexc("4a2a2a")), (0.78, hexc("3a2024")), (1.0, hexc("22141a"))], h))
+    # brick courses on the wall, each brick a little different
+    rng = random.Random("workshop")
+    for row in range(0, 15):
+        y = 64 + row * 16
+        shift = 0 if row % 2 == 0 else 18
+        for col in range(-1, 19):
+            x = col * 36 + shift
+            tone = mixc(hexc("6a3428"), hexc("8a4a34"), rng.random())
+            draw(c, rbox(x + 18, y + 8, 16.5, 6.5, 2), mixc(tone, hexc("000000"), 0.25 * (row / 15.0)))
+    # the roll-up door behind the car, lit from above
+    draw(c, rbox(320, 182, 158, 118, 4), INK)
+    draw(c, rbox(320, 184, 152, 112, 2), vgrad(hexc("8e97a8"), hexc("4a5060"), 72, 296))
+    for i in range(12):
+        y = 76 + i * 18
+        draw(c, rbox(320, y + 14, 150, 1.2, 1), hexc("1e2330", 0.7))
+        draw(c, rbox(320, y + 3, 150, 1.0, 1), hexc("ffffff", 0.18))
+    draw(c, rbox(320, 284, 40, 4, 3), INK)
+    draw(c, ellipse(320, 70, 210, 90), hexc("ffd88a", 0.16), soft=40)
+    # a tool board and a shelf of tyres either side (the panels hide most of them)
+    for side in (1, -1):
+        bx = 320 + side * 230
+        draw(c, rbox(bx, 150, 56, 60, 4), hexc("6a4a2a"))
+        draw(c, rbox(bx, 150, 52, 56, 3), hexc("8a6238"))
+        for k in range(4):
+            draw(c, capsules([(bx - 36 + k * 24, 112, bx - 36 + k * 24, 176)], 3), hexc("c8d0dc"))
+        for k in range(3):
+            draw(c, ring(bx, 262 - k * 22, 24, 9), hexc("202024"))
+            draw(c, ring(bx, 262 - k * 22, 12, 3), hexc("6a6e78"))
+        # wall lamps
+        lx = 320 + side * 172
+        draw(c, circle(lx, 96, 40), hexc("ffd88a", 0.25), soft=24)
+        draw(c, rbox(lx, 92, 12, 8, 4), INK)
+        draw(c, ellipse(lx, 100, 10, 5), hexc("fff2c0"))
+    # the steel beam the chains hang from
+    draw(c, rbox(320, 52, 330, 9, 0), INK)
+    draw(c, rbox(320, 51, 330, 6, 0), vgrad(STEEL_LIGHT, STEEL, 45, 57))
+    for x in range(8, 640, 40):
+        rivet(c, x, 51, 2.2)
+    # the concrete floor with the car's shadow and an oil stain
+    draw(c, (lambda x, y: 300 - y, (0, 296, w, h)), vgrad(hexc("5a5660"), hexc("2a262e"), 300, h))
+    draw(c, rbox(320, 300, 330, 1.5, 0), hexc("000000", 0.5))
+    draw(c, ellipse(320, 318, 170, 16), hexc("000000", 0.45), soft=10)
+    draw(c, ellipse(420, 340, 40, 7), hexc("14101a", 0.5), soft=3)
+    for x in range(0, 640, 80):
+        draw(c, capsules([(x + 40, 302, x + 40 + (x - 320) * 0.35, 360)], 0.8), hexc("000000", 0.35))
+    return c
+
+
+def garage_chain_link():
+    c = Canvas(20, 58)
+    draw(c, offset(rbox(10, 29, 7, 26, 7), 0, 0, 1.5), INK)
+    draw(c, rbox(10, 29, 7, 26, 7), vgrad(hexc("e0e6f0"), hexc("6a7488"), 3, 55))
+    draw(c, rbox(10, 29, 2.6, 20, 2.6), INK)
+    draw(c, rbox(7, 29, 1.2, 16, 1.2), hexc("ffffff", 0.5))
+    return c
+
+
+def garage_hook():
+    c = Canvas(40, 36)
+    draw(c, offset(ring(20, 22, 12, 5), 0, 0, 1.5), INK)
+    draw(c, ring(20, 22, 12, 5), vgrad(hexc("ffd75a"), GOLD_DARK, 8, 34))
+    draw(c, rbox(20, 5, 8, 5, 3), INK)
+    draw(c, rbox(20, 5, 6, 3, 2), hexc("c8d0dc"))
+    return c
+
+
+def garage_topbar():
+    c = Canvas(128, 100)
+    draw(c, rbox(64, 46, 66, 48, 0), vgrad(hexc("2a3244"), hexc("141824"), 0, 94))
+    draw(c, rbox(64, 93, 66, 3, 0), GOLD_DARK)
+    draw(c, rbox(64, 96, 66, 2, 0), hexc("000000", 0.5))
+    draw(c, rbox(64, 6, 66, 2, 0), hexc("ffffff", 0.08))
+    return c
+
+
+def garage_back():
+    c = Canvas(92, 92)
+    draw(c, circle(46, 49, 42), hexc("000000", 0.4), soft=2)
+    draw(c, circle(46, 46, 42), INK)
+    draw(c, circle(46, 46, 37), vgrad(YELLOW, ORANGE, 9, 83))
+    draw(c, ellipse(46, 26, 24, 9), hexc("ffffff", 0.3))
+    arrow = [(22, 46), (44, 24), (44, 36), (68, 36), (68, 56), (44, 56), (44, 68)]
+    draw(c, offset(polygon(arrow), 0, 0, 3), INK)
+    draw(c, polygon(arrow), hexc("ffffff"))
+    return c
+
+
+def garage_counter():
+    c = Canvas(96, 64)
+    draw(c, rbox(48, 34, 46, 28, 28), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(48, 32, 46, 28, 28), INK)
+    draw(c, rbox(48, 32, 42, 24, 24), vgrad(hexc("2c3a5a"), hexc("141c30"), 8, 56))
+    return c
+
+
+def garage_plus():
+    c = Canvas(52, 52)
+    draw(c, circle(26, 28, 23), hexc("000000", 0.4), soft=2)
+    draw(c, circle(26, 26, 23), INK)
+    draw(c, circle(26, 26, 19), vgrad(hexc("8cf06a"), hexc("2e9c3a"), 7, 45))
+    draw(c, capsules([(15, 26, 37, 26), (26, 15, 26, 37)], 4), hexc("ffffff"))
+    return c
+
+
+def garage_wheel_button():
+    c = Canvas(96, 96)
+    colours = [hexc("2f9be0"), hexc("ffcf33"), hexc("3cc46a"), hexc("e8413a"), hexc("9b59d6"), hexc("ff8a1e")]
+    draw(c, circle(48, 51, 44), hexc("000000", 0.4), soft=3)
+    draw(c, circle(48, 48, 44), INK)
+    draw(c, circle(48, 48, 40), vgrad(hexc("ffd75a"), GOLD_DARK, 8, 88))
+    for k in range(6):
+        a0, a1 = math.radians(k * 60), math.radians(k * 60 + 60)
+        pts = [(48, 48)] + [(48 + math.cos(a0 + (a1 - a0) * t / 6.0) * 34, 48 - math.sin(a0 + (a1 - a0) * t / 6.0) * 34)
+                            for t in range(7)]
+        draw(c, polygon(pts), colours[k])
+    draw(c, circle(48, 48, 10), INK)
+    draw(c, circle(48, 48, 7), hexc("fff6c8"))
+    draw(c, polygon([(48, 20), (40, 4), (56, 4)]), INK)
+    draw(c, polygon([(48, 16), (43, 7), (53, 7)]), RED)
+    return c
+
+
+def garage_plate(n):
+    w, h = 300, 76
+    c = steel_plate(w, h, 18, top=mixc(CAR_TRIMS[n], hexc("ffffff"), 0.35), bottom=CAR_TRIMS[n])
+    draw_text(c, CAR_NAMES[n], w / 2, h / 2, 30, vgrad(hexc("fff6c8"), YELLOW, 20, 56), weight=6.5, outline=INK,
+              outline_width=3.5, slant=0.15)
+    return c
+
+
+def garage_panel():
+    return steel_plate(128, 128, 26)
+
+
+def garage_icon_back():
+    c = Canvas(104, 104)
+    draw(c, circle(52, 54, 48), hexc("000000", 0.45), soft=3)
+    draw(c, circle(52, 52, 48), INK)
+    draw(c, circle(52, 52, 44), vgrad(hexc("4a5878"), hexc("1e2436"), 8, 96))
+    draw(c, ring(52, 52, 40, 1.5), hexc("ffffff", 0.15))
+    return c
+
+
+def icon_engine():
+    c = Canvas(96, 96)
+    block = vgrad(hexc("ff9a4a"), hexc("c8401a"), 24, 84)
+    draw(c, offset(rbox(48, 58, 30, 24, 6), 0, 0, 3), INK)
+    draw(c, rbox(48, 58, 30, 24, 6), block)
+    for k, x in enumerate((30, 48, 66)):
+        draw(c, offset(rbox(x, 30, 7, 12, 3), 0, 0, 3), INK)
+        draw(c, rbox(x, 30, 7, 12, 3), vgrad(hexc("e0e6f0"), hexc("8a96ad"), 18, 42))
+    draw(c, rbox(48, 58, 20, 3, 2), hexc("7a2410"))
+    draw(c, rbox(48, 68, 20, 3, 2), hexc("7a2410"))
+    draw(c, capsules([(16, 56, 8, 56), (80, 60, 90, 52)], 4), INK)
+    return c
+
+
+def icon_nitro():
+    c = Canvas(96, 96)
+    flame = [(36, 78), (48, 94), (60, 78), (54, 82), (48, 72), (42, 82)]
+    draw(c, polygon(flame), hexc("ffb03a"))
+    draw(c, offset(rbox(48, 48, 17, 30, 12), 0, 0, 3), INK)
+    draw(c, rbox(48, 48, 17, 30, 12), vgrad(hexc("7ad8ff"), hexc("1f5fc8"), 18, 78))
+    draw(c, rbox(48, 14, 8, 6, 2), INK)
+    draw(c, rbox(48, 48, 12, 6, 2), hexc("ffffff", 0.9))
+    draw(c, rbox(41, 40, 3, 20, 3), hexc("ffffff", 0.35))
+    return c
+
+
+def icon_armor():
+    c = Canvas(96, 96)
+    shield = [(48, 8), (82, 20), (78, 56), (48, 88), (18, 56), (14, 20)]
+    draw(c, offset(polygon(shield), 0, 0, 3), INK)
+    draw(c, polygon(shield), vgrad(hexc("c8d0dc"), hexc("5a6478"), 8, 88))
+    inner = [(48, 18), (72, 27), (69, 54), (48, 77), (27, 54), (24, 27)]
+    draw(c, polygon(inner), vgrad(hexc("ff7a66"), hexc("b8201a"), 18, 77))
+    draw(c, polygon(star_points(48, 46, 16, 7)), hexc("fff6c8"))
+    return c
+
+
+def icon_wheels():
+    c = Canvas(96, 96)
+    draw(c, circle(48, 48, 42), INK)
+    draw(c, circle(48, 48, 38), hexc("2a2a30"))
+    for k in range(16):
+        a = math.radians(k * 22.5)
+        draw(c, capsules([(48 + math.cos(a) * 33, 48 + math.sin(a) * 33, 48 + math.cos(a) * 38, 48 + math.sin(a) * 38)],
+                         3), hexc("4a4a52"))
+    draw(c, circle(48, 48, 22), INK)
+    draw(c, circle(48, 48, 19), vgrad(hexc("ffe27a"), hexc("d08a1a"), 29, 67))
+    for k in range(5):
+        a = math.radians(90 + k * 72)
+        draw(c, circle(48 + math.cos(a) * 11, 48 - math.sin(a) * 11, 3), INK)
+    draw(c, circle(48, 48, 5), INK)
+    return c
+
+
+def icon_rockets():
+    c = Canvas(96, 96)
+    body = [(78, 18), (62, 56), (40, 78), (18, 56), (40, 34)]
+    draw(c, polygon([(30, 66), (14, 86), (34, 80)]), hexc("ffb03a"))
+    draw(c, offset(polygon(body), 0, 0, 3), INK)
+    draw(c, polygon(body), vgrad(hexc("f0f2f6"), hexc("9aa2b4"), 18, 78))
+    draw(c, polygon([(78, 18), (70, 38), (58, 26)]), RED)
+    draw(c, polygon([(40, 34), (24, 38), (18, 56)]), RED)
+    draw(c, polygon([(62, 56), (58, 72), (40, 78)]), RED)
+    draw(c, circle(54, 44, 6), INK)
+    draw(c, circle(54, 44, 4), hexc("7ad8ff"))
+    return c
+
+
+def icon_absorbers():
+    c = Canvas(96, 96)
+    draw(c, offset(rbox(48, 48, 8, 36, 4), 0, 0, 3), INK)
+    draw(c, rbox(48, 48, 8, 36, 4), vgrad(hexc("e0e6f0"), hexc("6a7488"), 12, 84))
+    segs = []
+    for k in range(7):
+        y0 = 22 + k * 8
+        segs.append((30, y0, 66, y0 + 4))
+        segs.append((66, y0 + 4, 30, y0 + 8))
+    draw(c, capsules(segs, 5), INK)
+    draw(c, capsules(segs, 3), vgrad(hexc("ffe27a"), hexc("e0702a"), 20, 80))
+    draw(c, rbox(48, 14, 20, 5, 3), INK)
+    draw(c, rbox(48, 82, 20, 5, 3), INK)
+    return c
+
+
+def garage_mark(on):
+    c = Canvas(30, 22)
+    draw(c, rbox(15, 11, 13, 9, 4), INK)
+    if on:
+        draw(c, rbox(15, 11, 13, 9, 4), hexc("8cff70", 0.6), soft=2)
+        draw(c, rbox(15, 11, 10, 6, 3), vgrad(hexc("d8ffb0"), hexc("3cc46a"), 5, 17))
+    else:
+        draw(c, rbox(15, 11, 10, 6, 3), hexc("2a3040"))
+    return c
+
+
+def garage_max():
+    c = Canvas(150, 50)
+    ribbon = [(8, 8), (142, 8), (132, 25), (142, 42), (8, 42), (18, 25)]
+    draw(c, offset(polygon(ribbon), 0, 2, 2), hexc("000000", 0.4), soft=2)
+    draw(c, offset(polygon(ribbon), 0, 0, 2.5), INK)
+    draw(c, polygon(ribbon), vgrad(hexc("fff2a0"), hexc("f0a020"), 8, 42))
+    return c
+
+
+def garage_tile():
+    c = Canvas(70, 70)
+    draw(c, rbox(35, 37, 32, 31, 12), hexc("000000", 0.4), soft=2)
+    draw(c, rbox(35, 35, 32, 31, 12), INK)
+    draw(c, rbox(35, 35, 29, 28, 10), vgrad(hexc("5a6a8e"), hexc("26304a"), 6, 64))
+    draw(c, rbox(35, 36, 25, 24, 8), vgrad(hexc("1a2034"), hexc("2c3856"), 12, 60))
+    return c
+
+
+def garage_tile_glow():
+    c = Canvas(82, 82)
+    draw(c, rbox(41, 41, 36, 36, 14), hexc("8cff70", 0.5), soft=5)
+    draw(c, (lambda x, y: abs(rbox(41, 41, 34, 34, 13)[0](x, y)) - 2.5, (0, 0, 82, 82)), hexc("c8ffb0"))
+    return c
+
+
+def garage_check():
+    c = Canvas(30, 30)
+    draw(c, circle(15, 16, 13), hexc("000000", 0.4), soft=1)
+    draw(c, circle(15, 15, 13), INK)
+    draw(c, circle(15, 15, 11), vgrad(hexc("8cf06a"), hexc("2e9c3a"), 4, 26))
+    draw(c, capsules([(9, 15, 13, 20), (13, 20, 21, 10)], 2.2), hexc("ffffff"))
+    return c
+
+
+def garage_price_pill():
+    c = Canvas(64, 28)
+    draw(c, rbox(32, 14, 30, 12, 12), INK)
+    draw(c, rbox(32, 14, 27, 9, 9), vgrad(hexc("2c3a5a"), hexc("141c30"), 5, 23))
+    return c
+
+
+def garage_play():
+    c = Canvas(74, 74)
+    tri = [(20, 12), (64, 37), (20, 62)]
+    draw(c, offset(polygon(tri), 0, 3, 4), hexc("000000", 0.35), soft=2)
+    draw(c, offset(polygon(tri), 0, 0, 4), INK)
+    draw(c, polygon(tri), hexc("ffffff"))
+    return c
+
+
+def garage_map():
+    c = Canvas(74, 74)
+    folds = [(8, 16), (26, 8), (48, 16), (66, 8), (66, 58), (48, 66), (26, 58), (8, 66)]
+    draw(c, offset(polygon(folds), 0, 0, 3), INK)
+    draw(c, polygon(folds), hexc("fff4dc"))
+    draw(c, polygon([(26, 8), (48, 16), (48, 66), (26, 58)]), hexc("e8d8b0"))
+    draw(c, capsules([(14, 50, 24, 40), (24, 40, 36, 46), (36, 46, 50, 30)], 1.8), RED)
+    draw(c, circle(54, 26, 6), RED)
+    draw(c, circle(54, 26, 2.5), hexc("ffffff"))
+    return c
+
+
+def garage_ring():
+    c = Canvas(260, 120)
+    draw(c, (lambda x, y: abs(rbox(130, 60, 118, 44, 36)[0](x, y)) - 4, (0, 0, 260, 120)), hexc("ffe38a", 0.55), soft=6)
+    draw(c, (lambda x, y: abs(rbox(130, 60, 118, 44, 36)[0](x, y)) - 2.5, (0, 0, 260, 120)), hexc("fff6c8"))
+    return c
+
+
+def garage_hand():
+    c = Canvas(120, 120)
+    # a gloved hand pointing up and to the left
+    finger = capsules([(30, 30, 60, 60)], 11)
+    palm = rbox(74, 78, 26, 22, 12, angle=-45)
+    thumb = capsules([(58, 84, 44, 70)], 9)
+    cuff = rbox(98, 102, 16, 12, 4, angle=-45)
+    for shape in (finger, palm, thumb):
+        draw(c, offset(shape, 3, 4, 3), hexc("000000", 0.35), soft=3)
+    for shape in (cuff, finger, palm, thumb):
+        draw(c, offset(shape, 0, 0, 3.5), INK)
+    draw(c, cuff, vgrad(hexc("ff7a66"), hexc("b8201a"), 86, 118))
+    for shape in (finger, palm, thumb):
+        draw(c, shape, vgrad(hexc("ffffff"), hexc("d8dce8"), 20, 100))
+    draw(c, capsules([(66, 70, 80, 84)], 1.5), hexc("a8acb8"))
+    return c
+
+
+def garage_bubble():
+    c = Canvas(128, 96)
+    draw(c, rbox(64, 50, 60, 42, 30), hexc("000000", 0.35), soft=3)
+    draw(c, rbox(64, 48, 60, 42, 30), INK)
+    draw(c, rbox(64, 48, 56, 38, 27), vgrad(hexc("ffffff"), hexc("fff0c8"), 10, 86))
+    return c
+
+
+def garage_spark():
+    c = Canvas(16, 16)
+    draw(c, circle(8, 8, 6), hexc("ffffff", 0.6), soft=2)
+    draw(c, circle(8, 8, 3), hexc("ffffff"))
+    return c
+
+
+def make_garage():
+    write("garage", "workshop", garage_workshop, alpha=False)
+    write("garage", "chain_link", garage_chain_link)
+    write("garage", "hook", garage_hook)
+    write("garage", "topbar", garage_topbar)
+    write("garage", "back", garage_back)
+    write("garage", "counter", garage_counter)
+    write("garage", "plus", garage_plus)
+    write("garage", "wheel_button", garage_wheel_button)
+    for n in range(5):
+        write("garage", "plate_%d" % n, lambda n=n: garage_plate(n))
+    write("garage", "panel", garage_panel)
+    write("garage", "icon_back", garage_icon_back)
+    for name, maker in (("engine", icon_engine), ("nitro", icon_nitro), ("armor", icon_armor),
+                        ("wheels", icon_wheels), ("rockets", icon_rockets), ("absorbers", icon_absorbers)):
+        write("garage", "icon_" + name, maker)
+    write("garage", "mark_off", lambda: garage_mark(False))
+    write("garage", "mark_on", lambda: garage_mark(True))
+    write("garage", "button_grey", lambda: button_face(96, 96, hexc("b8bcc8"), hexc("5a5e6a"), 26))
+    write("garage", "max", garage_max)
+    write("garage", "tile", garage_tile)
+    write("garage", "tile_glow", garage_tile_glow)
+    write("garage", "check", garage_check)
+    write("garage", "price_pill", garage_price_pill)
+    write("garage", "play", garage_play)
+    write("garage", "map", garage_map)
+    write("garage", "ring", garage_ring)
+    write("garage", "hand", garage_hand)
+    write("garage", "bubble", garage_bubble)
+    write("garage", "spark", garage_spark)
+    write_collection_json("garage", {"pixelsPerUnit": 72, "sprites": {
+        "workshop": {"pixelsPerUnit": 36}, "topbar": {"border": [40, 20, 40, 20]},
+        "counter": {"border": [30, 30, 30, 30]}, "panel": {"border": [40, 40, 40, 40]},
+        "button_grey": {"border": [32, 32, 32, 32]}, "price_pill": {"border": [14, 13, 14, 13]},
+        "bubble": {"border": [40, 40, 40, 40]}}})
+
+
+def carselect_showroom():
+    w, h = 640, 360
+    c = Canvas(w, h)
+    c.gradient(sky([(0.0, hexc("0e1430")), (0.55, hexc("1e2a5a")), (0.8, hexc("2a2050")), (1.0, hexc("120c24"))], h))
+    for k in range(5):
+        x = 64 + k * 128
+        beam = [(x - 14, 0), (x + 14, 0), (x + 62, 300), (x - 62, 300)]
+        draw(c, polygon(beam), hexc("bcd4ff", 0.08), soft=8)
+        draw(c, ellipse(x, 300, 70, 12), hexc("bcd4ff", 0.14), soft=10)
+    draw(c, (lambda x, y: 300 - y, (0, 296, w, h)), vgrad(hexc("2a3460"), hexc("0e1228"), 300, h))
+    for x in range(0, 640, 64):
+        draw(c, capsules([(x + 32, 302, x + 32 + (x - 288) * 0.4, 360)], 0.8), hexc("ffffff", 0.08))
+    return c
+
+
+def carselect_card():
+    c = Canvas(128, 128)
+    draw(c, rbox(64, 68, 60, 58, 26), hexc("000000", 0.5), soft=4)
+    draw(c, rbox(64, 64, 60, 60, 26), hexc("5a2a10"))
+    draw(c, rbox(64, 64, 56, 56, 23), vgrad(hexc("ffd75a"), hexc("d9851c"), 8, 120))
+    draw(c, rbox(64, 64, 50, 50, 19), hexc("3a1d0c"))
+    draw(c, rbox(64, 64, 47, 47, 17), vgrad(hexc("3a5aa0"), hexc("162650"), 18, 110))
+    draw(c, ellipse(64, 40, 40, 14), hexc("bcd4ff", 0.18), soft=8)
+    return c
+
+
+def carselect_highlight(colour):
+    c = Canvas(128, 128)
+    draw(c, (lambda x, y: abs(rbox(64, 64, 54, 54, 26)[0](x, y)) - 5, (0, 0, 128, 128)), mixc(colour, hexc("ffffff"), 0.2),
+         soft=8)
+    draw(c, (lambda x, y: abs(rbox(64, 64, 54, 54, 26)[0](x, y)) - 2, (0, 0, 128, 128)), mixc(colour, hexc("ffffff"), 0.6))
+    return c
+
+
+def carselect_figure_row():
+    c = Canvas(64, 34)
+    draw(c, rbox(32, 17, 30, 15, 14), hexc("0a1028", 0.75))
+    draw(c, rbox(32, 9, 24, 3, 3), hexc("ffffff", 0.08))
+    return c
+
+
+def carselect_lock():
+    c = Canvas(84, 96)
+    shackle = ring(42, 38, 22, 6)
+    draw(c, offset(shackle, 0, 0, 3), INK)
+    draw(c, shackle, vgrad(hexc("e0e6f0"), hexc("6a7488"), 12, 60))
+    draw(c, offset(rbox(42, 66, 32, 26, 8), 0, 3, 3), hexc("000000", 0.35), soft=2)
+    draw(c, offset(rbox(42, 66, 32, 26, 8), 0, 0, 3), INK)
+    draw(c, rbox(42, 66, 32, 26, 8), vgrad(hexc("ffe27a"), hexc("d08a1a"), 40, 92))
+    draw(c, circle(42, 62, 6), INK)
+    draw(c, rbox(42, 72, 3, 8, 2), INK)
+    return c
+
+
+def carselect_badge_new():
+    c = Canvas(86, 86)
+    burst = star_points(43, 43, 41, 32, n=12)
+    draw(c, offset(polygon(burst), 0, 3, 2), hexc("000000", 0.35), soft=2)
+    draw(c, offset(polygon(burst), 0, 0, 2.5), INK)
+    draw(c, polygon(burst), vgrad(hexc("ff7a66"), hexc("c8201a"), 4, 82))
+    draw(c, ring(43, 43, 27, 1.5), hexc("ffffff", 0.5))
+    return c
+
+
+def carselect_upgrade_mark():
+    c = Canvas(52, 52)
+    draw(c, circle(26, 28, 23), hexc("000000", 0.4), soft=2)
+    draw(c, circle(26, 26, 23), INK)
+    draw(c, circle(26, 26, 19), vgrad(hexc("8cf06a"), hexc("2e9c3a"), 7, 45))
+    arrow = [(26, 11), (40, 27), (31, 27), (31, 40), (21, 40), (21, 27), (12, 27)]
+    draw(c, polygon(arrow), hexc("ffffff"))
+    return c
+
+
+def medallion(c, cx, cy, r, face):
+    draw(c, circle(cx, cy + 5, r), hexc("000000", 0.45), soft=5)
+    draw(c, circle(cx, cy, r), INK)
+    draw(c, circle(cx, cy, r - 5), vgrad(hexc("fff2a0"), GOLD_DARK, cy - r, cy + r))
+    draw(c, circle(cx, cy, r - 16), vgrad(face[0], face[1], cy - r, cy + r))
+
+
+def carselect_locked_levels():
+    c = Canvas(200, 200)
+    medallion(c, 100, 100, 94, (hexc("3a5aa0"), hexc("162650")))
+    # a chequered flag on its pole
+    draw(c, capsules([(62, 48, 62, 160)], 5), INK)
+    draw(c, capsules([(62, 48, 62, 160)], 3), hexc("c8d0dc"))
+    for i in range(4):
+        for j in range(3):
+            x, y = 66 + i * 18, 52 + j * 18 + math.sin(i * 0.9) * 4
+            draw(c, rbox(x + 9, y + 9, 9.5, 9.5, 0), hexc("ffffff") if (i + j) % 2 == 0 else INK)
+    draw(c, (lambda x, y: abs(rbox(102, 79, 36, 27, 2)[0](x, y)) - 1.5, (60, 48, 144, 112)), INK)
+    for k in range(3):
+        draw(c, polygon(star_points(70 + k * 30, 148, 12, 5)), hexc("ffd75a"))
+    return c
+
+
+def carselect_locked_tournament():
+    c = Canvas(200, 200)
+    medallion(c, 100, 100, 94, (hexc("8a2a2a"), hexc("3a0e14")))
+    gold = vgrad(hexc("fff08a"), hexc("e0a020"), 44, 150)
+    draw(c, ring(66, 76, 16, 8), INK)
+    draw(c, ring(134, 76, 16, 8), INK)
+    draw(c, ring(66, 76, 16, 4), gold)
+    draw(c, ring(134, 76, 16, 4), gold)
+    cup = [(60, 48), (140, 48), (132, 94), (112, 114), (88, 114), (68, 94)]
+    draw(c, offset(polygon(cup), 0, 0, 4), INK)
+    draw(c, polygon(cup), gold)
+    draw(c, rbox(100, 126, 9, 14, 2), INK)
+    draw(c, rbox(100, 146, 30, 9, 3), INK)
+    draw(c, rbox(100, 146, 26, 6, 2), hexc("5a3a22"))
+    draw(c, polygon(star_points(100, 78, 18, 8)), hexc("fff6c8"))
+    return c
+
+
+def make_carselect():
+    write("carselect", "showroom", carselect_showroom, alpha=False)
+    write("carselect", "card", carselect_card)
+    write("carselect", "highlight_gold", lambda: carselect_highlight(hexc("ffc933")))
+    write("carselect", "highlight_green", lambda: carselect_highlight(hexc("5cf05a")))
+    write("carselect", "figure_row", carselect_figure_row)
+    write("carselect", "lock", carselect_lock)
+    write("carselect", "badge_new", carselect_badge_new)
+    write("carselect", "upgrade_mark", carselect_upgrade_mark)
+    write("carselect", "locked_levels", carselect_locked_levels)
+    write("carselect", "locked_tournament", carselect_locked_tournament)
+    write_collection_json("carselect", {"pixelsPerUnit": 36, "sprites": {
+        "card": {"border": [50, 50, 50, 50]}, "highlight_gold": {"border": [50, 50, 50, 50]},
+        "highlight_green": {"border": [50, 50, 50, 50]}, "figure_row": {"border": [16, 16, 16, 16]}}})
+
+
+MAKERS.update({"garage": make_garage, "carselect": make_carselect})
+# ================================================================ end of the garage and the car selection
+
+
 def main(argv):
     out = generated.Output("tools/gen_sprites.py", argv)
     names = generated.args(argv) or list(MAKERS)

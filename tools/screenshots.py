@@ -11,6 +11,7 @@ scene, in a language, and writes its last frame to docs/screenshots/.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,22 +21,38 @@ import generated
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHOTS_DIR = os.path.join(ROOT, "docs", "screenshots")
 
-# file, first scene, the device's language (a locale, as LANG gives it), frames to run, and the
-# content folder when the scene is a check scene of the tests' fixtures
+FIXTURES = os.path.join(ROOT, "tests", "fixtures")
+
+# file, first scene, the device's language (a locale, as LANG gives it), frames to run, and what
+# the run starts from: "content", the content folder when the scene is a check scene of the tests'
+# fixtures; "saves", a folder of tests/fixtures/data (copied); "script", an input script of
+# tests/fixtures/input
 SHOTS = [
-    ("menu-ja.png", "Locations", "ja_JP.UTF-8", 30),
-    ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, "tests/fixtures/opponents"),
+    ("menu-ja.png", "Locations", "ja_JP.UTF-8", 30, {}),
+    ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
+    ("car-select.png", "CarSelect", "en_US.UTF-8", 40, {"saves": "garage-player"}),
+    ("car-select-locked.png", "CarSelect", "en_US.UTF-8", 60,
+     {"saves": "garage-player", "script": "car-select-locked.txt"}),
+    ("garage.png", "CarSelect", "en_US.UTF-8", 134, {"saves": "garage-player", "script": "garage.txt"}),
 ]
 
 
-def take(game, scene, locale, frames, out, content=None):
+def take(game, scene, locale, frames, out, content=None, saves=None, script=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-    with tempfile.TemporaryDirectory() as data:
-        run = subprocess.run([game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
-                              "--window", "1280x720", "--screenshot", out] +
-                             (["--content", os.path.join(ROOT, content)] if content else []),
-                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        data = os.path.join(scratch, "data")
+        if saves:
+            shutil.copytree(os.path.join(FIXTURES, "data", saves), data)
+        else:
+            os.mkdir(data)
+        command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
+                   "--window", "1280x720", "--screenshot", out]
+        if content:
+            command += ["--content", os.path.join(ROOT, content)]
+        if script:
+            command += ["--input", os.path.join(FIXTURES, "input", script)]
+        run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0 or not os.path.exists(out):
         sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
 
@@ -49,9 +66,9 @@ def main(argv):
         sys.exit("screenshots: no game at %s (build it first)" % args.game)
     out = generated.Output("tools/screenshots.py", argv)
     with tempfile.TemporaryDirectory() as scratch:
-        for name, scene, locale, frames, *content in SHOTS:
+        for name, scene, locale, frames, start in SHOTS:
             fresh = os.path.join(scratch, name)
-            take(args.game, scene, locale, frames, fresh, *content)
+            take(args.game, scene, locale, frames, fresh, **start)
             with open(fresh, "rb") as f:
                 out.put(os.path.join(SHOTS_DIR, name), f.read())
     return out.finish()

@@ -1,0 +1,130 @@
+// The garage's two scenes as the game loads them: each holds its view with every widget its
+// code reads, its captions are keys of every language, and the README's headless road from the
+// car selection through the garage to the race runs on a copy of the garage player's saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/lang/LocalizationObjectReferences.h"
+#include "engine/app/InputScript.h"
+#include "engine/core/Content.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/SettingsStore.h"
+#include "garage/CarSelectView.h"
+#include "garage/UIShopView.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "tests/garage/GarageFixture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class GarageScenesTest : public garage_testing::GarageTest {
+ protected:
+  void Load(const std::string& scene) { ASSERT_TRUE(world().LoadSceneNow(scene)) << scene; }
+
+  /// Every caption key of the loaded scene's lists, checked against each language table.
+  void ExpectKeysInEveryLanguage(const std::string& scene) {
+    const auto lang = engine::Content::root() / "lang";
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(lang))
+      if (entry.path().filename() != "languages.json") codes.push_back(entry.path().stem().string());
+    ASSERT_EQ(codes.size(), 13u);
+    int keys = 0;
+    for (auto* list : world().FindObjectsOfType<LocalizationObjectReferences>(true))
+      for (const LocalizationPair& pair : list->Pairs) {
+        ++keys;
+        EXPECT_TRUE(pair.UITextReference) << scene << ": " << pair.StringKey;
+        for (const std::string& code : codes) {
+          std::ifstream in(lang / (code + ".json"));
+          const auto table = nlohmann::json::parse(in);
+          EXPECT_TRUE(table.contains(pair.StringKey)) << scene << ": " << pair.StringKey << " in " << code;
+        }
+      }
+    EXPECT_GT(keys, 10) << scene;
+  }
+};
+
+TEST_F(GarageScenesTest, TheGarageHoldsItsViewAndEveryWidgetItReads) {
+  Load("ShopNew 2");
+  UIShopView* view = world().FindObjectOfType<UIShopView>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->TutorialGO && view->BackButton && view->AddCoinsButton && view->Race && view->RACEAD &&
+              view->Levels && view->coinsLabel && view->infinityFuel && view->FueLabel && view->CarSpawn &&
+              view->btnFortune && view->fortuneTimer);
+  EXPECT_EQ(view->CarNames.size(), 5u);
+  for (const auto* panel : {&view->Engine, &view->Nitro, &view->Armor, &view->Wheels, &view->Rockets, &view->Absorb}) {
+    EXPECT_TRUE(panel->Upg && panel->ActiveBtn && panel->DisActiveBtn && panel->PricePanel && panel->UpgradetPanel &&
+                panel->Price);
+    EXPECT_EQ(panel->Points.size(), 5u);
+  }
+  EXPECT_EQ(view->Joints.size(), 2u);
+  EXPECT_EQ(view->UpgradeEffect.size(), 2u);
+  ASSERT_EQ(view->Rams.size(), 4u);
+  ASSERT_EQ(view->Decals.size(), 4u);
+  for (const auto& ram : view->Rams) EXPECT_EQ(ram.Cars.size(), 5u);
+  // Decal pictures exist for cars 0, 1 and 4 only.
+  for (const auto& decal : view->Decals) EXPECT_TRUE(decal.Cars[0] && decal.Cars[1] && !decal.Cars[2] && !decal.Cars[3] && decal.Cars[4]);
+  ExpectKeysInEveryLanguage("ShopNew 2");
+}
+
+TEST_F(GarageScenesTest, TheCarSelectionHoldsItsViewAndEveryWidgetItReads) {
+  Load("CarSelect");
+  CarSelectView* view = world().FindObjectOfType<CarSelectView>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->BackButton && view->AddCoinsButton && view->coinsLabel && view->FueLabel && view->btnFortune &&
+              view->fortuneTimer && view->cupsAnimator);
+  EXPECT_TRUE(view->LockedWindow.Window && view->LockedWindow.CompleteNemesis && view->LockedWindow.NoEnoughtCups &&
+              view->LockedWindow.NemesisProgress && view->LockedWindow.txtLevel);
+  ASSERT_EQ(view->CarsViews.size(), 5u);
+  for (const auto& panel : view->CarsViews) {
+    EXPECT_TRUE(panel.CarSpawnPoint && panel.EngineText && panel.RocketsText && panel.TurboText && panel.HealthText);
+    EXPECT_TRUE(panel.Back && panel.CarSellectBtn && panel.CarBuyBtn && panel.ItemHail && panel.CarHail &&
+                panel.CoinsCostPanel && panel.StarsCostPanel && panel.CupsCostPanel && panel.glowAnimation &&
+                panel.UpgradeAvailable && panel.CarUnlocked);
+  }
+  ExpectKeysInEveryLanguage("CarSelect");
+}
+
+TEST_F(GarageScenesTest, TheScriptPicksTheFirstCarBuysAnEngineLevelAndStartsTheRace) {
+  const auto saves = dataDir() / "garage-player";
+  std::filesystem::copy(testing_support::FixturesDir() / "data" / "garage-player", saves);
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  Reload();
+  std::vector<std::string> loaded;
+  world().sceneLoaded.Add([&loaded](const std::string& name, engine::LoadSceneMode) { loaded.push_back(name); });
+  std::string error;
+  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "garage.txt").string(), error);
+  ASSERT_TRUE(script) << error;
+  engine::InputSystem::Of(world()).SetScript(&*script);
+  Load("CarSelect");
+  RunFrames(900);
+  engine::InputSystem::Of(world()).SetScript(nullptr);
+
+  ASSERT_GE(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0], "CarSelect");
+  EXPECT_EQ(loaded[1], "ShopNew 2");
+  // The race of pack 1 level 2 through the loading screen, or, while the packs' race scenes are
+  // not in the content, the refusal of its name.
+  const std::string race = "1_" + std::to_string(Config::Load<GameData>("LevelData").packs[0].levels[1].baseLevel);
+  if (log().Contains(race + " scene doesn't exists!")) {
+    EXPECT_EQ(loaded.size(), 2u);
+  } else {
+    EXPECT_EQ(loaded, (std::vector<std::string>{"CarSelect", "ShopNew 2", "Preloader", race}));
+  }
+  // What the saves say, read afresh.
+  engine::SettingsStore::Current().Save();
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  Reload();
+  EXPECT_EQ(ProgressManager::cars()[0].engineActLev, 1);
+  EXPECT_EQ(ProgressManager::game().currency, 3000 - Config::Load<ShopData>("ShopPricesCar0").Engine[1]);
+  EXPECT_EQ(ProgressManager::game().energy, 50 - 5);
+  EXPECT_EQ(ProgressManager::tutorial().p_tutorShop, 1);
+}
+
+}  // namespace
