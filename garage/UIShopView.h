@@ -57,7 +57,7 @@ class UIShopView : public UIShopModel {
     engine::Ref<engine::Button> Buy;
     engine::Ref<engine::SceneObject> Avalible;
     engine::Ref<engine::SceneObject> Activated;
-    /// The ram's picture per car number.
+    /// The part's picture per car number; an empty entry or a short list: no picture for that car.
     std::vector<engine::Ref<engine::UiImage>> Cars;
     engine::Ref<engine::SceneObject> PricePanel;
     engine::Ref<engine::UiText> Price;
@@ -73,26 +73,15 @@ class UIShopView : public UIShopModel {
     }
   };
 
-  struct Decal {
+  /// A decal's widgets are a ram's, and it may be blocked.
+  struct Decal : Ram {
     /// A decal without a picture for the active car cannot be bought (set here or by the refresh).
     bool Blocked = false;
-    engine::Ref<engine::Button> Buy;
-    engine::Ref<engine::SceneObject> Avalible;
-    engine::Ref<engine::SceneObject> Activated;
-    /// The decal's picture per car number; an empty entry or a short list: no picture for that car.
-    std::vector<engine::Ref<engine::UiImage>> Cars;
-    engine::Ref<engine::SceneObject> PricePanel;
-    engine::Ref<engine::UiText> Price;
 
     template <class V>
     void Fields(V& v) {
       v("Blocked", Blocked);
-      v("Buy", Buy);
-      v("Avalible", Avalible);
-      v("Activated", Activated);
-      v("Cars", Cars);
-      v("PricePanel", PricePanel);
-      v("Price", Price);
+      Ram::Fields(v);
     }
   };
 

@@ -33,7 +33,10 @@ class CarSelectModelTest : public garage_testing::GarageTest {
     return *select;
   }
   static ProgressManager::LevelInfo& Level(int pack, int level) { return ProgressManager::levels().Pack(pack).Level(level); }
-  size_t Loads(const std::string& scene) { return log().Count(scene + " scene doesn't exists!"); }
+  /// Loads of `scene` asked for: refused while it is not in the content, else the last one asked.
+  size_t Loads(const std::string& scene) {
+    return log().Count(scene + " scene doesn't exists!") + (GameManager::instance().nextScene() == scene ? 1 : 0);
+  }
 
   Select* select = nullptr;
 };

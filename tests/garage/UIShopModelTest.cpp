@@ -31,7 +31,10 @@ class UIShopModelTest : public garage_testing::GarageTest {
 
   static bool Playing(const char* sound) { return QRVA::AudioManager::instance().IsSoundPlaying(std::string(sound)); }
   static Car& Record() { return ProgressManager::cars()[ProgressManager::game().activeCar]; }
-  size_t Loads(const std::string& scene) { return log().Count(scene + " scene doesn't exists!"); }
+  /// Loads of `scene` asked for: refused while it is not in the content, else the last one asked.
+  size_t Loads(const std::string& scene) {
+    return log().Count(scene + " scene doesn't exists!") + (GameManager::instance().nextScene() == scene ? 1 : 0);
+  }
 
   Shop* shop = nullptr;
 };
@@ -251,6 +254,7 @@ TEST_F(UIShopModelTest, BackLeadsToTheMapOnlyForAWaitingTournamentRace) {
   for (const Case& c : {Case{true, true, "Levels"}, Case{true, false, "CarSelect"}, Case{false, true, "CarSelect"},
                         Case{false, false, "CarSelect"}}) {
     log().Clear();
+    GameManager::instance().SetNextScene("");
     ProgressManager::levels().isTurnire = c.isTurnire;
     ProgressManager::game().activeLevelSelected = c.selected;
     shop->Back();

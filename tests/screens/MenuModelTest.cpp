@@ -23,11 +23,16 @@ TEST_F(ScreensTest, TheMenuSetsTheMenuStateAndAsksForTheDailyBonus) {
 TEST_F(ScreensTest, TheMenuButtonsGoThroughTheLoadingScreen) {
   LoadScene("Menu");
   RunFrames(1);
+  // Each scene is asked for by name: refused while it is not in the content, else the one the
+  // loading screen leads to.
+  auto asked = [this](const std::string& scene) {
+    return log().Contains(scene + " scene doesn't exists!") || GameManager::instance().nextScene() == scene;
+  };
   world().Find("Play")->SendMessageUpwards("OnButtonPlayClick");
+  EXPECT_TRUE(asked("Levels"));
   world().Find("Shop")->SendMessageUpwards("OnButtonShopClick");
-  // Neither scene exists yet; each is asked for by name.
-  EXPECT_TRUE(log().Contains("Levels scene doesn't exists!"));
-  EXPECT_TRUE(log().Contains("CarSelect scene doesn't exists!"));
+  EXPECT_TRUE(asked("CarSelect"));
+  EXPECT_EQ(world().activeSceneName(), "Menu") << "through the loading screen, at the end of the frame";
 }
 
 }  // namespace
