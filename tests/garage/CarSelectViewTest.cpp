@@ -108,4 +108,18 @@ TEST_F(CarSelectViewTest, AddingCoinsOpensTheWindowOnItsFuelTab) {
   EXPECT_FALSE(window->isCoins);
 }
 
+TEST_F(CarSelectViewTest, CarOnesCupsCountUpAfterASecondFromWhatItsPanelSaid) {
+  for (int level = 1; level <= 3; ++level) ProgressManager::levels().Pack(1).Level(level).isFirstPlace = true;
+  CarSelectView& view = Open();
+  engine::UiText& cups = *view.CarsViews[1].CupsCostTxt;
+  cups.SetText("1/17");
+  view.StartRoutine(view.waitAndAnimateCups(false));
+  RunFrames(59);
+  EXPECT_EQ(cups.text, "1/17") << "a second of real time first";
+  RunFrames(60);  // the punch of the panel, then the count from 1 to the three cups, one step in four frames
+  EXPECT_EQ(cups.text, "3/" + std::to_string(view.CarsInfo[1].CupsPrice));
+  EXPECT_EQ(ProgressManager::levels().animatedCups, 3);
+  EXPECT_TRUE(view.cupsAnimator->enabled());
+}
+
 }  // namespace

@@ -4,21 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/lang/LocalizationObjectReferences.h"
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Content.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/CarSelectView.h"
 #include "garage/UIShopView.h"
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "core/tables/Config.h"
-#include "core/tables/GameData.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/EngineFixture.h"
 
