@@ -186,13 +186,13 @@ def button(name, x, y, w, h, sprite=None, sliced=True, anchor=(0.5, 0.5), childr
     return Node(name, rect(x, y, w, h, anchor), comps, children, active=active)
 
 
-def canvas(name, order, camera=None):
+def canvas(name, order, camera=None, match=1):
     c = {"type": "Canvas", "sortingOrder": order}
     if camera:
         c.update({"renderMode": "ScreenSpaceCamera", "worldCamera": camera, "planeDistance": 5,
                   "sortingLayer": "Parallax"})
     return Node(name, {}, [c, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                               "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}])
+                               "referenceResolution": [1280, 720], "matchWidthOrHeight": match}])
 
 
 def camera():
@@ -212,18 +212,19 @@ def top_bar(title_key, title):
     bar = Node("TopBar", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, 0],
                           "sizeDelta": [0, 100]}, [image("garage/topbar", sliced=True, raycast=False)])
     w["back"] = button("Back", 64, -50, 92, 92, "garage/back", sliced=False, anchor=(0, 1))
-    w["title"] = label("Title", title, 124, -50, 560, 60, 38, align="MiddleLeft", key=title_key, anchor=(0, 1),
-                       shadow=True)
-    w["title"].rect["pivot"] = [0, 0.5]
-    coins = Node("Coins", rect(-530, -50, 230, 64, anchor=(1, 1)), [image("garage/counter", sliced=True, raycast=False)])
+    if title_key:
+        w["title"] = label("Title", title, 124, -50, 560, 60, 38, align="MiddleLeft", key=title_key, anchor=(0, 1),
+                           shadow=True)
+        w["title"].rect["pivot"] = [0, 0.5]
+    coins = Node("Coins", rect(-400, -50, 230, 64, anchor=(1, 1)), [image("garage/counter", sliced=True, raycast=False)])
     coins.add(pic("Icon", "ui/coin", -88, 0, 58, 58))
     w["coins"] = label("Label", "0", 10, 0, 130, 50, 32, align="MiddleCenter", shadow=False)
     coins.add(w["coins"])
     w["add"] = button("Add", 92, 0, 52, 52, "garage/plus", sliced=False)
     coins.add(w["add"])
-    fuel = Node("Fuel", rect(-310, -50, 180, 64, anchor=(1, 1)), [image("garage/counter", sliced=True, raycast=False)])
-    fuel.add(pic("Icon", "ui/fuel", -62, 0, 58, 58))
-    w["fuel"] = label("Label", "0", 22, 0, 110, 50, 32, shadow=False)
+    fuel = Node("Fuel", rect(-198, -50, 160, 64, anchor=(1, 1)), [image("garage/counter", sliced=True, raycast=False)])
+    fuel.add(pic("Icon", "ui/fuel", -52, 0, 58, 58))
+    w["fuel"] = label("Label", "0", 22, 0, 100, 50, 32, shadow=False)
     w["infinity"] = pic("Infinity", "ui/infinity", 22, 0, 72, 48, active=False)
     fuel.add(w["fuel"], w["infinity"])
     fortune = button("Fortune", -62, -50, 100, 100, None, anchor=(1, 1))
@@ -234,8 +235,9 @@ def top_bar(title_key, title):
                                                  "updateMode": "UnscaledTime"}]))
     fortune.add(art)
     w["fortune"] = fortune
-    w["timer"] = label("Timer", "FREE", -166, -50, 110, 40, 20, color=GOLD, anchor=(1, 1))
-    bar.add(w["back"], w["title"], coins, fuel, fortune, w["timer"])
+    # The time to the next spin sits on the wheel's foot.
+    w["timer"] = label("Timer", "FREE", -62, -90, 120, 28, 19, color=GOLD, anchor=(1, 1))
+    bar.add(w["back"], *([w["title"]] if title_key else []), coins, fuel, fortune, w["timer"])
     return bar, w
 
 
@@ -252,8 +254,15 @@ UPGRADES = [  # field, caption key, icon, column x, row y
 LEVELS = 5
 
 
+def edge(x):
+    """A column's anchor: the left or right edge of the screen, so narrower screens keep the car
+    between the columns; x is where it sits on the reference screen (from the centre)."""
+    return (x + 640, (0, 0.5)) if x < 0 else (x - 640, (1, 0.5))
+
+
 def upgrade_panel(field, key, icon, x, y):
-    panel = Node(field, rect(x, y, 320, 140), [image("garage/panel", sliced=True, raycast=False)])
+    ex, anchor = edge(x)
+    panel = Node(field, rect(ex, y, 320, 140, anchor), [image("garage/panel", sliced=True, raycast=False)])
     panel.add(pic("IconBack", "garage/icon_back", -106, 2, 96, 96),
               pic("Icon", "garage/icon_" + icon, -106, 2, 84, 84))
     panel.add(label("Caption", key, 48, 40, 200, 34, 25, align="MiddleCenter", key=key))
@@ -285,7 +294,8 @@ def upgrade_panel(field, key, icon, x, y):
 
 def item_row(name, key, x, y, pictures):
     """Four tiles (rams or decals): `pictures(i)` gives the sprite per car number (None: no picture)."""
-    group = Node(name, rect(x, y, 320, 150), [image("garage/panel", sliced=True, raycast=False)])
+    ex, anchor = edge(x) if x else (0, (0.5, 0.5))
+    group = Node(name, rect(ex, y, 320, 150, anchor), [image("garage/panel", sliced=True, raycast=False)])
     group.add(label("Caption", key, 0, 50, 280, 34, 24, key=key))
     items = []
     for i in range(4):
@@ -315,7 +325,8 @@ def item_row(name, key, x, y, pictures):
 
 
 def play_button(name, sprite, icon, key, caption, active):
-    b = button(name, 470, -270, 310, 130, sprite, active=active)
+    ex, anchor = edge(470)
+    b = button(name, ex, -270, 310, 130, sprite, active=active, anchor=anchor)
     b.add(pic("Icon", icon, -96, 4, 74, 74), label("Caption", caption, 40, 4, 190, 70, 46, key=key))
     return b
 
@@ -376,10 +387,11 @@ def garage_scene():
     world.append(rig)
 
     ui = canvas("Canvas", 10)
-    bar, w = top_bar("GARAGE", "GARAGE")
+    # The car's name plate is the garage's title.
+    bar, w = top_bar(None, None)
     plates = []
     for n in range(CARS):
-        plate = pic("Name%d" % n, "garage/plate_%d" % n, 460, -50, 250, 64, active=False, anchor=(0, 1))
+        plate = pic("Name%d" % n, "garage/plate_%d" % n, 250, -50, 250, 64, active=False, anchor=(0, 1))
         plates.append(Ref(plate))
         bar.add(plate)
     view = Node("Garage", fill(), [])
@@ -406,8 +418,9 @@ def garage_scene():
                                           "onClick": [{"target": Ref(view), "message": "TutorialClick"}]}],
                     active=False)
     ex, ey = engine_upg
-    tutorial.add(pic("Ring", "garage/ring", ex, ey, 260, 120))
-    pointer = Node("Pointer", rect(ex + 120, ey - 70, 120, 120), [{"type": "Animation", "clip": "garage_hand",
+    # They stay on the engine's button, which keeps to the left edge.
+    tutorial.add(pic("Ring", "garage/ring", ex + 640, ey, 260, 120, anchor=(0, 0.5)))
+    pointer = Node("Pointer", rect(ex + 760, ey - 70, 120, 120, (0, 0.5)), [{"type": "Animation", "clip": "garage_hand",
                                                                   "clips": ["garage_hand"], "playAutomatically": True,
                                                                   "unscaledTime": True}])
     pointer.add(pic("Hand", "garage/hand", 0, 0, 120, 120))
@@ -532,7 +545,8 @@ def locked_window(target):
 def car_select_scene():
     cam = camera()
     world = [cam, backdrop("carselect", "showroom")]
-    cards = canvas("Cards", 0, camera=Ref(cam))
+    # Five cards side by side: the layout scales with the screen's width, so a 4:3 screen shows all.
+    cards = canvas("Cards", 0, camera=Ref(cam), match=0)
     fronts = Node("Cards", fill())
     panels = []
     cups_panels = []
@@ -544,7 +558,7 @@ def car_select_scene():
         cups_panels.append(cups)
     # Car 1's cups count up with a punch of the panel (the routine that plays it is not started).
     cups_panels[1].components.append({"type": "Animator", "controller": "garage_cups", "updateMode": "UnscaledTime"})
-    ui = canvas("Canvas", 10)
+    ui = canvas("Canvas", 10, match=0)
     bar, w = top_bar("CHOOSE YOUR CAR", "CHOOSE YOUR CAR")
     view = Node("CarSelect", fill(), [])
     window, locked = locked_window(view)
