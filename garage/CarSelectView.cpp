@@ -12,6 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "garage/CarPreview.h"
 #include "garage/Fortune.h"
+#include "garage/TopBarLabels.h"
 
 ENGINE_REGISTER_COMPONENT(CarSelectView);
 
@@ -161,26 +162,13 @@ void CarSelectView::LoadBuyCanvasWindow(bool isCoins) {
   });
 }
 
-void CarSelectView::SetCoins(int coins) {
-  if (coinsLabel) coinsLabel->SetText(std::to_string(coins));
-}
+void CarSelectView::SetCoins(int coins) { TopBarLabels::SetCoins(coinsLabel.get(), coins); }
 
 void CarSelectView::SetFuel(const std::string& fuel) {
-  const bool infinite = ProgressManager::game().isInfinite;
-  Show(infinityFuel, infinite);
-  if (FueLabel) {
-    FueLabel->object().SetActive(!infinite);
-    FueLabel->SetText(fuel);
-  }
+  TopBarLabels::SetFuel(infinityFuel.get(), FueLabel.get(), fuel);
 }
 
-engine::Routine CarSelectView::iFortuneTimer() {
-  if (btnFortune) wheelButton_.Bind(btnFortune->object());
-  while (true) {
-    wheelButton_.Update(fortuneTimer.get());
-    co_await engine::NextFrame{};
-  }
-}
+engine::Routine CarSelectView::iFortuneTimer() { return wheelButton_.Run(btnFortune.get(), fortuneTimer); }
 
 engine::Routine CarSelectView::waitAndAnimateCups(bool onlyLoop) {
   co_await engine::WaitRealSeconds{1.0f};

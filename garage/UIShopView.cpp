@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "garage/CarPreview.h"
 #include "garage/Fortune.h"
+#include "garage/TopBarLabels.h"
 
 ENGINE_REGISTER_COMPONENT(UIShopView);
 
@@ -209,17 +210,10 @@ void UIShopView::TempRefresh() {
   SetFuel(std::to_string(GameEnergyLogic::instance().Energy()));
 }
 
-void UIShopView::SetCoins(int coins) {
-  if (coinsLabel) coinsLabel->SetText(std::to_string(coins));
-}
+void UIShopView::SetCoins(int coins) { TopBarLabels::SetCoins(coinsLabel.get(), coins); }
 
 void UIShopView::SetFuel(const std::string& fuel) {
-  const bool infinite = ProgressManager::game().isInfinite;
-  Show(infinityFuel, infinite);
-  if (FueLabel) {
-    FueLabel->object().SetActive(!infinite);
-    FueLabel->SetText(fuel);
-  }
+  TopBarLabels::SetFuel(infinityFuel.get(), FueLabel.get(), fuel);
 }
 
 void UIShopView::TutorialClick() {
@@ -236,13 +230,7 @@ engine::Routine UIShopView::iTutorial() {
   Show(TutorialGO, false);
 }
 
-engine::Routine UIShopView::iFortuneTimer() {
-  if (btnFortune) wheelButton_.Bind(btnFortune->object());
-  while (true) {
-    wheelButton_.Update(fortuneTimer.get());
-    co_await engine::NextFrame{};
-  }
-}
+engine::Routine UIShopView::iFortuneTimer() { return wheelButton_.Run(btnFortune.get(), fortuneTimer); }
 
 bool UIShopView::OnMessage(std::string_view message, const std::any&) {
   if (message == "TutorialClick") TutorialClick();

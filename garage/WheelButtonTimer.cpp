@@ -28,3 +28,11 @@ void WheelButtonTimer::Update(engine::UiText* fortuneTimer) {
   if (animator_) animator_->SetEnabled(free);
   if (glow_) glow_->SetActive(free);
 }
+
+engine::Routine WheelButtonTimer::Run(engine::Button* btnFortune, engine::Ref<engine::UiText> fortuneTimer) {
+  if (btnFortune) Bind(btnFortune->object());
+  while (true) {
+    Update(fortuneTimer.get());
+    co_await engine::NextFrame{};
+  }
+}

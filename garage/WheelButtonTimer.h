@@ -12,8 +12,10 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 
 class WheelButtonTimer {
@@ -22,6 +24,9 @@ class WheelButtonTimer {
   void Bind(engine::SceneObject& btnFortune);
   /// Refreshes the timer text, the animator and the glow.
   void Update(engine::UiText* fortuneTimer);
+  /// Binds `btnFortune` (when there is one), then updates every frame for as long as the routine
+  /// runs; the routine of a screen's component, ending with it.
+  engine::Routine Run(engine::Button* btnFortune, engine::Ref<engine::UiText> fortuneTimer);
 
   /// Whether the button says "FREE": a spin is ready, or free spins are stored.
   static bool IsFree(int secondsToSpin, int freespins) { return secondsToSpin <= 0 || freespins > 0; }
