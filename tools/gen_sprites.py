@@ -2492,6 +2492,209 @@ MAKERS.update({"garage": make_garage, "carselect": make_carselect})
 # ================================================================ end of the garage and the car selection
 
 
+# ================================================================ the daily bonus and the challenges
+
+def check_mark(c, cx, cy, size, fill=hexc("8cf06a")):
+    pts = [(cx - size * 0.5, cy), (cx - size * 0.15, cy + size * 0.36), (cx + size * 0.52, cy - size * 0.42)]
+    segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+    draw(c, offset(capsules(segs, size * 0.15), 0, size * 0.05), hexc("000000", 0.35), soft=2)
+    draw(c, capsules(segs, size * 0.15), INK)
+    draw(c, capsules(segs, size * 0.09), fill)
+
+
+def day_card(top, bottom, rim, glow=False):
+    """A day's tile: a rounded face with a lighter band at the top for its caption."""
+    c = Canvas(160, 220)
+    if glow:
+        draw(c, rbox(80, 110, 70, 100, 26), hexc("fff08a", 0.75), soft=8)
+    draw(c, rbox(80, 114, 70, 100, 24), hexc("000000", 0.4), soft=3)
+    draw(c, rbox(80, 110, 70, 100, 24), rim)
+    draw(c, rbox(80, 110, 64, 94, 20), vgrad(top, bottom, 16, 204))
+    draw(c, rbox(80, 40, 58, 22, 14), hexc("ffffff", 0.16))
+    return c
+
+
+def day_coins(n):
+    """The day's coins: a stack that grows from one coin on day 1 to a heap on day 5."""
+    c = Canvas(160, 140)
+    spots = [(80, 82, 34), (52, 96, 28), (108, 96, 28), (66, 60, 26), (96, 58, 26), (80, 38, 26), (38, 112, 22),
+             (122, 112, 22), (80, 110, 28)]
+    count = [1, 3, 5, 7, 9][n - 1]
+    for cx, cy, r in sorted(spots[:count], key=lambda p: p[1]):
+        coin_icon(c, cx, cy, r)
+    return c
+
+
+def db_sunburst():
+    c = Canvas(256, 256)
+    for i in range(16):
+        a0, a1 = math.radians(i * 22.5), math.radians(i * 22.5 + 11)
+        pts = [(128, 128), (128 + math.cos(a0) * 128, 128 + math.sin(a0) * 128),
+               (128 + math.cos(a1) * 128, 128 + math.sin(a1) * 128)]
+        draw(c, polygon(pts), hexc("fff4a0", 0.22))
+    draw(c, circle(128, 128, 70), hexc("fff4a0", 0.35), soft=40)
+    return c
+
+
+def db_ribbon():
+    c = Canvas(200, 96)
+    for sx in (-1, 1):
+        tail = [(100 + sx * 70, 30), (100 + sx * 98, 30), (100 + sx * 86, 56), (100 + sx * 98, 82), (100 + sx * 70, 82)]
+        draw(c, offset(polygon(tail), 0, 0, 3), INK)
+        draw(c, polygon(tail), hexc("a8201a"))
+    draw(c, rbox(100, 52, 80, 34, 10), hexc("000000", 0.4), soft=3)
+    draw(c, rbox(100, 48, 80, 34, 10), INK)
+    draw(c, rbox(100, 47, 75, 29, 8), vgrad(hexc("ff7a4a"), hexc("c8281e"), 18, 76))
+    draw(c, rbox(100, 30, 64, 6, 5), hexc("ffffff", 0.25))
+    return c
+
+
+def older_cell(top, bottom):
+    c = Canvas(128, 160)
+    draw(c, rbox(64, 84, 56, 72, 18), hexc("000000", 0.35), soft=3)
+    draw(c, rbox(64, 80, 56, 72, 18), INK)
+    draw(c, rbox(64, 80, 51, 67, 15), vgrad(top, bottom, 14, 146))
+    draw(c, ellipse(64, 34, 36, 9), hexc("ffffff", 0.25))
+    return c
+
+
+def older_checkpoint(fill):
+    c = Canvas(72, 72)
+    draw(c, circle(36, 38, 30), hexc("000000", 0.35), soft=2)
+    draw(c, circle(36, 36, 30), INK)
+    draw(c, circle(36, 36, 25), fill)
+    check_mark(c, 36, 38, 34, hexc("ffffff"))
+    return c
+
+
+def make_dailybonus():
+    write("dailybonus", "day_locked", lambda: day_card(hexc("6a5a8a"), hexc("3a2c5a"), hexc("1a1230")))
+    write("dailybonus", "day_active", lambda: day_card(hexc("8cf06a"), hexc("2e9c3a"), INK, glow=True))
+    write("dailybonus", "day_collected", lambda: day_card(hexc("ffe27a"), hexc("e09a1a"), hexc("5a2a10")))
+    for n in range(1, 6):
+        write("dailybonus", "coins_%d" % n, lambda n=n: day_coins(n))
+    write("dailybonus", "tick", lambda: older_checkpoint(hexc("3cc46a")))
+    write("dailybonus", "sunburst", db_sunburst)
+    write("dailybonus", "ribbon", db_ribbon)
+    # the older panel's cells and ticks, by the names it asks for
+    write("dailybonus", "db_yellow", lambda: older_cell(hexc("ffe27a"), hexc("e09a1a")))
+    write("dailybonus", "db_green", lambda: older_cell(hexc("c8f88a"), hexc("4cbc3a")))
+    write("dailybonus", "db_violet", lambda: older_cell(hexc("c08af0"), hexc("6a2ab8")))
+    write("dailybonus", "db_checkpoint_yellow", lambda: older_checkpoint(hexc("f0a020")))
+    write("dailybonus", "db_checkpoint_green", lambda: older_checkpoint(hexc("3cc46a")))
+    write("dailybonus", "db_checkpoint_violet", lambda: older_checkpoint(hexc("8a4ad0")))
+    write_collection_json("dailybonus", {"sprites": {"ribbon": {"border": [90, 20, 90, 20]}}})
+
+
+CHALLENGE_BANDS = {"day": (hexc("6ac8ff"), hexc("1f5fc8")), "week": (hexc("d08cff"), hexc("6a2ab8")),
+                   "month": (YELLOW, ORANGE)}
+
+
+def challenge_card(kind):
+    """A card: the navy face of the interface with its title band in the kind's colour."""
+    top, bottom = CHALLENGE_BANDS[kind]
+    c = Canvas(128, 176)
+    draw(c, rbox(64, 92, 60, 82, 22), hexc("000000", 0.4), soft=3)
+    draw(c, rbox(64, 88, 60, 82, 22), INK)
+    draw(c, rbox(64, 88, 55, 77, 18), vgrad(hexc("34508e"), NAVY, 12, 164))
+    band = lambda x, y: max(rbox(64, 88, 55, 77, 18)[0](x, y), y - 46)
+    draw(c, (band, (0, 0, 128, 50)), vgrad(top, bottom, 12, 46))
+    draw(c, rbox(64, 22, 40, 5, 4), hexc("ffffff", 0.25))
+    return c
+
+
+def challenge_bar(fill):
+    c = Canvas(96, 36)
+    if fill:
+        draw(c, rbox(48, 18, 44, 12, 12), vgrad(hexc("9cf06a"), hexc("2e9c3a"), 6, 30))
+        draw(c, rbox(48, 12, 38, 3, 3), hexc("ffffff", 0.35))
+        return c
+    draw(c, rbox(48, 18, 47, 17, 16), INK)
+    draw(c, rbox(48, 18, 44, 13, 13), hexc("0f1a33"))
+    return c
+
+
+def challenge_disc(draw_icon, top, bottom):
+    c = Canvas(140, 140)
+    draw(c, circle(70, 74, 62), hexc("000000", 0.35), soft=3)
+    draw(c, circle(70, 70, 62), INK)
+    draw(c, circle(70, 70, 56), vgrad(top, bottom, 14, 126))
+    draw(c, ellipse(70, 36, 34, 10), hexc("ffffff", 0.22))
+    pic = Canvas(180, 180)
+    draw_icon(pic)
+    lay(c, pic, 10, 10, 120, 120)
+    return c
+
+
+def challenge_wins(c):
+    big = Canvas(112, 112)
+    icon_cup(big)
+    lay(c, big, 20, 16, 140, 140)
+
+
+def challenge_stamp():
+    """The completed seal laid over a taken challenge: a green rosette with a check."""
+    c = Canvas(150, 150)
+    pts = star_points(75, 75, 66, 54, n=16)
+    draw(c, offset(polygon(pts), 0, 4), hexc("000000", 0.35), soft=3)
+    draw(c, offset(polygon(pts), 0, 0, 3), INK)
+    draw(c, polygon(pts), vgrad(hexc("9cf06a"), hexc("2e9c3a"), 10, 140))
+    draw(c, ring(75, 75, 44, 4), hexc("ffffff", 0.6))
+    check_mark(c, 75, 78, 56, hexc("ffffff"))
+    return c
+
+
+def challenge_glow():
+    c = Canvas(160, 160)
+    draw(c, circle(80, 80, 50), hexc("fff08a", 0.8), soft=28)
+    return c
+
+
+def make_challenges():
+    for kind in CHALLENGE_BANDS:
+        write("challenges", "card_" + kind, lambda kind=kind: challenge_card(kind))
+    write("challenges", "bar_back", lambda: challenge_bar(False))
+    write("challenges", "bar_fill", lambda: challenge_bar(True))
+    blue, navy = hexc("6ac8ff"), hexc("1f5fc8")
+    write("challenges", "mission_coins", lambda: challenge_disc(mission_coins, blue, navy))
+    write("challenges", "mission_flips", lambda: challenge_disc(mission_flips, blue, navy))
+    write("challenges", "mission_kills", lambda: challenge_disc(mission_kills, blue, navy))
+    write("challenges", "mission_wins", lambda: challenge_disc(challenge_wins, blue, navy))
+    write("challenges", "stamp", challenge_stamp)
+    write("challenges", "glow", challenge_glow)
+    write("challenges", "btn_challenges", lambda: round_button(challenge_wins_small, hexc("8cf06a"), hexc("2e9c3a")))
+    write("challenges", "btn_dailybonus", lambda: round_button(gift_icon, YELLOW, ORANGE))
+    write_collection_json("challenges", {"sprites": {
+        "card_day": {"border": [40, 60, 40, 40]}, "card_week": {"border": [40, 60, 40, 40]},
+        "card_month": {"border": [40, 60, 40, 40]}, "bar_back": {"border": [16, 16, 16, 16]},
+        "bar_fill": {"border": [14, 14, 14, 14]}}})
+
+
+def challenge_wins_small(c):
+    """The top bar's challenges button: a target with a check."""
+    draw(c, circle(56, 58, 32), INK)
+    draw(c, circle(56, 58, 27), hexc("fff4dc"))
+    draw(c, circle(56, 58, 19), RED)
+    draw(c, circle(56, 58, 11), hexc("fff4dc"))
+    check_mark(c, 60, 56, 34, hexc("ffd23c"))
+
+
+def gift_icon(c):
+    """The top bar's daily bonus button: a wrapped present."""
+    draw(c, rbox(56, 68, 30, 22, 5), INK)
+    draw(c, rbox(56, 68, 26, 18, 3), vgrad(hexc("ff7a66"), hexc("b8201a"), 50, 86))
+    draw(c, rbox(56, 44, 33, 9, 4), INK)
+    draw(c, rbox(56, 44, 29, 6, 2), hexc("ff9a7a"))
+    draw(c, rbox(56, 62, 6, 28, 1), hexc("ffd23c"))
+    for sx in (-1, 1):
+        draw(c, ring(56 + sx * 11, 30, 9, 5), INK)
+        draw(c, ring(56 + sx * 11, 30, 9, 2.5), hexc("ffd23c"))
+
+
+MAKERS.update({"dailybonus": make_dailybonus, "challenges": make_challenges})
+# ================================================================ end of the daily bonus and the challenges
+
+
 def main(argv):
     out = generated.Output("tools/gen_sprites.py", argv)
     names = generated.args(argv) or list(MAKERS)

@@ -22,6 +22,8 @@ std::optional<double> ParseDouble(std::string_view text);
 std::optional<long long> ParseInt(std::string_view text);
 
 std::string_view Trim(std::string_view text);
+/// Every `what` in the text replaced by `with`, left to right ("DAY *" with "*" → "3" is "DAY 3").
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 
 /// A value for a log line: in double quotes, at most `limit` bytes of it, quotes, backslashes and
 /// bytes outside printable ASCII escaped, and "..." when it was cut; a damaged stored value may be
