@@ -55,9 +55,12 @@ void DailyBonusView::Show() {
   panel->ShowViewImmediately();
 }
 
-void DailyBonusView::OnStart() {
+void DailyBonusView::OnCreate() {
   for (size_t i = 0; i < coinsToAdd.size() && i < labels.size(); ++i)
     if (labels[i]) labels[i]->text = "+" + engine::Text::FormatInt(coinsToAdd[i]);
+}
+
+void DailyBonusView::OnStart() {
   if (DailyBonus::isAvailable()) StartRoutine(WaitThenShow());
 }
 

@@ -80,6 +80,9 @@ class DailyBonusView final : public engine::Component {
   /// Closes with the reverse animation.
   void CloseDB();
 
+  /// Writes the amounts.
+  void OnCreate() override;
+  /// With a bonus due, shows it once the scene has run 1.5 s.
   void OnStart() override;
   bool OnMessage(std::string_view message, const std::any& argument) override;
 

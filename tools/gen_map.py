@@ -162,7 +162,9 @@ def locations_scene():
             [text("LOCATIONS", 52, CREAM)]),
         button("Shop", "ui/button_orange", (510, 305), (210, 78), calls("Canvas", "LoadCarSelect"),
                [obj("Label", FULL, [text("SHOP", 34, INK)])], sliced=True),
-        obj("Cards", FULL, children=list(cards))]))
+        obj("Cards", FULL, children=list(cards))]),
+        # the daily bonus window greets the player with Collect or its countdown (tools/gen_daily.py)
+        {"template": "CanvasDailyBonus"})
 
 
 # ---------------------------------------------------------------- clips and state machines

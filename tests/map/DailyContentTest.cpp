@@ -1,0 +1,92 @@
+// The daily bonus window and the challenges panel as the content builds them: the scenes that
+// place them, every widget their components need, and the animator states and triggers the cards
+// play.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "map/ChallengesController.h"
+#include "map/ChallengesItem.h"
+#include "map/DailyBonus.h"
+#include "map/DailyBonusCanvasModel.h"
+#include "map/DailyBonusCanvasView.h"
+#include "tests/map/MapFixture.h"
+
+namespace {
+
+using map_testing::MapTest;
+using CT = ChallengesItem::ChallengsType;
+
+void ExpectWindowComplete(const DailyBonusCanvasModel& model) {
+  ASSERT_TRUE(model.view && model.canvas);
+  DailyBonusCanvasView& view = *model.view;
+  for (int day = 1; day <= 5; ++day) {
+    SCOPED_TRACE(day);
+    const DailyBonusCanvasView::DayCell& cell = view.getDay(day);
+    EXPECT_TRUE(cell.collectedCheckbox && cell.chekboxText && cell.currencyAmountText && cell.currencyBgImageLocked &&
+                cell.currencyBgImageActive && cell.currencyBgImageCollected);
+  }
+  EXPECT_TRUE(view.collectButtonTimer && view.collectButtonCollectText && view.buttonClose && view.animationMove &&
+              view.animationAlfa);
+  ASSERT_TRUE(view.buttonCollect);
+  EXPECT_NE(view.buttonCollect->GetComponent<engine::Button>(), nullptr);
+  EXPECT_NE(view.animationAlfa->object().GetComponent<engine::Button>(), nullptr) << "the backdrop's button";
+}
+
+TEST_F(MapTest, TheMainMenuGreetsThePlayerWithTheDailyBonusWindow) {
+  LoadScene("Locations");
+  auto* model = world().FindObjectOfType<DailyBonusCanvasModel>(true);
+  ASSERT_NE(model, nullptr);
+  ExpectWindowComplete(*model);
+  EXPECT_TRUE(model->canvas->activeInHierarchy());
+
+  // A first run waits the first-reward delay, counting down; a due bonus offers Collect.
+  RunFrames(1);
+  EXPECT_TRUE(model->view->collectButtonTimer->object().activeSelf());
+  DailyBonus::SetLastCollectedDB(clock().NowLocal().AddDays(-1.5));
+  ResetWorld();
+  LoadScene("Locations");
+  model = world().FindObjectOfType<DailyBonusCanvasModel>(true);
+  EXPECT_TRUE(model->view->collectButtonCollectText->activeSelf());
+  EXPECT_TRUE(model->view->buttonCollect->GetComponent<engine::Button>()->interactable);
+}
+
+TEST_F(MapTest, TheChallengesPanelHasThreeDailyCardsAWeeklyAndAMonthlyOne) {
+  engine::SceneObject& holder = world().CreateObject("Holder");
+  holder.SetActive(false);  // its cards are looked at, not rolled
+  engine::SceneObject* panel = world().Instantiate("CanvasChallenges", {}, 0, &holder.transform());
+  ASSERT_NE(panel, nullptr);
+  auto* controller = panel->GetComponent<ChallengesController>();
+  ASSERT_NE(controller, nullptr);
+  struct Card {
+    const ChallengesItem* item;
+    CT kind;
+    int number;
+  };
+  const Card cards[] = {{controller->Day1.get(), CT::Day, 0}, {controller->Day2.get(), CT::Day, 1},
+                        {controller->Day3.get(), CT::Day, 2}, {controller->Week1.get(), CT::Week, 0},
+                        {controller->Month1.get(), CT::Month, 0}};
+  for (const Card& card : cards) {
+    ASSERT_NE(card.item, nullptr);
+    SCOPED_TRACE(card.item->object().name());
+    const ChallengesItem& item = *card.item;
+    EXPECT_EQ(item.CT, card.kind);
+    EXPECT_EQ(item.numberMission, card.number);
+    EXPECT_TRUE(item.GoBtnImage && item.Exit && item.Go && item.Opis && item.ChallengsTypes && item.Fill &&
+                item.RewardColl);
+    EXPECT_EQ(item.IcoMissions.size(), 4u);
+    EXPECT_EQ(item.IcoReward.size(), 3u);
+    ASSERT_TRUE(item.ControllerBtn && item.ControllerGlobal);
+    auto button = engine::AnimatorController::Load(item.ControllerBtn->controller);
+    auto card_ = engine::AnimatorController::Load(item.ControllerGlobal->controller);
+    ASSERT_TRUE(button && card_);
+    for (const char* trigger : {"reward_on", "completed_on"}) EXPECT_NE(button->FindParameter(trigger), nullptr);
+    EXPECT_NE(card_->FindParameter("get_reward"), nullptr);
+    EXPECT_NE(button->FindState("challenges_actionBtn_completed_on2"), nullptr);
+    EXPECT_NE(card_->FindState("Challenges_completed_effect2"), nullptr);
+  }
+}
+
+}  // namespace
