@@ -62,7 +62,7 @@ def day_tile(day, window):
         obj("Caption", rect((0, 86), (160, 44)), [text("DAY *", 28, LOCKED_TEXT)]),
         obj("Coins", rect((0, 4), (150, 131)), [image("dailybonus/coins_%d" % day, aspect=True)]),
         obj("Amount", rect((0, -82), (170, 48)), [text("+0", 36, LOCKED_TEXT)]),
-        obj("Tick", rect((58, -104), (64, 64)), [image("dailybonus/tick")], active=False)])
+        obj("Tick", rect((66, -110), (54, 54)), [image("dailybonus/tick")], active=False)])
     cell = {"collectedCheckbox": path + "/Tick", "chekboxText": path + "/Caption", "currencyAmountText": path + "/Amount",
             "currencyBgImageLocked": path + "/BgLocked", "currencyBgImageActive": path + "/BgActive",
             "currencyBgImageCollected": path + "/BgCollected"}
@@ -129,16 +129,17 @@ def challenge_card(i, name, kind, number, band, root):
                 obj("Fill", rect((0, 0), (186, 26)), [dict(image("challenges/bar_fill"), imageType="Filled",
                                                          fillMethod="Horizontal", fillAmount=0)])]),
             obj("Reward", rect((0, -104), (206, 70)), children=[
-                obj("Fuel", rect((-54, 0), (62, 62)), [image("ui/fuel", aspect=True)], active=False),
-                obj("Coin", rect((-54, 0), (62, 62)), [image("ui/coin", aspect=True)], active=False),
-                obj("Spin", rect((-54, 0), (66, 66)), [image("race_windows/spin", aspect=True)], active=False),
-                obj("Amount", rect((28, 0), (120, 56)), [text("0", 36, GOLD, "MiddleLeft")])]),
+                obj("Fuel", rect((-62, 0), (62, 62)), [image("ui/fuel", aspect=True)], active=False),
+                obj("Coin", rect((-62, 0), (62, 62)), [image("ui/coin", aspect=True)], active=False),
+                obj("Spin", rect((-62, 0), (66, 66)), [image("race_windows/spin", aspect=True)], active=False),
+                obj("Amount", rect((40, 0), (128, 56)), [text("0", 36, GOLD, "MiddleLeft")])]),
             button("Go", "ui/button_blue", (0, -196), (196, 88), calls(path, "GoToLevel"), [
                 obj("GoLabel", FULL, children=go_label),
+                obj("GetFace", FULL, [image("ui/button_green", sliced=True)], active=False),
                 obj("GetLabel", FULL, [text("COLLECT", 30, INK)], active=False),
                 obj("DoneLabel", FULL, [text("COMPLETED", 24, CREAM)], active=False)], sliced=True,
                 extra=[{"type": "Animator", "controller": "challenges_button"}]),
-            obj("Dim", FULL, [image(None, "#0F1A33A8")], active=False),
+            obj("Dim", FULL, [image("challenges/card_" + band, "#0F1A33B0", sliced=True)], active=False),
             obj("Stamp", rect((0, 100), (170, 170)), [image("challenges/stamp")], active=False)])
     return card, path
 
@@ -186,15 +187,15 @@ def clips():
         "animations/challenges_card_done.json": {"length": 0.1, "curves": done + [
             curve("Dim", "alpha", [(0, 0.66), (0.1, 0.66)], "Linear")]},
         "animations/challenges_button_idle.json": {"length": 0.1, "curves": flags(
-            0.1, GoLabel=True, GetLabel=False, DoneLabel=False)},
+            0.1, GoLabel=True, GetFace=False, GetLabel=False, DoneLabel=False)},
         "animations/challenges_button_reward.json": {"length": 0.9, "wrapMode": "Loop", "curves": flags(
-            0.9, GoLabel=False, GetLabel=True, DoneLabel=False) + [
+            0.9, GoLabel=False, GetFace=True, GetLabel=True, DoneLabel=False) + [
             curve("", "scale", [(0, [1, 1]), (0.45, [1.1, 1.1]), (0.9, [1, 1])], "EaseInOut")]},
         "animations/challenges_button_completed.json": {"length": 0.4, "curves": flags(
-            0.4, GoLabel=False, GetLabel=False, DoneLabel=True) + [
+            0.4, GoLabel=False, GetFace=False, GetLabel=False, DoneLabel=True) + [
             curve("", "scale", [(0, [1.2, 1.2]), (0.4, [1, 1])])]},
         "animations/challenges_button_done.json": {"length": 0.1, "curves": flags(
-            0.1, GoLabel=False, GetLabel=False, DoneLabel=True)},
+            0.1, GoLabel=False, GetFace=False, GetLabel=False, DoneLabel=True)},
         "animators/challenges_card.json": {
             "parameters": [{"name": "get_reward", "type": "Trigger"}],
             "defaultState": "Challenges_idle",

@@ -11,6 +11,10 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
     ads/      test_banner, test_loading, test_inter, close (the mock ads of development builds)
     race_windows/  the race windows' pack pictures, result backdrop, necropolis boss, icons and
               the rocket-booster offer's picture
+    dailybonus/  the daily bonus window's day tiles, coin heaps, tick, ribbon and sunburst, and the
+              older panel's db_* cells and ticks
+    challenges/  the challenge cards, progress bar, mission discs, completed stamp and
+              the level map's two top-bar buttons
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard

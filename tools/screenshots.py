@@ -25,19 +25,23 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 
 # file, first scene, the device's language (a locale, as LANG gives it), frames to run, and what
 # the run starts from: "content", the content folder when the scene is a check scene of the tests'
-# fixtures; "saves", a folder of tests/fixtures/data (copied); "script", an input script of
-# tests/fixtures/input
+# fixtures; "saves", a folder of tests/fixtures/data (copied); "maker", a script of tests/fixtures/data
+# that writes the saves into the data folder it is given (for times relative to now); "script", an
+# input script of tests/fixtures/input
 SHOTS = [
-    ("menu-ja.png", "Locations", "ja_JP.UTF-8", 30, {}),
+    ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
     ("car-select.png", "CarSelect", "en_US.UTF-8", 40, {"saves": "garage-player"}),
     ("car-select-locked.png", "CarSelect", "en_US.UTF-8", 60,
      {"saves": "garage-player", "script": "car-select-locked.txt"}),
     ("garage.png", "CarSelect", "en_US.UTF-8", 134, {"saves": "garage-player", "script": "garage.txt"}),
+    ("daily-bonus.png", "Locations", "en_US.UTF-8", 40, {"maker": "challenge-player.py"}),
+    ("challenges.png", "ChallengesCheck", "en_US.UTF-8", 40,
+     {"content": "tests/fixtures/dailybonus", "maker": "challenge-player.py"}),
 ]
 
 
-def take(game, scene, locale, frames, out, content=None, saves=None, script=None):
+def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -46,6 +50,8 @@ def take(game, scene, locale, frames, out, content=None, saves=None, script=None
             shutil.copytree(os.path.join(FIXTURES, "data", saves), data)
         else:
             os.mkdir(data)
+        if maker:
+            subprocess.run(["/usr/bin/python3", os.path.join(FIXTURES, "data", maker), data], check=True)
         command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
                    "--window", "1280x720", "--screenshot", out]
         if content:

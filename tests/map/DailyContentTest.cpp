@@ -3,8 +3,13 @@
 // play.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "core/flow/GameManager.h"
+#include "engine/app/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "map/ChallengesController.h"
@@ -87,6 +92,39 @@ TEST_F(MapTest, TheChallengesPanelHasThreeDailyCardsAWeeklyAndAMonthlyOne) {
     EXPECT_NE(button->FindState("challenges_actionBtn_completed_on2"), nullptr);
     EXPECT_NE(card_->FindState("Challenges_completed_effect2"), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The README's headless run: a player due the third day of the streak collects it on the main menu,
+// closes the window and opens pack 1.
+TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndOpensPackOne) {
+  const auto saves = dataDir() / "challenge-player";
+  const std::string make = "/usr/bin/python3 " + (testing_support::FixturesDir() / "data" / "challenge-player.py").string() +
+                           " " + saves.string();
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  clock().Set(engine::SystemClock().NowLocal());  // the script writes its times relative to now
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  Reload();
+  const int coins = ProgressManager::game().currency;
+
+  std::string error;
+  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "challenge.txt").string(), error);
+  ASSERT_TRUE(script) << error;
+  engine::InputSystem::Of(world()).SetScript(&*script);
+  LoadScene("Locations");
+  RunFrames(static_cast<int>(script->lastFrame()) + 2);
+  engine::InputSystem::Of(world()).SetScript(nullptr);
+
+  EXPECT_TRUE(log().Contains("Added 250 coins to shop. Daily Bonus 3"));
+  EXPECT_EQ(ProgressManager::game().currency, coins + 250);
+  EXPECT_EQ(store().GetInt("daysRunning"), 4);
+  EXPECT_FALSE(world().FindObjectOfType<DailyBonusCanvasModel>(true)->canvas->activeSelf()) << "closed";
+  EXPECT_EQ(ProgressManager::levels().active_pack, 1);
+  EXPECT_TRUE(GameManager::instance().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!"));
+  EXPECT_EQ(ProgressManager::settings().weekChal.collectedCoins, 120) << "the weekly challenge as the script left it";
 }
 
 }  // namespace
