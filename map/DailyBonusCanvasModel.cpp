@@ -31,6 +31,18 @@ int DailyBonusCanvasModel::DayAmount(int day) {
   }
 }
 
+void DailyBonusCanvasModel::Grant(int amount, int day) {
+  try {
+    ProgressManager::Game game = ProgressManager::game();
+    game.currency += amount;
+    ProgressManager::SetGame(game);
+    engine::Log::Info("Added " + engine::Text::FormatInt(amount) + " coins to shop. Daily Bonus " +
+                      engine::Text::FormatInt(day));
+  } catch (const std::exception& e) {
+    engine::Log::Warning("Something wrong in Daily Bonus " + engine::Text::FormatInt(day) + ". " + e.what());
+  }
+}
+
 void DailyBonusCanvasModel::OnEnable() {
   Refresh();
   if (view) view->Show();
@@ -76,16 +88,7 @@ void DailyBonusCanvasModel::Collect() {
   // The button is dead while nothing is due; a call by other means pays nothing either.
   if (!DailyBonus::isAvailable()) return;
   const int day = DailyBonus::daysRunning();
-  const int amount = DayAmount(day);
-  try {
-    ProgressManager::Game game = ProgressManager::game();
-    game.currency += amount;
-    ProgressManager::SetGame(game);
-    engine::Log::Info("Added " + engine::Text::FormatInt(amount) + " coins to shop. Daily Bonus " +
-                      engine::Text::FormatInt(day));
-  } catch (const std::exception& e) {
-    engine::Log::Warning("Something wrong in Daily Bonus " + engine::Text::FormatInt(day) + ". " + e.what());
-  }
+  Grant(DayAmount(day), day);
   Audio::Play("shop_purchase");
   DailyBonus::Collect("");
   DailyBonus::AddNotifications("");

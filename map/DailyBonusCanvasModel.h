@@ -38,6 +38,8 @@ class DailyBonusCanvasModel final : public engine::Component {
   static std::string Countdown(double secondsLeft);
   /// The coins of a streak day (1 to 5) from the price settings; 0 for any other day.
   static int DayAmount(int day);
+  /// Adds a day's coins to the player and saves them, with the log line of a collection.
+  static void Grant(int amount, int day);
 
   void OnEnable() override;
   /// "Open" (a top-bar button), "Collect", "Close".

@@ -1,7 +1,6 @@
 #include "map/DailyBonusView.h"
 
 #include <cmath>
-#include <exception>
 
 #include "core/audio/Audio.h"
 #include "core/progress/ProgressManager.h"
@@ -151,15 +150,7 @@ void DailyBonusView::CollectDB() {
   // A streak day outside 1 to 5 (a save missing "daysRunning") pays nothing and marks no cell.
   const bool known = day >= 1 && day <= 5 && day <= static_cast<int>(coinsToAdd.size());
   const int amount = known ? coinsToAdd[day - 1] : 0;
-  try {
-    ProgressManager::Game game = ProgressManager::game();
-    game.currency += amount;
-    ProgressManager::SetGame(game);
-    engine::Log::Info("Added " + engine::Text::FormatInt(amount) + " coins to shop. Daily Bonus " +
-                      engine::Text::FormatInt(day));
-  } catch (const std::exception& e) {
-    engine::Log::Warning("Something wrong in Daily Bonus " + engine::Text::FormatInt(day) + ". " + e.what());
-  }
+  DailyBonusCanvasModel::Grant(amount, day);
   SetCollectInteractive(false);
   if (known) MarkCollected(day - 1);
   Audio::Play("shop_purchase");

@@ -25,7 +25,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from gen_map import CREAM, FULL, GOLD, INK, button, calls, image, obj, rect, text  # noqa: E402
+from gen_map import CREAM, FULL, GOLD, INK, button, calls, canvas, image, obj, rect, text  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -34,12 +34,6 @@ BACKDROP = "#05030CB8"
 LOCKED_TEXT = "#B8A8D8"
 ACTIVE_TEXT = "#FFFFFF"
 COLLECTED_TEXT = "#5A2A10"
-
-
-def root_canvas(name, order, components, children):
-    return obj(name, {}, [{"type": "Canvas", "sortingOrder": order},
-                          {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                           "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}] + components, children)
 
 
 def animation(clip, unscaled=True):
@@ -82,7 +76,7 @@ def daily_bonus_window():
         view["day%d" % day] = cell
     words = [("DAILY BONUS", window + "/Ribbon/Title"), ("COLLECT", window + "/Collect/Caption")]
     words += [("DAY *", window + "/Days/Day%d/Caption" % day) for day in range(1, 6)]
-    return root_canvas(root, 40, [
+    return canvas(root, 40, [
         {"type": "DailyBonusCanvasModel", "canvas": root, "view": window}, pairs(*words)], [
         obj("Backdrop", FULL, [image(None, BACKDROP, raycast=True), {"type": "Button", "onClick": calls(root, "Close")},
                                animation("dailybonus_fade")]),
@@ -155,7 +149,7 @@ def challenges_panel():
     for _, path in made:
         words += [("GO", path + "/Go/GoLabel/Text"), ("COLLECT", path + "/Go/GetLabel"),
                   ("COMPLETED", path + "/Go/DoneLabel")]
-    return root_canvas(root, 35, [controller, pairs(*words)], [
+    return canvas(root, 35, [controller, pairs(*words)], [
         obj("Backdrop", FULL, [image(None, BACKDROP, raycast=True)]),
         obj("Window", rect((0, -14), (1262, 652)), [image("ui/panel", sliced=True, raycast=True)], [
             obj("Ribbon", rect((0, 302), (560, 112)), [image("dailybonus/ribbon", sliced=True)],
