@@ -114,7 +114,10 @@ TEST_F(GarageScenesTest, TheScriptPicksTheFirstCarBuysAnEngineLevelAndStartsTheR
   if (log().Contains(race + " scene doesn't exists!")) {
     EXPECT_EQ(loaded.size(), 2u);
   } else {
-    EXPECT_EQ(loaded, (std::vector<std::string>{"CarSelect", "ShopNew 2", "Preloader", race}));
+    // (the race scene may bring additive scenes of its own after it)
+    ASSERT_GE(loaded.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(loaded.begin(), loaded.begin() + 4),
+              (std::vector<std::string>{"CarSelect", "ShopNew 2", "Preloader", race}));
   }
   // What the saves say, read afresh.
   engine::SettingsStore::Current().Save();
