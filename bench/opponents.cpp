@@ -103,7 +103,8 @@ void BM_RaceFrame8Opponents(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) race.RunFrame(1.0f / 60.0f);
     int simulated = 0;
-    for (SceneObject* car : race.FindObjectsWithTag("CarEnemy")) simulated += car->activeInHierarchy();
+    for (SceneObject* car : race.FindObjectsWithTag("CarEnemy"))  // the opponents' parts carry the tag too
+      if (car->GetComponent<Car2DAIController>()) simulated += car->activeInHierarchy();
     state.counters["opponents_simulated"] = simulated;
     double frameSeconds = 0;
     for (auto _ : state) {

@@ -311,7 +311,7 @@ def template(pack, model):
     spin_limit = round(values["top"] / rim * 180 / math.pi)
 
     def wheel(name, key):
-        return {"name": name, "layer": "Wheels", "position": at(key),
+        return {"name": name, "tag": "CarEnemy", "layer": "Wheels", "position": at(key),
                 "components": [{"type": "Rigidbody2D", "mass": 1},
                                {"type": "CircleCollider2D", "radius": car["wheel_r"],
                                 "sharedMaterial": {"friction": 0.8, "bounciness": 0.5}},
@@ -319,7 +319,7 @@ def template(pack, model):
                                sprite(col, stem + "wheel0.0", 4)]}
 
     children = [
-        {"name": "Hull", "layer": "Car", "components": [{"type": "PolygonCollider2D", "points": gc.hull_points(car)}]},
+        {"name": "Hull", "tag": "CarEnemy", "layer": "Car", "components": [{"type": "PolygonCollider2D", "points": gc.hull_points(car)}]},
         {"name": "Body0", "layer": "Car", "position": [at("body")[0], round(at("body")[1] + BODY_LIFT, 3), 0],
          "components": [sprite(col, stem + "body0.0", 10)]},
         wheel("RearWheel", "rear"),
@@ -421,6 +421,7 @@ def component_car():
     # No pilot figure: no controller here hides or throws one.
     car["children"] = [child for child in car["children"] if child["name"] != "Player"]
     for child in car["children"]:
+        child.pop("tag", None)  # not an opponent: no rocket or prop takes it for one
         if child["name"] == "Hull":
             child["components"].append({"type": "NEWCarComponentDamage"})
     return car

@@ -4,10 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "race/RaceManager.h"
+#include "race/terrain/ShadowPool.h"
 
 ENGINE_REGISTER_COMPONENT(Boosts);
 
-void Boosts::OnStart() {}
+void Boosts::OnStart() { ShadowPool::Add(transform(), kShadowSize); }
 
 void Boosts::OnTriggerBegin(engine::Collider2D& other) {
   if (other.object().CompareTag("CarMainChild")) Activate();

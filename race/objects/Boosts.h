@@ -23,12 +23,16 @@ class Boosts : public engine::Component {
  public:
   enum class enBoost : int32_t { Coin = 0, Health = 1, Nitro = 2, Rocket = 3 };
 
+  /// Every pick-up casts a ground shadow of this size.
+  static constexpr float kShadowSize = 0.75f;
+
   enBoost BoostType = enBoost::Coin;
   float Cost = 0;
 
   /// Switches the trigger off and, while the race runs, applies the pick-up.
   void Activate();
 
+  /// Asks the ground-shadow pool for its shadow.
   void OnStart() override;
   void OnTriggerBegin(engine::Collider2D& other) override;
 

@@ -7,12 +7,14 @@
 #include "race/objects/ObjectsActivator.h"
 #include "race/objects/props/PropContacts.h"
 #include "race/pools/GameRandom.h"
+#include "race/terrain/ShadowPool.h"
 
 ENGINE_REGISTER_COMPONENT(ObjectActor);
 ENGINE_REGISTER_COMPONENT(ObjectGroup);
 
 void ObjectActor::OnCreate() {
   _immortal = Health == 0;
+  if (ShadowSize > 0) ShadowPool::Add(transform(), ShadowSize);
 }
 
 void ObjectActor::OnContactBegin(const engine::Collision2D& collision) {

@@ -44,6 +44,7 @@ class ObjectActor : public engine::Component {
   Pool::Scraps scrap = Pool::Scraps::none;
   int32_t amountScraps = 8;
   Pool::Explosion explosion = Pool::Explosion::none;
+  /// Above 0: the object asks for a ground shadow of this size when it is made.
   float ShadowSize = 0;
   bool isMain = false;
 

@@ -218,35 +218,37 @@ void Pool::OnFrame() {
 void Pool::RocketChecker() {
   const float dt = engine::Time::deltaTime();
   for (size_t i = 0; i < rockets.size();) {
-    FlyingRocket& r = rockets[i];
-    Transform* rocket = r.transform.get();
-    if (!rocket || !rocket->object().activeSelf()) {
+    rocket = &rockets[i];
+    FlyingRocket& r = *rocket;
+    Transform* flying = r.transform.get();
+    if (!flying || !flying->object().activeSelf()) {
       rockets.erase(rockets.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     r.lifeTime -= dt;
     if (r.lifeTime <= 0) {
       Audio::Play("car_explosion");
-      Animate(Explosion::exp1, rocket->position());
+      Animate(Explosion::exp1, flying->position());
       rockets.erase(rockets.begin() + static_cast<std::ptrdiff_t>(i));
-      rocket->object().SetActive(false);
+      flying->object().SetActive(false);
       continue;
     }
     if (!r.transformTarget) r.transformTarget = CarLink::PlayerWeaponTarget();
     Transform* target = r.transformTarget.get();
-    Vector3 aim = target && target->object().activeInHierarchy() ? target->position() : rocket->position() + farPos;
-    vectorToTarget = aim - rocket->position();
+    Vector3 aim = target && target->object().activeInHierarchy() ? target->position() : flying->position() + farPos;
+    vectorToTarget = aim - flying->position();
     const float wanted = std::atan2(vectorToTarget.y, vectorToTarget.x) * 57.29578f;
     const float t = std::min(dt * r.angularSpeed, 1.0f);
     r.root += engine::Mathf::DeltaAngle(r.root, wanted) * std::max(t, 0.0f);
-    const Vector2 facing = rocket->right();
+    const Vector2 facing = flying->right();
     const float speedUp = 2 / std::max(r.lifeTime, kMinLifeForSpeed);
     r.pos = Vector3(facing * (r.speed * engine::Time::fixedDeltaTime() * speedUp), 0);
     // While time stands still nothing ages, so a puff per frame would pile up without end.
     if (dt > 0) {
-      if (SceneObject* puff = GetObject("effect3_2")) {
+      part = GetObject("effect3_2");
+      if (SceneObject* puff = part.get()) {
         smokeRand = {GameRandom::Range(-0.4f, 0.4f), GameRandom::Range(-0.4f, 0.4f), 0};
-        puff->transform().SetPosition(rocket->position() + smokeRand);
+        puff->transform().SetPosition(flying->position() + smokeRand);
         ResetPooledMotion(*puff);
         puff->SetActive(true);
         lst.emplace_back(&puff->transform());
@@ -254,6 +256,8 @@ void Pool::RocketChecker() {
     }
     ++i;
   }
+  // The list may move its entries: no rocket stays in work between frames.
+  rocket = nullptr;
 }
 
 engine::Routine Pool::RocketsUpdate() {

@@ -145,6 +145,9 @@ class Pool : public PoolBase {
   std::vector<FlyingRocket> rockets;
   std::vector<RocketSmoke> lst;
   engine::Vector3 vectorToTarget{};
+  /// The rocket and the smoke puff in work while the rockets are steered.
+  FlyingRocket* rocket = nullptr;
+  engine::Ref<engine::SceneObject> part;
   engine::Vector3 farPos{25, -5, 0};
   engine::Vector3 smokeRand{};
 

@@ -4,9 +4,11 @@
 #include "engine/render/Camera.h"
 #include "race/RaceManager.h"
 #include "tests/race/BareRace.h"
+#include "race/objects/Boosts.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/pools/ScrapCommonLogic.h"
+#include "race/terrain/ShadowPool.h"
 #include "tests/race/RaceObjectsFixture.h"
 
 using engine::SceneObject;
@@ -24,11 +26,12 @@ class ObjectActorTest : public RaceObjectsTest {
     race = testing_support::BareRace(world());
   }
 
-  ObjectActor& Crate(int health, bool crushCheck = true) {
+  ObjectActor& Crate(int health, bool crushCheck = true, float shadowSize = 0) {
     SceneObject& o = world().CreateObject("Crate");
     o.SetActive(false);  // the values are set before it is created, as a scene sets them
     auto* actor = o.AddComponent<ObjectActor>();
     actor->Health = health;
+    actor->ShadowSize = shadowSize;
     actor->isCrushCheck = crushCheck;
     actor->scrap = Pool::Scraps::w1_brick;
     o.AddComponent<engine::BoxCollider2D>();
@@ -111,6 +114,24 @@ TEST_F(ObjectActorTest, WithAnActivatorABrokenObjectGoesForGood) {
   RunFrames(3);
   EXPECT_FALSE(crate.object().activeSelf());
   EXPECT_TRUE(activator->activeTrans.empty());
+}
+
+// A level object with a shadow size asks the ground-shadow pool for a shadow of that size when it
+// is made; every pick-up asks for one of 0.75 before its first frame.
+TEST_F(ObjectActorTest, LevelObjectsAndPickUpsAskForTheirGroundShadows) {
+  EXPECT_EQ(Crate(30).GetComponent<Shadow>(), nullptr) << "size 0: none";
+  Shadow* crateShadow = Crate(30, true, 1.5f).GetComponent<Shadow>();
+  ASSERT_NE(crateShadow, nullptr);
+  EXPECT_FLOAT_EQ(crateShadow->size, 1.5f);
+
+  SceneObject& coin = world().CreateObject("Coin");
+  coin.AddComponent<Boosts>();
+  EXPECT_EQ(coin.GetComponent<Shadow>(), nullptr);
+  RunFrames(1);
+  Shadow* coinShadow = coin.GetComponent<Shadow>();
+  ASSERT_NE(coinShadow, nullptr);
+  EXPECT_FLOAT_EQ(coinShadow->size, 0.75f);
+  EXPECT_EQ(ShadowPool::instance().allObjects.size(), 2u) << "both registered with the pool";
 }
 
 }  // namespace
