@@ -5,6 +5,9 @@
                                           briefing, the rocket-booster offer
     content/animators/booster_window.json, result_mark.json, result_bonus.json, button_pulse.json
     content/animations/booster_window.json, result_mark.json, result_bonus.json, button_pulse.json
+    tests/fixtures/race-windows/scenes/RaceWindowsBooster.json, RaceWindowsPause.json,
+    RaceWindowsResult.json                check scenes that open one window over the test track
+                                          (the README's screenshots)
 
 The pictures come from tools/gen_sprites.py (collections race_windows, ui and the level map
 briefing's mission pictures). Texts hold their
@@ -105,7 +108,7 @@ def button(name, path, x, y, w, h, face, caption=None, icon=None, message=None, 
     if icon:
         kids.append(picture("Icon", icon, -w / 2 + 44, 2, 56, 56))
     if caption is not None:
-        kids.append(label("Label", rect(22 if icon else 0, 2, w - (88 if icon else 30), h - 16), caption,
+        kids.append(label("Label", rect(30 if icon else 0, 2, w - (96 if icon else 30), h - 16), caption,
                           caption_size, path=me))
     kids += children or []
     return node(name, rect(x, y, w, h), comps, kids, active)
@@ -196,7 +199,7 @@ def mark(name, path, x, sprite, key):
         {"type": "CanvasGroup"},
         {"type": "Animator", "controller": "result_mark", "updateMode": "UnscaledTime"},
     ], [
-        node("Text", rect(0, -86, 240, 40), [text(key, 24, GOLD), {"type": "Animator", "controller": "result_mark",
+        node("Text", rect(0, -86, 300, 40), [text(key, 22, GOLD), {"type": "Animator", "controller": "result_mark",
                                                                     "updateMode": "UnscaledTime"}]),
     ], active=False), me
 
@@ -204,7 +207,7 @@ def mark(name, path, x, sprite, key):
 def count_row(name, path, y, icon, key, caption, count, size=34, colour=CREAM):
     me = path + "/" + name
     LOCALIZED.append(me + "/" + caption)
-    return node(name, rect(-40, y, 560, 60), [image("ui/card", sliced=True)], [
+    return node(name, rect(-50, y, 560, 60), [image("ui/card", sliced=True)], [
         picture("Icon", icon, -244, 0, 48, 48),
         node(caption, rect(-40, 0, 300, 52), [text(key, 28, colour, align="MiddleLeft")]),
         node(count, rect(190, 0, 160, 52), [text("0", size, GOLD, align="MiddleRight")]),
@@ -213,8 +216,8 @@ def count_row(name, path, y, icon, key, caption, count, size=34, colour=CREAM):
 
 def result_window():
     path = NAME + "/ResultWindow"
-    cup, cup_path = mark("CupObj", path, -250, "ui/cup", "FIRST PLACE")
-    star, star_path = mark("StarObj", path, 250, "ui/star", "MISSION COMPLETE")
+    cup, cup_path = mark("CupObj", path, -220, "ui/cup", "FIRST PLACE")
+    star, star_path = mark("StarObj", path, 220, "ui/star", "MISSION COMPLETE")
     reward = path + "/Chalendg/Reward"
     bonus = path + "/Bonus/Slot/ResultVideoAd"
     window = node("ResultWindow", stretch(), children=[
@@ -290,12 +293,12 @@ def booster_offer():
             picture("Rockets", "race_windows/booster", 0, 92, 440, 220),
             label("Message", rect(0, -60, 600, 90), "WATCH A VIDEO AND START THE RACE WITH EXTRA ROCKETS!", 28, CREAM,
                   path=panel, wrap=True),
-            button("Watch", panel, 0, -162, 360, 100, "button_green", "WATCH VIDEO", "ui/video", message="Watch",
+            button("Watch", panel, 0, -148, 360, 100, "button_green", "WATCH VIDEO", "ui/video", message="Watch",
                    children=[node("Badge", rect(150, 40, 76, 44), [image("race_windows/badge_x3", aspect=True)])]),
             node("Close", rect(330, 236, 84, 84), [
                 image("ui/close", raycast=True),
                 {"type": "Button", "onClick": [{"target": NAME, "message": "Close"}]}]),
-            node("NoThanks", rect(0, -238, 300, 44), [
+            node("NoThanks", rect(0, -222, 300, 44), [
                 text("NO, THANKS", 26, "#C8D2F0"),
                 {"type": "Button", "onClick": [{"target": NAME, "message": "Close"}]}]),
         ]),
@@ -395,6 +398,16 @@ ANIMATORS = {
 }
 
 
+# The check scenes: one window each, over the test track, for the README's screenshots.
+CHECKS = {"RaceWindowsBooster": ("booster", 3, 7), "RaceWindowsPause": ("pause", 2, 4),
+          "RaceWindowsResult": ("result", 2, 4)}
+
+
+def check_scene(window, pack, level):
+    return {"objects": [{"name": "RaceWindowsCheck", "components": [
+        {"type": "RaceWindowsCheck", "open": window, "pack": pack, "level": level}]}]}
+
+
 def dump(data):
     return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
 
@@ -406,6 +419,9 @@ def main(argv):
         out.put_text(os.path.join(CONTENT, "animations", name + ".json"), dump(data))
     for name, data in sorted(ANIMATORS.items()):
         out.put_text(os.path.join(CONTENT, "animators", name + ".json"), dump(data))
+    for name, args in sorted(CHECKS.items()):
+        out.put_text(os.path.join(ROOT, "tests", "fixtures", "race-windows", "scenes", name + ".json"),
+                     dump(check_scene(*args)))
     code = out.finish()
     if not out.check and code == 0:
         print("wrote %s, %d clips, %d animators" % (NAME, len(ANIMATIONS), len(ANIMATORS)))

@@ -1897,7 +1897,7 @@ def rocket_body(c, cx, cy, length, angle):
 def booster_picture():
     """The offer's picture: the truck with a crate of rockets and three rockets flying off it."""
     c = Canvas(440, 220)
-    draw(c, ellipse(220, 120, 150, 90), hexc("ffd23c", 0.3), soft=24)
+    draw(c, circle(220, 118, 60), hexc("ffd23c", 0.3), soft=36)
     truck(c, 160, 146, 0.62, 0)
     draw(c, rbox(316, 166, 62, 38, 6), INK)
     draw(c, rbox(316, 164, 57, 33, 5), vgrad(hexc("7a9a4a"), hexc("3a5a2a"), 130, 198))

@@ -38,6 +38,9 @@ SHOTS = [
     ("daily-bonus.png", "Locations", "en_US.UTF-8", 40, {"maker": "challenge-player.py"}),
     ("challenges.png", "ChallengesCheck", "en_US.UTF-8", 40,
      {"content": "tests/fixtures/dailybonus", "maker": "challenge-player.py"}),
+    ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
+    ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
+    ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
 ]
 
 

@@ -633,27 +633,35 @@ void CanvasWindows::VideoAdClicked() {
   ResultVideoAd->interactable = false;
   engine::Ref<CanvasWindows> self = this;
   model->ShowVideoForCoins([self](bool paid) {
-    if (!self) return;
+    // Paid once: the button stays off until the bonus has been shown, and then goes. Otherwise it
+    // may be tried again.
+    if (!self || !self->ResultVideoAd || paid) return;
     self->bonusAsked_ = false;
-    if (!paid && self->ResultVideoAd) self->ResultVideoAd->interactable = true;
+    self->ResultVideoAd->interactable = true;
   });
 }
 
 void CanvasWindows::AddCoinsForVideo(int countToAdd) {
   engine::SettingsStore::Current().SetString(kResultLastVideoAd, engine::Clock::Now().Format(dateTimeFormat));
-  // Paid once: the button goes for the rest of this race.
-  SetActive(ResultVideoAd, false);
   if (!ResultVideoAd) return;
+  bonusAsked_ = true;
+  ResultVideoAd->interactable = false;
   engine::Transform* parent = ResultVideoAd->transform().parent();
   engine::Transform* holder = parent ? parent->parent() : nullptr;
   engine::Animator* animator = holder ? holder->object().GetComponent<engine::Animator>() : nullptr;
-  if (!animator) return;
+  if (!animator) {
+    // The coins are paid already; without the bonus animation they are just not counted up.
+    SetActive(ResultVideoAd, false);
+    return;
+  }
   animator->SetEnabled(true);
   auto* player = engine::legacy::WindowAnimation::Play(*animator, "VideoAd", engine::legacy::Direction::Forward);
   Audio::Play("fortune_win");
   engine::Ref<CanvasWindows> self = this;
   auto count = [self, countToAdd] {
-    if (self) self->StartRoutine(self->ICoinsAddVideo(countToAdd));
+    if (!self) return;
+    SetActive(self->ResultVideoAd, false);
+    self->StartRoutine(self->ICoinsAddVideo(countToAdd));
   };
   if (player) player->onFinished.Add(count, /*oneShot=*/true);
   else count();
