@@ -21,6 +21,7 @@ import os
 import sys
 
 import generated
+from ui_widgets import rect, stretch as fill
 
 ROOT = generated.ROOT
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -114,17 +115,6 @@ def keyed(node, found):
     for child in node.children:
         keyed(child, found)
     return found
-
-
-def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def fill():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
 def image(sprite=None, color=None, sliced=False, raycast=True, aspect=False):

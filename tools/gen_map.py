@@ -26,6 +26,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
+from ui_widgets import image  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -60,21 +61,6 @@ def obj(name, rect_=None, components=None, children=None, active=True):
     if children:
         o["children"] = children
     return o
-
-
-def image(sprite, color=None, sliced=False, raycast=False, aspect=False):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if sliced:
-        c["imageType"] = "Sliced"
-    if aspect:
-        c["preserveAspect"] = True
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
 
 
 def text(value, size, color=CREAM, align="MiddleCenter", bold=True):

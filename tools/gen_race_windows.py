@@ -22,6 +22,7 @@ import os
 import sys
 
 import generated
+from ui_widgets import image, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -38,17 +39,6 @@ LOCALIZED = []
 
 # ---------------------------------------------------------------- building blocks
 
-def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def stretch():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
 def node(name, r, components=None, children=None, active=True):
     n = {"name": name}
     if not active:
@@ -59,21 +49,6 @@ def node(name, r, components=None, children=None, active=True):
     if children:
         n["children"] = children
     return n
-
-
-def image(sprite=None, color=None, sliced=False, raycast=False, aspect=False):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if sliced:
-        c["imageType"] = "Sliced"
-    if aspect:
-        c["preserveAspect"] = True
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
 
 
 def text(value, size, color=WHITE, bold=True, align="MiddleCenter", wrap=False):

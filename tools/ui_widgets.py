@@ -1,0 +1,36 @@
+"""The widget pieces that the interface generators write into templates and scenes (standard
+library only): a rect transform, a full stretch, and an image component, as content JSON has them.
+
+    import ui_widgets
+    node = {"name": "Icon", "rect": ui_widgets.rect(-40, 0, 56, 56),
+            "components": [ui_widgets.image("ui/coin", aspect=True)]}
+"""
+
+
+def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
+    """A box of w × h at (x, y) from its anchor (the parent's centre by default)."""
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def stretch():
+    """The whole of the parent."""
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(sprite=None, color=None, sliced=False, raycast=False, aspect=False):
+    """An image that lets taps through unless `raycast`."""
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    if sliced:
+        c["imageType"] = "Sliced"
+    if aspect:
+        c["preserveAspect"] = True
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
