@@ -153,6 +153,366 @@ def locations_scene():
         {"template": "CanvasDailyBonus"})
 
 
+# ---------------------------------------------------------------- the level map
+
+MAP_ORDER = [1, 2, 3, 4, 6, 5]          # packs from the left end to the right end
+SECTION = 1280                          # one pack's stretch of the landscape
+CELL_STEP = 84                          # between two levels of a pack
+MAP_WIDTH = SECTION * len(MAP_ORDER)
+
+
+def section_x(pack):
+    """The centre of a pack's stretch, from the centre of the landscape."""
+    return -MAP_WIDTH / 2 + SECTION / 2 + SECTION * MAP_ORDER.index(pack)
+
+
+def cell_place(pack, level):
+    """Level 5 of a pack stands at the middle of its stretch, so [1, 5] and [5, 5] are the ends."""
+    return section_x(pack) + (level - 5) * CELL_STEP, (-95 if level % 2 else -205)
+
+
+def cell_face(level):
+    return "boss" if level == 9 else "arena" if level >= 10 else "open"
+
+
+def world_section(pack):
+    sky = "parallax/world_%d_4" % pack
+    far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
+    layers = [obj("Sky", FULL, [image(sky)])]
+    if pack == 5:
+        layers.append(obj("Planet", rect((330, 190), (230, 230)), [image("parallax/planet")]))
+    for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
+                                ("Near", "parallax/world_%d_1" % pack, 0.5)):
+        h = round(720 * share)
+        layers.append(obj(name, rect((0, -360 + h / 2), (SECTION, h)), [image(sprite)]))
+    layers.append(obj("Sign", rect((-380, 170), (380, 78)), [image("ui/header", sliced=True)],
+                      [obj("Name", FULL, [text(PACK_KEYS[pack - 1], 32)])]))
+    return obj("World%d" % pack, rect((section_x(pack), 0), (SECTION, 720)), children=layers)
+
+
+def level_cell(pack, level):
+    path = "Canvas/Scroll/Content/Cell_%d_%d" % (pack, level)
+    number = str(level)
+
+    def face(name, sprite, shown=True):
+        return obj(name, FULL, [image(sprite, raycast=True)],
+                   [obj("Number", rect((0, 4), (90, 60)), [text(number, 40, CREAM)])] if name != "Locked" else None,
+                   active=shown)
+
+    cell = obj("Cell_%d_%d" % (pack, level), rect(cell_place(pack, level), (100, 100)), [{
+        "type": "CellContainer", "packNumber": pack, "levelNumber": level,
+        "opened": path + "/Opened", "locked": path + "/Locked", "active": path + "/Active",
+        "complete": path + "/Complete", "star": path + "/Star", "cup": path + "/Cup", "avatarFB": path + "/Avatar"}], [
+        face("Locked", "map/cell_locked"),
+        face("Opened", "map/cell_" + cell_face(level), False),
+        face("Complete", "map/cell_complete", False),
+        obj("Star", rect((-30, -44), (42, 42)), [image("ui/star")], active=False),
+        obj("Cup", rect((30, -44), (42, 42)), [image("ui/cup")], active=False),
+        obj("Active", rect((0, 86), (70, 70)), [image("map/active"), {"type": "Animator", "controller": "map_active"}],
+            active=False),
+        # a friend's picture, for a social login the game does not have
+        obj("Avatar", rect((0, 64), (44, 44)), [{"type": "RawImage", "raycastTarget": False}], active=False)])
+    return cell
+
+
+def teaser(name, car, pack, x):
+    path = "Canvas/Scroll/Content/" + name
+    return obj(name, rect((section_x(pack) + x, 150), (250, 192)), children=[
+        obj("Locked", FULL, [image("map/teaser_%d_locked" % car)]),
+        obj("UnLocked", FULL, [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
+
+
+def cloud_layer(name, rate, clouds, alpha):
+    items = [obj("Cloud%d" % i, rect((x, y), (w, w * 0.36)), [image("map/cloud", "#FFFFFF%02X" % alpha)])
+             for i, (x, y, w) in enumerate(clouds)]
+    return obj(name, rect((0, 0), (1280, 720)),
+               [{"type": "LevelGalleryCloud", "dxyMovement": [rate, 0], "scrollContent": "Canvas/Scroll/Content"}], items)
+
+
+def levels_view_canvas_scene():
+    cells = [level_cell(p, l) for p in MAP_ORDER for l in range(1, 13)]
+    predator, predator_path = teaser("TeaserPredator", 1, 2, 420)
+    defender, defender_path = teaser("TeaserDefender", 4, 5, -420)
+    far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(14)]
+    near = [(-200 + i * 760, 200 + (i % 2) * 40, 420) for i in range(14)]
+    content = obj("Content", rect((0, 0), (MAP_WIDTH, 720)), [
+        {"type": "GalleryCanvasView",
+         "previewPredatorLocked": predator_path + "/Locked", "previewPredatorUnLocked": predator_path + "/UnLocked",
+         "previewDefenderLocked": defender_path + "/Locked", "previewDefenderUnLocked": defender_path + "/UnLocked"}],
+        [world_section(p) for p in MAP_ORDER] + [predator, defender] + cells)
+    texts = ["Canvas/Scroll/Content/World%d/Sign/Name" % p for p in MAP_ORDER]
+    return scene(canvas("Canvas", 0, [
+        {"type": "CanvasOnMainCamera"}, {"type": "interfacesLocalizator", "textsToLocalize": texts}], [
+        obj("Scroll", FULL, [image(None, "#00000000", raycast=True),
+                             {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
+                              "vertical": False, "movementType": "Clamped"}],
+            [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])]))
+
+
+def levels_scene():
+    return scene(camera(), canvas("Canvas", 100, [{"type": "LevelGalleryModel", "alpha": "Canvas/Cover"}], [
+        obj("Cover", FULL, [image(None, "#000000")])]))
+
+
+# ---------------------------------------------------------------- the map's windows
+
+W = "Canvas/"  # every path of the window layer starts at its canvas
+
+
+def dim(name="Dim"):
+    return obj(name, FULL, [image(None, "#0A0614B8", raycast=True)])
+
+
+def window(name, size, caption, children, active=False, extra=None):
+    """A modal window: the dim cover, a framed panel with a header caption."""
+    frame = obj("Frame", rect((0, -10), size), [image("ui/panel", sliced=True, raycast=True)],
+                [obj("Header", rect((0, size[1] / 2), (380, 84)), [image("ui/header", sliced=True)],
+                     [obj("Title", FULL, [text(caption, 36)])])] + children)
+    return obj(name, FULL, extra, [dim(), frame], active)
+
+
+def counter(name, pos, icon, value, anchor, plus=None):
+    kids = [obj("Back", FULL, [image("ui/card", "#FFFFFFE0", sliced=True)]),
+            obj("Icon", rect((-78, 0), (62, 62)), [image(icon)]),
+            label("Value", value, 30, (14, 0), (130, 48), GOLD)]
+    if plus:
+        kids.append(button("Plus", "ui/button_green", (100, 0), (50, 50), plus,
+                           [obj("Label", FULL, [text("+", 34, INK)])], sliced=True))
+    return obj(name, rect(pos, (210, 64), ((anchor, 0.5), (anchor, 0.5))), children=kids)
+
+
+def top_bar():
+    anchor_left, anchor_right = 0, 1
+    fuel = counter("Fuel", (-560, 0), "ui/fuel", "0", anchor_right, calls("Canvas", "btnShopClick2", "false"))
+    fuel["children"].append(obj("Infinity", rect((14, 0), (76, 50)), [image("ui/infinity")], active=False))
+    fortune = obj("Fortune", rect((-82, -6), (96, 96), ((1, 0.5), (1, 0.5))),
+                  [image(None, "#00000000", raycast=True), {"type": "Button"}], [
+                      obj("Art", FULL, children=[
+                          obj("glow", rect((0, 0), (150, 150)), [image("fortune/glow")], active=False),
+                          obj("Button", FULL, [image("map/btn_fortune"), {"type": "Animator", "controller": "map_pulse"}])]),
+                      obj("Timer", rect((0, -56), (150, 34)), [image("ui/card", "#0F1A33E8", sliced=True)],
+                          [obj("Text", FULL, [text("FREE", 22, CREAM)])])])
+    return obj("TopBar", rect((0, 0), (0, 116), ((0, 1), (1, 1)), (0.5, 1)), [image("map/topbar", sliced=True)], [
+        obj("Back", rect((66, 0), (88, 88), ((0, 0.5), (0, 0.5))),
+            [image("map/btn_back", raycast=True), {"type": "Button"}]),
+        counter("Cups", (250, 0), "ui/cup", "0/72", anchor_left),
+        counter("Stars", (480, 0), "ui/star", "0/72", anchor_left),
+        fuel,
+        counter("Coins", (-320, 0), "ui/coin", "0", anchor_right, calls("Canvas", "btnShopClick")),
+        fortune])
+
+
+def side_buttons():
+    return obj("Side", rect((0, 0), (0, 0), ((0, 0.5), (0, 0.5))), children=[
+        obj("Tournament", rect((72, 150), (104, 104)), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
+            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
+        obj("Global", rect((0, 0), (0, 0)), children=[
+            obj("Leaderboard", rect((72, 20), (92, 92)), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
+            obj("Achievements", rect((72, -88), (92, 92)),
+                [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
+        button("CarShop", "ui/button_orange", (110, -210), (190, 70), calls("Canvas", "btnCarShopClick"),
+               [obj("Label", FULL, [text("GARAGE", 28, INK)]),
+                obj("Upgrade", rect((86, 30), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                    [obj("Mark", FULL, [text("!", 26, CREAM)])], active=False)], sliced=True)])
+
+
+def video_buttons():
+    def video(name, icon, amount, arg, pos):
+        return button(name, "ui/button_green", pos, (250, 86), calls("Canvas", "ShowReclama", arg), [
+            obj("Video", rect((-88, 4), (62, 46)), [image("ui/video")]),
+            obj("Icon", rect((-22, 14), (40, 40)), [image(icon)]),
+            label("Amount", amount, 28, (36, 14), (90, 40), CREAM),
+            label("Caption", "WATCH VIDEO", 20, (20, -20), (170, 30), INK)], sliced=True)
+    return obj("Videos", rect((0, 0), (0, 0), ((0, 0), (0, 0))), children=[
+        video("VideoCoins", "ui/coin", "100", "true", (150, 60)),
+        obj("FuelVideo", rect((0, 0), (0, 0)), children=[video("VideoFuel", "ui/fuel", "10", "false", (420, 60))])])
+
+
+def tournament_list():
+    buttons = []
+    for i in range(12):
+        col, row = i % 4, i // 4
+        buttons.append(button("Level%d" % (i + 1), "ui/button_purple", (-228 + col * 152, 92 - row * 116), (124, 96),
+                              None, [obj("Label", FULL, [text(str(i + 1), 40, CREAM)])], sliced=True))
+    frame_kids = [obj("Grid", rect((0, -20), (640, 360)), children=buttons),
+                  obj("Exit", rect((366, 236), (84, 84)), [image("ui/close", raycast=True), {"type": "Button"}])]
+    return window("Turnires", (800, 520), "TOURNAMENT", frame_kids), \
+        [W + "Turnires/Frame/Grid/Level%d" % (i + 1) for i in range(12)]
+
+
+def small_windows():
+    opened = window("TurnireOpened", (640, 440), "TOURNAMENT", [
+        obj("Picture", rect((0, 60), (360, 190)), [image("locations/location_5")]),
+        label("Text", "THE TOURNAMENT IS OPEN!", 30, (0, -70), (560, 44)),
+        obj("Win", rect((0, -112), (560, 40)), children=[label("Text", "THE TOURNAMENT CAR IS YOURS!", 24, (0, 0),
+                                                               (560, 40), GOLD)], active=False),
+        button("Ok", "ui/button_green", (0, -190), (200, 76), None, [obj("Label", FULL, [text("OK", 34, INK)])],
+               sliced=True)])
+    no_cups = window("NoCups", (600, 360), "TOURNAMENT", [
+        obj("Cup", rect((0, 60), (110, 110)), [image("ui/cup")]),
+        label("Text", "YOU NEED * MORE CUPS", 30, (0, -40), (540, 44)),
+        button("Ok", "ui/button_green", (0, -130), (200, 76), calls("Canvas", "CloseNoCups"),
+               [obj("Label", FULL, [text("OK", 34, INK)])], sliced=True)])
+    return opened, no_cups
+
+
+def social_panels():
+    """The social login's panels: plain objects, switched only by the settings window and the cheats."""
+    def panel(name, children=None):
+        return obj(name, rect((0, 0), (10, 10)), children=children, active=False)
+    reward = obj("Reward", rect((0, 0), (10, 10)), children=[label("Text", "", 24)], active=False)
+    beat = panel("fb_beatFriend", [
+        obj("Frame_me", rect((-120, 0), (10, 10)), children=[obj("Avatar_me", rect((0, 0), (64, 64)), [{"type": "RawImage"}])]),
+        obj("Frame_friend", rect((120, 0), (10, 10)),
+            children=[obj("avatar_friend", rect((0, 0), (64, 64)), [{"type": "RawImage"}])]),
+        label("level_me", "", 24, (-120, -60)), label("level_friend", "", 24, (120, -60))])
+    return obj("Social", FULL, children=[panel("fb_LoginPanel", [reward]), panel("fb_btnLogin"), panel("fb_btnLoginReward"),
+                                          beat, panel("fb_ConnectionFailed"), panel("fb_ConnectionSuccess"),
+                                          panel("fbNewObj"), panel("fbNewObjConnected"), panel("loadingObj")])
+
+
+MISSION_SPRITES = ["coins", "flips", "kills", "place", "time", "ram", "obstacles"]
+
+
+def briefing():
+    b = W + "Briefing/Frame/"
+
+    def missions(name, suffix, bosses):
+        kids = [obj(m.capitalize(), FULL, [image("briefing/%s%s" % (m, suffix))], active=False) for m in MISSION_SPRITES]
+        kids += [obj("Boss%d" % (i + 1), FULL, [image("briefing/boss_%d" % bosses[i])], active=False)
+                 for i in range(len(bosses))]
+        images = {m.capitalize(): b + "Mission/%s/%s" % (name, m.capitalize()) for m in MISSION_SPRITES}
+        images["Boss"] = [b + "Mission/%s/Boss%d" % (name, i + 1) for i in range(len(bosses))]
+        return obj(name, FULL, children=kids), images
+
+    set14, images14 = missions("Set1_4", "", [1, 2, 3, 4, 5, 6])
+    set55, images55 = missions("Set5_5", "_5", [1, 2, 3, 4, 5])
+
+    def line(name, icon, y, anim):
+        return obj(name, rect((210, y), (520, 90)), [{"type": "CanvasGroup"}], [
+            obj("Icon", rect((-212, 0), (76, 76)), [image(icon), {"type": "Animator", "controller": anim}]),
+            obj("Text", rect((44, 0), (420, 80)), [text("", 28, CREAM, "MiddleLeft"),
+                                                     {"type": "Animator", "controller": "briefing_text"}])])
+
+    frame = obj("Frame", rect((0, -22), (1000, 580)), [image("ui/panel", sliced=True, raycast=True)], [
+        obj("Header", rect((0, 290), (380, 84)), [image("ui/header", sliced=True)], [obj("Title", FULL, [text("GOALS", 38)])]),
+        obj("Close", rect((470, 262), (84, 84)), [image("ui/close", raycast=True), {"type": "Button", "onClick":
+                                                                                  calls("Canvas", "CloseToDoList")}]),
+        obj("Location", rect((-230, 112), (400, 212)),
+            children=[obj("L%d" % k, FULL, [image("locations/location_%d" % k)], active=False) for k in range(1, 7)]),
+        obj("Mission", rect((140, 150), (150, 150)), children=[set14, set55]),
+        line("Cup", "ui/cup", 40, "map_pulse"),
+        line("Star", "ui/star", -56, "map_pulse"),
+        obj("Stand", rect((-230, -150), (380, 120)), [image("ui/card", "#0F1A33C0", sliced=True)]),
+        obj("CarSpawn", rect((-230, -138), (10, 10))),
+        obj("OverCar", rect((-230, -110), (360, 170)), [image(None, "#00000000", raycast=True), {"type": "Button"}]),
+        button("CarShop", "ui/button_orange", (110, -200), (230, 84), calls("Canvas", "ToDoCarShop", "false"),
+               [obj("Label", FULL, [text("SHOP", 30, INK)]),
+                obj("Upgrade", rect((104, 34), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                    [obj("Mark", FULL, [text("!", 26, CREAM)])])], sliced=True,
+               extra=[{"type": "Animator", "controller": "map_pulse"}]),
+        button("Garage", "ui/button_orange", (110, -200), (230, 84), calls("Canvas", "ToDoCarShop", "true"),
+               [obj("Label", FULL, [text("GARAGE", 30, INK)]),
+                obj("Upgrade", rect((104, 34), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                    [obj("Mark", FULL, [text("!", 26, CREAM)])])], sliced=True, active=False,
+               extra=[{"type": "Animator", "controller": "map_pulse"}]),
+        button("Race", "ui/button_green", (350, -200), (230, 84), calls("Canvas", "ToDoLoadLevel"),
+               [obj("Label", FULL, [text("RACE", 34, INK)])], sliced=True),
+        button("RaceVideo", "ui/button_green", (350, -200), (230, 84), calls("Canvas", "ToDoLoadLevel"),
+               [obj("Video", rect((-70, 0), (62, 46)), [image("ui/video")]),
+                obj("Label", rect((30, 0), (130, 60)), [text("RACE", 34, INK)])], sliced=True, active=False)])
+    fields = {
+        "ToDoAnimator": W + "Briefing", "ToDoCaptionText": b + "Header/Title", "Localizator": "Canvas",
+        "Cup": b + "Cup", "Star": b + "Star", "CupAnim": b + "Cup/Icon", "CupTextAnim": b + "Cup/Text",
+        "StarAnim": b + "Star/Icon", "StarTextAnim": b + "Star/Text", "CupText": b + "Cup/Text", "StarText": b + "Star/Text",
+        "missionImages1_4": images14, "missionImages5_5": images55,
+        "locationimages": [b + "Location/L%d" % k for k in range(1, 7)],
+        "toDoCars": [], "todoSpawnPoint": b + "CarSpawn", "toDoCarScales": [66, 66, 60, 60, 62],
+        "btnToDoRace": b + "Race", "btnToDoRaceADS": b + "RaceVideo", "btnToDoCarShop": b + "CarShop",
+        "btnToDoGarage": b + "Garage", "btnToDoOverCar": b + "OverCar",
+        "btnCarShopColorNoUpgrades": "#FFFFFF", "btnCarShopColorUpgradesAvailable": "#FFE27A",
+        "btnRaceColorNoUpgrades": "#FFFFFF", "btnRaceColorUpgradesAvailable": "#DDF5D0",
+        "ToDoUpgradeAvailable": b + "CarShop/Upgrade", "ToDoUpgradeAvailable2": b + "Garage/Upgrade"}
+    return obj("Briefing", FULL, [{"type": "Animator", "controller": "briefing_window", "updateMode": "UnscaledTime"}],
+               [dim(), frame], active=False), fields
+
+
+def levels_windows_scene():
+    turnires, turnire_buttons = tournament_list()
+    opened, no_cups = small_windows()
+    todo, todo_fields = briefing()
+    t = W + "TopBar/"
+    view = {"type": "GalleryCanvasViewWindows",
+            "txtFuel": t + "Fuel/Value", "txtCoins": t + "Coins/Value", "fuelInfinity": t + "Fuel/Infinity",
+            "cupsCountText": t + "Cups/Value", "starsCountText": t + "Stars/Value", "BackButton": t + "Back",
+            "animatorCarShopUpgAvailable": W + "Side/CarShop/Upgrade", "btnFortune": t + "Fortune",
+            "fortuneTimer": t + "Fortune/Timer/Text", "globalBtn": W + "Side/Global",
+            "btnLeaderboard": W + "Side/Global/Leaderboard", "btnAchievements": W + "Side/Global/Achievements",
+            "TurniresPanel": W + "Turnires", "TurnireButton": W + "Side/Tournament",
+            "TurnireExitButton": W + "Turnires/Frame/Exit", "TurnireLVLButtons": turnire_buttons,
+            "TurnireOpenedWindow": W + "TurnireOpened", "TurnireWinWindow": W + "TurnireOpened/Frame/Win",
+            "NoCupsPanel": W + "NoCups", "NoCupsText": W + "NoCups/Frame/Text",
+            "CloseNoCupsButton": W + "TurnireOpened/Frame/Ok"}
+    social = W + "Social/"
+    for name in ("fb_LoginPanel", "fb_btnLogin", "fb_btnLoginReward", "fb_beatFriend", "fb_ConnectionFailed",
+                 "fb_ConnectionSuccess", "fbNewObj", "fbNewObjConnected", "loadingObj"):
+        view[name] = social + name
+    view["fb_rewardText"] = social + "fb_LoginPanel/Reward/Text"
+    view.update(todo_fields)
+    videos = W + "Videos/"
+    video = {"type": "ForMapBtnVideo",
+             "_objNextVideoCoin": videos + "VideoCoins/Amount", "_textNextVideoCoin": videos + "VideoCoins/Caption",
+             "isInf": videos + "FuelVideo", "_objNextVideoFuel": videos + "FuelVideo/VideoFuel/Amount",
+             "_textNextVideoFuel": videos + "FuelVideo/VideoFuel/Caption",
+             "_btnFirstVideoFuel": videos + "FuelVideo/VideoFuel", "_btnFirstVideoCoin": videos + "VideoCoins"}
+    texts = [W + p for p in ("Side/Tournament/Label", "Side/CarShop/Label", "Turnires/Frame/Header/Title",
+                             "TurnireOpened/Frame/Header/Title", "TurnireOpened/Frame/Text", "TurnireOpened/Frame/Win/Text",
+                             "TurnireOpened/Frame/Ok/Label", "NoCups/Frame/Header/Title", "NoCups/Frame/Text",
+                             "NoCups/Frame/Ok/Label", "Briefing/Frame/CarShop/Label", "Briefing/Frame/Garage/Label",
+                             "Briefing/Frame/Race/Label", "Briefing/Frame/RaceVideo/Label")]
+    return scene(canvas("Canvas", 10, [view, video, {"type": "CanvasOnMainCamera"},
+                                       {"type": "interfacesLocalizator", "textsToLocalize": texts}],
+                        [top_bar(), side_buttons(), video_buttons(), turnires, opened, no_cups, social_panels(), todo]))
+
+
+# ---------------------------------------------------------------- the rate-us window
+
+def rate_us_template():
+    stars = []
+    for i in range(5):
+        stars.append(obj("Star%d" % (i + 1), rect((-240 + i * 120, 30), (104, 104)),
+                         [image("map/rate_star_off", raycast=True),
+                          {"type": "Toggle", "isOn": False, "graphic": "CanvasRateUs/Frame/Stars/Star%d/On" % (i + 1)},
+                          {"type": "RateUsPointers"}],
+                         [obj("On", FULL, [image("map/rate_star_on")])]))
+    frame = obj("Frame", rect((0, -10), (760, 480)), [image("ui/panel", sliced=True, raycast=True)], [
+        obj("Header", rect((0, 240), (380, 84)), [image("ui/header", sliced=True)], [obj("Title", FULL, [text("RATE US", 36)])]),
+        label("Question", "DO YOU LIKE GRAVELRUSH?", 30, (0, 140), (680, 48)),
+        obj("Stars", rect((0, 0), (700, 120)), children=stars),
+        button("Rate", "ui/button_green", (0, -100), (260, 84), calls("CanvasRateUs", "RateYes"), [
+            obj("Art", FULL, children=[obj("Label", FULL, [text("RATE", 34, INK)]),
+                                       obj("Trans", FULL, [image("ui/button_green", "#2A2436", sliced=True)])])], sliced=True),
+        button("Later", "ui/button_blue", (-150, -190), (240, 70), calls("CanvasRateUs", "RateLater"),
+               [obj("Label", FULL, [text("LATER", 28, INK)])], sliced=True),
+        button("No", "ui/button_red", (150, -190), (240, 70), calls("CanvasRateUs", "RateNo"),
+               [obj("Label", FULL, [text("NO, THANKS", 26, INK)])], sliced=True),
+        obj("Close", rect((356, 216), (84, 84)), [image("ui/close", raycast=True),
+                                                  {"type": "Button", "onClick": calls("CanvasRateUs", "Close")}])])
+    # the answers also close the window
+    for b in frame["children"]:
+        if b["name"] in ("Rate", "Later", "No"):
+            b["components"][1]["onClick"].append({"target": "CanvasRateUs", "message": "Close"})
+    texts = ["CanvasRateUs/Frame/Header/Title", "CanvasRateUs/Frame/Question", "CanvasRateUs/Frame/Rate/Art/Label",
+             "CanvasRateUs/Frame/Later/Label", "CanvasRateUs/Frame/No/Label"]
+    return {"name": "CanvasRateUs", "rect": {}, "components": [
+        {"type": "Canvas", "sortingOrder": 60},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+         "matchWidthOrHeight": 1},
+        {"type": "RateUsDoubleWindow", "btnRate": "CanvasRateUs/Frame/Rate",
+         "stars": ["CanvasRateUs/Frame/Stars/Star%d" % (i + 1) for i in range(5)]},
+        {"type": "interfacesLocalizator", "textsToLocalize": texts}], "children": [dim(), frame]}
+
+
 # ---------------------------------------------------------------- clips and state machines
 
 def clips():
@@ -170,6 +530,30 @@ def clips():
             "curves": [{"path": "", "property": "scale", "ease": "EaseInOut",
                         "keys": [{"time": 0, "value": [1, 1]}, {"time": 0.8, "value": [1.06, 1.06]},
                                  {"time": 1.6, "value": [1, 1]}]}]},
+        "animations/map_active_bounce.json": {
+            "length": 0.8, "wrapMode": "Loop",
+            "curves": [{"path": "", "property": "position", "ease": "EaseInOut",
+                        "keys": [{"time": 0, "value": [0, 86, 0]}, {"time": 0.4, "value": [0, 100, 0]},
+                                 {"time": 0.8, "value": [0, 86, 0]}]}]},
+        "animators/map_active.json": {"states": [{"name": "Bounce", "clip": "map_active_bounce"}]},
+        "animations/map_pulse.json": {
+            "length": 1.0, "wrapMode": "Loop",
+            "curves": [{"path": "", "property": "scale", "ease": "EaseInOut",
+                        "keys": [{"time": 0, "value": [1, 1]}, {"time": 0.5, "value": [1.12, 1.12]},
+                                 {"time": 1.0, "value": [1, 1]}]}]},
+        "animators/map_pulse.json": {"states": [{"name": "Pulse", "clip": "map_pulse"}]},
+        "animations/briefing_text.json": {
+            "length": 1.2, "wrapMode": "Loop",
+            "curves": [{"path": "", "property": "alpha", "ease": "EaseInOut",
+                        "keys": [{"time": 0, "value": 1}, {"time": 0.6, "value": 0.75}, {"time": 1.2, "value": 1}]}]},
+        "animators/briefing_text.json": {"states": [{"name": "Glow", "clip": "briefing_text"}]},
+        "animations/NewBriefingWindow.json": {
+            "length": 0.3,
+            "curves": [{"path": "Dim", "property": "alpha", "ease": "EaseOut",
+                        "keys": [{"time": 0, "value": 0}, {"time": 0.2, "value": 1}]},
+                       {"path": "Frame", "property": "scale", "ease": "EaseOut",
+                        "keys": [{"time": 0, "value": [0.7, 0.7]}, {"time": 0.3, "value": [1, 1]}]}]},
+        "animators/briefing_window.json": {"states": [{"name": "NewBriefingWindow", "clip": "NewBriefingWindow"}]},
         "animators/location_completed.json": {
             "parameters": [{"name": "isShowed", "type": "Trigger"}, {"name": "Compleated", "type": "Bool"}],
             "defaultState": "Hidden",
@@ -185,7 +569,10 @@ def clips():
 # ---------------------------------------------------------------- output
 
 def outputs():
-    files = {"scenes/Locations.json": locations_scene()}
+    files = {"scenes/Locations.json": locations_scene(), "scenes/Levels.json": levels_scene(),
+             "scenes/LevelsViewCanvas.json": levels_view_canvas_scene(),
+             "scenes/LevelsViewCanvasWindows.json": levels_windows_scene(),
+             "templates/CanvasRateUs.json": rate_us_template()}
     files.update(clips())
     return files
 

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -20,11 +21,15 @@ float UiText::preferredHeight() const {
 void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
   const RectTransform* rect = rectTransform();
   if (!rect || text.empty()) return;
-  UiDrawItem item = state.Item(UiDrawItem::Kind::Text, object(), rect->GetWorldCorners(), drawnColor());
+  const std::array<Vector3, 4> corners = rect->GetWorldCorners();
+  UiDrawItem item = state.Item(UiDrawItem::Kind::Text, object(), corners, drawnColor());
   item.text = text;
   item.font = font;
-  // The font size is in canvas units; the screen sees it scaled with the canvas.
+  // The font size is in canvas units; the screen sees it scaled with the canvas. A camera's canvas
+  // lies in world units, so there the scale is the screen's height of the box over its own.
   float scale = rect->lossyScale().y;
+  if (state.canvas && !state.canvas->drawsAsOverlay() && rect->rect().height > 0)
+    scale = (state.ToScreen(corners[1]) - state.ToScreen(corners[0])).Length() / rect->rect().height;
   item.fontSize = static_cast<int>(fontSize * (scale > 0 ? scale : 1) + 0.5f);
   item.fontStyle = fontStyle;
   item.alignment = alignment;
