@@ -185,7 +185,7 @@ def world_section(pack):
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
         layers.append(obj(name, rect((0, -360 + h / 2), (SECTION, h)), [image(sprite)]))
-    layers.append(obj("Sign", rect((-380, 170), (380, 78)), [image("ui/header", sliced=True)],
+    layers.append(obj("Sign", rect((-250, 190), (380, 78)), [image("ui/header", sliced=True)],
                       [obj("Name", FULL, [text(PACK_KEYS[pack - 1], 32)])]))
     return obj("World%d" % pack, rect((section_x(pack), 0), (SECTION, 720)), children=layers)
 
