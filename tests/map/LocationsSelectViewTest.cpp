@@ -23,10 +23,6 @@ class LocationsTest : public map_testing::MapTest {
     return t ? t->text : "(none)";
   }
   engine::SceneObject* Completed(int card) { return At("Canvas/Cards/Card" + std::to_string(card) + "/Completed"); }
-  /// The scene was asked for (the loading screen waits for it, or it is not in the content yet).
-  bool Asked(const std::string& scene) {
-    return GameManager::instance().nextScene() == scene || log().Contains(scene + " scene doesn't exists!");
-  }
   static void WinAll(int pack, int stars, int cups) {
     for (int l = 1; l <= 12; ++l) Win(pack, l, l <= stars, l <= cups);
   }

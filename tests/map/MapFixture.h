@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
 #include "core/settings/ConfigFormap.h"
 #include "core/settings/PriceConfig.h"
@@ -54,6 +55,11 @@ class MapTest : public screens_testing::ScreensTest {
   T* At(const std::string& path) {
     engine::SceneObject* object = At(path);
     return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  /// The scene was asked for (the loading screen waits for it, or it is not in the content yet).
+  bool Asked(const std::string& scene) {
+    return GameManager::instance().nextScene() == scene || log().Contains(scene + " scene doesn't exists!");
   }
 
   bool videoEarned = true;
