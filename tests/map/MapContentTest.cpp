@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/lang/interfacesLocalizator.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "map/CanvasOnMainCamera.h"
+#include "map/CellContainer.h"
+#include "map/ForMapBtnVideo.h"
+#include "map/GalleryCanvasView.h"
+#include "map/GalleryCanvasViewWindows.h"
+#include "map/LevelGalleryCloud.h"
+#include "map/LevelGalleryModel.h"
 #include "map/LocationsSelectView.h"
+#include "map/RateUsDoubleWindow.h"
 #include "tests/map/MapFixture.h"
 
 namespace {
@@ -28,6 +39,13 @@ Placed Holds(std::string name) {
 TEST_F(MapTest, EachSceneOfTheMapHoldsItsComponents) {
   const std::vector<std::pair<std::string, std::vector<Placed>>> scenes = {
       {"Locations", {Holds<LocationsSelectView>("LocationsSelectView"), Holds<interfacesLocalizator>("interfacesLocalizator")}},
+      {"Levels", {Holds<LevelGalleryModel>("LevelGalleryModel")}},
+      {"LevelsViewCanvas",
+       {Holds<GalleryCanvasView>("GalleryCanvasView"), Holds<CellContainer>("CellContainer"),
+        Holds<LevelGalleryCloud>("LevelGalleryCloud"), Holds<CanvasOnMainCamera>("CanvasOnMainCamera")}},
+      {"LevelsViewCanvasWindows",
+       {Holds<GalleryCanvasViewWindows>("GalleryCanvasViewWindows"), Holds<ForMapBtnVideo>("ForMapBtnVideo"),
+        Holds<interfacesLocalizator>("interfacesLocalizator"), Holds<CanvasOnMainCamera>("CanvasOnMainCamera")}},
   };
   for (const auto& [scene, components] : scenes) {
     ResetWorld();
@@ -53,6 +71,58 @@ TEST_F(MapTest, TheMenuHasSixCardsInPackOrderWithEveryWidget) {
     EXPECT_NE(controller->FindParameter("isShowed"), nullptr);
     EXPECT_NE(controller->FindParameter("Compleated"), nullptr);
   }
+}
+
+TEST_F(MapTest, TheGridHoldsOneCellPerLevelWithPackOneLevelFiveLeftOfPackFiveLevelFive) {
+  LoadScene("LevelsViewCanvas");
+  std::set<std::pair<int, int>> seen;
+  for (CellContainer* cell : world().FindObjectsOfType<CellContainer>(true)) {
+    EXPECT_TRUE(cell->Pack() >= 1 && cell->Pack() <= 6 && cell->Level() >= 1 && cell->Level() <= 12);
+    EXPECT_TRUE(seen.insert({cell->Pack(), cell->Level()}).second) << cell->object().name();
+    EXPECT_TRUE(cell->opened && cell->locked && cell->active && cell->complete && cell->star && cell->cup);
+  }
+  EXPECT_EQ(seen.size(), 72u);
+  auto* view = world().FindObjectOfType<GalleryCanvasView>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->previewPredatorLocked && view->previewPredatorUnLocked && view->previewDefenderLocked &&
+              view->previewDefenderUnLocked);
+  EXPECT_NE(view->previewPredatorUnLocked->GetComponent<engine::Button>(), nullptr);
+}
+
+TEST_F(MapTest, TheWindowLayerHoldsEveryWidgetItsRulesNeed) {
+  LoadScene("LevelsViewCanvasWindows");
+  auto* layer = world().FindObjectOfType<GalleryCanvasViewWindows>(true);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->txtFuel && layer->txtCoins && layer->fuelInfinity && layer->cupsCountText && layer->starsCountText &&
+              layer->BackButton && layer->animatorCarShopUpgAvailable && layer->btnFortune && layer->fortuneTimer &&
+              layer->globalBtn && layer->TurniresPanel && layer->TurnireButton && layer->TurnireExitButton &&
+              layer->TurnireOpenedWindow && layer->TurnireWinWindow && layer->NoCupsPanel && layer->NoCupsText &&
+              layer->CloseNoCupsButton && layer->fb_beatFriend && layer->fbNewObj);
+  EXPECT_EQ(layer->TurnireLVLButtons.size(), 12u);
+  EXPECT_NE(layer->btnFortune->transform().Find("Art/Button"), nullptr);
+  EXPECT_NE(layer->btnFortune->transform().Find("Art/glow"), nullptr);
+  // The briefing: both mission sets, five boss pictures for the tournament, its window animation.
+  for (const auto* set : {&layer->missionImages1_4, &layer->missionImages5_5})
+    EXPECT_TRUE(set->Coins && set->Flips && set->Kills && set->Place && set->Time && set->Ram && set->Obstacles);
+  EXPECT_EQ(layer->missionImages5_5.Boss.size(), 5u);
+  EXPECT_EQ(layer->missionImages1_4.Boss.size(), 6u);
+  EXPECT_EQ(layer->locationimages.size(), 6u);
+  EXPECT_TRUE(layer->ToDoAnimator && layer->todoSpawnPoint && layer->Localizator && layer->Cup && layer->Star &&
+              layer->btnToDoRace && layer->btnToDoRaceADS && layer->btnToDoCarShop && layer->btnToDoGarage);
+  auto briefing = engine::AnimatorController::Load(layer->ToDoAnimator->controller);
+  ASSERT_NE(briefing, nullptr);
+  EXPECT_NE(briefing->FindState(GalleryCanvasViewWindows::kBriefingAnimation), nullptr);
+}
+
+TEST_F(MapTest, TheRateUsTemplateHasFiveStarsAndTheRateButtonsOverlay) {
+  engine::SceneObject* window = world().Instantiate(RateUsDoubleWindow::kTemplate);
+  ASSERT_NE(window, nullptr);
+  auto* rate = window->GetComponent<RateUsDoubleWindow>();
+  ASSERT_NE(rate, nullptr);
+  ASSERT_EQ(rate->stars.size(), 5u);
+  for (const auto& star : rate->stars) EXPECT_NE(star->object().GetComponent<engine::Toggle>(), nullptr);
+  ASSERT_TRUE(rate->btnRate);
+  EXPECT_NE(rate->btnRate->transform().Find("Art/Trans"), nullptr);
 }
 
 }  // namespace
