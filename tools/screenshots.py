@@ -7,9 +7,13 @@ scene, in a language, and writes its last frame to docs/screenshots/.
     /usr/bin/python3 tools/screenshots.py --check    # reports pictures that no longer match; exit 1
 
 --game PATH runs another build of the game (default build/release/gravelrush).
+
+A shot may also start in a scene made for it ("over"): the objects of a scene of the content with a
+template laid over them (the rate-us window over the map), in a copy of the content.
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -27,7 +31,7 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # the run starts from: "content", the content folder when the scene is a check scene of the tests'
 # fixtures; "saves", a folder of tests/fixtures/data (copied); "maker", a script of tests/fixtures/data
 # that writes the saves into the data folder it is given (for times relative to now); "script", an
-# input script of tests/fixtures/input
+# input script of tests/fixtures/input; "over", a template laid over the scene
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -41,10 +45,27 @@ SHOTS = [
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
+    ("locations.png", "Locations", "en_US.UTF-8", 30, {"saves": "map-player"}),
+    ("levels.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player"}),
+    ("briefing.png", "Levels", "en_US.UTF-8", 170, {"saves": "map-player", "script": "map-briefing.txt"}),
+    ("tournament-opened.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-tournament"}),
+    ("rate-us.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player", "over": "CanvasRateUs"}),
 ]
 
 
-def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None):
+def scene_with(content, scene, template):
+    """A copy of the content with a scene "<scene>With<template>": the scene's objects and the template."""
+    shutil.copytree(os.path.join(ROOT, "content"), content)
+    with open(os.path.join(content, "scenes", scene + ".json"), encoding="utf-8") as f:
+        data = json.load(f)
+    data["objects"].append({"name": template, "template": template})
+    name = scene + "With" + template
+    with open(os.path.join(content, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(data, f)
+    return name
+
+
+def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -55,6 +76,9 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
             os.mkdir(data)
         if maker:
             subprocess.run(["/usr/bin/python3", os.path.join(FIXTURES, "data", maker), data], check=True)
+        if over:
+            content = os.path.join(scratch, "content")
+            scene = scene_with(content, scene, over)
         command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
                    "--window", "1280x720", "--screenshot", out]
         if content:

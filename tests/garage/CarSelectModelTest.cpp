@@ -168,7 +168,7 @@ TEST_F(CarSelectModelTest, PickingAnOwnedCarOpensItsGarageAndMarksItClicked) {
   EXPECT_EQ(store().GetInt(key), 1);
   EXPECT_EQ(Loads("ShopNew 2"), 1u);
   s.Back();
-  EXPECT_EQ(Loads("Levels"), 1u);
+  EXPECT_EQ(GameManager::instance().nextScene(), "Levels");
 }
 
 TEST_F(CarSelectModelTest, TotalsCountStarsAndCupsOverAllFivePacks) {

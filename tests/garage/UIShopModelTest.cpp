@@ -258,7 +258,11 @@ TEST_F(UIShopModelTest, BackLeadsToTheMapOnlyForAWaitingTournamentRace) {
     ProgressManager::levels().isTurnire = c.isTurnire;
     ProgressManager::game().activeLevelSelected = c.selected;
     shop->Back();
-    EXPECT_EQ(Loads(c.scene), 1u) << c.isTurnire << c.selected;
+    // A scene of the content is waited for by the loading screen; one not made yet is refused.
+    if (world().CanLoadScene(c.scene))
+      EXPECT_EQ(GameManager::instance().nextScene(), c.scene) << c.isTurnire << c.selected;
+    else
+      EXPECT_EQ(Loads(c.scene), 1u) << c.isTurnire << c.selected;
   }
 }
 
