@@ -35,35 +35,15 @@
 #include "garage/WheelButtonTimer.h"
 #include "map/ILevelsController.h"
 #include "map/ILevelsWindowsView.h"
+#include "screens/racewindows/CanvasWindows.h"
 
 class GalleryCanvasViewWindows final : public engine::Component, public ILevelsWindowsView {
  public:
   enum class FBPostState { Default, Processing, Ended };
 
-  /// One set of the briefing's mission pictures.
-  struct RaceMissionImages {
-    engine::Ref<engine::SceneObject> Coins;
-    engine::Ref<engine::SceneObject> Flips;
-    engine::Ref<engine::SceneObject> Kills;
-    engine::Ref<engine::SceneObject> Place;
-    engine::Ref<engine::SceneObject> Time;
-    /// Boss pictures by pack − 1 (the tournament's set: element 4).
-    std::vector<engine::Ref<engine::SceneObject>> Boss;
-    engine::Ref<engine::SceneObject> Ram;
-    engine::Ref<engine::SceneObject> Obstacles;
-
-    template <class V>
-    void Fields(V& v) {
-      v("Coins", Coins);
-      v("Flips", Flips);
-      v("Kills", Kills);
-      v("Place", Place);
-      v("Time", Time);
-      v("Boss", Boss);
-      v("Ram", Ram);
-      v("Obstacles", Obstacles);
-    }
-  };
+  /// One set of the briefing's mission pictures, as the race's windows have them; here the boss
+  /// pictures stand by pack − 1 (the tournament's set: element 4).
+  using RaceMissionImages = CanvasWindows::RaceMissionImages;
 
   /// The preview car's scale when the scale table has no entry for the car.
   static constexpr float kDefaultCarScale = 17;

@@ -379,8 +379,8 @@ def briefing():
 
     def missions(name, suffix, bosses):
         kids = [obj(m.capitalize(), FULL, [image("briefing/%s%s" % (m, suffix))], active=False) for m in MISSION_SPRITES]
-        kids += [obj("Boss%d" % (i + 1), FULL, [image("briefing/boss_%d" % bosses[i])], active=False)
-                 for i in range(len(bosses))]
+        kids += [obj("Boss%d" % (i + 1), FULL, [image(("race_windows/boss_%d" if bosses[i] == 6 else "briefing/boss_%d")
+                                                        % bosses[i])], active=False) for i in range(len(bosses))]
         images = {m.capitalize(): b + "Mission/%s/%s" % (name, m.capitalize()) for m in MISSION_SPRITES}
         images["Boss"] = [b + "Mission/%s/Boss%d" % (name, i + 1) for i in range(len(bosses))]
         return obj(name, FULL, children=kids), images

@@ -1706,7 +1706,7 @@ def mission_obstacles(c):
 
 
 BOSS_COLOURS = {1: ("6a9c3a", "ffd23c"), 2: ("c48a3a", "e8413a"), 3: ("6ac8ff", "ffffff"), 4: ("4a4458", "3cf06a"),
-                5: ("2a1a40", "ff5a8c"), 6: ("8c2a1a", "ffb020")}
+                5: ("2a1a40", "ff5a8c")}
 
 
 def mission_boss(pack):
@@ -1738,7 +1738,8 @@ def make_briefing():
     for name in MISSIONS:
         write("briefing", name, lambda name=name: mission_picture(name, False))
         write("briefing", name + "_5", lambda name=name: mission_picture(name, True))
-    for pack in range(1, 7):
+    # the volcano's boss is the race windows' ("race_windows/boss_6")
+    for pack in range(1, 6):
         write("briefing", "boss_%d" % pack, lambda pack=pack: mission_boss(pack))
 
 
