@@ -45,7 +45,7 @@ SHOTS = [
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
-    ("locations.png", "Locations", "en_US.UTF-8", 30, {"saves": "map-player"}),
+    ("locations.png", "Locations", "en_US.UTF-8", 60, {"saves": "map-player", "script": "close-daily-bonus.txt"}),
     ("levels.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player"}),
     ("briefing.png", "Levels", "en_US.UTF-8", 170, {"saves": "map-player", "script": "map-briefing.txt"}),
     ("tournament-opened.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-tournament"}),

@@ -121,7 +121,11 @@ TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndOpensPackOne) {
   EXPECT_TRUE(log().Contains("Added 250 coins to shop. Daily Bonus 3"));
   EXPECT_EQ(ProgressManager::game().currency, coins + 250);
   EXPECT_EQ(store().GetInt("daysRunning"), 4);
-  EXPECT_FALSE(world().FindObjectOfType<DailyBonusCanvasModel>(true)->canvas->activeSelf()) << "closed";
+  // The tap on pack 1 leaves the menu, and its window with it, for the map's loading screen.
+  if (auto* bonus = world().FindObjectOfType<DailyBonusCanvasModel>(true))
+    EXPECT_FALSE(bonus->canvas->activeSelf()) << "closed";
+  else
+    EXPECT_EQ(world().activeSceneName(), "Preloader");
   EXPECT_EQ(ProgressManager::levels().active_pack, 1);
   EXPECT_TRUE(GameManager::instance().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!"));
   EXPECT_EQ(ProgressManager::settings().weekChal.collectedCoins, 120) << "the weekly challenge as the script left it";
