@@ -19,10 +19,12 @@
 
 class GDPR_Controller final : public engine::Component {
  public:
-  /// The countries asked, in the order they are tested (Greece is "EL").
-  static constexpr std::array<std::string_view, 32> kCountries = {
+  /// The countries asked, in the order they are tested; the settings window's consent button uses
+  /// the same list. Greece is there twice: "EL" as the European Union writes it, "GR" as the
+  /// geolocation service answers.
+  static constexpr std::array<std::string_view, 33> kCountries = {
       "BE", "EL", "LT", "PT", "BG", "ES", "LU", "RO", "CZ", "FR", "HU", "SI", "DK", "HR", "NO", "MT",
-      "SK", "DE", "IT", "NL", "FI", "EE", "CY", "AT", "SE", "IE", "LV", "PL", "CH", "LI", "IS", "GB"};
+      "SK", "DE", "IT", "NL", "FI", "EE", "CY", "AT", "SE", "IE", "LV", "PL", "CH", "LI", "IS", "GB", "GR"};
   /// Whether a country code from the service is on the list (a code inside it counts).
   static bool IsListed(std::string_view countryCode);
 

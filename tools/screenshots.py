@@ -50,6 +50,12 @@ SHOTS = [
     ("briefing.png", "Levels", "en_US.UTF-8", 170, {"saves": "map-player", "script": "map-briefing.txt"}),
     ("tournament-opened.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-tournament"}),
     ("rate-us.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player", "over": "CanvasRateUs"}),
+    ("settings.png", "SettingsCheck", "en_US.UTF-8", 40,
+     {"content": "tests/fixtures/settings", "script": "settings-open.txt"}),
+    ("settings-controls.png", "SettingsCheck", "en_US.UTF-8", 50,
+     {"content": "tests/fixtures/settings", "script": "settings-controls.txt"}),
+    ("settings-language.png", "SettingsCheck", "en_US.UTF-8", 40,
+     {"content": "tests/fixtures/settings", "script": "settings-language.txt"}),
 ]
 
 

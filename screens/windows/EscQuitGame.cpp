@@ -1,11 +1,24 @@
 #include "screens/windows/EscQuitGame.h"
 
 #include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "garage/CarSelectView.h"
+#include "garage/Fortune.h"
+#include "garage/ShopWindowView.h"
+#include "garage/UIShopView.h"
 #include "screens/hud/InterfaceModel.h"
+#include "screens/windows/SettingsInspector.h"
+
+namespace {
+
+void Load(const char* scene) { GameManager::instance().LoadLevel(scene, true); }
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(EscQuitGame);
 
@@ -18,6 +31,19 @@ void EscQuitGame::OnFrame() {
     case GameManager::gameState::Menu:
       Escape();
       break;
+    case GameManager::gameState::Levels:
+      if (!CheckLevels()) Load("Locations");
+      break;
+    case GameManager::gameState::CarSelect:
+      if (!CheckCarSelect()) Load("Levels");
+      break;
+    case GameManager::gameState::Shop:
+      // The tournament's garage (pack 5) is entered from the map, the others from car selection.
+      if (!CheckShop()) Load(ProgressManager::levels().active_pack == 5 ? "Levels" : "CarSelect");
+      break;
+    case GameManager::gameState::Finish:
+      if (!CheckShopWindow()) Load("Levels");
+      break;
     case GameManager::gameState::ToDoList:
       // Before the race the key starts the countdown, as the start button does.
       if (InterfaceModel* model = InterfaceModel::instance()) model->OnButtonStartClick();
@@ -29,7 +55,7 @@ void EscQuitGame::OnFrame() {
       if (engine::Time::timeScale() <= 0) break;
       if (InterfaceModel* model = InterfaceModel::instance()) model->OnButtonPauseClick();
       break;
-    default:  // None, Pause and PrevState do nothing; the other screens' keys come with them
+    default:  // None, Pause and PrevState do nothing
       break;
   }
 }
@@ -44,8 +70,50 @@ void EscQuitGame::Escape() {
 
 engine::Routine EscQuitGame::escapeTrueForSeconds(float delay) {
   isEscape = true;
-  // The notice "Are you sure you want to quit the game?" comes with the rate-us toast.
+  // The notice goes with the rate-us prompt's toast, which the level map brings.
   for (delay -= engine::Time::unscaledDeltaTime(); delay > 0; delay -= engine::Time::unscaledDeltaTime())
     co_await engine::NextFrame{};
   isEscape = false;
+}
+
+bool EscQuitGame::CheckLevels() {
+  if (auto* settings = engine::World::Current().FindObjectOfType<SettingsInspector>(true); settings && settings->isOpen()) {
+    settings->OnBackBtnClick();  // from a sub-panel, back to the main panel
+    return true;
+  }
+  if (CheckForture()) return true;
+  return CheckShopWindow();
+}
+
+bool EscQuitGame::CheckCarSelect() {
+  if (CheckForture() || CheckShopWindow()) return true;
+  CarSelectView* view = engine::World::Current().FindObjectOfType<CarSelectView>();
+  if (!view || !view->LockedWindow.Window || !view->LockedWindow.Window->activeSelf()) return false;
+  view->LockedWindow.Window->SetActive(false);
+  return true;
+}
+
+bool EscQuitGame::CheckShop() {
+  if (CheckForture() || CheckShopWindow()) return true;
+  UIShopView* view = engine::World::Current().FindObjectOfType<UIShopView>();
+  if (!view || !view->TutorialGO || !view->TutorialGO->activeInHierarchy()) return false;
+  // The key ends the garage tutorial for good.
+  ProgressManager::tutorial().p_tutorShop = 1;
+  ProgressManager::SaveAll();
+  view->TutorialGO->SetActive(false);
+  return true;
+}
+
+bool EscQuitGame::CheckShopWindow() {
+  ShopWindowView* view = engine::World::Current().FindObjectOfType<ShopWindowView>();
+  if (!view || !view->MainPanel() || !view->MainPanel()->activeInHierarchy()) return false;
+  view->HideMainPanel();
+  return true;
+}
+
+bool EscQuitGame::CheckForture() {
+  Fortune* fortune = engine::World::Current().FindObjectOfType<Fortune>();
+  if (!fortune || !fortune->object().activeInHierarchy()) return false;
+  if (fortune->btnClose) fortune->btnClose->Click();
+  return true;
 }

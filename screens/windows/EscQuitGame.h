@@ -4,8 +4,8 @@
 //
 // On the main menu a second press within 1.2 seconds of real time quits the game. Before a race it
 // starts the countdown; during the countdown and the race it pauses, unless a tutorial step or a
-// video holds time still. The keys of the level map, car selection, garage and result screen close
-// those screens' windows or go back a screen; they come with the screens they act on.
+// video holds time still. On the level map, car selection, garage and result screen it closes the
+// topmost window it knows, one a press, or else goes back a screen through the loading screen.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -21,8 +21,19 @@ class EscQuitGame final : public engine::Component {
   void Escape();
   /// Holds isEscape for `delay` seconds of real time.
   engine::Routine escapeTrueForSeconds(float delay);
+  /// The text of the quit notice (a key of the language tables).
+  static constexpr const char* kQuitNotice = "Are you sure you want to quit the game?";
+
   /// The title screen has no window the key closes.
   bool CheckMainPreloader() { return false; }
+  // Each closes one open window of its screen and returns true, or returns false.
+  bool CheckLevels();
+  bool CheckCarSelect();
+  bool CheckShop();
+  /// The coins-and-fuel window.
+  bool CheckShopWindow();
+  /// The wheel of fortune, closed as its close button would.
+  bool CheckForture();
 
   void OnFrame() override;
 };

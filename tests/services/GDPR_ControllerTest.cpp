@@ -63,7 +63,7 @@ TEST_F(GDPR_ControllerTest, OnlyListedCountriesAreAskedAndTheGameWaitsForTheAnsw
     const char* country;
     bool asked;
   };
-  for (Case c : {Case{"DE", true}, Case{"EL", true}, Case{"GB", true}, Case{"US", false}, Case{"GR", false}}) {
+  for (Case c : {Case{"DE", true}, Case{"EL", true}, Case{"GB", true}, Case{"US", false}, Case{"GR", true}}) {
     SCOPED_TRACE(c.country);
     ResetWorld();
     ProgressBase<ProgressManager>::ResetInstance();

@@ -1,0 +1,22 @@
+#include "screens/widgets/UIRootAdjustment.h"
+
+#include <cmath>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Screen.h"
+
+ENGINE_REGISTER_COMPONENT(UIRootAdjustment);
+
+int UIRootAdjustment::HeightFor(int w, int h) const {
+  if (w <= 0 || h <= 0) return targetHeight;
+  if (widthRatio * static_cast<float>(w) > heightRatio * static_cast<float>(h)) return targetHeight;
+  const double height = heightRatio * (static_cast<double>(h) / w * targetHeight) / widthRatio;
+  return static_cast<int>(std::nearbyint(height));  // halves to the even one
+}
+
+void UIRootAdjustment::OnCreate() { mRoot = object().GetComponent<engine::legacy::Root>(); }
+
+void UIRootAdjustment::OnFrame() {
+  if (mRoot) mRoot->manualHeight = HeightFor(engine::Screen::width(), engine::Screen::height());
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/audio/Audio.h"
+#include "core/flow/GameManager.h"
+#include "core/lang/LocalizationManagerGRX.h"
+#include "core/progress/ProgressManager.h"
+#include "engine/core/World.h"
+#include "engine/device/Localization.h"
+#include "engine/input/InputSystem.h"
+#include "engine/net/GeoLocation.h"
+#include "engine/store/SettingsStore.h"
+#include "screens/windows/SettingsInspector.h"
+#include "tests/screens/ScreensFixture.h"
+#include "tests/support/net/LocalHttpServer.h"
+
+namespace {
+
+class SettingsInspectorTest : public screens_testing::ScreensTest {
+ protected:
+  /// A window made by hand: every object, toggle and image the component names.
+  SettingsInspector& MakeWindow(bool withConsentButton = false) {
+    engine::SceneObject& holder = world().CreateObject("Settings");
+    holder.SetActive(false);
+    auto* si = holder.AddComponent<SettingsInspector>();
+    auto object = [&](const char* name, engine::SceneObject* parent = nullptr) {
+      engine::SceneObject& o = world().CreateObject(name, parent ? &parent->transform() : &holder.transform());
+      return &o;
+    };
+    auto toggle = [&](const char* name, engine::SceneObject* parent) {
+      engine::Toggle* t = object(name, parent)->AddComponent<engine::Toggle>();
+      t->SetIsOnWithoutNotify(false);
+      return t;
+    };
+    si->SettingsView = object("SettingsView");
+    si->SettingsView->SetActive(false);
+    engine::SceneObject* view = si->SettingsView.get();
+    si->SettingsPanel = object("SettingsPanel", view);
+    si->CreditsPanel = object("CreditsPanel", view);
+    si->LanguagePanel = object("LanguagePanel", view);
+    si->ControlsPanel = object("ControlsPanel", view);
+    for (auto* panel : {&si->CreditsPanel, &si->LanguagePanel, &si->ControlsPanel}) (*panel)->SetActive(false);
+    si->musicToggleUI = toggle("Music", si->SettingsPanel.get());
+    si->soundToggleUI = toggle("Sound", si->SettingsPanel.get());
+    // The toggles call back, as the content's would.
+    si->musicToggleUI->onValueChanged.AddListener([si](bool) { si->MusicToggle(); });
+    si->soundToggleUI->onValueChanged.AddListener([si](bool) { si->SoundToggle(); });
+    si->settingsCaption = object("settingsCaption", view);
+    si->creditsCaption = object("creditsCaption", view);
+    si->controlsCaption = object("controlsCaption", view);
+    si->languageCaption = object("languageCaption", view);
+    si->ResetBtn = object("ResetBtn", si->SettingsPanel.get());
+    si->ResetBtnText = object("ResetBtnText", si->ResetBtn.get());
+    si->ClearedBtnText = object("ClearedBtnText", si->ResetBtn.get());
+    si->ClearedBtnText->SetActive(false);
+    si->ResetYesBtn = object("ResetYesBtn", si->SettingsPanel.get());
+    si->ResetNoBtn = object("ResetNoBtn", si->SettingsPanel.get());
+    si->GhostOnText = object("GhostOnText", si->SettingsPanel.get());
+    si->GhostOffText = object("GhostOffText", si->SettingsPanel.get());
+    si->LeftControlls = toggle("Left", si->ControlsPanel.get());
+    si->RightControlls = toggle("Right", si->ControlsPanel.get());
+    si->TiltControlls = toggle("Tilt", si->ControlsPanel.get());
+    si->ExtraControlls = toggle("Extra", si->ControlsPanel.get());
+    si->languageFlag = object("Flag", si->SettingsPanel.get())->AddComponent<engine::UiImage>();
+    si->flagSprites = {"en-US", "de-DE", "ru-RU"};
+    if (withConsentButton) si->btnGDPR = object("GDPR", si->SettingsPanel.get())->AddComponent<engine::Button>();
+    holder.SetActive(true);
+    RunFrames(1);
+    return *si;
+  }
+  /// The stored settings, as a new start reads them.
+  ProgressManager::Settings Stored() {
+    Reload();
+    return ProgressManager::settings();
+  }
+  std::vector<bool> Layout(SettingsInspector& si) {
+    return {si.LeftControlls->isOn(), si.RightControlls->isOn(), si.TiltControlls->isOn(), si.ExtraControlls->isOn()};
+  }
+};
+
+TEST_F(SettingsInspectorTest, OpeningSetsTheTogglesWithoutSwitchingAndChangesAreSavedOnBack) {
+  ProgressManager::settings().isMusic = false;
+  ProgressManager::SaveAll();
+  SettingsInspector& si = MakeWindow();
+  EXPECT_FALSE(Audio::musicEnabled()) << "the saved state is applied when the window starts";
+  si.ShowSettingsView();
+  EXPECT_TRUE(si.musicToggleUI->isOn()) << "on means muted";
+  EXPECT_FALSE(si.soundToggleUI->isOn());
+  EXPECT_FALSE(Audio::musicEnabled()) << "setting the toggle switched nothing";
+  EXPECT_TRUE(si.settingsCaption->activeSelf());
+  EXPECT_TRUE(si.GhostOnText->activeSelf());
+  EXPECT_FALSE(si.GhostOffText->activeSelf());
+
+  si.musicToggleUI->SetIsOn(false);
+  EXPECT_TRUE(Audio::musicEnabled());
+  EXPECT_TRUE(ProgressManager::settings().isMusic);
+  si.soundToggleUI->SetIsOn(true);
+  EXPECT_FALSE(Audio::soundEnabled());
+  si.ChangeControls(2);
+  EXPECT_FALSE(Stored().isMusic) << "not saved before back";
+  EXPECT_FALSE(ProgressManager::settings().isTilt);
+
+  si.musicToggleUI->SetIsOn(true);
+  si.musicToggleUI->SetIsOn(false);
+  si.ChangeControls(2);
+  si.OnBackBtnClick();
+  EXPECT_FALSE(si.SettingsView->activeSelf());
+  ProgressManager::Settings stored = Stored();
+  EXPECT_TRUE(stored.isMusic);
+  EXPECT_TRUE(stored.isTilt);
+}
+
+TEST_F(SettingsInspectorTest, TheGhostSwitchIsSavedAtOnce) {
+  SettingsInspector& si = MakeWindow();
+  si.ShowSettingsView();
+  si.OnGhostButtonClick();
+  EXPECT_FALSE(si.GhostOnText->activeSelf());
+  EXPECT_TRUE(si.GhostOffText->activeSelf());
+  EXPECT_FALSE(Stored().isGhost);
+}
+
+TEST_F(SettingsInspectorTest, EachLayoutCodeIsStoredAndShownOnReopening) {
+  SettingsInspector& si = MakeWindow();
+  struct Case {
+    int code;
+    bool tilt, left, extra;
+    std::vector<bool> toggles;  // left, right, tilt, extra
+  };
+  for (const Case& c : {Case{0, false, true, false, {true, false, false, false}},
+                        Case{1, false, false, false, {false, true, false, false}},
+                        Case{2, true, true, false, {false, false, true, false}},
+                        Case{3, false, false, true, {false, true, false, true}},
+                        Case{4, false, false, false, {false, true, false, false}}}) {
+    SCOPED_TRACE(c.code);
+    si.ShowSettingsView();
+    si.ShowControlsSettings();
+    EXPECT_TRUE(si.ControlsPanel->activeSelf());
+    EXPECT_FALSE(si.SettingsPanel->activeSelf());
+    si.object().SendMessage("ChangeControls", std::any(std::to_string(c.code)));  // as the panel's buttons do
+    const auto& s = ProgressManager::settings();
+    EXPECT_EQ(s.isTilt, c.tilt);
+    EXPECT_EQ(s.isLeftHanded, c.left);
+    EXPECT_EQ(s.isExtraControlls, c.extra);
+    si.OnBackBtnClick();  // to the main panel
+    EXPECT_TRUE(si.SettingsPanel->activeSelf());
+    EXPECT_FALSE(si.ControlsPanel->activeSelf());
+    si.ShowControlsSettings();
+    EXPECT_EQ(Layout(si), c.toggles);
+    si.OnBackBtnClick();
+    si.OnBackBtnClick();
+    EXPECT_FALSE(si.SettingsView->activeSelf());
+  }
+}
+
+TEST_F(SettingsInspectorTest, ResetErasesEverythingAndBootsAgain) {
+  ProgressManager::game().currency = 5000;
+  ProgressManager::SaveAll();
+  engine::SettingsStore::Current().SetString("FortuneFirstSpin", "1");
+  notifications_->Schedule(3, "Gravelrush", "Fuel", 600, false);
+  SettingsInspector& si = MakeWindow();
+  si.ShowSettingsView();
+  si.ShowConfirmResetBtns();
+  EXPECT_FALSE(si.ResetBtn->activeSelf());
+  EXPECT_TRUE(si.ResetYesBtn->activeSelf());
+  EXPECT_TRUE(si.ResetNoBtn->activeSelf());
+  si.OnResetYesBtnClick();
+  EXPECT_TRUE(notifications_->Pending().empty());
+  EXPECT_FALSE(engine::SettingsStore::Current().HasKey("FortuneFirstSpin"));
+  EXPECT_EQ(ProgressManager::game().currency, ProgressManager::Game{}.currency);
+  EXPECT_TRUE(si.ResetBtn->activeSelf());
+  EXPECT_FALSE(si.ResetYesBtn->activeSelf());
+  EXPECT_FALSE(si.ResetBtnText->activeSelf());
+  EXPECT_TRUE(si.ClearedBtnText->activeSelf());
+  EXPECT_EQ(GameManager::instance().nextScene(), "MainPreloader");
+}
+
+TEST_F(SettingsInspectorTest, ALanguageChangeKeepsUnsupportedCodesAndShowsTheFlagWhenThereIsOne) {
+  SettingsInspector& si = MakeWindow();
+  LocalizationManagerGRX& lang = LocalizationManagerGRX::instance();
+  si.OnLanguageChanged("de-DE");
+  EXPECT_EQ(lang.currentlyLanguageCode(), "de-DE");
+  EXPECT_EQ(si.languageFlag->sprite, "de-DE");
+  si.OnLanguageChanged("xx-XX");
+  EXPECT_EQ(lang.currentlyLanguageCode(), "de-DE") << "an unsupported code changes nothing";
+  EXPECT_EQ(si.languageFlag->sprite, "de-DE");
+  si.OnLanguageChanged("ja-JP");  // supported, but this window has no flag for it
+  EXPECT_EQ(lang.currentlyLanguageCode(), "ja-JP");
+  EXPECT_EQ(si.languageFlag->sprite, "");
+}
+
+class SettingsRegionTest : public SettingsInspectorTest {
+ protected:
+  SettingsRegionTest() { engine::net::SetGeoLocationAddress(server_.Url("")); }
+  ~SettingsRegionTest() override { engine::net::SetGeoLocationAddress(""); }
+  /// Frames until the region check has had its answer (bounded in real time).
+  void RunUntilAnswered(SettingsInspector& si, bool& answered) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+      RunFrames(1);
+      answered = !si.btnGDPR->object().activeSelf() || !si.region.empty();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    RunFrames(1);
+  }
+  testing_support::LocalHttpServer server_;
+};
+
+TEST_F(SettingsRegionTest, TheConsentButtonShowsOnlyForListedCountries) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    bool shown;
+  };
+  for (const Case& c : {Case{"DE", 200, R"({"countryCode":"DE"})", true}, Case{"GR", 200, R"({"countryCode":"GR"})", true},
+                        Case{"US", 200, R"({"countryCode":"US"})", false}, Case{"not an object", 200, "[1,2]", false},
+                        Case{"no code", 200, R"({"status":"fail"})", false}, Case{"server error", 500, "", false}}) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    server_.Route("/json", c.status, c.body);
+    SettingsInspector& si = MakeWindow(true);
+    bool answered = false;
+    RunUntilAnswered(si, answered);
+    EXPECT_EQ(si.btnGDPR->object().activeSelf(), c.shown);
+  }
+}
+
+TEST_F(SettingsInspectorTest, OnTheMapTheBackKeyLeavesTheControlsPanelThenTheWindowThenTheMap) {
+  SettingsInspector& si = MakeWindow();
+  GameManager::instance().currentState = GameManager::gameState::Levels;  // the manager brings the key
+  RunFrames(1);
+  si.ShowSettingsView();
+  si.ShowControlsSettings();
+  si.ChangeControls(2);
+  auto press = [this] {
+    engine::InputSystem::Of(world()).PressKey(engine::KeyCode::Escape);
+    RunFrames(2);  // down, then up again
+  };
+  press();
+  EXPECT_TRUE(si.SettingsPanel->activeSelf());
+  EXPECT_TRUE(si.SettingsView->activeSelf());
+  EXPECT_TRUE(GameManager::instance().nextScene().empty()) << GameManager::instance().nextScene();
+  press();
+  EXPECT_FALSE(si.SettingsView->activeSelf());
+  EXPECT_TRUE(Stored().isTilt) << "closing saves";
+  EXPECT_TRUE(GameManager::instance().nextScene().empty());
+  press();
+  EXPECT_EQ(GameManager::instance().nextScene(), "Locations");
+}
+
+}  // namespace
+
+namespace {
+
+class SettingsTemplateTest : public screens_testing::ScreensTest {};
+
+TEST_F(SettingsTemplateTest, TheWindowHoldsEveryPartAndAFlagPerLanguage) {
+  engine::SceneObject* root = world().Instantiate("CanvasSettings");
+  ASSERT_NE(root, nullptr);
+  auto* si = root->GetComponent<SettingsInspector>();
+  ASSERT_NE(si, nullptr);
+  for (auto* o : {&si->SettingsView, &si->SettingsPanel, &si->CreditsPanel, &si->LanguagePanel, &si->ControlsPanel,
+                  &si->settingsCaption, &si->creditsCaption, &si->controlsCaption, &si->languageCaption, &si->ResetBtn,
+                  &si->ResetBtnText, &si->ClearedBtnText, &si->ResetYesBtn, &si->ResetNoBtn, &si->GhostOnText,
+                  &si->GhostOffText})
+    EXPECT_TRUE(*o);
+  for (auto* t : {&si->musicToggleUI, &si->soundToggleUI, &si->RightControlls, &si->LeftControlls, &si->TiltControlls,
+                  &si->ExtraControlls})
+    EXPECT_TRUE(*t);
+  EXPECT_TRUE(si->languageFlag);
+  EXPECT_TRUE(si->btnGDPR);
+  EXPECT_FALSE(si->SettingsView->activeSelf()) << "closed until the gear is tapped";
+
+  std::vector<std::string> flags;
+  for (auto* button : si->LanguagePanel->GetComponentsInChildren<SetLanguageButton>(true))
+    flags.push_back(button->object().GetComponent<engine::UiImage>()->sprite);
+  std::vector<std::string> codes;
+  for (const auto& language : engine::Localization::Current().SupportedLanguages()) codes.push_back(language.code);
+  EXPECT_EQ(flags, codes) << "a flag per language, named by its code";
+  EXPECT_EQ(si->flagSprites, codes);
+}
+
+TEST_F(SettingsTemplateTest, TheFlagsAndTheLayoutButtonsWorkThroughTheWindow) {
+  engine::SceneObject* root = world().Instantiate("CanvasSettings");
+  RunFrames(1);
+  auto* si = root->GetComponent<SettingsInspector>();
+  root->transform().Find("Gear")->object().GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(si->isOpen());
+  si->ShowControlsSettings();
+  si->TiltControlls->object().GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(ProgressManager::settings().isTilt);
+  EXPECT_TRUE(si->TiltControlls->isOn());
+  EXPECT_FALSE(si->LeftControlls->isOn());
+  si->OnBackBtnClick();
+  si->OnLanguageButton();
+  EXPECT_TRUE(si->LanguagePanel->activeSelf());
+  engine::SceneObject* german = si->LanguagePanel->transform().Find("de-DE") ? &si->LanguagePanel->transform().Find("de-DE")->object() : nullptr;
+  ASSERT_NE(german, nullptr);
+  RunFrames(1);  // the flags start
+  engine::PointerEventData tap{};
+  german->GetComponent<SetLanguageButton>()->OnPointerClick(tap);
+  EXPECT_EQ(LocalizationManagerGRX::instance().currentlyLanguageCode(), "de-DE");
+  EXPECT_EQ(si->languageFlag->sprite, "de-DE");
+}
+
+}  // namespace
