@@ -16,7 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/net/GeoLocation.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/legacy/Tween.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/Fortune.h"
 #include "services/GDPR_Controller.h"
 #include "services/NotificationsWrapper.h"
@@ -199,7 +200,7 @@ void SettingsInspector::ShowConfirmResetBtns() {
   for (auto* button : {&ResetYesBtn, &ResetNoBtn}) {
     SetShown(*button, true);
     if (*button)
-      for (auto* tween : (*button)->GetComponents<engine::legacy::Tween>()) tween->PlayForward();
+      if (auto* animation = (*button)->GetComponent<engine::Animation>()) engine::legacy::WindowAnimation::Play(*animation);
   }
 }
 

@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "core/progress/ProgressManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/legacy/TapTrigger.h"
+#include "engine/ui/legacy/Widget.h"
+#include "screens/widgets/AnimatedRawImage.h"
 #include "screens/widgets/ChangeColorForBriffWindow.h"
 #include "screens/widgets/EventGameObjectOff.h"
 #include "screens/widgets/ImageSpriteAnimation.h"
+#include "screens/widgets/TutorialShop.h"
 #include "screens/widgets/UIRootAdjustment.h"
 #include "tests/core/ProgressFixture.h"
 
@@ -108,6 +114,123 @@ TEST_F(WidgetsTest, TheLayoutHeightFollowsTheScreenShape) {
     SCOPED_TRACE(c.w);
     EXPECT_EQ(adjust.HeightFor(c.w, c.h), c.height);
   }
+}
+
+std::shared_ptr<engine::Texture> Picture(int w, int h, engine::Color32 color) {
+  auto picture = std::make_shared<engine::Texture>(w, h);
+  picture->SetPixels32(std::vector<engine::Color32>(static_cast<size_t>(w) * h, color));
+  return picture;
+}
+
+bool Filled(const engine::Texture& t, engine::Color32 color) {
+  for (const engine::Color32& p : t.GetPixels32())
+    if (!(p == color)) return false;
+  return true;
+}
+
+TEST_F(WidgetsTest, AWipeTakesAPauseEveryThirdDiagonalAndFillsThePicture) {
+  const engine::Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  engine::Time::SetFixedDeltaTime(1.0f / 60);  // one physics step a frame
+  engine::SceneObject& object = world().CreateObject("Slides");
+  struct Case {
+    int w, h;
+    AnimatedRawImage::AnimType type;
+    int steps;  // physics steps the wipe waits
+  };
+  for (Case c : {Case{90, 90, AnimatedRawImage::AnimType::BottomLeft, 30 + 31},
+                 Case{90, 90, AnimatedRawImage::AnimType::TopRight, 30 + 31},
+                 Case{40, 25, AnimatedRawImage::AnimType::TopLeft, 14 + 14},
+                 Case{25, 40, AnimatedRawImage::AnimType::TopRight, 9 + 9},
+                 Case{40, 25, AnimatedRawImage::AnimType::BottomRight, 14 + 14}}) {
+    SCOPED_TRACE(c.w * 1000 + static_cast<int>(c.type));
+    AnimatedRawImage* slides = AnimatedRawImage::SetTexture(object, *Picture(c.w, c.h, red));
+    slides->textures = {Picture(c.w, c.h, red), Picture(c.w, c.h, blue)};
+    slides->currentImage = 1;
+    slides->StartRoutine(slides->Diagonalic(c.type));
+    int steps = 0;
+    while (slides->wiping && steps < 500) {
+      RunFrames(1);
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.steps);
+    if (c.w == c.h) {
+      EXPECT_TRUE(Filled(*slides->texture, blue)) << "a square wipe covers every pixel";
+    }
+    EXPECT_EQ(slides->rawImage->texture, slides->texture);
+  }
+}
+
+TEST_F(WidgetsTest, ASlideshowNeedsTwoPicturesAndAnEmptyListChangesNothing) {
+  engine::SceneObject& object = world().CreateObject("Slides");
+  object.SetActive(false);
+  EXPECT_EQ(AnimatedRawImage::SetAnimatedTextures(object, {}), nullptr);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Array of texture must be not null!"));
+  EXPECT_FALSE(object.activeSelf());
+  EXPECT_EQ(object.GetComponent<AnimatedRawImage>(), nullptr);
+
+  const engine::Color32 green{0, 255, 0, 255};
+  AnimatedRawImage* slides = AnimatedRawImage::SetAnimatedTextures(object, {Picture(8, 8, green)});
+  ASSERT_NE(slides, nullptr);
+  EXPECT_TRUE(object.activeSelf());
+  RunFrames(10);
+  EXPECT_EQ(slides->currentImage, -1) << "one picture: no slideshow";
+  EXPECT_TRUE(Filled(*slides->rawImage->texture, green));
+
+  AnimatedRawImage::Delete(object);
+  RunFrames(1);
+  EXPECT_FALSE(object.activeSelf());
+  EXPECT_EQ(object.GetComponent<AnimatedRawImage>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, TheShopTutorialShowsOnceForAPlayerWithAHundredCoins) {
+  struct Case {
+    int coins;
+    bool shown;
+  };
+  for (Case c : {Case{99, false}, Case{100, true}}) {
+    SCOPED_TRACE(c.coins);
+    ResetWorld();
+    Reload();
+    ProgressManager::game().currency = c.coins;
+    engine::SceneObject& holder = world().CreateObject("Tutorial");
+    holder.SetActive(false);
+    auto* tutorial = holder.AddComponent<TutorialShop>();
+    engine::SceneObject& panel = world().CreateObject("Upgrades", &holder.transform());
+    auto* tap = panel.AddComponent<engine::legacy::TapTrigger>();
+    auto* widget = world().CreateObject("Face", &panel.transform()).AddComponent<engine::legacy::Sprite>();
+    tutorial->showPanel = &panel;
+    tutorial->transperent = &world().CreateObject("Dark", &holder.transform());
+    tutorial->transperent->SetActive(false);
+    tutorial->raceButton = &world().CreateObject("Race", &holder.transform());
+    tutorial->raceButton->SetActive(false);
+    holder.SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(holder.activeSelf(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_TRUE(tutorial->transperent->activeSelf());
+    EXPECT_EQ(widget->depth, 20) << "the panel draws over the overlay";
+    tap->onClick.Invoke();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(tutorial->raceButton->activeSelf());
+    EXPECT_EQ(widget->depth, 0);
+    Reload();
+    EXPECT_EQ(ProgressManager::tutorial().tutorShop(), 1) << "saved";
+  }
+}
+
+TEST_F(WidgetsTest, TheShopTutorialWithoutATapStaysHidden) {
+  ProgressManager::game().currency = 500;
+  engine::SceneObject& holder = world().CreateObject("Tutorial");
+  holder.SetActive(false);
+  holder.AddComponent<TutorialShop>()->showPanel = &world().CreateObject("Upgrades", &holder.transform());
+  holder.SetActive(true);
+  RunFrames(1);
+  EXPECT_FALSE(holder.activeSelf());
+  EXPECT_TRUE(log().Contains("no tap trigger"));
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// A raw-image slideshow: the widget shows a working copy of the first picture, and with several
+// pictures the next one is wiped in diagonally every few seconds, a few diagonals per physics step.
+// The developer tools' picture demo attaches it to an object.
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiImage.h"
+
+class AnimatedRawImage final : public engine::Component {
+ public:
+  enum class AnimType { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3 };
+
+  /// The object's raw-image widget, showing `texture`.
+  engine::Ref<engine::RawImage> rawImage;
+  /// The working copy, the size of the first picture.
+  std::shared_ptr<engine::Texture> texture;
+  std::vector<std::shared_ptr<engine::Texture>> textures;
+  /// The picture last wiped in.
+  int currentImage = -1;
+  /// True while a wipe runs.
+  bool wiping = false;
+
+  template <class V>
+  void Fields(V&) {}
+
+  /// The object's slideshow (added when missing), showing a fresh copy of `picture`.
+  static AnimatedRawImage* SetTexture(engine::SceneObject& go, const engine::Texture& picture);
+  /// Shows the first picture and, with two or more, starts the slideshow. An empty list is an error
+  /// and changes nothing.
+  static AnimatedRawImage* SetAnimatedTextures(engine::SceneObject& go, std::vector<std::shared_ptr<engine::Texture>> pictures);
+  /// Removes the slideshow and hides the object.
+  static void Delete(engine::SceneObject& go);
+
+  engine::Routine Animating();
+  engine::Routine Diagonalic(AnimType type);
+  engine::Routine Wait(float seconds);
+
+ private:
+  void CopyPixel(const engine::Texture& from, int x, int y);
+  void Show();
+
+  std::minstd_rand random_{20261218u};
+};
