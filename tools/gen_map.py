@@ -437,6 +437,17 @@ def briefing():
                [dim(), frame], active=False), fields
 
 
+def daily_buttons():
+    """The top bar's daily bonus and challenges buttons, hanging below its right end. They open the
+    windows of tools/gen_daily.py that this scene holds hidden."""
+    def hanging(name, sprite, y, caption, target):
+        return obj(name, rect((-82, y), (92, 92), ((1, 0.5), (1, 0.5))),
+                   [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
+                   [label("Label", caption, 18, (0, -56), (170, 28))])
+    return [hanging("DailyBonus", "challenges/btn_dailybonus", -170, "DAILY BONUS", "CanvasDailyBonus"),
+            hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
+
+
 def levels_windows_scene():
     turnires, turnire_buttons = tournament_list()
     opened, no_cups = small_windows()
@@ -470,9 +481,14 @@ def levels_windows_scene():
                              "TurnireOpened/Frame/Ok/Label", "NoCups/Frame/Header/Title", "NoCups/Frame/Text",
                              "NoCups/Frame/Ok/Label", "Briefing/Frame/CarShop/Label", "Briefing/Frame/Garage/Label",
                              "Briefing/Frame/Race/Label", "Briefing/Frame/RaceVideo/Label")]
+    bar = top_bar()
+    bar["children"] += daily_buttons()
+    texts += [W + "TopBar/DailyBonus/Label", W + "TopBar/Challenges/Label"]
     return scene(canvas("Canvas", 10, [view, video, {"type": "CanvasOnMainCamera"},
                                        {"type": "interfacesLocalizator", "textsToLocalize": texts}],
-                        [top_bar(), side_buttons(), video_buttons(), turnires, opened, no_cups, social_panels(), todo]))
+                        [bar, side_buttons(), video_buttons(), turnires, opened, no_cups, social_panels(), todo]),
+                 # the daily bonus window and the challenges panel, opened by the top bar (tools/gen_daily.py)
+                 {"template": "CanvasDailyBonus", "active": False}, {"template": "CanvasChallenges", "active": False})
 
 
 # ---------------------------------------------------------------- the rate-us window

@@ -132,3 +132,25 @@ TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndOpensPackOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level map's window layer holds both windows hidden; its top bar's buttons open them.
+TEST_F(MapTest, TheMapsTopBarOpensTheDailyBonusWindowAndTheChallengesPanel) {
+  LoadScene("LevelsViewCanvasWindows");
+  auto* bonus = world().FindObjectOfType<DailyBonusCanvasModel>(true);
+  auto* challenges = world().FindObjectOfType<ChallengesController>(true);
+  ASSERT_TRUE(bonus && challenges);
+  ExpectWindowComplete(*bonus);
+  EXPECT_FALSE(bonus->canvas->activeInHierarchy());
+  EXPECT_FALSE(challenges->object().activeInHierarchy());
+  EXPECT_FALSE(log().Contains("Next DAY")) << "a hidden panel rolls nothing over";
+
+  At<engine::Button>("Canvas/TopBar/DailyBonus")->Click();
+  EXPECT_TRUE(bonus->canvas->activeInHierarchy());
+  At<engine::Button>("Canvas/TopBar/Challenges")->Click();
+  EXPECT_TRUE(challenges->object().activeInHierarchy());
+  EXPECT_TRUE(log().Contains("Next DAY"));
+}
+
+}  // namespace
