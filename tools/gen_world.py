@@ -914,14 +914,18 @@ def r3(v):
     return round(v, 3)
 
 
-def segment_object(index, pack, knots=TRACK):
+def segment_object(index, pack, knots=TRACK, style=None):
+    """The segment from knot `index` to the next; `style` (STRAIGHT, BEZIER, PIPE for a bridge)
+    replaces the test track's own choice (tools/gen_levels.py lays its tracks with it)."""
     (x0, y0, m0), (x1, y1, m1) = knots[index], knots[index + 1]
     w = x1 - x0
     p4 = [r3(w), r3(y1 - y0), 0]
     p2 = [r3(w / 3), r3(m0 * w / 3), 0]
     p3 = [r3(w - w / 3), r3(y1 - y0 - m1 * w / 3), 0]
-    bridge = knots is TRACK and index in BRIDGES
-    style = "PIPE" if bridge else ("STRAIGHT" if knots is TRACK and index in STRAIGHT else "BEZIER")
+    if style is None:
+        bridge = knots is TRACK and index in BRIDGES
+        style = "PIPE" if bridge else ("STRAIGHT" if knots is TRACK and index in STRAIGHT else "BEZIER")
+    bridge = style == "PIPE"
     steps = max(6, int(round(w / 1.5)))
     node = {"type": "Tervale2DNode", "p1": [0, 0, 0], "p2": p2, "p3": p3, "p4": p4, "elementNumber": steps,
             "groundStyle": style}

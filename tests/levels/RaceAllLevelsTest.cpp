@@ -1,0 +1,241 @@
+// Every level of the game raced as a player races it: the progress set to that pack and level with
+// the car a player would have there, the race scene loaded through the loading screen as the level
+// map loads it, started through the briefing and the countdown, and driven by the test driver
+// (keys only) to the result. Each level is a test case of its own; each writes its row of the
+// table in the build folder (levels/levels.txt), with the summary line on top.
+//
+// A level must be finished, and the mission met where the driver can pursue it (Place, Coins,
+// Time, Obstacles, Flips). A failure is a fault of the level's content (tools/gen_levels.py) or of
+// a car's values (tools/gen_tables.py, tools/gen_cars.py), not of this test.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "tests/core/ProgressFixture.h"
+#include "tests/levels/LevelDriver.h"
+
+namespace {
+
+using Mission = SerializableClasses::LevelData::Mission;
+using State = GameManager::gameState;
+
+struct Level {
+  int pack;
+  int level;
+};
+
+std::vector<Level> Levels() {
+#ifdef GRAVELRUSH_FEW_LEVELS
+  if (!std::getenv("GRAVELRUSH_ALL_LEVELS"))
+  // The sanitizer build races three: the tutorial, a timed water level of the tournament, an arena.
+    return {{1, 1}, {5, 2}, {6, 10}};
+#endif
+  std::vector<Level> all;
+  for (int p = 1; p <= 6; ++p)
+    for (int l = 1; l <= 12; ++l) all.push_back({p, l});
+  return all;
+}
+
+/// The car a player has on reaching the pack: the standard starter in packs 1 and 2, the pickup
+/// bought after pack 2's boss and upgraded as the player goes on, the tournament car lent at
+/// level 4 in pack 5.
+struct Loadout {
+  int car;
+  int upgrades;
+};
+Loadout LoadoutOf(int pack) {
+  switch (pack) {
+    case 1:
+    case 2: return {0, 0};
+    case 3: return {1, 2};
+    case 4: return {1, 4};
+    case 5: return {4, 4};
+    default: return {1, 6};
+  }
+}
+
+const char* MissionName(Mission m) {
+  static const char* names[] = {"Coins", "Kills", "Flips", "Time", "KillBoss", "Demolisher", "Place", "Ram", "Obstacles"};
+  return names[static_cast<int>(m)];
+}
+
+bool Pursued(Mission m) {
+  return m == Mission::Place || m == Mission::Coins || m == Mission::Time || m == Mission::Obstacles ||
+         m == Mission::Flips;
+}
+
+/// The mission judged as the result is: from the race's counts, with the car still in the race.
+bool MissionMet(const RaceManager& race) {
+  const float target = race.levelData.target;
+  switch (race.levelData.mission) {
+    case Mission::Coins: return race.coins >= target;
+    case Mission::Kills:
+    case Mission::KillBoss: return race.enemiesKilled >= target;
+    case Mission::Flips: return race.flipsCount >= target;
+    case Mission::Time: return race.isFinished && race.timeElapsed <= race.totalTime;
+    case Mission::Place: return race.isFinished && race.position <= target;
+    case Mission::Ram: return race.enemiesRammed >= target;
+    case Mission::Obstacles: return race.obstaclesCrashed >= target;
+    case Mission::Demolisher: return false;
+  }
+  return false;
+}
+
+std::filesystem::path TableDir() { return std::filesystem::path(GRAVELRUSH_LEVELS_TABLE_DIR); }
+
+/// Writes this level's row, then the table of every row so far under a lock (the cases run in
+/// parallel processes).
+void Record(const Level& lv, const std::string& row) {
+  std::filesystem::create_directories(TableDir() / "rows");
+  char name[16];
+  std::snprintf(name, sizeof name, "%d_%02d", lv.pack, lv.level);
+  std::ofstream(TableDir() / "rows" / name) << row << "\n";
+  int lock = ::open((TableDir() / ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  std::vector<std::filesystem::path> rows;
+  for (const auto& e : std::filesystem::directory_iterator(TableDir() / "rows")) rows.push_back(e.path());
+  std::sort(rows.begin(), rows.end());
+  std::ostringstream body;
+  int finished = 0, pursued = 0, met = 0;
+  for (const auto& path : rows) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    body << line << "\n";
+    finished += line.find(" | yes | ") != std::string::npos;
+    if (line.find("(pursued)") != std::string::npos) {
+      ++pursued;
+      met += line.rfind("| met") != std::string::npos;
+    }
+  }
+  std::ofstream table(TableDir() / "levels.txt");
+  table << "levels: " << finished << " of " << rows.size() << " finished; missions met on " << met << " of " << pursued
+        << " levels where the driver pursues them\n\n";
+  table << "level | finished | place | time s | target | coins | kills | flips | obstacles | mission\n";
+  table << body.str();
+  if (lock >= 0) {
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+}
+
+class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing::WithParamInterface<Level> {
+ protected:
+  RaceAllLevelsTest() { engine::Log::SetEcho(false); }
+  ~RaceAllLevelsTest() override {
+    engine::Time::SetTimeScale(1);
+    engine::Log::SetEcho(true);
+  }
+
+  /// The progress of a player at this level, with the level's car.
+  void SetProgress(const Level& lv) {
+    auto& levels = ProgressManager::levels();
+    levels.active_pack = static_cast<uint8_t>(lv.pack);
+    levels.active_level = static_cast<uint8_t>(lv.level);
+    levels.isTurnire = lv.pack == 5;
+    // The tutorial race is the first race of a new player; every other level comes after it.
+    ProgressManager::tutorial().p_tutorRace = lv.pack == 1 && lv.level == 1 ? 0 : 1;
+    Loadout loadout = LoadoutOf(lv.pack);
+    auto& game = ProgressManager::game();
+    game.activeCar = loadout.car;
+    game.boughtCars[loadout.car] = true;
+    auto& upgrades = ProgressManager::cars()[loadout.car];
+    int u = loadout.upgrades;
+    upgrades.engineActLev = upgrades.armorActLev = upgrades.nitroActLev = u;
+    upgrades.activeWheel = upgrades.boughtWheels = u;
+    upgrades.activeAbsorber = upgrades.boughtAbsorbers = u;
+    upgrades.activeWeapon = upgrades.boughtWeapons = u;
+    ProgressManager::SaveAll();
+  }
+};
+
+TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
+  const Level lv = GetParam();
+  SetProgress(lv);
+  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
+  ASSERT_LE(static_cast<size_t>(lv.pack), table.packs.size());
+  const SerializableClasses::LevelData entry = table.packs[lv.pack - 1].levels[lv.level - 1];
+  const std::string scene = std::to_string(lv.pack) + "_" + std::to_string(entry.baseLevel);
+
+  // As the level map starts a level: through the loading screen.
+  GameManager& manager = GameManager::instance();
+  RunFrames(1);
+  manager.LoadLevel(scene, true);
+  int frames = 0;
+  while (engine::SceneManager::activeSceneName() != scene && frames < 60 * 8) {
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_EQ(engine::SceneManager::activeSceneName(), scene) << "the loading screen led on";
+  RaceManager* race = RaceManager::instance();
+  ASSERT_NE(race, nullptr);
+
+  // The briefing, then the countdown's three seconds, as the race interface runs them.
+  manager.OnStateChange(State::ToDoList);
+  RunSeconds(1);
+  ASSERT_TRUE(race->carController) << "the race set itself up";
+  manager.OnStateChange(State::StartCounting);
+  RunSeconds(3);
+  manager.OnStateChange(State::Race);
+
+  testing_support::LevelDriver::Plan plan;
+  if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
+  plan.hurry = entry.mission == Mission::Time;
+  testing_support::LevelDriver driver(world(), plan);
+  bool ended = false;
+  race->onShowResult.Add([&] { ended = true; });
+  const int limit = 60 * 150;
+  frames = 0;
+  while (!ended && frames < limit) {
+    driver.Drive(*race);
+    RunFrames(1);
+    ++frames;
+    if (std::getenv("TRACE") && frames % 30 == 0 && race->carController) {
+      auto& t = race->carController->transform();
+      if (auto* gate = world().Find("Arm")) fprintf(stderr, "arm %.1f active %d at %.1f\n", gate->transform().rotation(), gate->activeInHierarchy(), gate->transform().position().x);
+      fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
+              engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
+              race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
+    }
+  }
+  driver.ReleaseAll();
+
+  const bool met = MissionMet(*race);
+  const bool pursued = Pursued(entry.mission);
+  char row[256];
+  std::snprintf(row, sizeof row, "%d-%-2d | %s | %d/%d | %.1f | %s %g | %d | %d | %d | %d | %s%s", lv.pack, lv.level,
+                race->isFinished ? "yes" : "no", race->position, race->totalCars, race->timeElapsed,
+                MissionName(entry.mission), entry.target, race->coins, race->enemiesKilled, race->flipsCount,
+                race->obstaclesCrashed, met ? "met" : "not met", pursued ? " (pursued)" : "");
+  Record(lv, row);
+
+  Car2DController* car = race->carController.get();
+  float x = car ? car->transform().position().x : 0;
+  EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
+  if (pursued) {
+    EXPECT_TRUE(met) << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RaceAllLevelsTest, ::testing::ValuesIn(Levels()),
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                           return "Level_" + std::to_string(info.param.pack) + "_" + std::to_string(info.param.level);
+                         });
+
+}  // namespace

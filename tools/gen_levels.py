@@ -1,0 +1,521 @@
+#!/usr/bin/python3
+"""Lays out and writes the 48 race scenes, "P_B" for pack P (1 .. 6) and base level B (1 .. 8):
+bases 1 to 4 are the pack's tracks (levels 1-4 and their second runs 5-8), 5 the boss track
+(level 9), 6 to 8 the arenas (levels 10-12). content/tables/LevelData.xml (tools/gen_tables.py)
+says which missions each scene serves, so each scene is laid out for all of them:
+
+- a coin level's track holds more coins, on the ground where the car drives, than its target;
+- a time level's track is as long as the starter car drives in about ten seconds under the limit;
+- a flip level's track has more big jumps than flips asked;
+- an arena holds more breakables than its obstacle target on the ground its difficulty keeps, and
+  a wide flat field where its opponents land and fight;
+- every scene has flat ground under the opponents' drop points (10 m past the start plus the
+  level's gap per opponent; 25 m in the tournament).
+
+Difficulty rises with the pack's stage (the order of play, 1, 2, 5, 3, 4, 6): higher hills,
+steeper climbs and more hazards. Breakables carry the difficulty tags the race set-up reads:
+untagged ones stay in every race, "Objects_Medium" ones are dropped at difficulty 1, and
+"Objects_Hard" ones at difficulties 1 and 2.
+
+Every scene holds the main camera with its car follower, the race controller, the effect pool with
+its stored copies (the template RacePool), the ground as segments of the location's soil with its
+edge strip (flat-bottomed runs, bands, and plank bridges over ravines), the start and finish
+markers and a wall past the finish, coins, nitro, rockets and health, the location's breakables
+and props (windmills and swing gates in the meadow, spikes in the desert and the graveyard, burners
+at the volcano, jetties over the tournament coast's water), water in the valleys of the coast, the
+carriers of the tournament (pack 5) and, in "1_1", the tutorial's three triggers (balance, nitro,
+rocket). Ground heights are known exactly: a segment's handles sit at a third of its width, so its
+x runs linearly with the curve's parameter.
+
+Also written: the carriers' picture (sprites/carrier) and their two flights (animations ShipAnim and
+finish).
+
+Nothing is random but seeded generators, so a run writes the same bytes every time. From the
+repository root, standard library only:
+
+    /usr/bin/python3 tools/gen_levels.py            # write every scene
+    /usr/bin/python3 tools/gen_levels.py --check    # exit 1 when a committed file differs
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, TOOLS)
+import gen_objects  # noqa: E402
+import gen_sprites as gs  # noqa: E402
+import gen_tables  # noqa: E402
+import gen_world  # noqa: E402
+import generated  # noqa: E402
+
+CONTENT = os.path.join(generated.ROOT, "content")
+PACKS = range(1, 7)
+BASES = range(1, 9)
+TOURNAMENT = 5
+
+# The night navy behind the tournament's transparent sky; the other skies are opaque.
+BACKGROUND = {1: "#8FD3F4", 2: "#F2D39A", 3: "#CFE6F5", 4: "#5B5F7A", 5: "#1F2F66", 6: "#5A3A36"}
+
+BREAKABLES = {
+    1: ["Breakable_1_Vase", "Breakable_1_Urn", "Breakable_1_Bricks"],
+    2: ["Breakable_2_Crate", "Breakable_2_Chest", "Breakable_2_Stone"],
+    3: ["Breakable_3_BarrelBlue", "Breakable_3_BarrelGreen", "Breakable_3_BarrelBrown", "Breakable_3_Ice"],
+    4: ["Breakable_4_Coffin", "Breakable_4_CoffinDark", "Breakable_4_Tomb"],
+    5: ["Breakable_5_Crate", "Breakable_5_CrateRed"],
+    6: ["Breakable_6_GasCan", "Breakable_6_LavaRock"],
+}
+# Collider sizes of the breakables, from their generator.
+SIZES = {entry[0]: entry[3] for entry in gen_objects.BREAKABLES}
+
+# Hazards and decorations of each location, placed on flat runs.
+HAZARD = {1: "SwingGate", 2: "Spike", 3: "SwingGate", 4: "Spike", 5: "Spike", 6: "Burner"}
+DECOR = {1: "Windmill"}
+
+COIN_HEIGHT = 1.1     # above the ground: the car's body passes through it
+COIN_STEP = 2.4
+START_FLAT = 90       # flat ground past the start for the opponents' drop points
+
+
+def r3(v):
+    return round(v, 3)
+
+
+def level_entries():
+    """{(pack, base): [(level, mission, target, difficulty, field, delta)]} from the level rules."""
+    served = {}
+    for pack in PACKS:
+        stage = gen_tables.STAGE[pack]
+        for level in range(1, 13):
+            mission = gen_tables.mission_of(pack, level)
+            field = gen_tables.field_of(pack, stage, level)
+            entry = (level, mission, gen_tables.target_of(pack, stage, level, mission, field),
+                     gen_tables.difficulty_of(stage, level), field, gen_tables.delta_of(pack, level))
+            served.setdefault((pack, gen_tables.base_level(level)), []).append(entry)
+    return served
+
+
+# ---------------------------------------------------------------- the ground
+
+class Track:
+    """A chain of knots (x, y, slope) with a style per segment, and what stands on it."""
+
+    def __init__(self, pack, base, stage):
+        self.pack, self.base, self.stage = pack, base, stage
+        self.knots = [(-40.0, 0.0, 0.0)]
+        self.styles = []
+        self.flats = []      # (x0, x1) stretches of ground where the car stays on its wheels
+        self.climbs = []     # x where a climb or a jump's ramp starts
+        self.jumps = []      # x of each jump's lip
+        self.valleys = []    # (x0, x1, bottom y, rim y) of each valley
+        self.ravines = []    # ground below the bridges: knots lists
+        self.bridges = []
+
+    @property
+    def x(self):
+        return self.knots[-1][0]
+
+    @property
+    def y(self):
+        return self.knots[-1][1]
+
+    def to(self, dx, y, slope=0.0, style="BEZIER"):
+        self.knots.append((r3(self.x + dx), r3(y), slope))
+        self.styles.append(style)
+
+    def ground(self, x):
+        """The height of the ground at x (the bridges' planks included)."""
+        for i in range(len(self.knots) - 1):
+            (x0, y0, m0), (x1, y1, m1) = self.knots[i], self.knots[i + 1]
+            if x0 <= x <= x1:
+                w = x1 - x0
+                t = (x - x0) / w
+                a, b, c, d = y0, y0 + m0 * w / 3, y1 - m1 * w / 3, y1
+                u = 1 - t
+                return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d
+        return self.knots[-1][1]
+
+    # ---- features
+
+    def flat(self, length):
+        x0 = self.x
+        self.to(length, self.y, 0, "STRAIGHT")
+        self.flats.append((x0, self.x))
+
+    def rise(self, length, height):
+        """A climb (or, with a negative height, a descent) from flat to flat."""
+        if height > 0:
+            self.climbs.append(self.x)
+        x0 = self.x
+        self.to(length, self.y + height, 0)
+        if abs(height) / length < 0.3:
+            self.flats.append((x0, self.x))
+
+    def hill(self, length, height):
+        x0 = self.x
+        self.climbs.append(x0)
+        self.to(length / 2, self.y + height, 0)
+        self.to(length / 2, self.y - height, 0)
+        if height / length < 0.15:
+            self.flats.append((x0, self.x))
+
+    def jump(self, ramp, height, drop, land):
+        """A ramp up to a lip that throws the car, and a long slope down to land on."""
+        self.climbs.append(self.x)
+        self.to(ramp, self.y + height, 0.55)
+        self.jumps.append(self.x)
+        self.to(land * 0.45, self.y - drop * 0.35, -0.5)
+        self.to(land * 0.55, self.y - drop * 0.65, 0)
+
+    def valley(self, width, depth, water):
+        x0, rim = self.x, self.y
+        self.to(width * 0.3, rim - depth, 0)
+        self.to(width * 0.4, rim - depth, 0)
+        self.to(width * 0.3, rim, 0)
+        self.valleys.append((x0, self.x, rim - depth, rim, water))
+
+    def bridge(self, width, depth):
+        x0, y = self.x, self.y
+        self.to(width, y, 0, "PIPE")
+        self.bridges.append((x0, self.x))
+        self.flats.append((x0 + 2, self.x - 2))
+        self.ravines.append([(x0, y, -1.6), (x0 + width / 2, y - depth, 0), (x0 + width, y, 1.6)])
+
+
+def lay_track(pack, base, stage, length):
+    """The ground of a track: a run-up, then features by the track's character until `length`."""
+    t = Track(pack, base, stage)
+    rng = random.Random("track-%d-%d" % (pack, base))
+    grow = 1 + 0.12 * (stage - 1)   # hills, climbs and jumps grow with the stage
+    t.to(30, 0, 0, "STRAIGHT")
+    t.flat(START_FLAT - 10)
+    water = pack == TOURNAMENT
+    # The character of each base: which features it favours.
+    menus = {
+        1: ["hill", "hill", "jump", "flat", "rise", "valley"],
+        2: ["rise", "rise", "valley", "hill", "flat", "jump"],
+        3: ["jump", "jump", "hill", "flat", "bridge", "valley"],
+        4: ["jump", "hill", "jump", "rise", "valley", "bridge"],
+        5: ["hill", "jump", "flat", "valley", "rise", "bridge"],
+    }
+    menu = menus[base]
+    i = 0
+    while t.x < length:
+        kind = menu[i % len(menu)] if i < len(menu) else rng.choice(menu)
+        i += 1
+        if kind == "hill":
+            t.hill(rng.uniform(34, 48), rng.uniform(3.5, 6.0) * grow)
+        elif kind == "rise":
+            h = rng.uniform(4, 7) * grow * (1 if t.y < 12 else -1)
+            t.rise(rng.uniform(28, 40), h)
+            t.flat(rng.uniform(14, 22))
+        elif kind == "jump":
+            t.jump(rng.uniform(16, 22), rng.uniform(4.0, 5.5) * grow, rng.uniform(6, 9) * grow,
+                   rng.uniform(34, 44))
+            t.flat(rng.uniform(12, 18))
+        elif kind == "valley":
+            t.valley(rng.uniform(30, 40), rng.uniform(4, 5.5), water)
+            t.flat(rng.uniform(10, 16))
+        elif kind == "bridge":
+            t.bridge(rng.choice([16, 20]), 12)
+            t.flat(rng.uniform(10, 14))
+        else:
+            t.flat(rng.uniform(24, 34))
+        # Keep the ground within the bands' depth.
+        if t.y > 30:
+            t.rise(40, -10)
+        elif t.y < -12:
+            t.rise(36, 8)
+    t.flat(60)
+    return t
+
+
+def lay_arena(pack, base, stage, length):
+    """An arena: a long field with low bumps, room for the field to land and fight."""
+    t = Track(pack, base, stage)
+    rng = random.Random("arena-%d-%d" % (pack, base))
+    t.to(30, 0, 0, "STRAIGHT")
+    t.flat(START_FLAT - 10)
+    pooled = pack != TOURNAMENT  # the coast's arena has one pool in its middle
+    while t.x < length:
+        if not pooled and t.x > length / 2:
+            t.valley(34, 3.5, True)
+            t.flat(12)
+            pooled = True
+        elif rng.random() < 0.5:
+            t.hill(rng.uniform(30, 40), rng.uniform(1.5, 2.5))
+        else:
+            t.flat(rng.uniform(30, 45))
+    t.flat(60)
+    return t
+
+
+def terrain_objects(t):
+    segments = [gen_world.segment_object(i, t.pack, t.knots, t.styles[i]) for i in range(len(t.knots) - 1)]
+    for ravine in t.ravines:
+        segments += [gen_world.segment_object(i, t.pack, ravine, "BEZIER") for i in range(len(ravine) - 1)]
+    return {"name": "Terrain", "children": segments}
+
+
+# ---------------------------------------------------------------- what stands on it
+
+class Scene:
+    def __init__(self, pack, base):
+        self.pack, self.base = pack, base
+        self.objects = []
+        self.counts = {}
+
+    def put(self, name, template, x, y, tag=None, extra=None):
+        n = self.counts.get(name, 0)
+        self.counts[name] = n + 1
+        # Props keep their template's name: their parts refer to each other through it.
+        obj = {"name": name if name == template else "%s_%d" % (name, n), "template": template,
+               "position": [r3(x), r3(y), 0]}
+        if tag:
+            obj["tag"] = tag
+        if extra:
+            obj.update(extra)
+        self.objects.append(obj)
+        return obj
+
+
+def coin_row(scene, t, x0, x1, step=COIN_STEP):
+    x = x0
+    while x <= x1:
+        scene.put("PickUp_Coin", "Coin", x, t.ground(x) + COIN_HEIGHT)
+        x += step
+
+
+def difficulty_tag(i):
+    """Every third breakable stays in every race, the others are dropped on easier levels."""
+    return [None, "Objects_Medium", "Objects_Hard"][i % 3]
+
+
+def stack(scene, t, x, kinds, rng, height, index):
+    """A small pile of breakables on the ground at x; returns how many."""
+    y = t.ground(x)
+    made = 0
+    for level in range(height):
+        kind = rng.choice(kinds)
+        w, h = SIZES[kind]
+        scene.put("Breakable", kind, x, y + h / 2 + 0.02, difficulty_tag(index + made))
+        y += h + 0.02
+        made += 1
+    return made
+
+
+def furnish(scene, t, entries, arena):
+    pack, stage = t.pack, t.stage
+    rng = random.Random("things-%d-%d" % (pack, t.base))
+    kinds = BREAKABLES[pack]
+    wants_coins = max([e[2] for e in entries if e[1] == "Coins"] or [0])
+    finish = t.finish
+
+    # Coins on the ground the car drives: every flat and gentle stretch, past the drop zone.
+    for x0, x1 in t.flats:
+        a, b = max(x0 + 3, START_FLAT - 20), min(x1 - 3, finish - 5)
+        if b - a > 4:
+            coin_row(scene, t, a, min(b, a + 5 * COIN_STEP))
+    # A row up each climb's foot, where the car still holds the ground.
+    for x in t.climbs:
+        if START_FLAT - 20 < x < finish - 20:
+            coin_row(scene, t, x - 6, x - 6 + 3 * COIN_STEP)
+
+    # Nitro before the climbs and jumps, rockets and health spread along.
+    for i, x in enumerate(t.climbs):
+        if x < finish - 20 and i % 2 == 0:
+            scene.put("PickUp_Nitro", "Nitro", x - 10, t.ground(x - 10) + COIN_HEIGHT + 0.3)
+    for i, (x0, x1) in enumerate(t.flats):
+        mid = (x0 + x1) / 2
+        if START_FLAT - 30 < mid < finish - 10:
+            kind = ["Rocket", "Rocket", "Health"][i % 3] if stage >= 2 or i % 3 != 2 else "Rocket"
+            scene.put("PickUp_" + kind, kind, mid, t.ground(mid) + COIN_HEIGHT + 1.6)
+
+    # Breakables: small piles on the flats; arenas get many more.
+    made = 0
+    spots = []
+    for x0, x1 in t.flats:
+        if x1 - x0 < 10 or x0 < START_FLAT - 30 or x1 > finish - 4:
+            continue
+        per = 3 if arena else 1
+        for k in range(per):
+            spots.append(x0 + (x1 - x0) * (k + 1) / (per + 1) + 2)
+    for x in spots:
+        made += stack(scene, t, x, kinds, rng, 2 if arena else 1 + (stage >= 3), made)
+    t.breakables = made
+
+    # Hazards on some flats, more with the stage; decorations beside the track.
+    hazard = HAZARD[pack]
+    count = 0 if arena else min(len(t.flats) // 3, stage - 1 + (1 if pack in (1, 3) else 0))
+    placed = 0
+    for x0, x1 in t.flats[2:]:
+        if placed >= count:
+            break
+        if x1 - x0 < 16 or x1 > finish - 10:
+            continue
+        x = (x0 + x1) / 2 + 5
+        y = t.ground(x)
+        if hazard == "Spike":
+            scene.put("Spike", "Spike", x, y - 0.1)
+        elif hazard == "SwingGate":
+            scene.put("SwingGate", "SwingGate", x, y)
+        else:
+            scene.put("Burner", "Burner", x, y - 0.76)
+        placed += 1
+    if pack in DECOR:
+        for x0, x1 in t.flats[1::3]:
+            if x1 < finish:
+                scene.put("Windmill", DECOR[pack], (x0 + x1) / 2 - 3, t.ground((x0 + x1) / 2 - 3) + 4, extra=None)
+    for x0, x1, bottom, rim, water in t.valleys:
+        if water:
+            scene.put("Jetty", "Jetty", x0 + 3, rim - 0.5)
+    return wants_coins
+
+
+def water_objects(t):
+    out = []
+    for i, (x0, x1, bottom, rim, water) in enumerate(t.valleys):
+        if not water:
+            continue
+        width = x1 - x0
+        out.append({"name": "Pool_%d" % i, "layer": "Water", "position": [r3((x0 + x1) / 2), r3(rim - 1), 0],
+                    "components": [{"type": "Water", "_Left": r3(-width / 2), "_Width": r3(width), "_Top": 0,
+                                    "_Bottom": r3(bottom - rim + 0.5), "Detalization": 3, "Frequency": 2,
+                                    "splash": "Splash", "watermesh": "WaterMesh", "mat": {"color": "#E4FAFF"}}]})
+    return out
+
+
+def tutorial_triggers(t):
+    """The tutorial's steps: balance on the run-up, nitro before the first climb, rockets after it."""
+    climb = next(x for x in t.climbs if x > START_FLAT - 10)
+    steps = [("balance", 40), ("nitro", climb - 6), ("rocket", climb + 60)]
+    out = []
+    for kind, x in steps:
+        out.append({"name": "TutorialTrigger_" + kind, "position": [r3(x), r3(t.ground(x) + 2), 0],
+                    "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 12]},
+                                   {"type": "TutorialTrigger", "typeTutorialTriger": kind}]})
+    return out
+
+
+def carriers(t):
+    start = {"name": "StartCarrier", "position": [0, 9, 0],
+             "components": [{"type": "ShipAnimation", "isStart": True},
+                            {"type": "Animation", "clip": "ShipAnim", "clips": ["ShipAnim", "finish"],
+                             "playAutomatically": False}],
+             "children": [{"name": "Ship", "position": [0, 0, 0],
+                           "components": [{"type": "CollectionSprite", "collection": "carrier", "sprite": "carrier",
+                                           "sortingLayer": "Forward", "sortingOrder": 20}]}]}
+    x = t.finish + 8
+    finish = {"name": "FinishCarrier", "position": [r3(x), r3(t.ground(x) + 9), 0],
+              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [6, 30], "offset": [0, -6]},
+                             {"type": "ShipAnimation", "isStart": False, "spawnloc": "FinishCarrier/Ship/Hook"},
+                             {"type": "Animation", "clip": "finish", "clips": ["ShipAnim", "finish"],
+                              "playAutomatically": False}],
+              "children": [{"name": "Ship", "position": [0, 0, 0],
+                            "components": [{"type": "CollectionSprite", "collection": "carrier",
+                                            "sprite": "carrier", "sortingLayer": "Forward", "sortingOrder": 20}],
+                            "children": [{"name": "Hook", "position": [0, -2.2, 0]}]}]}
+    return [start, finish]
+
+
+# ---------------------------------------------------------------- the scenes
+
+# Track lengths (m from the start to the finish), tuned on the race-all-levels run: a time track
+# is what the starter car drives in about ten seconds under its limit.
+LENGTH = {
+    (1, 1): 560, (1, 2): 620, (1, 3): 600, (1, 4): 700, (1, 5): 760,
+    (2, 1): 720, (2, 2): 640, (2, 3): 620, (2, 4): 660, (2, 5): 780,
+    (3, 1): 640, (3, 2): 640, (3, 3): 660, (3, 4): 680, (3, 5): 800,
+    (4, 1): 660, (4, 2): 680, (4, 3): 600, (4, 4): 700, (4, 5): 820,
+    (5, 1): 620, (5, 2): 660, (5, 3): 640, (5, 4): 660, (5, 5): 780,
+    (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 560, (6, 5): 840,
+}
+ARENA_LENGTH = 420
+
+
+def scene_of(pack, base, entries):
+    stage = gen_tables.STAGE[pack]
+    arena = base >= 6
+    if arena:
+        t = lay_arena(pack, base, stage, ARENA_LENGTH)
+    else:
+        t = lay_track(pack, base, stage, LENGTH[(pack, base)])
+    t.finish = t.x - 50
+    finish = t.finish
+    scene = Scene(pack, base)
+    furnish(scene, t, entries, arena)
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+         "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": BACKGROUND[pack]},
+                        {"type": "CarFollow"}]},
+        {"name": "RaceManager", "components": [{"type": "RaceManager"}]},
+        {"name": "EffectsPool", "template": "RacePool"},
+        terrain_objects(t),
+        {"name": "Start", "tag": "Start", "position": [0, 0, 0]},
+        {"name": "Finish", "tag": "Finish", "position": [r3(finish), r3(t.ground(finish)), 0]},
+        {"name": "_endWall", "layer": "Ground", "position": [r3(t.x - 2), r3(t.y + 25), 0],
+         "components": [{"type": "BoxCollider2D", "size": [2, 50]}]},
+    ]
+    objects += water_objects(t)
+    if (pack, base) == (1, 1):
+        objects += tutorial_triggers(t)
+    if pack == TOURNAMENT:
+        objects += carriers(t)
+    objects += scene.objects
+    return {"objects": objects}, t
+
+
+def carrier_picture():
+    """The tournament's carrier: a stubby airship with a hook under its gondola."""
+    c = gs.Canvas(420, 220)
+    ink = gs.INK
+    body = gs.ellipse(210, 80, 180, 62)
+    gs.draw(c, gs.offset(body, 0, 0, 5), ink)
+    gs.draw(c, body, lambda x, y: gs.mixc(gs.hexc("e8eef7"), gs.hexc("8c9bb8"), (y - 18) / 124.0))
+    for k in range(-2, 3):
+        gs.draw(c, gs.rbox(210 + k * 60, 80, 3, 58, 2), gs.hexc("6b7a99", 0.35))
+    gs.draw(c, gs.ellipse(170, 58, 90, 18), gs.hexc("ffffff", 0.45), soft=4)
+    fin = gs.polygon([(30, 80), (0, 30), (10, 80), (0, 130)])
+    gs.draw(c, gs.offset(fin, 0, 0, 4), ink)
+    gs.draw(c, fin, gs.hexc("d94f3a"))
+    gondola = gs.rbox(210, 153, 60, 17, 6)
+    gs.draw(c, gs.offset(gondola, 0, 0, 4), ink)
+    gs.draw(c, gondola, gs.hexc("ffd23c"))
+    for k in range(4):
+        gs.draw(c, gs.rbox(169 + k * 27, 151, 9, 7, 2), gs.hexc("2f4f86"))
+    gs.draw(c, gs.rbox(210, 187, 3, 17, 1), ink)
+    gs.draw(c, gs.ring(210, 208, 9, 4), ink)
+    return c
+
+
+def animations():
+    """The start flight (in from the left, over the start, the drop) and the finish pick-up (up and
+    away to the right)."""
+    ship = {"length": 2.5, "curves": [
+        {"path": "Ship", "property": "position", "ease": "EaseOut",
+         "keys": [{"time": 0, "value": [-40, 6, 0]}, {"time": 2.0, "value": [0, 0, 0]}, {"time": 2.5, "value": [0, 0, 0]}]}]}
+    finish = {"length": 2.0, "curves": [
+        {"path": "Ship", "property": "position", "ease": "EaseIn",
+         "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2.0, "value": [40, 14, 0]}]}]}
+    return {"ShipAnim": ship, "finish": finish}
+
+
+def main(argv):
+    out = generated.Output("tools/gen_levels.py", argv)
+    served = level_entries()
+    for pack in PACKS:
+        for base in BASES:
+            scene, _ = scene_of(pack, base, served[(pack, base)])
+            out.put_text(os.path.join(CONTENT, "scenes", "%d_%d.json" % (pack, base)), json.dumps(scene, indent=1) + "\n")
+    out.put(os.path.join(CONTENT, "sprites", "carrier", "carrier.png"), gs.png_bytes(carrier_picture()))
+    out.put_text(os.path.join(CONTENT, "sprites", "carrier", "collection.json"),
+                 json.dumps({"pixelsPerUnit": 40}, indent=2) + "\n")
+    for name, clip in animations().items():
+        out.put_text(os.path.join(CONTENT, "animations", name + ".json"), json.dumps(clip, indent=2) + "\n")
+    return out.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
