@@ -59,16 +59,11 @@ TOURNAMENT = 5
 # The night navy behind the tournament's transparent sky; the other skies are opaque.
 BACKGROUND = {1: "#8FD3F4", 2: "#F2D39A", 3: "#CFE6F5", 4: "#5B5F7A", 5: "#1F2F66", 6: "#5A3A36"}
 
-BREAKABLES = {
-    1: ["Breakable_1_Vase", "Breakable_1_Urn", "Breakable_1_Bricks"],
-    2: ["Breakable_2_Crate", "Breakable_2_Chest", "Breakable_2_Stone"],
-    3: ["Breakable_3_BarrelBlue", "Breakable_3_BarrelGreen", "Breakable_3_BarrelBrown", "Breakable_3_Ice"],
-    4: ["Breakable_4_Coffin", "Breakable_4_CoffinDark", "Breakable_4_Tomb"],
-    5: ["Breakable_5_Crate", "Breakable_5_CrateRed"],
-    6: ["Breakable_6_GasCan", "Breakable_6_LavaRock"],
-}
-# Collider sizes of the breakables, from their generator.
+# The breakables of each location that a car at speed smashes (health 20 or less); the heavy ones
+# (bricks, stones, tombstones, lava rocks) only get pushed along and pile up in front of the car.
 SIZES = {entry[0]: entry[3] for entry in gen_objects.BREAKABLES}
+BREAKABLES = {loc: [e[0] for e in gen_objects.BREAKABLES if e[0].startswith("Breakable_%d_" % loc) and e[4] <= 20]
+              for loc in PACKS}
 
 # Hazards and decorations of each location, placed on flat runs.
 HAZARD = {1: "SwingGate", 2: "Spike", 3: "SwingGate", 4: "Spike", 5: "Spike", 6: "Burner"}
@@ -106,7 +101,8 @@ class Track:
         self.pack, self.base, self.stage = pack, base, stage
         self.knots = [(-40.0, 0.0, 0.0)]
         self.styles = []
-        self.flats = []      # (x0, x1) stretches of ground where the car stays on its wheels
+        self.flats = []      # (x0, x1) level stretches: room for breakables, hazards and pick-ups
+        self.gentle = []     # (x0, x1) gentle slopes where the car stays on its wheels: coins
         self.climbs = []     # x where a climb or a jump's ramp starts
         self.jumps = []      # x of each jump's lip
         self.valleys = []    # (x0, x1, bottom y, rim y) of each valley
@@ -151,7 +147,7 @@ class Track:
         x0 = self.x
         self.to(length, self.y + height, 0)
         if abs(height) / length < 0.3:
-            self.flats.append((x0, self.x))
+            self.gentle.append((x0, self.x))
 
     def hill(self, length, height):
         x0 = self.x
@@ -159,7 +155,7 @@ class Track:
         self.to(length / 2, self.y + height, 0)
         self.to(length / 2, self.y - height, 0)
         if height / length < 0.15:
-            self.flats.append((x0, self.x))
+            self.gentle.append((x0, self.x))
 
     def jump(self, ramp, height, drop, land):
         """A ramp up to a lip that throws the car, and a long slope down to land on."""
@@ -180,7 +176,7 @@ class Track:
         x0, y = self.x, self.y
         self.to(width, y, 0, "PIPE")
         self.bridges.append((x0, self.x))
-        self.flats.append((x0 + 2, self.x - 2))
+        self.gentle.append((x0 + 2, self.x - 2))
         self.ravines.append([(x0, y, -1.6), (x0 + width / 2, y - depth, 0), (x0 + width, y, 1.6)])
 
 
@@ -294,16 +290,16 @@ def difficulty_tag(i):
 
 
 def stack(scene, t, x, kinds, rng, height, index):
-    """A small pile of breakables on the ground at x; returns how many."""
+    """A small pile of breakables on the ground at x, all of one difficulty tag (so that none is
+    left hanging when the race drops the others); returns how many."""
     y = t.ground(x)
-    made = 0
+    tag = difficulty_tag(index)
     for level in range(height):
         kind = rng.choice(kinds)
         w, h = SIZES[kind]
-        scene.put("Breakable", kind, x, y + h / 2 + 0.02, difficulty_tag(index + made))
+        scene.put("Breakable", kind, x, y + h / 2 + 0.02, tag)
         y += h + 0.02
-        made += 1
-    return made
+    return height
 
 
 def furnish(scene, t, entries, arena):
@@ -314,7 +310,7 @@ def furnish(scene, t, entries, arena):
     finish = t.finish
 
     # Coins on the ground the car drives: every flat and gentle stretch, past the drop zone.
-    for x0, x1 in t.flats:
+    for x0, x1 in sorted(t.flats + t.gentle):
         a, b = max(x0 + 3, START_FLAT - 20), min(x1 - 3, finish - 5)
         if b - a > 4:
             coin_row(scene, t, a, min(b, a + 5 * COIN_STEP))
@@ -330,40 +326,38 @@ def furnish(scene, t, entries, arena):
     for i, (x0, x1) in enumerate(t.flats):
         mid = (x0 + x1) / 2
         if START_FLAT - 30 < mid < finish - 10:
-            kind = ["Rocket", "Rocket", "Health"][i % 3] if stage >= 2 or i % 3 != 2 else "Rocket"
+            kind = ["Rocket", "Health"][i % 2]
             scene.put("PickUp_" + kind, kind, mid, t.ground(mid) + COIN_HEIGHT + 1.6)
 
-    # Breakables: small piles on the flats; arenas get many more.
-    made = 0
-    spots = []
-    for x0, x1 in t.flats:
-        if x1 - x0 < 10 or x0 < START_FLAT - 30 or x1 > finish - 4:
-            continue
-        per = 3 if arena else 1
-        for k in range(per):
-            spots.append(x0 + (x1 - x0) * (k + 1) / (per + 1) + 2)
-    for x in spots:
-        made += stack(scene, t, x, kinds, rng, 2 if arena else 1 + (stage >= 3), made)
-    t.breakables = made
-
-    # Hazards on some flats, more with the stage; decorations beside the track.
+    # Hazards on some flats (more with the stage), breakables on the others; arenas are all
+    # breakables, three piles a flat.
     hazard = HAZARD[pack]
     count = 0 if arena else min(len(t.flats) // 3, stage - 1 + (1 if pack in (1, 3) else 0))
     placed = 0
-    for x0, x1 in t.flats[2:]:
-        if placed >= count:
-            break
-        if x1 - x0 < 16 or x1 > finish - 10:
+    made = 0
+    piles = 0
+    for i, (x0, x1) in enumerate(t.flats):
+        if x1 - x0 < 14 or x0 < START_FLAT - 30 or x1 > finish - 10:
             continue
-        x = (x0 + x1) / 2 + 5
-        y = t.ground(x)
-        if hazard == "Spike":
-            scene.put("Spike", "Spike", x, y - 0.1)
-        elif hazard == "SwingGate":
-            scene.put("SwingGate", "SwingGate", x, y)
-        else:
-            scene.put("Burner", "Burner", x, y - 0.76)
-        placed += 1
+        if placed < count and i % 2 == 1 and x1 - x0 >= 20:
+            x = x0 + 16  # the gate's trigger lies 14 m before it, on the same level ground
+            y = t.ground(x)
+            if hazard == "Spike":
+                scene.put("Spike", "Spike", x, y - 0.1)
+            elif hazard == "SwingGate":
+                scene.put("SwingGate", "SwingGate", x, y)
+            else:
+                scene.put("Burner", "Burner", x, y - 0.76)
+            placed += 1
+            continue
+        a = x0 + 8  # past where a jump before it lands
+        per = 3 if arena else 1
+        for k in range(per):
+            x = a + (x1 - a) * (k + 1) / (per + 1)
+            made += stack(scene, t, x, kinds, rng, 2 if arena else 1 + (stage >= 3), piles)
+            piles += 1
+    t.breakables = made
+
     if pack in DECOR:
         for x0, x1 in t.flats[1::3]:
             if x1 < finish:
@@ -425,12 +419,12 @@ def carriers(t):
 # Track lengths (m from the start to the finish), tuned on the race-all-levels run: a time track
 # is what the starter car drives in about ten seconds under its limit.
 LENGTH = {
-    (1, 1): 560, (1, 2): 620, (1, 3): 600, (1, 4): 700, (1, 5): 760,
-    (2, 1): 720, (2, 2): 640, (2, 3): 620, (2, 4): 660, (2, 5): 780,
-    (3, 1): 640, (3, 2): 640, (3, 3): 660, (3, 4): 680, (3, 5): 800,
-    (4, 1): 660, (4, 2): 680, (4, 3): 600, (4, 4): 700, (4, 5): 820,
-    (5, 1): 620, (5, 2): 660, (5, 3): 640, (5, 4): 660, (5, 5): 780,
-    (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 560, (6, 5): 840,
+    (1, 1): 560, (1, 2): 620, (1, 3): 600, (1, 4): 1300, (1, 5): 760,
+    (2, 1): 1315, (2, 2): 640, (2, 3): 620, (2, 4): 660, (2, 5): 780,
+    (3, 1): 640, (3, 2): 1075, (3, 3): 660, (3, 4): 680, (3, 5): 800,
+    (4, 1): 660, (4, 2): 680, (4, 3): 1010, (4, 4): 700, (4, 5): 820,
+    (5, 1): 620, (5, 2): 1335, (5, 3): 640, (5, 4): 660, (5, 5): 780,
+    (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 925, (6, 5): 840,
 }
 ARENA_LENGTH = 420
 

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "race/RaceManager.h"
+#include "race/objects/ObjectActor.h"
 
 namespace testing_support {
 
@@ -85,9 +86,11 @@ class LevelDriver {
     Hold(engine::KeyCode::LeftArrow, turn > 0);
     Hold(engine::KeyCode::RightArrow, turn < 0);
 
-    // Nitro on the climbs (and everywhere on the wheels in a timed race), never in the air.
+    // Nitro on the climbs and into breakables ahead (and on level ground in a timed race while
+    // slow), never in the air.
     const float climb = SlopeAt(at.x + 6);
-    bool nitro = grounded && (climb > 10 || (plan_.hurry && std::fabs(angle - climb) < 20)) && v.x < 30;
+    bool nitro = grounded && v.x < 30 &&
+                 (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20));
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     Hold(engine::KeyCode::LeftShift, nitro);
 
@@ -131,6 +134,15 @@ class LevelDriver {
   static float FallTime(float height, float vy) {
     const float g = 9.81f;
     return (vy + std::sqrt(std::max(0.0f, vy * vy + 2 * g * std::max(0.0f, height)))) / g;
+  }
+
+  bool BreakableAhead(engine::Vector2 at) {
+    for (ObjectActor* actor : world_.FindObjectsOfType<ObjectActor>()) {
+      if (!actor->isCrushCheck) continue;
+      engine::Vector2 p = actor->transform().position().xy();
+      if (p.x > at.x + 1 && p.x < at.x + 10 && std::fabs(p.y - at.y) < 3) return true;
+    }
+    return false;
   }
 
   bool OpponentAhead(engine::Vector2 at) {

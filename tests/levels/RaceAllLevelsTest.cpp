@@ -7,6 +7,11 @@
 // A level must be finished, and the mission met where the driver can pursue it (Place, Coins,
 // Time, Obstacles, Flips). A failure is a fault of the level's content (tools/gen_levels.py) or of
 // a car's values (tools/gen_tables.py, tools/gen_cars.py), not of this test.
+//
+// Races are deterministic, so a failing level replays alike. Knobs for a run by hand:
+// GRAVELRUSH_ALL_LEVELS=1 races all 72 in the sanitizer build too (gtest's sharding variables
+// split them over processes), GRAVELRUSH_STARTER_CAR=1 races the standard starter everywhere (the
+// car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -151,7 +156,8 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     levels.isTurnire = lv.pack == 5;
     // The tutorial race is the first race of a new player; every other level comes after it.
     ProgressManager::tutorial().p_tutorRace = lv.pack == 1 && lv.level == 1 ? 0 : 1;
-    Loadout loadout = LoadoutOf(lv.pack);
+    // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
+    Loadout loadout = std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack);
     auto& game = ProgressManager::game();
     game.activeCar = loadout.car;
     game.boughtCars[loadout.car] = true;
@@ -206,9 +212,8 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
     driver.Drive(*race);
     RunFrames(1);
     ++frames;
-    if (std::getenv("TRACE") && frames % 30 == 0 && race->carController) {
+    if (std::getenv("GRAVELRUSH_LEVELS_TRACE") && frames % 30 == 0 && race->carController) {
       auto& t = race->carController->transform();
-      if (auto* gate = world().Find("Arm")) fprintf(stderr, "arm %.1f active %d at %.1f\n", gate->transform().rotation(), gate->activeInHierarchy(), gate->transform().position().x);
       fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
               engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
               race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
