@@ -210,10 +210,10 @@ def lay_track(pack, base, stage, length):
         elif kind == "jump":
             t.jump(rng.uniform(16, 22), rng.uniform(4.0, 5.5) * grow, rng.uniform(6, 9) * grow,
                    rng.uniform(34, 44))
-            t.flat(rng.uniform(12, 18))
+            t.flat(rng.uniform(16, 24))
         elif kind == "valley":
             t.valley(rng.uniform(30, 40), rng.uniform(4, 5.5), water)
-            t.flat(rng.uniform(10, 16))
+            t.flat(rng.uniform(14, 22))
         elif kind == "bridge":
             t.bridge(rng.choice([16, 20]), 12)
             t.flat(rng.uniform(10, 14))
@@ -333,14 +333,16 @@ def furnish(scene, t, entries, arena):
     # breakables, three piles a flat.
     hazard = HAZARD[pack]
     count = 0 if arena else min(len(t.flats) // 3, stage - 1 + (1 if pack in (1, 3) else 0))
-    placed = 0
     made = 0
     piles = 0
-    for i, (x0, x1) in enumerate(t.flats):
-        if x1 - x0 < 14 or x0 < START_FLAT - 30 or x1 > finish - 10:
-            continue
-        if placed < count and i % 2 == 1 and x1 - x0 >= 20:
-            x = x0 + 16  # the gate's trigger lies 14 m before it, on the same level ground
+    usable = [f for f in t.flats if f[1] - f[0] >= 14 and f[0] >= START_FLAT - 30 and f[1] <= finish - 10]
+    long_ones = [f for f in usable if f[1] - f[0] >= 19]
+    # The hazards go on long flats spread over the track.
+    count = min(count, len(long_ones))
+    hazards = {long_ones[(k * len(long_ones)) // count] for k in range(count)} if count else set()
+    for x0, x1 in usable:
+        if (x0, x1) in hazards:
+            x = x0 + 15.5  # the gate's trigger lies 14 m before it, on the same level ground
             y = t.ground(x)
             if hazard == "Spike":
                 scene.put("Spike", "Spike", x, y - 0.1)
@@ -348,13 +350,12 @@ def furnish(scene, t, entries, arena):
                 scene.put("SwingGate", "SwingGate", x, y)
             else:
                 scene.put("Burner", "Burner", x, y - 0.76)
-            placed += 1
             continue
         a = x0 + 8  # past where a jump before it lands
-        per = 3 if arena else 1
+        per = 4 if arena else 1
         for k in range(per):
             x = a + (x1 - a) * (k + 1) / (per + 1)
-            made += stack(scene, t, x, kinds, rng, 2 if arena else 1 + (stage >= 3), piles)
+            made += stack(scene, t, x, kinds, rng, 2 + (stage >= 4) if arena else 1 + (stage >= 3), piles)
             piles += 1
     t.breakables = made
 

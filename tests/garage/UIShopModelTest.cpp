@@ -183,12 +183,13 @@ TEST_F(UIShopModelTest, PlayChargesOneRaceAndLoadsItsSceneOnceEvenWhenTappedTwic
   shop->OnPlayBtnClick();  // the other Play button, while the start is pending
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart);
   EXPECT_EQ(Loads(scene), 0u) << "half a second first";
+  EXPECT_TRUE(shop->panels.empty());
   RunSeconds(0.5f);
   EXPECT_EQ(Loads(scene), 1u);
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart) << "one race charged";
   RunSeconds(1);
   EXPECT_EQ(Loads(scene), 1u);
-  EXPECT_TRUE(shop->panels.empty());
+  EXPECT_EQ(world().activeSceneName(), "Preloader") << "the race through the loading screen (the garage is gone)";
 }
 
 TEST_F(UIShopModelTest, ShortFuelOpensTheFuelTab) {

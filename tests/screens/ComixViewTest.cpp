@@ -11,7 +11,6 @@ namespace {
 
 using screens_testing::ScreensTest;
 
-constexpr const char* kRaceMissing = "1_1 scene doesn't exists!";
 
 class ComixViewTest : public ScreensTest {
  protected:
@@ -40,31 +39,29 @@ TEST_F(ComixViewTest, EachNextShowsTheFollowingFrameAndTheOneAfterTheLastStartsT
     RunSeconds(0.5f);
   }
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true}));
-  EXPECT_FALSE(log().Contains(kRaceMissing));
+  EXPECT_NE(GameManager::instance().nextScene(), "1_1");
 
   Next();  // after the last frame: the race, 0.4 s of game time later
   RunSeconds(0.4f - kFrame);
-  EXPECT_FALSE(log().Contains(kRaceMissing));
+  EXPECT_NE(GameManager::instance().nextScene(), "1_1");
+  EXPECT_EQ(world().activeSceneName(), "Comix");
+  Next();  // a further click starts nothing more
   RunFrames(2);
-  // The race scene does not exist yet: the game manager refuses it and the comic stays.
-  EXPECT_EQ(log().Count(kRaceMissing), 1u);
+  EXPECT_EQ(GameManager::instance().nextScene(), "1_1");
   EXPECT_EQ(ProgressManager::levels().active_pack, 1);
   EXPECT_EQ(ProgressManager::levels().active_level, 1);
   EXPECT_EQ(GameManager::instance().preloaderSceneName(), "Preloader");
   EXPECT_TRUE(Audio::IsSoundPlaying("car_gas"));
-
-  Next();
-  RunSeconds(1);
-  EXPECT_EQ(log().Count(kRaceMissing), 1u) << "further clicks do nothing";
-  EXPECT_EQ(world().activeSceneName(), "Comix");
+  RunFrames(1);
+  EXPECT_EQ(world().activeSceneName(), "Preloader") << "the tutorial race through the loading screen";
 }
 
 TEST_F(ComixViewTest, AComicWithoutFramesStartsTheRaceAfterItsWait) {
   world().CreateObject("Comix").AddComponent<ComixView>();
   RunSeconds(0.4f);
-  EXPECT_FALSE(log().Contains(kRaceMissing));
+  EXPECT_NE(GameManager::instance().nextScene(), "1_1");
   RunFrames(2);
-  EXPECT_EQ(log().Count(kRaceMissing), 1u);
+  EXPECT_EQ(GameManager::instance().nextScene(), "1_1");
 }
 
 }  // namespace
