@@ -677,17 +677,19 @@ def spike_template():
 
 def swing_gate_template():
     # A barrier arm that swings up out of the way when a wheel rolls into its trigger.
-    # The arm hangs above a car's roof when it is up, so an open gate lets the cars through.
+    # The arm hangs above the roofs of the cars, the opponents' trucks too, when it is up, so an open
+    # gate lets them through.
     return {"name": "SwingGate", "children": [
-        {"name": "Post", "position": [0, 1.4, 0], "scale": [1, 1.75, 1], "components": [sprite_comp("gate_post", "Default", 2)]},
-        {"name": "Arm", "position": [0, 2.6, 0],
+        {"name": "Post", "position": [0, 1.75, 0], "scale": [1, 2.2, 1], "components": [sprite_comp("gate_post", "Default", 2)]},
+        {"name": "Arm", "position": [0, 3.3, 0],
          "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
          "children": [{"name": "Bar", "position": [-1.38, 0, 0],
                        "components": [sprite_comp("gate_arm", "Default", 3),
                                       {"type": "BoxCollider2D", "size": [3.0, 0.24]}]}]},
-        # Far enough ahead that the arm is up before a car at full speed (30 m/s) gets there.
-        {"name": "Trigger", "position": [-14, 1, 0],
-         "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.5, 12]},
+        # Far enough ahead that the arm is up before a car at full speed (30 m/s) gets there, and
+        # high enough that a car flying a jump over it opens it too.
+        {"name": "Trigger", "position": [-14, 8, 0],
+         "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.5, 30]},
                         {"type": "CircleRotator", "Body": "SwingGate/Arm", "Tilt": -80, "Speed": 260,
                          "StartSound": "col_metal", "FinishSound": "none"}]}]}
 
