@@ -21,7 +21,7 @@ Every scene holds the main camera with its car follower, the race controller, th
 its stored copies (the template RacePool), the ground as segments of the location's soil with its
 edge strip (flat-bottomed runs, bands, and plank bridges over ravines), the start and finish
 markers and a wall past the finish, coins, nitro, rockets and health, the location's breakables
-and props (windmills and swing gates in the meadow, spikes in the desert and the graveyard, burners
+and props (windmills in the meadow, spikes in the meadow, the snow, the desert and the graveyard, burners
 at the volcano, jetties over the tournament coast's water), water in the valleys of the coast, the
 carriers of the tournament (pack 5) and, in "1_1", the tutorial's three triggers (balance, nitro,
 rocket). Ground heights are known exactly: a segment's handles sit at a third of its width, so its
@@ -66,7 +66,8 @@ BREAKABLES = {loc: [e[0] for e in gen_objects.BREAKABLES if e[0].startswith("Bre
               for loc in PACKS}
 
 # Hazards and decorations of each location, placed on flat runs.
-HAZARD = {1: "SwingGate", 2: "Spike", 3: "SwingGate", 4: "Spike", 5: "Spike", 6: "Burner"}
+# (The swing gate stays out of the racing line: a car flying a jump lands on its arm.)
+HAZARD = {1: "Spike", 2: "Spike", 3: "Spike", 4: "Spike", 5: "Spike", 6: "Burner"}
 DECOR = {1: "Windmill"}
 
 COIN_HEIGHT = 1.1     # above the ground: the car's body passes through it
