@@ -396,7 +396,7 @@ def tutorial_triggers(t):
 
 
 def carriers(t):
-    start = {"name": "StartCarrier", "position": [0, 9, 0],
+    start = {"name": "StartCarrier", "position": [0, 6, 0],
              "components": [{"type": "ShipAnimation", "isStart": True},
                             {"type": "Animation", "clip": "ShipAnim", "clips": ["ShipAnim", "finish"],
                              "playAutomatically": False}],
@@ -404,7 +404,7 @@ def carriers(t):
                            "components": [{"type": "CollectionSprite", "collection": "carrier", "sprite": "carrier",
                                            "sortingLayer": "Forward", "sortingOrder": 20}]}]}
     x = t.finish + 8
-    finish = {"name": "FinishCarrier", "position": [r3(x), r3(t.ground(x) + 9), 0],
+    finish = {"name": "FinishCarrier", "position": [r3(x), r3(t.ground(x) + 6), 0],
               "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [6, 30], "offset": [0, -6]},
                              {"type": "ShipAnimation", "isStart": False, "spawnloc": "FinishCarrier/Ship/Hook"},
                              {"type": "Animation", "clip": "finish", "clips": ["ShipAnim", "finish"],
@@ -412,7 +412,7 @@ def carriers(t):
               "children": [{"name": "Ship", "position": [0, 0, 0],
                             "components": [{"type": "CollectionSprite", "collection": "carrier",
                                             "sprite": "carrier", "sortingLayer": "Forward", "sortingOrder": 20}],
-                            "children": [{"name": "Hook", "position": [0, -2.2, 0]}]}]}
+                            "children": [{"name": "Hook", "position": [0, -1.65, 0]}]}]}
     return [start, finish]
 
 
@@ -507,7 +507,7 @@ def main(argv):
             out.put_text(os.path.join(CONTENT, "scenes", "%d_%d.json" % (pack, base)), json.dumps(scene, indent=1) + "\n")
     out.put(os.path.join(CONTENT, "sprites", "carrier", "carrier.png"), gs.png_bytes(carrier_picture()))
     out.put_text(os.path.join(CONTENT, "sprites", "carrier", "collection.json"),
-                 json.dumps({"pixelsPerUnit": 40}, indent=2) + "\n")
+                 json.dumps({"pixelsPerUnit": 60}, indent=2) + "\n")
     for name, clip in animations().items():
         out.put_text(os.path.join(CONTENT, "animations", name + ".json"), json.dumps(clip, indent=2) + "\n")
     return out.finish()

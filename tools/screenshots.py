@@ -56,6 +56,11 @@ SHOTS = [
      {"content": "tests/fixtures/settings", "script": "settings-controls.txt"}),
     ("settings-language.png", "SettingsCheck", "en_US.UTF-8", 40,
      {"content": "tests/fixtures/settings", "script": "settings-language.txt"}),
+] + [
+    # A race of each location at its start, the opponents just landed ahead (saves race-P: level
+    # P-L chosen, so the scene of its base level).
+    ("race-%d.png" % p, scene, "en_US.UTF-8", 330, {"saves": "race-%d" % p})
+    for p, scene in ((1, "1_2"), (2, "2_3"), (3, "3_1"), (4, "4_2"), (5, "5_1"), (6, "6_3"))
 ]
 
 
