@@ -13,6 +13,7 @@ template laid over them (the rate-us window over the map), in a copy of the cont
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import shutil
@@ -109,10 +110,17 @@ def main(argv):
     if not os.path.exists(args.game):
         sys.exit("screenshots: no game at %s (build it first)" % args.game)
     out = generated.Output("tools/screenshots.py", argv)
-    with tempfile.TemporaryDirectory() as scratch:
+    # Each shot is its own headless run, so they run side by side; the results are put in the
+    # table's order, so the report reads the same whatever finishes first.
+    workers = int(os.environ.get("GRAVELRUSH_SHOT_JOBS", "0")) or min(4, os.cpu_count() or 1)
+    with tempfile.TemporaryDirectory() as scratch, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        runs = []
         for name, scene, locale, frames, start in SHOTS:
             fresh = os.path.join(scratch, name)
-            take(args.game, scene, locale, frames, fresh, **start)
+            runs.append((name, fresh, pool.submit(take, args.game, scene, locale, frames, fresh, **start)))
+        for name, fresh, run in runs:
+            run.result()
             with open(fresh, "rb") as f:
                 out.put(os.path.join(SHOTS_DIR, name), f.read())
     return out.finish()
