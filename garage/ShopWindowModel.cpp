@@ -2,6 +2,8 @@
 
 #include "core/audio/Audio.h"
 #include "core/fuel/GameEnergyLogic.h"
+#include "devtools/DebugModule/DebugFacade.h"
+#include "devtools/DebugModule/ModalWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
@@ -92,7 +94,20 @@ void ShopWindowModel::ShowFuel() { view.ShowFuel(CheckFuel()); }
 void ShopWindowModel::HideMainPanel() { view.HideMainPanel(); }
 
 void ShopWindowModel::ShowVideo() {
-  // The developer build's "Debug video" dialog belongs to the debug panel, which this build lacks.
+  if (Quorva::DebugModule::DebugFacade::isDebug()) {
+    // Developers try the window without an ad network: a dialog stands in for the video.
+    auto& modal = Quorva::DebugModule::DebugWindows::ModalWindow::instance();
+    const int id = modal.CreateDialogBox("Debug video", {{"Watch",
+                                                          [this] {
+                                                            VideoAdsIsWatched("", 0);
+                                                            Audio::ResumeBackgroundMusic();
+                                                            Audio::Resume();
+                                                          },
+                                                          -1},
+                                                         {"Cancel", [] {}, -1}});
+    modal.Show(id, true);
+    return;
+  }
   const float now = engine::Time::realtimeSinceStartup();
   if (now - dt < 0.2f) return;
   dt = now;

@@ -10,7 +10,7 @@
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
 #include "core/tables/Config.h"
-#include "devtools/DebugFacade.h"
+#include "devtools/DebugModule/DebugFacade.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"

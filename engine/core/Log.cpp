@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/LogListeners.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +18,21 @@ struct LogState {
   int silenced = 0;       // live SilenceLibraries scopes
   int savedStderr = -1;   // the real standard error while silenced
   std::string held;       // our lines written meanwhile
+  // Lines waiting for the main thread's listeners; kept only while some listener exists.
+  std::atomic<int> listenerCount{0};
+  std::vector<LogLine> pending;
 };
+
+// Touched on the main thread only.
+struct Listeners {
+  int lastId = 0;
+  std::vector<std::pair<int, std::function<void(const LogLine&)>>> list;
+};
+
+Listeners& TheListeners() {
+  static Listeners listeners;
+  return listeners;
+}
 
 LogState& State() {
   static LogState state;
@@ -54,6 +69,43 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (Capture* capture : state.captures) {
     std::lock_guard captureLock(capture->mutex_);
     capture->lines_.push_back({level, std::string(text)});
+  }
+  if (state.listenerCount.load() > 0) state.pending.push_back({level, std::string(text)});
+}
+
+int LogListeners::Add(std::function<void(const LogLine&)> listener) {
+  Listeners& listeners = TheListeners();
+  const int id = ++listeners.lastId;
+  listeners.list.emplace_back(id, std::move(listener));
+  State().listenerCount = static_cast<int>(listeners.list.size());
+  return id;
+}
+
+void LogListeners::Remove(int id) {
+  Listeners& listeners = TheListeners();
+  std::erase_if(listeners.list, [id](const auto& entry) { return entry.first == id; });
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.listenerCount = static_cast<int>(listeners.list.size());
+  if (listeners.list.empty()) state.pending.clear();
+}
+
+void LogListeners::DeliverPending() {
+  std::vector<LogLine> lines;
+  {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    lines.swap(state.pending);
+  }
+  Listeners& listeners = TheListeners();
+  for (const LogLine& line : lines) {
+    // A listener may leave (or another join) while it is told; each call finds the list anew.
+    const int last = listeners.lastId;
+    for (size_t i = 0; i < listeners.list.size(); ++i) {
+      if (listeners.list[i].first > last) continue;
+      auto call = listeners.list[i].second;
+      call(line);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogListeners.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneBuilder.h"
 
@@ -64,6 +65,7 @@ void World::RunFrame(float unscaledDelta) {
   time_.realtimeSinceStartup += unscaledDelta;
   time_.time += time_.deltaTime;
 
+  LogListeners::DeliverPending();                        // log lines of every thread, on this one
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnInput();        // 1
   PhysicsSteps();                               // 2
   StartAndFrame();                              // 3

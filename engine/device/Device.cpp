@@ -1,12 +1,16 @@
 #include "engine/device/Device.h"
 
 #include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "engine/core/Log.h"
 #include "engine/device/CurrentInstance.h"
 #include "engine/device/JsonFile.h"
+
+#include <sys/socket.h>
 
 extern char** environ;
 
@@ -77,6 +81,22 @@ std::optional<std::string> DesktopDevice::AdConsentMetadata(std::string_view cat
   auto k = c->second.find(std::string(key));
   if (k == c->second.end()) return std::nullopt;
   return k->second;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Device::NetworkReachable() const {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool reachable = false;
+  for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
+    reachable = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return reachable;
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ class Device {
   /// A consent record for the ad SDK: category ("gdpr"), key ("consent") and value ("true").
   virtual void SetAdConsentMetadata(std::string_view category, std::string_view key, std::string_view value) = 0;
   virtual std::optional<std::string> AdConsentMetadata(std::string_view category, std::string_view key) const = 0;
+  /// Whether the device has a network to reach servers through (a phone's "no connection" state).
+  /// By default: some interface other than the loopback one is up and has an address.
+  virtual bool NetworkReachable() const;
 
   /// The installed device; by default a desktop one that keeps consent in memory and opens nothing.
   static Device& Current();

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "devtools/DebugModule/DebugFacade.h"
+#include "devtools/DebugModule/ModalWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiText.h"
 #include "garage/ShopWindowModel.h"
 #include "tests/garage/GarageFixture.h"
 
@@ -155,6 +159,35 @@ TEST_F(ShopWindowModelTest, TheOlderVideoPathOpensTheNoVideoPanelAtMostEveryFift
   model.VideoAdsIsWatched("None", 100);
   EXPECT_EQ(view.calls, Calls{"RefreshCoinsText 30"});
   EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(ShopWindowModelTest, WithTheDebugBarShownTheVideoIsADeveloperDialog) {
+  using Quorva::DebugModule::DebugFacade;
+  using Quorva::DebugModule::DebugWindows::ModalWindow;
+  const bool development = DebugFacade::developmentBuild();
+  DebugFacade::SetDevelopmentBuild(true);
+  ASSERT_TRUE(DebugFacade::Init());
+  DebugFacade::instance().OnShow();
+  model.ShowMainPanel(true, ProgressManager::game(), Counting());
+  view.calls.clear();
+  model.ShowVideo();
+  ModalWindow& modal = ModalWindow::instance();
+  ASSERT_GE(modal.activeWindow, 0);
+  engine::SceneObject& dialog = *modal.dialogMap.at(modal.activeWindow).Object;
+  EXPECT_EQ(dialog.transform().Find("QuestionText")->object().GetComponent<engine::UiText>()->text, "Debug video");
+  std::vector<std::string> captions;
+  engine::Button* watch = nullptr;
+  for (engine::Transform* child : dialog.transform().Find("ButtonPanel")->children()) {
+    captions.push_back(child->Find("Text")->object().GetComponent<engine::UiText>()->text);
+    if (captions.back() == "Watch") watch = child->object().GetComponent<engine::Button>();
+  }
+  EXPECT_EQ(captions, (Calls{"Watch", "Cancel"}));
+  EXPECT_TRUE(view.calls.empty()) << "no ad is asked for";
+  ASSERT_NE(watch, nullptr);
+  watch->Click();
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(modal.activeWindow, -1);
+  DebugFacade::SetDevelopmentBuild(development);
 }
 
 }  // namespace

@@ -66,3 +66,15 @@ TEST(LayersTest, NoGameFileIncludesTheLibrariesTheEngineWraps) {
       EXPECT_FALSE(StartsWithAny(include.target, wrapped)) << include.where << " includes " << include.target;
   EXPECT_GT(files, 0u) << "no game sources found below " << kSource;
 }
+
+// Lower folders (the race, the coins-and-fuel window) use the debug panel and its dialogs, so the
+// panel leans on nothing but the engine.
+TEST(LayersTest, TheDebugPanelIncludesOnlyTheEngineAndItself) {
+  size_t files = 0;
+  for (const Include& include : IncludesBelow("devtools/DebugModule", files)) {
+    if (include.target.find('/') == std::string::npos) continue;  // the standard library
+    EXPECT_TRUE(StartsWithAny(include.target, {"engine/", "devtools/DebugModule/", "nlohmann/"}))
+        << include.where << " includes " << include.target;
+  }
+  EXPECT_GT(files, 0u);
+}

@@ -26,7 +26,10 @@ class FakeDevice final : public engine::Device {
     return it->second;
   }
 
+  bool NetworkReachable() const override { return networkReachable; }
+
   std::string appId = "com.gravelrush.test";
+  bool networkReachable = true;
   std::vector<std::string> openedUrls;
   bool keepAwake = false;
   bool quit = false;
