@@ -8,6 +8,8 @@
                                           grows the frame with the grid)
     templates/DialogBoxButtonPrefab.json  one button of a dialog
     templates/PopUpPrefab.json            a timed popup with one text
+    templates/DebugPanelCheck.json        the README's pictures: laid over a scene, the bar with its
+    templates/CheatMenuCheck.json         frame-rate window and console, or the cheat menu
     settings/DebugSettings.json           the swipe's finger count
 
 The dialogs are laid out in canvas units of the dialog canvas (600 units high, whatever the screen);
@@ -83,6 +85,9 @@ def main():
     for name, make in (("ConsolePrefab", console), ("DialogBoxPrefab", dialog),
                        ("DialogBoxButtonPrefab", dialog_button), ("PopUpPrefab", popup)):
         out.put_text(os.path.join(templates, name + ".json"), dump(make()))
+    for name, show in (("DebugPanelCheck", "panel"), ("CheatMenuCheck", "cheats")):
+        out.put_text(os.path.join(templates, name + ".json"),
+                     dump({"name": name, "components": [{"type": "DebugPanelCheck", "show": show}]}))
     out.put_text(os.path.join(CONTENT, "settings", "DebugSettings.json"),
                  dump({"editorKeys": ["F12"], "touchesToSwipe": 3}))
     sys.exit(out.finish())

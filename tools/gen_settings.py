@@ -354,7 +354,7 @@ CREDITS = [
 
 def credits_panel():
     lines = [obj("Line%d" % i, rect((0, 200 - i * 46), (860, 44)), [text(t, s, c)]) for i, (t, s, c) in enumerate(CREDITS)]
-    tap = obj("Tap", rect((0, 0), (900, 520)), [image(None, "#00000000", raycast=True), {"type": "Button", "onClick": call("OcCreditsClick")}])
+    tap = obj("Tap", rect((0, 0), (900, 520)), [image(None, "#00000000", raycast=True), {"type": "Button", "onClick": call("OcCreditsClick") + call("ActivateCheatCounter")}])
     return obj("CreditsPanel", rect((0, -20), (900, 520)), None, [tap] + lines, active=False)
 
 

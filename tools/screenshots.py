@@ -57,6 +57,8 @@ SHOTS = [
      {"content": "tests/fixtures/settings", "script": "settings-controls.txt"}),
     ("settings-language.png", "SettingsCheck", "en_US.UTF-8", 40,
      {"content": "tests/fixtures/settings", "script": "settings-language.txt"}),
+    ("debug-panel.png", "Levels", "en_US.UTF-8", 150, {"saves": "map-player", "over": "DebugPanelCheck"}),
+    ("cheat-menu.png", "1_2", "en_US.UTF-8", 330, {"saves": "race-1", "over": "CheatMenuCheck"}),
 ] + [
     # A race of each location at its start, the opponents just landed ahead (saves race-P: level
     # P-L chosen, so the scene of its base level).

@@ -1,6 +1,7 @@
 #include "screens/windows/SettingsInspector.h"
 
 #include <charconv>
+#include <climits>
 #include <memory>
 
 #include "core/audio/Audio.h"
@@ -10,6 +11,7 @@
 #include "core/lang/LocalizationObjectReferences.h"
 #include "core/lang/interfacesLocalizator.h"
 #include "core/progress/ProgressManager.h"
+#include "devtools/DebugModule/DebugFacade.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/Fortune.h"
+#include "screens/windows/CheatMenu.h"
 #include "services/GDPR_Controller.h"
 #include "services/NotificationsWrapper.h"
 
@@ -224,6 +227,20 @@ void SettingsInspector::OnResetYesBtnClick() {
   GameManager::instance().LoadLevel("MainPreloader", true);
 }
 
+void SettingsInspector::ActivateCheatCounter() {
+  if (!Quorva::DebugModule::DebugFacade::developmentBuild() || !isCreditsOpened) return;
+  if (++cheatCount <= 9) return;
+  cheatCount = INT_MIN;
+  OpenDebug();
+}
+
+void SettingsInspector::OpenDebug() {
+  if (!Quorva::DebugModule::DebugFacade::Init()) return;
+  Quorva::DebugModule::DebugFacade::instance().customAction = CheatMenu::Create();
+  OnBackBtnClick();
+  OnBackBtnClick();
+}
+
 bool SettingsInspector::OnMessage(std::string_view message, const std::any& argument) {
   if (message == "ChangeControls") {
     int code = -1;
@@ -246,6 +263,7 @@ bool SettingsInspector::OnMessage(std::string_view message, const std::any& argu
       {"OnGhostButtonClick", &SettingsInspector::OnGhostButtonClick},
       {"ShowCredits", &SettingsInspector::ShowCredits},
       {"OcCreditsClick", &SettingsInspector::OcCreditsClick},
+      {"ActivateCheatCounter", &SettingsInspector::ActivateCheatCounter},
       {"OnLanguageButton", &SettingsInspector::OnLanguageButton},
       {"ShowConfirmResetBtns", &SettingsInspector::ShowConfirmResetBtns},
       {"ShowResetBtn", &SettingsInspector::ShowResetBtn},

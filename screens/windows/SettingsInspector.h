@@ -107,6 +107,11 @@ class SettingsInspector final : public engine::Component {
   void OnResetYesBtnClick();
   /// Opens the consent question.
   void ShowWindow();
+  /// A tap on the credits: the tenth while they are open (over any number of openings) opens the
+  /// debug panel, once per window object. Development builds only.
+  void ActivateCheatCounter();
+  /// Makes the debug panel with the cheat menu as its "CUSTOM" action and closes the window.
+  void OpenDebug();
   void OnPrivacyPolicyClick() {}
   void OnTermsOfUseClick() {}
 

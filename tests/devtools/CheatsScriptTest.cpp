@@ -1,0 +1,65 @@
+// The README's headless run of the developer tools, replayed from its input script over a copy of
+// a returning player's saves: the credits' taps, the swipe, FPS, CONSOLE, CUSTOM and the cheat
+// menu's notification.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "devtools/DebugModule/DebugConsole.h"
+#include "devtools/DebugModule/DebugFacade.h"
+#include "devtools/DebugModule/HUDFPS.h"
+#include "devtools/DebugModule/ModalWindow.h"
+#include "engine/app/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/SettingsStore.h"
+#include "screens/windows/SettingsInspector.h"
+#include "tests/screens/ScreensFixture.h"
+
+namespace {
+
+using Quorva::DebugModule::DebugFacade;
+
+class CheatsScriptTest : public screens_testing::ScreensTest {
+ protected:
+  CheatsScriptTest() : development_(DebugFacade::developmentBuild()) { DebugFacade::SetDevelopmentBuild(true); }
+  ~CheatsScriptTest() override { DebugFacade::SetDevelopmentBuild(development_); }
+
+ private:
+  bool development_;
+};
+
+TEST_F(CheatsScriptTest, TheScriptOpensThePanelItsWindowsAndTheCheatMenusNotification) {
+  testing_support::ContentSwap content(testing_support::FixturesDir() / "settings");
+  const auto saves = dataDir() / "returning-player";
+  std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  Reload();
+  std::string error;
+  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "cheats.txt").string(), error);
+  ASSERT_TRUE(script) << error;
+  engine::InputSystem::Of(world()).SetScript(&*script);
+  LoadScene("SettingsCheck");
+  RunFrames(160);
+  engine::InputSystem::Of(world()).SetScript(nullptr);
+
+  auto* settings = world().FindObjectOfType<SettingsInspector>(true);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->isOpen()) << "the tenth tap closed the window";
+  ASSERT_NE(world().Find("_debug panel"), nullptr);
+  EXPECT_TRUE(DebugFacade::isDebug()) << "the swipe showed the bar";
+  DebugFacade& panel = DebugFacade::instance();
+  EXPECT_TRUE(panel.showFPS);
+  EXPECT_NE(panel.GetComponent<Quorva::DebugModule::FPS::HUDFPS>(), nullptr);
+  ASSERT_NE(panel.console.get(), nullptr);
+  EXPECT_TRUE(panel.console->object().activeSelf());
+  EXPECT_NE(world().Find("_cheats"), nullptr);
+  EXPECT_EQ(Quorva::DebugModule::DebugWindows::ModalWindow::instance().activeWindow, -1) << "the press closed the menu";
+  const auto pending = notifications_->Pending();
+  auto found = std::find_if(pending.begin(), pending.end(), [](const auto& n) { return n.id == 3; });
+  ASSERT_NE(found, pending.end());
+  EXPECT_EQ(found->title, "Test Local");
+}
+
+}  // namespace
