@@ -23,28 +23,8 @@ void Car2DAIController::SetEnabled(bool value) {
   WeaponModule.Enabled = value;
 }
 
-const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DAIController::WheelsRigitbodies() {
-  if (!wheelsFound_) {
-    wheelsFound_ = true;
-    wheelsrigitbodyes = CarParts::Wheels(object());
-  }
-  return wheelsrigitbodyes;
-}
-
-std::vector<engine::Ref<engine::Transform>> Car2DAIController::WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
-
 std::vector<engine::SceneObject*> Car2DAIController::BodyObjects() {
   return CarParts::DamageParts(SkinerModule.BodySkin.BodySprites.get(), object());
-}
-
-std::vector<engine::Ref<engine::Rigidbody2D>> Car2DAIController::BodyRegitBodyes() { return CarParts::All(object()); }
-
-engine::Transform* Car2DAIController::Player() {
-  if (!playerFound_) {
-    playerFound_ = true;
-    player = transform().Find("Player");
-  }
-  return player.get();
 }
 
 engine::Transform* Car2DAIController::CarMain() const {
@@ -73,19 +53,7 @@ void Car2DAIController::Init() {
   WeaponModule.InitAI(&transform(), 0, Radius, CarMain(), &Car2DSkinerModule::Rocket::SetSprite);
   FindTurbo();
 
-  Wheels.clear();
-  for (const auto& wheelBody : WheelsRigitbodies()) {
-    if (!wheelBody) continue;
-    Wheel record(wheelBody.get());
-    record.material = CarParts::Material(*wheelBody, record.MaxFriction);
-    Wheels.push_back(std::move(record));
-  }
-  for (size_t i = 0; i < Wheels.size(); ++i) {
-    auto* reporter = Wheels[i]._wheel->object().GetOrAddComponent<WheelComponent>();
-    reporter->WheelCollisEvent.Add([this, i](const engine::Collision2D& collision, bool wheel) {
-      if (i < Wheels.size()) Wheels[i].SetPoint(collision, wheel);
-    });
-  }
+  TrackWheels();
   if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
 }
 
@@ -145,12 +113,8 @@ void Car2DAIController::OnFrame() {
   if (engine::Transform* quarry = CarMain()) {
     EngineModule.MaxSpeed = transform().position().x < quarry->position().x ? basicSpeed * 1.15f : basicSpeed;
     for (Wheel& wheel : Wheels) {
-      wheel.CollNum -= 1;
-      // A car with no top speed has no grip rather than a grip of NaN.
-      float friction = EngineModule.MaxSpeed != 0 ? wheel.MaxFriction * EngineModule.Speed / EngineModule.MaxSpeed : 0.0f;
-      if (wheel.material) wheel.material->SetFriction(friction);
+      wheel.Grip(EngineModule.Speed, EngineModule.MaxSpeed);
       float spin = wheel.AngularVel();
-      wheel.WheelSpeedType = spin < 1200 ? 0 : spin < 1900 ? 1 : 2;
       SkinerModule.Render.ChangeDefoultSprite(wheel.WheelSprite(), wheel.WheelSpeedType);
       if (wheel.CollNum > 0 && wheel._wheel) {
         // The dust hook: its values are kept for an effect that draws nothing.
@@ -164,11 +128,7 @@ void Car2DAIController::OnFrame() {
       }
     }
   }
-  if (allBodies.empty()) allBodies = BodyRegitBodyes();
-  engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
-  if (!own) return;
-  currentVelocity = own->velocity();
-  CarParts::CapSpeedX(allBodies, maxVelocityX);
+  CapSpeed();
 }
 
 void Car2DAIController::OnContactBegin(const engine::Collision2D& collision) {

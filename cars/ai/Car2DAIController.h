@@ -13,6 +13,7 @@
 
 #include "cars/ai/Car2DSkinerModule.h"
 #include "cars/ghost/Car2DGhostModuleBase.h"
+#include "cars/modules/CarParts.h"
 #include "cars/modules/Car2DEngineModuleBase.h"
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/modules/Car2DPowerModuleBase.h"
@@ -22,7 +23,7 @@
 #include "engine/core/Component.h"
 #include "race/pools/Pool.h"
 
-class Car2DAIController : public engine::Component {
+class Car2DAIController : public engine::Component, public CarParts::Holder<Car2DAIController> {
  public:
   /// The opponent's turbo: each push also throws a flame of `turboScrap` at the flame point.
   class Car2DTurboModule : public Car2DPowerModuleBase {
@@ -41,12 +42,9 @@ class Car2DAIController : public engine::Component {
     std::string TypeName() const override { return "Car2DTurboModule"; }
   };
 
-  /// One wheel's ground sensing, grip and blur: the player car's own record.
-  using Wheel = Car2DController::Wheel;
+  /// One wheel's ground sensing, grip and blur, as the player car keeps it.
+  using Wheel = CarParts::Wheel;
 
-  float maxVelocityX = 70;
-  /// The root body's velocity, refreshed each frame.
-  engine::Vector2 currentVelocity{};
   Car2DEngineModuleBase EngineModule;
   Car2DSuspensionModuleBase SuspensionModule;
   Car2DHealthModuleBase HealthModule;
@@ -60,10 +58,8 @@ class Car2DAIController : public engine::Component {
   bool isBoss = false;
   /// The engine's normal top speed.
   float basicSpeed = 0;
-  std::vector<Wheel> Wheels;
   /// The health bar's offset above the car.
   engine::Vector3 yOffset{0, 1, 0};
-  std::vector<engine::Ref<engine::Rigidbody2D>> allBodies;
   /// The wheel-dust hook's values.
   float angle = 0;
   float power = 0;
@@ -89,12 +85,7 @@ class Car2DAIController : public engine::Component {
   engine::Transform* HealthLine();
   /// The race's player car.
   engine::Transform* CarMain() const;
-  /// The pilot figure, the child named "Player".
-  engine::Transform* Player();
-  const std::vector<engine::Ref<engine::Rigidbody2D>>& WheelsRigitbodies();
-  std::vector<engine::Ref<engine::Transform>> WheelsTransforms();
   std::vector<engine::SceneObject*> BodyObjects();
-  std::vector<engine::Ref<engine::Rigidbody2D>> BodyRegitBodyes();
   void FindTurbo();
   /// The health module's death: reports the kill, then takes the car apart.
   void Death();
@@ -122,10 +113,6 @@ class Car2DAIController : public engine::Component {
  private:
   void TakeApart();
   bool _enabled = false;
-  bool wheelsFound_ = false;
-  bool playerFound_ = false;
-  std::vector<engine::Ref<engine::Rigidbody2D>> wheelsrigitbodyes;
-  engine::Ref<engine::Transform> player;
   engine::Ref<engine::Transform> _healthLabel;
   engine::Ref<engine::Transform> _healthLine;
 };

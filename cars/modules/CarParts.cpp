@@ -2,12 +2,56 @@
 
 #include <cmath>
 
+#include "cars/modules/Car2DSuspensionModuleBase.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "race/objects/ObjectActor.h"
 #include "race/pools/Pool.h"
 
 namespace CarParts {
+
+float Wheel::AngularVel() const { return _wheel ? std::fabs(_wheel->angularVelocity()) : 0.0f; }
+
+engine::CollectionSprite* Wheel::WheelSprite() {
+  if (!_sprite && _wheel) _sprite = _wheel->object().GetComponent<engine::CollectionSprite>();
+  return _sprite.get();
+}
+
+void Wheel::SetPoint(const engine::Collision2D& collision, bool) {
+  static const int ground = engine::Layers::NameToLayer("Ground");
+  if (collision.collider && collision.object().layer() == ground && !collision.contacts.empty()) {
+    Point = collision.contacts.front().point;
+    CollNum = 3;
+  } else {
+    Point = {};
+  }
+}
+
+float Wheel::Grip(float speed, float maxSpeed) {
+  CollNum -= 1;
+  // A car with no top speed has no grip rather than a grip of NaN.
+  float friction = maxSpeed > 0 ? MaxFriction * speed / maxSpeed : 0.0f;
+  if (material) material->SetFriction(friction);
+  float spin = AngularVel();
+  WheelSpeedType = spin < 1200 ? 0 : spin < 1900 ? 1 : 2;
+  return friction;
+}
+
+void TrackWheels(const Bodies& wheels, std::vector<Wheel>& records) {
+  records.clear();
+  for (const auto& wheelBody : wheels) {
+    if (!wheelBody) continue;
+    Wheel record(wheelBody.get());
+    record.material = Material(*wheelBody, record.MaxFriction);
+    records.push_back(std::move(record));
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto* reporter = records[i]._wheel->object().GetOrAddComponent<WheelComponent>();
+    reporter->WheelCollisEvent.Add([&records, i](const engine::Collision2D& collision, bool wheel) {
+      if (i < records.size()) records[i].SetPoint(collision, wheel);
+    });
+  }
+}
 
 Bodies Wheels(engine::SceneObject& car) {
   Bodies wheels;

@@ -1,7 +1,7 @@
 #pragma once
 // What the player car's and the opponents' controllers do alike to the car they sit on: find its
-// wheels, bodies, damage parts and flame point, keep each wheel's grip record, cap its speed,
-// throw sparks on a hard hit, and throw its wheels and pilot off when it is wrecked.
+// wheels, bodies, damage parts, pilot and flame point, keep each wheel's grip record, cap its
+// speed, throw sparks on a hard hit, and throw its wheels and pilot off when it is wrecked.
 #include <memory>
 #include <vector>
 
@@ -16,6 +16,35 @@
 namespace CarParts {
 
 using Bodies = std::vector<engine::Ref<engine::Rigidbody2D>>;
+
+/// One wheel's ground sensing, grip and blur.
+class Wheel {
+ public:
+  explicit Wheel(engine::Rigidbody2D* wheel) : _wheel(wheel) {}
+  engine::Ref<engine::Rigidbody2D> _wheel;
+  /// Frames left before the wheel counts as airborne; a ground contact sets 3.
+  int CollNum = 0;
+  engine::Vector2 Point{};
+  std::shared_ptr<engine::PhysicsMaterial2D> material;
+  /// Blur state 0, 1 or 2.
+  int WheelSpeedType = 0;
+  float MaxFriction = 0;
+
+  /// Degrees per second, no sign.
+  float AngularVel() const;
+  engine::CollectionSprite* WheelSprite();
+  void SetPoint(const engine::Collision2D& collision, bool wheel);
+  /// One frame: a frame nearer airborne, the grip of the engine's share of its top speed (none
+  /// without a top speed) and the blur state of the spin. Returns the grip.
+  float Grip(float speed, float maxSpeed);
+
+ private:
+  engine::Ref<engine::CollectionSprite> _sprite;
+};
+
+/// A record for each wheel, with its collider's friction as the most grip, each told the ground
+/// contacts of its wheel.
+void TrackWheels(const Bodies& wheels, std::vector<Wheel>& records);
 
 /// The wheels: every non-trigger circle collider below the car (not on it) with a rigid body.
 Bodies Wheels(engine::SceneObject& car);
@@ -45,5 +74,56 @@ engine::Transform* Nearest(const std::vector<engine::Ref<engine::Transform>>& ta
 /// The engine's drive rule: torque −direction × torque × 100 on each wheel short of maxSpeed in
 /// the wanted direction. Returns the first wheel's unsigned spin (0 without wheels).
 float Drive(const Bodies& wheels, float direction, float torque, float maxSpeed);
+
+/// What both controllers keep of the car they sit on; `Car` is the controller component.
+template <class Car>
+class Holder {
+ public:
+  float maxVelocityX = 70;
+  /// The root body's velocity, refreshed each frame.
+  engine::Vector2 currentVelocity{};
+  std::vector<Wheel> Wheels;
+  std::vector<engine::Ref<engine::Rigidbody2D>> allBodies;
+
+  /// The car's wheels: non-trigger circle colliders below it that carry a rigid body (kept).
+  const Bodies& WheelsRigitbodies() {
+    if (!wheelsFound_) {
+      wheelsFound_ = true;
+      wheelsrigitbodyes = CarParts::Wheels(car().object());
+    }
+    return wheelsrigitbodyes;
+  }
+  std::vector<engine::Ref<engine::Transform>> WheelsTransforms() { return Transforms(WheelsRigitbodies()); }
+  /// Every rigid body under the car, its own first.
+  Bodies BodyRegitBodyes() { return All(car().object()); }
+  /// The pilot figure, the child named "Player" (kept).
+  engine::Transform* Player() {
+    if (!playerFound_) {
+      playerFound_ = true;
+      player = car().transform().Find("Player");
+    }
+    return player.get();
+  }
+
+ protected:
+  /// The wheels' records, afresh.
+  void TrackWheels() { CarParts::TrackWheels(WheelsRigitbodies(), Wheels); }
+  /// The frame's end: the root body's velocity kept, the horizontal speed capped.
+  void CapSpeed() {
+    if (allBodies.empty()) allBodies = BodyRegitBodyes();
+    engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
+    if (!own) return;
+    currentVelocity = own->velocity();
+    CapSpeedX(allBodies, maxVelocityX);
+  }
+
+  Bodies wheelsrigitbodyes;
+  engine::Ref<engine::Transform> player;
+
+ private:
+  Car& car() { return static_cast<Car&>(*this); }
+  bool wheelsFound_ = false;
+  bool playerFound_ = false;
+};
 
 }  // namespace CarParts

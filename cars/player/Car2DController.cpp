@@ -37,25 +37,6 @@ const T* Entry(const std::vector<T>& list, int index, const std::string& table, 
 
 }  // namespace
 
-// ---------------------------------------------------------------- wheels
-
-float Car2DController::Wheel::AngularVel() const { return _wheel ? std::fabs(_wheel->angularVelocity()) : 0.0f; }
-
-engine::CollectionSprite* Car2DController::Wheel::WheelSprite() {
-  if (!_sprite && _wheel) _sprite = _wheel->object().GetComponent<engine::CollectionSprite>();
-  return _sprite.get();
-}
-
-void Car2DController::Wheel::SetPoint(const engine::Collision2D& collision, bool) {
-  static const int ground = engine::Layers::NameToLayer("Ground");
-  if (collision.collider && collision.object().layer() == ground && !collision.contacts.empty()) {
-    Point = collision.contacts.front().point;
-    CollNum = 3;
-  } else {
-    Point = {};
-  }
-}
-
 // ---------------------------------------------------------------- parts of the car
 
 void Car2DController::SetEnabled(bool value) {
@@ -72,28 +53,8 @@ NEWCar2DSkinerModule& Car2DController::SkinerModule() {
   return *_skinerModule;
 }
 
-const std::vector<engine::Ref<engine::Rigidbody2D>>& Car2DController::WheelsRigitbodies() {
-  if (!wheelsFound_) {
-    wheelsFound_ = true;
-    wheelsrigitbodyes = CarParts::Wheels(object());
-  }
-  return wheelsrigitbodyes;
-}
-
-std::vector<engine::Ref<engine::Transform>> Car2DController::WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
-
 std::vector<engine::SceneObject*> Car2DController::BodyObjects() {
   return CarParts::DamageParts(SkinerModule().BodySkin.BodySprites.get(), object());
-}
-
-std::vector<engine::Ref<engine::Rigidbody2D>> Car2DController::BodyRegitBodyes() { return CarParts::All(object()); }
-
-engine::Transform* Car2DController::Player() {
-  if (!playerFound_) {
-    playerFound_ = true;
-    player = transform().Find("Player");
-  }
-  return player.get();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -136,20 +97,7 @@ void Car2DController::Init() {
   InitSmoke();
   FindTurbo();
 
-  Wheels.clear();
-  for (const auto& wheelBody : WheelsRigitbodies()) {
-    if (!wheelBody) continue;
-    Wheel record(wheelBody.get());
-    record.material = CarParts::Material(*wheelBody, record.MaxFriction);
-    Wheels.push_back(std::move(record));
-  }
-  for (size_t i = 0; i < Wheels.size(); ++i) {
-    if (!Wheels[i]._wheel) continue;
-    auto* reporter = Wheels[i]._wheel->object().GetOrAddComponent<WheelComponent>();
-    reporter->WheelCollisEvent.Add([this, i](const engine::Collision2D& collision, bool wheel) {
-      if (i < Wheels.size()) Wheels[i].SetPoint(collision, wheel);
-    });
-  }
+  TrackWheels();
 
   if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
   isTilt = ProgressManager::settings().isTilt;
@@ -250,11 +198,7 @@ void Car2DController::OnFrame() {
   UpdateLables();
   UpdateKeys();
   SpeedCalculate();
-  if (allBodies.empty()) allBodies = BodyRegitBodyes();
-  engine::Rigidbody2D* own = allBodies.empty() ? nullptr : allBodies.front().get();
-  if (!own) return;
-  currentVelocity = own->velocity();
-  CarParts::CapSpeedX(allBodies, maxVelocityX);
+  CapSpeed();
 }
 
 void Car2DController::UpdateKeys() {
@@ -306,11 +250,7 @@ void Car2DController::UpdateLables() {
 
 void Car2DController::SpeedCalculate() {
   for (Wheel& wheel : Wheels) {
-    wheel.CollNum -= 1;
-    float friction = EngineModule.MaxSpeed > 0 ? wheel.MaxFriction * EngineModule.Speed / EngineModule.MaxSpeed : 0.0f;
-    if (wheel.material) wheel.material->SetFriction(friction);
-    float spin = wheel.AngularVel();
-    wheel.WheelSpeedType = spin < 1200 ? 0 : spin < 1900 ? 1 : 2;
+    float friction = wheel.Grip(EngineModule.Speed, EngineModule.MaxSpeed);
     SkinerModule().Render.ChangeDefoultSprite(wheel.WheelSprite(), wheel.WheelSpeedType);
     if (wheel.CollNum <= 0) EngineSound(2);
     else EngineSound(friction > wheel.MaxFriction * 0.5f ? 1 : 0);

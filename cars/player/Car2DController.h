@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cars/ghost/Car2DGhostModuleBase.h"
+#include "cars/modules/CarParts.h"
 #include "cars/modules/Car2DEngineModuleBase.h"
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/modules/Car2DPowerModuleBase.h"
@@ -18,7 +19,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/render/ParticleSystem.h"
 
-class Car2DController : public engine::Component, public ICarControlls {
+class Car2DController : public engine::Component, public ICarControlls, public CarParts::Holder<Car2DController> {
  public:
   /// The player car's turbo: each push also throws a flame at the turbo point.
   class Car2DTurboModule : public Car2DPowerModuleBase {
@@ -32,30 +33,9 @@ class Car2DController : public engine::Component, public ICarControlls {
   };
 
   /// One wheel's ground sensing, grip and blur.
-  class Wheel {
-   public:
-    explicit Wheel(engine::Rigidbody2D* wheel) : _wheel(wheel) {}
-    engine::Ref<engine::Rigidbody2D> _wheel;
-    /// Frames left before the wheel counts as airborne; a ground contact sets 3.
-    int CollNum = 0;
-    engine::Vector2 Point{};
-    std::shared_ptr<engine::PhysicsMaterial2D> material;
-    /// Blur state 0, 1 or 2.
-    int WheelSpeedType = 0;
-    float MaxFriction = 0;
-
-    /// Degrees per second, no sign.
-    float AngularVel() const;
-    engine::CollectionSprite* WheelSprite();
-    void SetPoint(const engine::Collision2D& collision, bool wheel);
-
-   private:
-    engine::Ref<engine::CollectionSprite> _sprite;
-  };
+  using Wheel = CarParts::Wheel;
 
   bool UseKeyBoard = false;
-  float maxVelocityX = 70;
-  engine::Vector2 currentVelocity{};
   Car2DEngineModuleBase EngineModule;
   Car2DSuspensionModuleBase SuspensionModule;
   Car2DHealthModuleBase HealthModule;
@@ -63,11 +43,7 @@ class Car2DController : public engine::Component, public ICarControlls {
   Car2DGhostModuleBase GhostModule;
   engine::Ref<NEWCar2DSkinerModule> _skinerModule;
   Car2DWeaponModuleBase WeaponModule;
-  std::vector<engine::Ref<engine::Rigidbody2D>> wheelsrigitbodyes;
-  engine::Ref<engine::Transform> player;
-  std::vector<Wheel> Wheels;
   float maxHp = 0;
-  std::vector<engine::Ref<engine::Rigidbody2D>> allBodies;
   int playedSound = 0;
   bool Finished = false;
   float angle = 0;
@@ -99,14 +75,8 @@ class Car2DController : public engine::Component, public ICarControlls {
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool value);
   NEWCar2DSkinerModule& SkinerModule();
-  /// The car's wheels: non-trigger circle colliders below it that carry a rigid body (kept).
-  const std::vector<engine::Ref<engine::Rigidbody2D>>& WheelsRigitbodies();
-  std::vector<engine::Ref<engine::Transform>> WheelsTransforms();
   /// The damage parts: the body sprite's object, then the first polygon collider's object.
   std::vector<engine::SceneObject*> BodyObjects();
-  /// Every rigid body under the car, its own first.
-  std::vector<engine::Ref<engine::Rigidbody2D>> BodyRegitBodyes();
-  engine::Transform* Player();
 
   /// Set-up from the start values, the upgrade tables and the saved upgrades.
   void Init();
@@ -141,6 +111,4 @@ class Car2DController : public engine::Component, public ICarControlls {
   void InitSmoke();
   void FindTurbo();
   bool _enabled = false;
-  bool wheelsFound_ = false;
-  bool playerFound_ = false;
 };
