@@ -38,9 +38,3 @@ void NEWCar2DHealthModuleBase::OnHealthChange() {
   Barrel& store = _Barrel();
   if (moduleEnabled() && store.Value() < 0.05f) store.SetValue(0);
 }
-
-void NEWCarComponentDamage::OnContactBegin(const engine::Collision2D& collision) {
-  if (!_isInit || ElementDamageEvent.empty() || !collision.collider) return;
-  ElementDamageEvent.Raise(_index, -collision.relativeVelocity.Length() * 0.01f);
-  if (!CollisEvent.empty()) CollisEvent.Raise(collision, false);
-}

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "cars/component/NEWCar2DModuleBase.h"
+#include "cars/modules/Car2DHealthModuleBase.h"
 #include "engine/core/Event.h"
 
 class NEWCar2DHealthModuleBase : public NEWCar2DModuleBase, public NEWIHealthModule {
@@ -32,24 +33,7 @@ class NEWCar2DHealthModuleBase : public NEWCar2DModuleBase, public NEWIHealthMod
   }
 };
 
-class NEWCarComponentDamage : public engine::Component {
- public:
-  using ElementDamageDelegate = engine::Event<uint8_t, float>;
-  using CollisDelegate = engine::Event<const engine::Collision2D&, bool>;
-
-  bool _isInit = false;
-  uint8_t _index = 0;
-  ElementDamageDelegate ElementDamageEvent;
-  CollisDelegate CollisEvent;
-
-  void Init(uint8_t i) {
-    _index = i;
-    _isInit = true;
-  }
-  void OnContactBegin(const engine::Collision2D& collision) override;
-
-  template <class V>
-  void Fields(V& v) {
-    v("_index", _index);
-  }
+class NEWCarComponentDamage : public CarDamageReporter {
+ protected:
+  float HitDamage(float speed) const override { return speed * 0.01f; }
 };

@@ -8,12 +8,16 @@
 
 ENGINE_REGISTER_COMPONENT(CarComponentDamage);
 
-void CarComponentDamage::OnContactBegin(const engine::Collision2D& collision) {
+void CarDamageReporter::OnContactBegin(const engine::Collision2D& collision) {
   if (!_isInit || ElementDamageEvent.empty() || !collision.collider) return;
+  ElementDamageEvent.Raise(_index, -HitDamage(collision.relativeVelocity.Length()));
+  if (!CollisEvent.empty()) CollisEvent.Raise(collision, false);
+}
+
+float CarComponentDamage::HitDamage(float speed) const {
   // The tournament's cars are sturdier against one another's hits than the field is.
   float divisor = ProgressManager::levels().active_pack == 5 ? 3.0f : 5.0f;
-  ElementDamageEvent.Raise(_index, -collision.relativeVelocity.Length() / divisor);
-  if (!CollisEvent.empty()) CollisEvent.Raise(collision, false);
+  return speed / divisor;
 }
 
 void Car2DHealthModuleBase::Init(PartCallback callback, const std::vector<engine::SceneObject*>& parts, int level) {

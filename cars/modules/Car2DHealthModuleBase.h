@@ -14,7 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 
-class CarComponentDamage : public engine::Component {
+/// Sits on a colliding part of a car and reports each hit on it as damage (negative) to the part
+/// of its index; the kinds of car differ only in how much damage a hit's speed makes.
+class CarDamageReporter : public engine::Component {
  public:
   using ElementDamageDelegate = engine::Event<uint8_t, float>;
   using CollisDelegate = engine::Event<const engine::Collision2D&, bool>;
@@ -29,12 +31,21 @@ class CarComponentDamage : public engine::Component {
     _index = i;
     _isInit = true;
   }
-  void OnContactBegin(const engine::Collision2D& collision) override;
+  void OnContactBegin(const engine::Collision2D& collision) final;
 
   template <class V>
   void Fields(V& v) {
     v("_index", _index);
   }
+
+ protected:
+  /// The damage (positive) of a hit at `speed` metres per second.
+  virtual float HitDamage(float speed) const = 0;
+};
+
+class CarComponentDamage : public CarDamageReporter {
+ protected:
+  float HitDamage(float speed) const override;
 };
 
 class IHealthModule {
