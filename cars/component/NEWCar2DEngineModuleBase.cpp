@@ -18,7 +18,7 @@ void NEWCar2DEngineModuleBase::InitAI(const RigidbodyList& wheels, int) {
 }
 
 void NEWCar2DEngineModuleBase::ChangeDifficult(int dif) {
-  float factor = dif == 2 ? 1.2f : dif == 1 ? 1.1f : 1.0f;
+  float factor = CarParts::DifficultyFactor(dif);
   MaxSpeed *= factor;
   Torque *= factor;
   IsConfigured = true;

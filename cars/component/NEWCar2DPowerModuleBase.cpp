@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -31,15 +32,7 @@ void NEWCar2DPowerModuleBase::UpdateModuleValue(float coefficient) {
 }
 
 void NEWCar2DPowerModuleBase::ChangeDifficult(int dif) {
-  Barrel& tank = _Barrel();
-  if (dif == 1 || dif == 2) {
-    float factor = dif == 2 ? 1.2f : 1.1f;
-    Power *= factor;
-    tank.MaxValue *= factor;
-    MinSpeedToUseAI *= factor;
-    if (dif == 1 && tank.UsageValue > tank.MaxValue) tank.UsageValue = tank.MaxValue;
-    if (tank.Restore) tank.RestoreTime *= 0.8f;
-  }
+  CarParts::HarderTurbo(dif, Power, MinSpeedToUseAI, _Barrel());
   IsConfigured = true;
 }
 
@@ -61,8 +54,7 @@ void NEWCar2DPowerModuleBase::UsePower(bool _isUse) {
 
 engine::Vector2 NEWCar2DPowerModuleBase::PowerDirection() const {
   if (Body.empty() || !Body.front()) return {};
-  float t = (Angle * 30.0f - Body.front()->transform().rotation()) * engine::kDeg2Rad;
-  return engine::Vector2{std::sin(t), std::cos(t)}.Normalized() * static_cast<float>(Dir);
+  return CarParts::PushDirection(Body, Angle * 30.0f) * static_cast<float>(Dir);
 }
 
 void NEWCar2DPowerModuleBase::UsePowerImmediately() {
@@ -88,17 +80,8 @@ engine::Routine NEWCar2DPowerModuleBase::AIPower() {
   bool boosting = false;
   while (moduleEnabled()) {
     Barrel& tank = _Barrel();
-    if (tank.Value() != 0) {
-      if (tank.Value() >= tank.MaxValue && !boosting) {
-        boosting = true;
-        UsePower(true);
-      } else if (tank.Value() > tank.UsageValue && boosting) {
-        UsePower(true);
-      } else if (tank.Value() < tank.UsageValue) {
-        UsePower(false);
-        boosting = false;
-      }
-    }
+    if (tank.Value() != 0)
+      if (std::optional<bool> use = CarParts::AutoTurbo(tank.Value(), tank.MaxValue, tank.UsageValue, boosting)) UsePower(*use);
     co_await engine::NextPhysicsStep{};
   }
 }

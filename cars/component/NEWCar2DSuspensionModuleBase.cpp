@@ -107,8 +107,7 @@ void NEWCar2DSuspensionModuleBase::SetFrictionCoeficient(float _friction, float 
 }
 
 void NEWCar2DSuspensionModuleBase::ChangeDifficult(int dif) {
-  if (dif == 2) RotationAcceleration *= 1.2f;
-  else if (dif == 1) RotationAcceleration *= 1.1f;
+  RotationAcceleration *= CarParts::DifficultyFactor(dif);
   IsConfigured = true;
 }
 
@@ -128,13 +127,7 @@ engine::Routine NEWCar2DSuspensionModuleBase::Shake() {
     shaking = true;
     if (moduleEnabled()) {
       dist = std::uniform_real_distribution<float>(0.15f, 0.3f)(_monoBehavior::instance().random());
-      for (const auto& ref : Springs) {
-        engine::SpringJoint2D* spring = ref.get();
-        if (spring && spring->anchor().y < dist && up) spring->SetAnchor({0, spring->anchor().y + 0.015f});
-        else up = false;
-        if (spring && spring->anchor().y > 0 && !up) spring->SetAnchor({0, spring->anchor().y - 0.015f});
-        else up = true;
-      }
+      CarParts::BobSprings(Springs, dist, up);
     }
     co_await engine::NextPhysicsStep{};
   }

@@ -12,7 +12,7 @@ void Car2DEngineModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody
 }
 
 void Car2DEngineModuleBase::ChangeDifficult(int dif) {
-  float factor = dif == 1 ? 1.1f : dif == 2 ? 1.2f : 1.0f;
+  float factor = CarParts::DifficultyFactor(dif);
   MaxSpeed *= factor;
   Torque *= factor;
 }
@@ -37,13 +37,7 @@ void Car2DEngineModuleBase::InitAI(const std::vector<engine::Ref<engine::Rigidbo
 }
 
 engine::Routine Car2DEngineModuleBase::AIEngine(Car2DEngineModuleBase* self, std::weak_ptr<void> alive) {
-  if (self->Difficult == 2) {
-    self->MaxSpeed *= 1.2f;
-    self->Torque *= 1.2f;
-  } else if (self->Difficult == 1) {
-    self->MaxSpeed *= 1.1f;
-    self->Torque *= 1.1f;
-  }
+  self->ChangeDifficult(self->Difficult);
   while (!alive.expired() && !self->Wheels.empty() && self->Wheels.front()) {
     if (self->Enabled) self->Move(1);
     co_await engine::NextPhysicsStep{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Log.h"
 
 void Car2DPowerModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& bodyes) {
@@ -27,20 +28,11 @@ void Car2DPowerModuleBase::UpdateModuleValue(float coefficient) {
 }
 
 void Car2DPowerModuleBase::ChangeDifficult(int dif) {
-  if (dif != 1 && dif != 2) return;
-  float factor = dif == 1 ? 1.1f : 1.2f;
-  Power *= factor;
-  barrel.MaxValue *= factor;
-  MinSpeedToUseAI *= factor;
-  if (dif == 1 && barrel.UsageValue > barrel.MaxValue) barrel.UsageValue = barrel.MaxValue;
-  if (barrel.Restore) barrel.RestoreTime *= 0.8f;
+  CarParts::HarderTurbo(dif, Power, MinSpeedToUseAI, barrel);
 }
 
 engine::Vector3 Car2DPowerModuleBase::PowerDirection() const {
-  if (Body.empty() || !Body.front()) return {};
-  float a = (Angle * 30.0f - Body.front()->transform().rotation()) * engine::kDeg2Rad;
-  engine::Vector2 direction{std::sin(a), std::cos(a)};
-  return {direction.Normalized(), 0};
+  return {CarParts::PushDirection(Body, Angle * 30.0f), 0};
 }
 
 void Car2DPowerModuleBase::UsePower(bool _isUse) {
@@ -74,15 +66,7 @@ engine::Routine Car2DPowerModuleBase::AIPower(Car2DPowerModuleBase* self, std::w
       if (alive.expired()) co_return;
     }
     Barrel& tank = self->barrel;
-    if (tank.Value >= tank.MaxValue && !used) {
-      used = true;
-      self->UsePower(true);
-    } else if (tank.Value > tank.UsageValue && used) {
-      self->UsePower(true);
-    } else if (tank.Value < tank.UsageValue) {
-      self->UsePower(false);
-      used = false;
-    }
+    if (std::optional<bool> use = CarParts::AutoTurbo(tank.Value, tank.MaxValue, tank.UsageValue, used)) self->UsePower(*use);
     co_await engine::NextPhysicsStep{};
   }
 }

@@ -102,8 +102,7 @@ void Car2DSuspensionModuleBase::SetFrictionCoeficient(float _friction, float _bo
 }
 
 void Car2DSuspensionModuleBase::ChangeDifficult(int dif) {
-  if (dif == 1) RotationAcceleration *= 1.1f;
-  else if (dif == 2) RotationAcceleration *= 1.2f;
+  RotationAcceleration *= CarParts::DifficultyFactor(dif);
 }
 
 void Car2DSuspensionModuleBase::Rotate(float direction) {
@@ -123,21 +122,13 @@ engine::Routine Car2DSuspensionModuleBase::Shake(Car2DSuspensionModuleBase* self
       continue;
     }
     self->dist = self->Randomize(0.15f, 0.3f);
-    for (const auto& ref : self->Springs) {
-      engine::SpringJoint2D* spring = ref.get();
-      if (spring && spring->anchor().y < self->dist && self->up) spring->SetAnchor({0, spring->anchor().y + 0.015f});
-      else self->up = false;
-      spring = ref.get();
-      if (spring && spring->anchor().y > 0 && !self->up) spring->SetAnchor({0, spring->anchor().y - 0.015f});
-      else self->up = true;
-    }
+    CarParts::BobSprings(self->Springs, self->dist, self->up);
     co_await engine::NextPhysicsStep{};
   }
 }
 
 engine::Routine Car2DSuspensionModuleBase::AISuspension(Car2DSuspensionModuleBase* self, std::weak_ptr<void> alive) {
-  if (self->Difficult == 2) self->RotationAcceleration *= 1.2f;
-  else if (self->Difficult == 1) self->RotationAcceleration *= 1.1f;
+  self->ChangeDifficult(self->Difficult);
   if (alive.expired() || !self->Body) co_return;
   if (!self->Enabled) co_await engine::NextFrame{};
   while (true) {

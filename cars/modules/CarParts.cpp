@@ -192,4 +192,35 @@ float Drive(const Bodies& wheels, float direction, float torque, float maxSpeed)
   return speed;
 }
 
+float DifficultyFactor(int dif) { return dif == 1 ? 1.1f : dif == 2 ? 1.2f : 1.0f; }
+
+std::optional<bool> AutoTurbo(float value, float max, float usage, bool& boosting) {
+  if (value >= max && !boosting) {
+    boosting = true;
+    return true;
+  }
+  if (value > usage && boosting) return true;
+  if (value < usage) {
+    boosting = false;
+    return false;
+  }
+  return std::nullopt;
+}
+
+engine::Vector2 PushDirection(const Bodies& bodies, float degrees) {
+  if (bodies.empty() || !bodies.front()) return {};
+  float a = (degrees - bodies.front()->transform().rotation()) * engine::kDeg2Rad;
+  return engine::Vector2{std::sin(a), std::cos(a)}.Normalized();
+}
+
+void BobSprings(const std::vector<engine::Ref<engine::SpringJoint2D>>& springs, float height, bool& up) {
+  for (const auto& ref : springs) {
+    engine::SpringJoint2D* spring = ref.get();
+    if (spring && spring->anchor().y < height && up) spring->SetAnchor({0, spring->anchor().y + 0.015f});
+    else up = false;
+    if (spring && spring->anchor().y > 0 && !up) spring->SetAnchor({0, spring->anchor().y - 0.015f});
+    else up = true;
+  }
+}
+
 }  // namespace CarParts

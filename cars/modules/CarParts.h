@@ -1,14 +1,18 @@
 #pragma once
 // What the player car's and the opponents' controllers do alike to the car they sit on: find its
 // wheels, bodies, damage parts, pilot and flame point, keep each wheel's grip record, cap its
-// speed, throw sparks on a hard hit, and throw its wheels and pilot off when it is wrecked.
+// speed, throw sparks on a hard hit, and throw its wheels and pilot off when it is wrecked; and
+// the rules both families of car modules follow alike (difficulty steps, the turbo's push and
+// its use by an opponent, the suspension's idle bob).
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cars/modules/Car2DModuleBase.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
@@ -74,6 +78,32 @@ engine::Transform* Nearest(const std::vector<engine::Ref<engine::Transform>>& ta
 /// The engine's drive rule: torque −direction × torque × 100 on each wheel short of maxSpeed in
 /// the wanted direction. Returns the first wheel's unsigned spin (0 without wheels).
 float Drive(const Bodies& wheels, float direction, float torque, float maxSpeed);
+
+/// A level's difficulty step as a factor on speed, torque, turning and turbo power: 1.1 for step
+/// 1, 1.2 for step 2, 1 for any other.
+float DifficultyFactor(int dif);
+/// A difficulty step on a turbo (its tank a `Barrel` of either module family): power, tank size
+/// and the opponent's least speed for it grow by the step's factor, step 1 keeps one draw within
+/// the tank, and a self-refilling tank refills in 0.8 of the time. Other steps change nothing.
+template <class Tank>
+void HarderTurbo(int dif, float& power, float& minSpeedToUseAI, Tank& tank) {
+  if (dif != 1 && dif != 2) return;
+  float factor = DifficultyFactor(dif);
+  power *= factor;
+  tank.MaxValue *= factor;
+  minSpeedToUseAI *= factor;
+  if (dif == 1 && tank.UsageValue > tank.MaxValue) tank.UsageValue = tank.MaxValue;
+  if (tank.Restore) tank.RestoreTime *= 0.8f;
+}
+/// An opponent's turbo, one step: it fires from a full tank and keeps on while more than one
+/// draw is left. The turbo's new state, or nothing to leave it as it is.
+std::optional<bool> AutoTurbo(float value, float max, float usage, bool& boosting);
+/// The turbo's push: the unit (sin a, cos a), a = `degrees` less the first body's rotation;
+/// nothing without a first body.
+engine::Vector2 PushDirection(const Bodies& bodies, float degrees);
+/// The idle bob of a suspension, one step: each spring's anchor rises 0.015 toward `height`
+/// while `up`, then sinks 0.015 toward 0.
+void BobSprings(const std::vector<engine::Ref<engine::SpringJoint2D>>& springs, float height, bool& up);
 
 /// What both controllers keep of the car they sit on; `Car` is the controller component.
 template <class Car>
