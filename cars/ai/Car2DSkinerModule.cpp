@@ -53,12 +53,5 @@ void Car2DSkinerModule::BodyNEW::DestroyElement(engine::SceneObject* destrobj) {
 
 void Car2DSkinerModule::Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
                              const std::vector<int>* TuningType, int PaintType, int color) {
-  BodySkin.SetSprite(BodyType);
-  WheelSkin.SetSprite(WheelsType);
-  TurboSkin.SetSprite(TurboType);
-  engineSkin.SetSprite(EngineType);
-  AbsorsesSkin.SetSprite(AbsorsType);
-  if (TuningType) TuningSkin.SetSprite(*TuningType);
-  if (PaintType != -1) PaintsSkin.SetSprite(PaintType, BodyType);
-  if (color != -1) BodySkin.SetBodyColor(color);
+  NEWCar2DSkinerModuleBase::Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color);
 }

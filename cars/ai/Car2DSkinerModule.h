@@ -62,19 +62,12 @@ class Car2DSkinerModule : public Car2DSkinerModuleBase {
   Absorses AbsorsesSkin;
   Rocket RocketSkin;
 
-  /// Dresses the whole car. A null tuning list leaves the rams as they are; PaintType -1 paints
-  /// no decal; color -1 keeps the colour.
+  /// Dresses the whole car as the player skin does its parts (NEWCar2DSkinerModuleBase::Dress).
   void Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType, const std::vector<int>* TuningType,
             int PaintType, int color);
 
   template <class V>
   void Fields(V& v) {
-    v("WheelSkin", WheelSkin);
-    v("TurboSkin", TurboSkin);
-    v("BodySkin", BodySkin);
-    v("engineSkin", engineSkin);
-    v("TuningSkin", TuningSkin);
-    v("PaintsSkin", PaintsSkin);
-    v("AbsorsesSkin", AbsorsesSkin);
+    NEWCar2DSkinerModuleBase::PartFields(*this, v);
   }
 };

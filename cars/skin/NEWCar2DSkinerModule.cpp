@@ -34,6 +34,11 @@ bool NEWCar2DSkinerModuleBase::Has(const engine::CollectionSprite& sprite, const
   return collection && collection->HasSprite(name);
 }
 
+void NEWCar2DSkinerModuleBase::LogTuning(const std::vector<int>& TuningType) {
+  for (size_t i = 0; i < TuningType.size(); ++i)
+    engine::Log::Info("TuningType i " + std::to_string(i) + " - " + std::to_string(TuningType[i]));
+}
+
 // ---------------------------------------------------------------- the base's parts
 
 void NEWCar2DSkinerModuleBase::Wheels::SetSprite(int wheelstype) {
@@ -209,17 +214,6 @@ void NEWCar2DSkinerModule::Rocket::SetSprite(const std::string& RocketName, engi
 
 void NEWCar2DSkinerModule::Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
                                 const std::vector<int>* TuningType, int PaintType, int color, int weapon) {
-  BodySkin.SetSprite(BodyType);
-  WheelSkin.SetSprite(WheelsType);
-  TurboSkin.SetSprite(TurboType);
-  engineSkin.SetSprite(EngineType);
-  AbsorsesSkin.SetSprite(AbsorsType);
+  Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color);
   RocketSkin.SetSpriteWeapon(weapon);
-  if (TuningType && !TuningSkin.TuningSprites.empty()) {
-    for (size_t i = 0; i < TuningType->size(); ++i)
-      engine::Log::Info("TuningType i " + std::to_string(i) + " - " + std::to_string((*TuningType)[i]));
-    TuningSkin.SetSprite(*TuningType);
-  }
-  if (PaintType != -1) PaintsSkin.SetSprite(PaintType, BodyType);
-  BodySkin.SetBodyColor(color);
 }

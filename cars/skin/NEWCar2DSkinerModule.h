@@ -82,6 +82,39 @@ class NEWCar2DSkinerModuleBase : public engine::Component {
   static std::string Renamed(const std::string& name, size_t cut, const std::string& tail);
   /// Whether the sprite's collection holds a sprite of that name.
   static bool Has(const engine::CollectionSprite& sprite, const std::string& name);
+
+  /// Dresses the parts every car skin has: body, wheels, turbo, engine, absorbers, rams, decal and
+  /// colour. A null (absent) tuning list, or a skin without ram sprites, leaves the rams as the
+  /// template has them; PaintType -1 paints no decal; color -1 keeps the colour.
+  template <class Skin>
+  static void Dress(Skin& skin, int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
+                    const std::vector<int>* TuningType, int PaintType, int color) {
+    skin.BodySkin.SetSprite(BodyType);
+    skin.WheelSkin.SetSprite(WheelsType);
+    skin.TurboSkin.SetSprite(TurboType);
+    skin.engineSkin.SetSprite(EngineType);
+    skin.AbsorsesSkin.SetSprite(AbsorsType);
+    if (TuningType && !skin.TuningSkin.TuningSprites.empty()) {
+      LogTuning(*TuningType);
+      skin.TuningSkin.SetSprite(*TuningType);
+    }
+    if (PaintType != -1) skin.PaintsSkin.SetSprite(PaintType, BodyType);
+    if (color != -1) skin.BodySkin.SetBodyColor(color);
+  }
+  /// The content fields of the parts every car skin has.
+  template <class Skin, class V>
+  static void PartFields(Skin& skin, V& v) {
+    v("WheelSkin", skin.WheelSkin);
+    v("TurboSkin", skin.TurboSkin);
+    v("BodySkin", skin.BodySkin);
+    v("engineSkin", skin.engineSkin);
+    v("TuningSkin", skin.TuningSkin);
+    v("PaintsSkin", skin.PaintsSkin);
+    v("AbsorsesSkin", skin.AbsorsesSkin);
+  }
+
+ private:
+  static void LogTuning(const std::vector<int>& TuningType);
 };
 
 class NEWCar2DSkinerModule : public NEWCar2DSkinerModuleBase {
@@ -174,13 +207,7 @@ class NEWCar2DSkinerModule : public NEWCar2DSkinerModuleBase {
 
   template <class V>
   void Fields(V& v) {
-    v("WheelSkin", WheelSkin);
-    v("TurboSkin", TurboSkin);
-    v("BodySkin", BodySkin);
-    v("engineSkin", engineSkin);
-    v("TuningSkin", TuningSkin);
-    v("PaintsSkin", PaintsSkin);
-    v("AbsorsesSkin", AbsorsesSkin);
+    PartFields(*this, v);
     v("RocketSkin", RocketSkin);
   }
 };
