@@ -146,11 +146,7 @@ bool Car2DAIController::OnMessage(std::string_view message, const std::any& argu
 
 void Car2DAIController::Car2DTurboModule::UsePowerImmediately() {
   Car2DPowerModuleBase::UsePowerImmediately();
-  engine::Transform* point = TurboTransform.get();
-  if (!point) return;
-  engine::Vector2 at = point->position().xy() + engine::Vector2{Randomize(-0.3f, 0.3f), Randomize(-0.3f, 0.3f)};
-  if (engine::SceneObject* flame = Pool::Scrap(turboScrap, at, point->rotation(), 1, 0.1f, false, 0))
-    flame->transform().SetRotation(point->rotation());
+  if (engine::Transform* point = TurboTransform.get()) CarParts::Flame(*point, turboScrap, point->rotation(), 1, *this);
 }
 
 // ---------------------------------------------------------------- death

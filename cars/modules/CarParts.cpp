@@ -128,6 +128,11 @@ void Sparks(const engine::Collision2D& collision, float carAngle, int perContact
   }
 }
 
+void Flame(const engine::Transform& point, Pool::Scraps scrap, float angle, float force, Car2DModuleBase& dice) {
+  engine::Vector2 at = point.position().xy() + engine::Vector2{dice.Randomize(-0.3f, 0.3f), dice.Randomize(-0.3f, 0.3f)};
+  if (engine::SceneObject* flame = Pool::Scrap(scrap, at, angle, force, 0.1f, false, 0)) flame->transform().SetRotation(point.rotation());
+}
+
 void ThrowWheels(const Bodies& wheels, Car2DModuleBase& dice, bool carLayer) {
   static const int car = engine::Layers::NameToLayer("Car");
   for (const auto& ref : wheels) {

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
+#include "race/pools/Pool.h"
 
 namespace CarParts {
 
@@ -67,6 +68,9 @@ void CapSpeedX(const Bodies& bodies, float max);
 /// `perContact` sparks at every contact point of a hit faster than 10 m/s; false once the pool
 /// has no more.
 void Sparks(const engine::Collision2D& collision, float carAngle, int perContact, Car2DModuleBase& dice);
+/// A turbo flame of `scrap` within 0.3 m of the flame point each way, thrown at `angle` with
+/// `force`, then turned as the point.
+void Flame(const engine::Transform& point, Pool::Scraps scrap, float angle, float force, Car2DModuleBase& dice);
 /// The wheels leave the car as loose breakables, thrown up; `carLayer` puts them on "Car".
 void ThrowWheels(const Bodies& wheels, Car2DModuleBase& dice, bool carLayer);
 /// The pilot is shown, loose, floating, pushed with `force`, and hidden 4 s later.

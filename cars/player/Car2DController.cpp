@@ -302,9 +302,7 @@ void Car2DController::Car2DTurboModule::UsePowerImmediately() {
   engine::Transform* point = TurboTransform.get();
   if (!point) return;
   bool dragon = ProgressManager::game().activeCar == 3 && !ProgressManager::levels().isTurnire;
-  engine::Vector2 at = point->position().xy() + engine::Vector2{Randomize(-0.3f, 0.3f), Randomize(-0.3f, 0.3f)};
-  if (engine::SceneObject* flame = Pool::Scrap(dragon ? Pool::Scraps::scrap8 : Pool::Scraps::scrap6, at, 0, 0, 0.1f, false, 0))
-    flame->transform().SetRotation(point->rotation());
+  CarParts::Flame(*point, dragon ? Pool::Scraps::scrap8 : Pool::Scraps::scrap6, 0, 0, *this);
 }
 
 // ---------------------------------------------------------------- events
