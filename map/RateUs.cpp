@@ -1,5 +1,6 @@
 #include "map/RateUs.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "map/RateUsDoubleWindow.h"
 
@@ -11,4 +12,7 @@ void RateUs::RateApp(int /*everyCount*/) {
   previousSuccessLevelAndFirstWin = false;
 }
 
-void RateUs::ShowToastNotification(const std::string& /*message*/) {}
+void RateUs::ShowToastNotification(const std::string& message) {
+  // A desktop has no toasts: the notice goes to the log, where a player at a terminal sees it.
+  engine::Log::Info("notice: " + message);
+}

@@ -14,6 +14,7 @@ class RateUs {
   /// Opens the window when a prompt is due and "Rated" is not above 0; the flag is then cleared.
   /// With "Rated" above 0 the prompt stays due. `everyCount` is not used.
   static void RateApp(int everyCount);
-  /// The back key's quit question comes here; there is no toast on this platform.
+  /// The back key's quit question comes here; with no toast on this platform it is logged as
+  /// "notice: " and the message.
   static void ShowToastNotification(const std::string& message);
 };

@@ -24,6 +24,14 @@ bool GDPR_Controller::IsListed(std::string_view countryCode) {
   return false;
 }
 
+std::optional<std::string> GDPR_Controller::CountryOf(const engine::net::GeoLocationRequest& request) {
+  if (!request.ok()) return std::nullopt;
+  const nlohmann::json& reply = request.reply();
+  auto code = reply.find("countryCode");
+  if (code == reply.end() || !code->is_string()) return std::nullopt;
+  return code->get<std::string>();
+}
+
 void GDPR_Controller::OnEnable() {
   if (_yesGdprBtn) _yesGdprBtn->onClick.AddListener([this] { YesGDPR(); });
   if (_noGdprBtn) _noGdprBtn->onClick.AddListener([this] { NoGDPR(); });
@@ -51,14 +59,13 @@ engine::Routine GDPR_Controller::CheckRegion() {
   while (!request->done()) co_await engine::NextFrame{};
 
   // No usable answer never blocks the start: no question, on to the next scene.
-  const nlohmann::json& reply = request->reply();
-  auto code = reply.find("countryCode");
-  if (!request->ok() || code == reply.end() || !code->is_string()) {
+  std::optional<std::string> code = CountryOf(*request);
+  if (!code) {
     if (!request->ok()) engine::Log::Info("GDPR: no country: " + request->error());
     engine::SceneManager::LoadScene(kNextScene);
     co_return;
   }
-  region = code->get<std::string>();
+  region = *code;
   engine::Log::Info(region);
 
   if (!IsListed(region)) {

@@ -7,6 +7,7 @@
 // The settings window brings the same window back by loading "PreSplash" additively; the
 // controller then shows its window at once, and an answer given there loads nothing.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/GeoLocation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 
@@ -27,6 +29,9 @@ class GDPR_Controller final : public engine::Component {
       "SK", "DE", "IT", "NL", "FI", "EE", "CY", "AT", "SE", "IE", "LV", "PL", "CH", "LI", "IS", "GB", "GR"};
   /// Whether a country code from the service is on the list (a code inside it counts).
   static bool IsListed(std::string_view countryCode);
+  /// The text "countryCode" of a finished geolocation answer; none on a transport error, a reply
+  /// that is not an object, or one without that text. The settings window reads it here too.
+  static std::optional<std::string> CountryOf(const engine::net::GeoLocationRequest& request);
 
   // Set on the object; any may be absent.
   engine::Ref<engine::SceneObject> _GdprWindow;

@@ -250,8 +250,10 @@ def levels_view_canvas_scene():
 
 
 def levels_scene():
+    # The settings window sits behind its gear in the lower right corner (tools/gen_settings.py);
+    # the back key closes it here before anything else of the map.
     return scene(camera(), canvas("Canvas", 100, [{"type": "LevelGalleryModel", "alpha": "Canvas/Cover"}], [
-        obj("Cover", FULL, [image(None, "#000000")])]))
+        obj("Cover", FULL, [image(None, "#000000")])]), {"template": "CanvasSettings"})
 
 
 # ---------------------------------------------------------------- the map's windows
@@ -395,7 +397,9 @@ def briefing():
                                                      {"type": "Animator", "controller": "briefing_text"}])])
 
     frame = obj("Frame", rect((0, -22), (1000, 580)), [image("ui/panel", sliced=True, raycast=True)], [
-        obj("Header", rect((0, 290), (380, 84)), [image("ui/header", sliced=True)], [obj("Title", FULL, [text("GOALS", 38)])]),
+        # The header takes the colour of the level's kind: plain, boss (9) or arena (10 to 12).
+        obj("Header", rect((0, 290), (380, 84)), [image("ui/header", sliced=True), {"type": "ChangeColorForBriffWindowTrigger"}],
+            [obj("Title", FULL, [text("GOALS", 38)])]),
         obj("Close", rect((470, 262), (84, 84)), [image("ui/close", raycast=True), {"type": "Button", "onClick":
                                                                                   calls("Canvas", "CloseToDoList")}]),
         obj("Location", rect((-230, 112), (400, 212)),
@@ -433,7 +437,9 @@ def briefing():
         "btnCarShopColorNoUpgrades": "#FFFFFF", "btnCarShopColorUpgradesAvailable": "#FFE27A",
         "btnRaceColorNoUpgrades": "#FFFFFF", "btnRaceColorUpgradesAvailable": "#DDF5D0",
         "ToDoUpgradeAvailable": b + "CarShop/Upgrade", "ToDoUpgradeAvailable2": b + "Garage/Upgrade"}
-    return obj("Briefing", FULL, [{"type": "Animator", "controller": "briefing_window", "updateMode": "UnscaledTime"}],
+    tint = {"type": "ChangeColorForBriffWindow", "ForLevel": "#FFFFFF", "ForArena": "#FFB25C", "ForBoses": "#FF6B5C",
+            "ForChelendg": "#8FD3FF"}
+    return obj("Briefing", FULL, [{"type": "Animator", "controller": "briefing_window", "updateMode": "UnscaledTime"}, tint],
                [dim(), frame], active=False), fields
 
 

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Writes the settings window of the level map and its pictures:
 
-    tests/fixtures/settings/         "SettingsCheck", the window over the menu's backdrop (screenshots)
-    templates/CanvasSettings.json    the gear button of the map and the window behind it: the main panel
-                                     (music, sound, controls, ghost car, language, credits, the consent
-                                     question, erasing all progress), the controls panel (four layouts,
-                                     each with its picture), the language panel (a flag per language of
-                                     content/lang/languages.json) and the credits
+    tests/fixtures/settings/         "SettingsCheck", the window over the menu's backdrop (the cheat
+                                     menu's headless run)
+    templates/CanvasSettings.json    the gear button of the level map "Levels" (placed by tools/gen_map.py)
+                                     and the window behind it: the main panel (music, sound, controls,
+                                     ghost car, language, credits, the consent question, erasing all
+                                     progress), the controls panel (four layouts, each with its
+                                     picture), the language panel (a flag per language of
+                                     content/lang/languages.json) and the credits; every text is a key
+                                     of content/lang
     sprites/settings/                the gear, the music, sound and ghost icons, the mute mark, the four
                                      layout pictures and the flags, each flag named by its language code
 
@@ -296,10 +299,12 @@ def main_panel():
         ]),
         wide_button("GDPR", "ui/button_orange", (220, -160), "ADS CONSENT", "ShowWindow", active=False),
         obj("Policy", rect((0, -240), (800, 40)), None, [
-            button("Privacy", None, (-180, 0), (340, 40), call("OnPrivacyPolicyClick"),
-                   [obj("Text", rect((0, 0), (340, 40)), [text("PRIVACY POLICY", 24, "#C8B8E8")])]),
-            button("Terms", None, (180, 0), (340, 40), call("OnTermsOfUseClick"),
-                   [obj("Text", rect((0, 0), (340, 40)), [text("TERMS OF USE", 24, "#C8B8E8")])]),
+            button("Privacy", None, (-215, 0), (420, 40), call("OnPrivacyPolicyClick"),
+                   [obj("Text", rect((0, 0), (420, 40)), [text("PRIVACY POLICY", 22, "#C8B8E8")])],
+                   extra=[{"type": "PushBtn"}]),
+            button("Terms", None, (215, 0), (420, 40), call("OnTermsOfUseClick"),
+                   [obj("Text", rect((0, 0), (420, 40)), [text("TERMS OF USE", 22, "#C8B8E8")])],
+                   extra=[{"type": "PushBtn"}]),
         ]),
     ]
     for link in children[-1]["children"]:
@@ -338,22 +343,26 @@ def language_panel():
     return obj("LanguagePanel", rect((0, -20), (900, 520)), None, kids, active=False)
 
 
+# The game's makers and the libraries the game ships with, with their licences. Every line but the
+# game's name is a key of content/lang.
 CREDITS = [
     ("GRAVELRUSH", 40, GOLD),
     ("MADE BY THE GRAVELRUSH TEAM", 28, CREAM),
     ("CODE, CARS, TRACKS, PICTURES AND SOUNDS", 24, "#C8B8E8"),
     ("BUILT WITH", 30, GOLD),
-    ("SDL2 - ZLIB LICENCE", 24, CREAM),
-    ("BOX2D - MIT LICENCE", 24, CREAM),
-    ("SQLITE - PUBLIC DOMAIN", 24, CREAM),
-    ("LIBCURL - CURL LICENCE", 24, CREAM),
-    ("NLOHMANN JSON - MIT LICENCE", 24, CREAM),
+    ("SDL2, SDL2_IMAGE, SDL2_MIXER, SDL2_TTF - ZLIB LICENCE", 22, CREAM),
+    ("BOX2D, PUGIXML, NLOHMANN JSON - MIT LICENCE", 22, CREAM),
+    ("SQLITE - PUBLIC DOMAIN", 22, CREAM),
+    ("LIBCURL - CURL LICENCE", 22, CREAM),
+    ("DEJAVU FONTS - BITSTREAM VERA LICENCE", 22, CREAM),
     ("THANK YOU FOR PLAYING!", 28, GOLD),
 ]
+NOT_KEYS = {"GRAVELRUSH"}
 
 
 def credits_panel():
-    lines = [obj("Line%d" % i, rect((0, 200 - i * 46), (860, 44)), [text(t, s, c)]) for i, (t, s, c) in enumerate(CREDITS)]
+    # Below the window's header, one line every 44 units.
+    lines = [obj("Line%d" % i, rect((0, 168 - i * 44), (860, 44)), [text(t, s, c)]) for i, (t, s, c) in enumerate(CREDITS)]
     tap = obj("Tap", rect((0, 0), (900, 520)), [image(None, "#00000000", raycast=True), {"type": "Button", "onClick": call("OcCreditsClick") + call("ActivateCheatCounter")}])
     return obj("CreditsPanel", rect((0, -20), (900, 520)), None, [tap] + lines, active=False)
 
@@ -391,11 +400,28 @@ def template():
                  "languageFlag": path(*MAIN, "Language", "Flag"),
                  "btnGDPR": path(*MAIN, "GDPR"),
                  "flagSprites": list(LANGUAGES)}
-    return canvas(ROOT_NAME, 40, [inspector], [gear_button, view])
+    root = canvas(ROOT_NAME, 40, [inspector], [gear_button, view])
+    root["components"].append({"type": "LocalizationObjectReferences", "Pairs": text_pairs(root)})
+    return root
+
+
+def text_pairs(root):
+    """A pair for every text of the window: its content is its key (content/lang)."""
+    pairs = []
+
+    def walk(o, names):
+        names = names + (o["name"],)
+        for c in o.get("components") or []:
+            if c.get("type") == "Text" and c.get("text") and c["text"] not in NOT_KEYS:
+                pairs.append({"StringKey": c["text"], "UITextReference": "/".join(names)})
+        for child in o.get("children") or []:
+            walk(child, names)
+    walk(root, ())
+    return pairs
 
 
 def check_scene():
-    """The window over the menu's backdrop, for the screenshots and the content tests."""
+    """The window over the menu's backdrop, for the developer tools' headless run."""
     backdrop = canvas("Map", 0, [], [obj("Backdrop", FULL, [image("locations/backdrop")])])
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
               "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]}

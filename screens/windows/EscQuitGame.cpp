@@ -1,6 +1,7 @@
 #include "screens/windows/EscQuitGame.h"
 
 #include "core/flow/GameManager.h"
+#include "core/lang/LocalizationManagerGRX.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,8 @@
 #include "garage/Fortune.h"
 #include "garage/ShopWindowView.h"
 #include "garage/UIShopView.h"
+#include "map/GalleryCanvasViewWindows.h"
+#include "map/RateUs.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/windows/SettingsInspector.h"
 
@@ -70,7 +73,7 @@ void EscQuitGame::Escape() {
 
 engine::Routine EscQuitGame::escapeTrueForSeconds(float delay) {
   isEscape = true;
-  // The notice goes with the rate-us prompt's toast, which the level map brings.
+  RateUs::ShowToastNotification(QuitNotice());
   for (delay -= engine::Time::unscaledDeltaTime(); delay > 0; delay -= engine::Time::unscaledDeltaTime())
     co_await engine::NextFrame{};
   isEscape = false;
@@ -82,7 +85,29 @@ bool EscQuitGame::CheckLevels() {
     return true;
   }
   if (CheckForture()) return true;
-  return CheckShopWindow();
+  GalleryCanvasViewWindows* windows = engine::World::Current().FindObjectOfType<GalleryCanvasViewWindows>();
+  if (!windows) return false;
+  if (CheckShopWindow()) return true;
+  for (engine::Ref<engine::SceneObject>* panel :
+       {&windows->fb_beatFriend, &windows->fb_ConnectionFailed, &windows->fb_ConnectionSuccess, &windows->NoCupsPanel,
+        &windows->TurnireOpenedWindow, &windows->fbNewObj, &windows->fbNewObjConnected})
+    if (*panel && (*panel)->activeSelf()) {
+      (*panel)->SetActive(false);
+      return true;
+    }
+  if (windows->ToDoAnimator && windows->ToDoAnimator->object().activeSelf()) {
+    windows->CloseToDoList();
+    return true;
+  }
+  return false;
+}
+
+std::string EscQuitGame::QuitNotice() {
+  const engine::Localization::Table& words = LocalizationManagerGRX::instance().currentlyLanguageDatabase();
+  auto word = words.find(kQuitNotice);
+  if (word != words.end()) return word->second;
+  LogMissingLocalizationKey(kQuitNotice);
+  return kQuitNotice;
 }
 
 bool EscQuitGame::CheckCarSelect() {

@@ -6,6 +6,8 @@
 // starts the countdown; during the countdown and the race it pauses, unless a tutorial step or a
 // video holds time still. On the level map, car selection, garage and result screen it closes the
 // topmost window it knows, one a press, or else goes back a screen through the loading screen.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -23,6 +25,8 @@ class EscQuitGame final : public engine::Component {
   engine::Routine escapeTrueForSeconds(float delay);
   /// The text of the quit notice (a key of the language tables).
   static constexpr const char* kQuitNotice = "Are you sure you want to quit the game?";
+  /// The quit notice in the language of the moment (the key itself when the table lacks it).
+  static std::string QuitNotice();
 
   /// The title screen has no window the key closes.
   bool CheckMainPreloader() { return false; }

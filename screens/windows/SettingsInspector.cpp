@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <memory>
+#include <optional>
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -53,14 +54,14 @@ void SettingsInspector::OnStart() {
 engine::Routine SettingsInspector::checkRegion() {
   std::shared_ptr<engine::net::GeoLocationRequest> request = engine::net::RequestGeoLocation();
   while (!request->done()) co_await engine::NextFrame{};
+  if (!btnGDPR) co_return;
   // A transport error, a reply that is not an object, or one without a country: no button.
-  const nlohmann::json& reply = request->reply();
-  auto code = reply.find("countryCode");
-  if (!request->ok() || code == reply.end() || !code->is_string()) {
+  std::optional<std::string> code = GDPR_Controller::CountryOf(*request);
+  if (!code) {
     btnGDPR->object().SetActive(false);
     co_return;
   }
-  region = code->get<std::string>();
+  region = *code;
   engine::Log::Info(region);
   btnGDPR->object().SetActive(GDPR_Controller::IsListed(region));
 }

@@ -20,6 +20,9 @@
 #include "map/LevelGalleryModel.h"
 #include "map/LocationsSelectView.h"
 #include "map/RateUsDoubleWindow.h"
+#include "screens/widgets/ChangeColorForBriffWindow.h"
+#include "screens/widgets/PushBtn.h"
+#include "screens/windows/SettingsInspector.h"
 #include "tests/map/MapFixture.h"
 
 namespace {
@@ -39,13 +42,17 @@ Placed Holds(std::string name) {
 TEST_F(MapTest, EachSceneOfTheMapHoldsItsComponents) {
   const std::vector<std::pair<std::string, std::vector<Placed>>> scenes = {
       {"Locations", {Holds<LocationsSelectView>("LocationsSelectView"), Holds<interfacesLocalizator>("interfacesLocalizator")}},
-      {"Levels", {Holds<LevelGalleryModel>("LevelGalleryModel")}},
+      {"Levels",
+       {Holds<LevelGalleryModel>("LevelGalleryModel"), Holds<SettingsInspector>("SettingsInspector"),
+        Holds<PushBtn>("PushBtn")}},
       {"LevelsViewCanvas",
        {Holds<GalleryCanvasView>("GalleryCanvasView"), Holds<CellContainer>("CellContainer"),
         Holds<LevelGalleryCloud>("LevelGalleryCloud"), Holds<CanvasOnMainCamera>("CanvasOnMainCamera")}},
       {"LevelsViewCanvasWindows",
        {Holds<GalleryCanvasViewWindows>("GalleryCanvasViewWindows"), Holds<ForMapBtnVideo>("ForMapBtnVideo"),
-        Holds<interfacesLocalizator>("interfacesLocalizator"), Holds<CanvasOnMainCamera>("CanvasOnMainCamera")}},
+        Holds<interfacesLocalizator>("interfacesLocalizator"), Holds<CanvasOnMainCamera>("CanvasOnMainCamera"),
+        Holds<ChangeColorForBriffWindow>("ChangeColorForBriffWindow"),
+        Holds<ChangeColorForBriffWindowTrigger>("ChangeColorForBriffWindowTrigger")}},
   };
   for (const auto& [scene, components] : scenes) {
     ResetWorld();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,13 +12,19 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/lang/LocalizationManagerGRX.h"
+#include "core/lang/LocalizationObjectReferences.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
+#include "engine/app/InputScript.h"
+#include "engine/core/Content.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/GeoLocation.h"
 #include "engine/store/SettingsStore.h"
+#include "screens/widgets/PushBtn.h"
 #include "screens/windows/SettingsInspector.h"
+#include "map/DailyBonus.h"
+#include "tests/map/MapFixture.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/support/net/LocalHttpServer.h"
 
@@ -284,6 +294,37 @@ TEST_F(SettingsTemplateTest, TheWindowHoldsEveryPartAndAFlagPerLanguage) {
   EXPECT_EQ(si->flagSprites, codes);
 }
 
+TEST_F(SettingsTemplateTest, EveryTextIsAKeyOfEveryLanguageAndEveryControlSoundsItsPush) {
+  engine::SceneObject* root = world().Instantiate("CanvasSettings");
+  ASSERT_NE(root, nullptr);
+  auto* words = root->GetComponent<LocalizationObjectReferences>();
+  ASSERT_NE(words, nullptr);
+  std::set<const engine::UiText*> keyed;
+  const auto lang = engine::Content::root() / "lang";
+  std::vector<nlohmann::json> tables;
+  for (const auto& language : engine::Localization::Current().SupportedLanguages()) {
+    std::ifstream in(lang / (language.code + ".json"));
+    tables.push_back(nlohmann::json::parse(in));
+  }
+  ASSERT_EQ(tables.size(), 13u);
+  for (const LocalizationPair& pair : words->Pairs) {
+    ASSERT_TRUE(pair.UITextReference) << pair.StringKey;
+    keyed.insert(pair.UITextReference.get());
+    for (const auto& table : tables) EXPECT_TRUE(table.contains(pair.StringKey)) << pair.StringKey;
+  }
+  // Only the game's name stays as it is.
+  for (auto* text : root->GetComponentsInChildren<engine::UiText>(true))
+    if (!keyed.count(text)) EXPECT_EQ(text->text, "GRAVELRUSH") << text->object().name();
+
+  // The credits' tap area is no control.
+  for (auto* button : root->GetComponentsInChildren<engine::Button>(true))
+    if (button->object().name() != "Tap") EXPECT_NE(button->object().GetComponent<PushBtn>(), nullptr) << button->object().name();
+  for (auto* toggle : root->GetComponentsInChildren<engine::Toggle>(true))
+    EXPECT_NE(toggle->object().GetComponent<PushBtn>(), nullptr) << toggle->object().name();
+  for (auto* flag : root->GetComponentsInChildren<SetLanguageButton>(true))
+    EXPECT_NE(flag->object().GetComponent<PushBtn>(), nullptr) << flag->object().name();
+}
+
 TEST_F(SettingsTemplateTest, TheFlagsAndTheLayoutButtonsWorkThroughTheWindow) {
   engine::SceneObject* root = world().Instantiate("CanvasSettings");
   RunFrames(1);
@@ -305,6 +346,50 @@ TEST_F(SettingsTemplateTest, TheFlagsAndTheLayoutButtonsWorkThroughTheWindow) {
   german->GetComponent<SetLanguageButton>()->OnPointerClick(tap);
   EXPECT_EQ(LocalizationManagerGRX::instance().currentlyLanguageCode(), "de-DE");
   EXPECT_EQ(si->languageFlag->sprite, "de-DE");
+}
+
+}  // namespace
+
+namespace {
+
+// The window on the level map, driven as a player would through an input script on a copy of the
+// returning player's saves.
+class SettingsOnTheMapTest : public map_testing::MapTest {
+ protected:
+  SettingsOnTheMapTest() {
+    const auto saves = dataDir() / "returning-player";
+    std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
+    engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+    Reload();
+  }
+  /// Runs the map under the script for `frames` frames, or until `until` has loaded.
+  void Play(const char* input, int frames, const std::string& until = "") {
+    std::string error;
+    auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / input).string(), error);
+    ASSERT_TRUE(script) << error;
+    ResetWorld();
+    engine::InputSystem::Of(world()).SetScript(&*script);
+    LoadScene("Levels");
+    for (int frame = 0; frame < frames && (until.empty() || world().activeSceneName() != until); ++frame) RunFrames(1);
+    engine::InputSystem::Of(world()).SetScript(nullptr);
+  }
+};
+
+TEST_F(SettingsOnTheMapTest, TheGearOpensTheWindowAndThreeBackPressesLeaveItsPanelItAndTheMap) {
+  Play("settings-back.txt", 900, "Locations");
+  EXPECT_EQ(world().activeSceneName(), "Locations");
+  EXPECT_TRUE(log().Contains("scene loaded: Locations"));
+  Reload();
+  EXPECT_TRUE(ProgressManager::settings().isTilt) << "saved when the window closed";
+
+  Play("settings-reopen.txt", 200);
+  auto* si = world().FindObjectOfType<SettingsInspector>();
+  ASSERT_NE(si, nullptr);
+  ASSERT_TRUE(si->ControlsPanel->activeInHierarchy());
+  EXPECT_TRUE(si->TiltControlls->isOn());
+  EXPECT_FALSE(si->LeftControlls->isOn());
+  EXPECT_FALSE(si->RightControlls->isOn());
+  EXPECT_FALSE(si->ExtraControlls->isOn());
 }
 
 }  // namespace

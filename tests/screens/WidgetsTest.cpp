@@ -13,10 +13,15 @@
 #include "screens/widgets/AnimatedRawImage.h"
 #include "screens/widgets/ChangeColorForBriffWindow.h"
 #include "screens/widgets/EventGameObjectOff.h"
+#include "screens/widgets/FORNEMEZIS.h"
 #include "screens/widgets/ImageSpriteAnimation.h"
+#include "screens/widgets/ResultView.h"
 #include "screens/widgets/TutorialShop.h"
 #include "screens/widgets/UIRootAdjustment.h"
+#include "map/DailyBonus.h"
+#include "map/GalleryCanvasViewWindows.h"
 #include "tests/core/ProgressFixture.h"
+#include "tests/map/MapFixture.h"
 
 namespace {
 
@@ -231,6 +236,128 @@ TEST_F(WidgetsTest, TheShopTutorialWithoutATapStaysHidden) {
   RunFrames(1);
   EXPECT_FALSE(holder.activeSelf());
   EXPECT_TRUE(log().Contains("no tap trigger"));
+}
+
+// ---------------------------------------------------------------- the older result panel
+
+class ResultViewTest : public testing_support::ProgressTest {
+ protected:
+  ResultViewTest() {
+    engine::SceneObject& panel = world().CreateObject("Result");
+    panel.SetActive(false);
+    view = panel.AddComponent<ResultView>();
+    auto label = [&](const char* name) {
+      return world().CreateObject(name, &panel.transform()).AddComponent<engine::legacy::Label>();
+    };
+    for (int i = 0; i < 3; ++i) {
+      engine::SceneObject& star = world().CreateObject("Star" + std::to_string(i), &panel.transform());
+      star.SetActive(false);
+      view->stars.emplace_back(&star);
+      engine::SceneObject& effect = world().CreateObject("Effect" + std::to_string(i), &panel.transform());
+      effect.SetActive(false);
+      view->particles.emplace_back(&effect);
+      view->starsCoins.emplace_back(label("StarCoins"));
+    }
+    view->collectedCoins = label("Collected");
+    view->headBounty = label("Bounty");
+    view->total = label("Total");
+    // The panel counts while the game stands still.
+    engine::Time::SetTimeScale(0);
+  }
+  ~ResultViewTest() override { engine::Time::SetTimeScale(1); }
+
+  /// Every text the label showed, one a frame, until the routine ended (bounded).
+  std::vector<std::string> Shown(const engine::RoutineHandle& handle, engine::legacy::Label& label) {
+    std::vector<std::string> seen{label.text};  // the routine ran up to its first wait
+    for (int frame = 0; frame < 2000 && handle.running(); ++frame) {
+      RunFrames(1);
+      if (seen.back() != label.text) seen.push_back(label.text);
+    }
+    return seen;
+  }
+  static std::vector<std::string> Counting(int to, int step) {
+    std::vector<std::string> out;
+    for (int v = 0; v < to; v += step) out.push_back(std::to_string(v));
+    out.push_back(std::to_string(to));
+    return out;
+  }
+
+  engine::Ref<ResultView> view;
+};
+
+TEST_F(ResultViewTest, ACountGoesUpInStepsOfTheTotalOverTheStepsAndEndsOnTheTotal) {
+  view->object().SetActive(true);
+  struct Case {
+    int total, steps, step;
+  };
+  for (Case c : {Case{120, 50, 2}, Case{30, 50, 1}, Case{7, 0, 7}, Case{7, -3, 7}}) {
+    SCOPED_TRACE(std::to_string(c.total) + "/" + std::to_string(c.steps));
+    view->countSteps = c.steps;
+    EXPECT_EQ(view->StepFor(c.total), c.step);
+    engine::legacy::Label& label = *view->total;
+    label.text.clear();
+    auto handle = view->StartRoutine(view->SetCoins(0, c.total, view->total, engine::Color::White()));
+    EXPECT_EQ(Shown(handle, label), Counting(c.total, c.step));
+  }
+}
+
+TEST_F(ResultViewTest, AStarWithoutAmountShowsPlainAndTheRestIsCountedOnTopOfTheStars) {
+  view->object().SetActive(true);
+  auto handle = view->StartRoutine(view->ShowResultView(true, true, 0, 40, 25, 10));
+  for (int frame = 0; frame < 600 && handle.running(); ++frame) RunFrames(1);
+  RunFrames(200);  // the counts started at the end run on their own
+  EXPECT_TRUE(view->stars[0]->activeSelf()) << "first place, without an amount";
+  EXPECT_FALSE(view->particles[0]->activeSelf());
+  EXPECT_FALSE(view->starsCoins[0]->object().activeSelf());
+  EXPECT_TRUE(view->stars[1]->activeSelf());
+  EXPECT_TRUE(view->particles[1]->activeSelf());
+  EXPECT_EQ(view->starsCoins[1]->text, "40");
+  EXPECT_EQ(view->starsCoins[1]->color, ResultView::kStarCoinsColor);
+  EXPECT_EQ(view->collectedCoins->text, "25");
+  EXPECT_EQ(view->headBounty->text, "10");
+  EXPECT_EQ(view->total->text, "75");
+  EXPECT_EQ(view->total->color, engine::Color::White());
+  EXPECT_FALSE(view->stars[2]->activeSelf());
+}
+
+// ---------------------------------------------------------------- the tournament shortcut
+
+class ShortcutTest : public map_testing::MapTest {
+ protected:
+  ShortcutTest() { DailyBonus::SetLastCollectedDB(clock().NowLocal().AddSeconds(-3600)); }
+};
+
+TEST_F(ShortcutTest, TheShortcutBindsOnceTheMapIsThereStartsTournamentLevelOneAndLetsGoWhenDisabled) {
+  Level(5, 1).isOpen = true;
+  engine::SceneObject& holder = world().CreateObject("Shortcut");
+  holder.SetActive(false);
+  auto* shortcut = holder.AddComponent<FORNEMEZIS>();
+  engine::SceneObject& parent = world().CreateObject("Parent");
+  shortcut->Parent = &parent;
+  shortcut->POEHALI = world().CreateObject("Go", &parent.transform()).AddComponent<engine::Button>();
+  holder.SetActive(true);
+  RunFrames(3);
+  shortcut->POEHALI->Click();
+  EXPECT_TRUE(parent.activeSelf()) << "no map yet: the button does nothing";
+
+  ASSERT_TRUE(world().LoadSceneNow("Levels", engine::LoadSceneMode::Additive));
+  RunFrames(3);
+  EXPECT_TRUE(shortcut->LGM);
+  shortcut->POEHALI->Click();
+  EXPECT_FALSE(parent.activeSelf());
+  EXPECT_EQ(levels().active_pack, 5);
+  EXPECT_EQ(levels().active_level, 1);
+  EXPECT_EQ(ProgressManager::game().activeCar, 4) << "the tournament's car is lent";
+  GalleryCanvasViewWindows* layer = world().FindObjectOfType<GalleryCanvasViewWindows>();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->leveData());
+  layer->CloseToDoList();
+  RunFrames(90);
+
+  parent.SetActive(true);
+  holder.SetActive(false);
+  shortcut->POEHALI->Click();
+  EXPECT_FALSE(layer->leveData()) << "disabled, the shortcut is let go";
 }
 
 }  // namespace
