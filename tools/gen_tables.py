@@ -524,8 +524,27 @@ CONFIG_SETTINGS = {
 
 # ---------------------------------------------------------------------------------------------
 
+# The version list of the tables above, as the configuration downloader compares them with the
+# server's: every table at one fixed time (UTC), so the list is the same on every machine.
+TABLES_VERSION = "2026-12-01T09:00:00"
+
+
+def table_names():
+    yield "LevelData.xml"
+    for car in range(5):
+        yield "CarSettings%d.xml" % car
+        yield "CarStartValue_%d.xml" % car
+        yield "ShopPricesCar%d.xml" % car
+
+
+def debug_versions():
+    return [("allConfigs", [("Config", [("fileName", name), ("lastModified", TABLES_VERSION), ("cached", False)])
+                            for name in table_names()])]
+
+
 def outputs():
     """(path, text) of every file this script owns."""
+    yield os.path.join(TABLES, "DebugVersions.xml"), xml_document("AllConfigs", debug_versions())
     yield os.path.join(TABLES, "LevelData.xml"), xml_document("GameData", level_table())
     for car in range(5):
         yield os.path.join(TABLES, "CarSettings%d.xml" % car), xml_document("CarData", car_settings(car))

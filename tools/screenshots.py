@@ -32,7 +32,9 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # the run starts from: "content", the content folder when the scene is a check scene of the tests'
 # fixtures; "saves", a folder of tests/fixtures/data (copied); "maker", a script of tests/fixtures/data
 # that writes the saves into the data folder it is given (for times relative to now); "script", an
-# input script of tests/fixtures/input; "over", a template laid over the scene
+# input script of tests/fixtures/input; "over", a template laid over the scene; "server", a folder of
+# tests/fixtures that a local FTP server (tests/fixtures/net/ftp_server.py) serves to the developer
+# account the data folder names
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -58,6 +60,17 @@ SHOTS = [
      {"saves": "returning-player", "script": "settings-language.txt"}),
     ("debug-panel.png", "Levels", "en_US.UTF-8", 150, {"saves": "map-player", "over": "DebugPanelCheck"}),
     ("cheat-menu.png", "1_2", "en_US.UTF-8", 330, {"saves": "race-1", "over": "CheatMenuCheck"}),
+    ("config-versions.png", "ConfigVersions", "en_US.UTF-8", 240, {"server": "config-server"}),
+] + [
+    # The developer scenes; where a scene waits for a press, a script gives it.
+    ("dev-%s.png" % scene, scene, "en_US.UTF-8", frames, dict(start))
+    for scene, frames, start in (
+        ("TestCar", 240, {}), ("TestRace", 200, {"script": "dev-start-race.txt"}), ("TestRockets", 150,
+         {"script": "dev-rockets.txt"}), ("TestDestruction", 150, {"script": "dev-destruction.txt"}),
+        ("TestCulling", 150, {}), ("TestCamera", 90, {"script": "dev-set-location.txt"}), ("DemoAudio", 30, {}),
+        ("DemoAudioFacade", 30, {}), ("DemoLocalization", 30, {}), ("DemoShop", 60, {"script": "dev-shop-fuel.txt"}),
+        ("DemoPool", 70, {"script": "dev-pool.txt"}), ("DemoParticlePool", 40, {"script": "dev-particle-pool.txt"}),
+        ("DemoImages", 150, {}))
 ] + [
     # A race of each location at its start, the opponents just landed ahead (saves race-P: level
     # P-L chosen, so the scene of its base level).
@@ -78,7 +91,29 @@ def scene_with(content, scene, template):
     return name
 
 
-def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None):
+class FtpServer:
+    """The fixture server on 127.0.0.1 over a copy of a fixtures folder, for the run's lifetime."""
+
+    def __init__(self, folder, scratch):
+        self.folder = os.path.join(scratch, "server")
+        shutil.copytree(os.path.join(FIXTURES, folder), self.folder)
+        self.process = subprocess.Popen(["/usr/bin/python3", os.path.join(FIXTURES, "net", "ftp_server.py"), self.folder,
+                                         "developer", "screenshot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        self.port = int(self.process.stdout.readline())
+
+    def account(self, data):
+        with open(os.path.join(data, "dev-account.json"), "w", encoding="utf-8") as f:
+            json.dump({"httpAddress": "ftp://127.0.0.1:%d/" % self.port, "username": "developer",
+                       "password": "screenshot"}, f)
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+
+def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
+         server=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -92,13 +127,20 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
         if over:
             content = os.path.join(scratch, "content")
             scene = scene_with(content, scene, over)
+        ftp = FtpServer(server, scratch) if server else None
+        if ftp:
+            ftp.account(data)
         command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
                    "--window", "1280x720", "--screenshot", out]
         if content:
             command += ["--content", os.path.join(ROOT, content)]
         if script:
             command += ["--input", os.path.join(FIXTURES, "input", script)]
-        run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        finally:
+            if ftp:
+                ftp.close()
     if run.returncode != 0 or not os.path.exists(out):
         sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
 

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Writes the developer scenes and what they alone use:
+
+    scenes/ConfigVersions.json   the configuration downloader: a row per data table with its cached
+                                 date and, when the server holds a newer copy, its date on a green
+                                 Load button; Load all, the cache switch, Clear and Back
+    scenes/TestCar.json ..       the car and race harnesses on the test track: TestCar (the test car
+                                 with the speed-test finish), TestRace (the race controller with
+                                 three opponents), TestRockets (rockets at the pointer, a pushed
+                                 ball), TestDestruction (holes in the ground), TestCulling (segments
+                                 culled to the view), TestCamera (panning, backdrops, the activator)
+    scenes/Demo*.json            the sound, language, shop, pool and picture demos
+    templates/ParticlePoolExampleParticle.json  the example pool's own effect
+    sprites/devtools/            the grey face of a Load button with nothing to load
+    tests/fixtures/config-server/  the files of a configuration server: its version list
+                                 "DebugVersions.txt" and the tables it holds (copies of the content's)
+
+The screen lays out 1280 x 720 canvas units on the "ui" collection of tools/gen_sprites.py, whose
+drawing primitives draw the pictures here. Standard library only, the same bytes every run:
+
+    /usr/bin/python3 tools/gen_devscenes.py            # write everything
+    /usr/bin/python3 tools/gen_devscenes.py --check    # exit 1 when a committed file differs
+"""
+
+import json
+import os
+import sys
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, TOOLS)
+import gen_sprites as gs  # noqa: E402
+import generated  # noqa: E402
+from gen_tables import TABLES_VERSION, xml_document  # noqa: E402
+from gen_map import CREAM, FULL, GOLD, INK, button, canvas, camera, image, obj, rect, scene, text  # noqa: E402
+from gen_opponents import test_level  # noqa: E402
+
+ROOT = os.path.dirname(TOOLS)
+CONTENT = os.path.join(ROOT, "content")
+
+
+# ---------------------------------------------------------------- pictures
+
+def grey_button():
+    return gs.button_face(96, 96, gs.hexc("c4c4cc"), gs.hexc("74747e"), 26)
+
+
+def pictures():
+    yield "devtools/button_grey.png", gs.png_bytes(grey_button())
+    yield "devtools/collection.json", (json.dumps({"sprites": {"button_grey": {"border": [32, 32, 32, 32]}}},
+                                                  indent=2) + "\n").encode("utf-8")
+
+
+# ---------------------------------------------------------------- the configuration downloader
+
+CV = "Canvas/"
+ROW_HEIGHT = 47
+LIST_WIDTH = 1000
+LIST_HEIGHT = 420
+
+
+def caption_button(name, sprite, pos, size, caption, font=30):
+    return button(name, sprite, pos, size, sliced=True,
+                  children=[obj("Label", FULL, [text(caption, font)])])
+
+
+def config_row():
+    """The template row: the table's name, the cached copy's date, and the Load button."""
+    return obj("Row", rect((0, -ROW_HEIGHT / 2), (LIST_WIDTH - 20, ROW_HEIGHT - 5), anchor=((0.5, 1), (0.5, 1))), [
+        image("ui/card", sliced=True),
+        {"type": "DebugSceneConfigNode", "nameText": CV + "Frame/List/Content/Row/Name",
+         "cacheDateText": CV + "Frame/List/Content/Row/Cached", "loadButton": CV + "Frame/List/Content/Row/Load",
+         "loadButtonText": CV + "Frame/List/Content/Row/Load/Label"}], [
+        obj("Name", rect((-250, 0), (440, 40)), [text("", 24, INK, "MiddleLeft")]),
+        obj("Cached", rect((110, 0), (220, 40)), [text("", 24, INK)]),
+        caption_button("Load", "devtools/button_grey", (360, 0), (220, 38), "", 22),
+    ])
+
+
+def config_versions_scene():
+    frame = obj("Frame", rect((0, -12), (1120, 660)), [image("ui/panel", sliced=True)], [
+        obj("Header", rect((0, 318), (460, 84)), [image("ui/header", sliced=True)],
+            [obj("Title", FULL, [text("CONFIG VERSIONS", 36)])]),
+        caption_button("Back", "ui/button_red", (-440, 232), (170, 70), "BACK"),
+        caption_button("LoadAll", "ui/button_green", (-230, 232), (210, 70), "LOAD ALL"),
+        caption_button("Clear", "ui/button_orange", (-20, 232), (170, 70), "CLEAR"),
+        obj("UseCache", rect((300, 232), (330, 70)), [
+            image("ui/card", sliced=True, raycast=True),
+            {"type": "Toggle", "isOn": False, "graphic": CV + "Frame/UseCache/Box/Mark"}], [
+            obj("Box", rect((-120, 0), (54, 54)), [image("ui/tab", sliced=False)],
+                [obj("Mark", rect((0, 0), (48, 48)), [image("settings/check")])]),
+            obj("Label", rect((34, 0), (230, 60)), [text("USE CACHE", 28, INK, "MiddleLeft")]),
+        ]),
+        obj("Headings", rect((0, 168), (LIST_WIDTH - 20, 40)), [], [
+            obj("Table", rect((-250, 0), (440, 40)), [text("TABLE", 24, GOLD, "MiddleLeft")]),
+            obj("Cached", rect((110, 0), (220, 40)), [text("CACHED", 24, GOLD)]),
+            obj("Server", rect((360, 0), (220, 40)), [text("ON THE SERVER", 24, GOLD)]),
+        ]),
+        obj("List", rect((0, -70), (LIST_WIDTH, LIST_HEIGHT)), [
+            image(None, "#00000033", raycast=True), {"type": "RectMask"},
+            {"type": "ScrollRect", "content": CV + "Frame/List/Content", "horizontal": False, "vertical": True,
+             "movementType": "Clamped"}], [
+            obj("Content", rect((0, 0), (LIST_WIDTH, 0), anchor=((0.5, 1), (0.5, 1)), pivot=(0.5, 1)), [],
+                [config_row()]),
+        ]),
+    ])
+    loader = obj("Loader", FULL, [image(None, "#0A0614B8", raycast=True)], [
+        obj("Badge", rect((0, 0), (420, 120)), [image("ui/card", sliced=True)],
+            [obj("Label", FULL, [text("LOADING...", 36, INK)])]),
+    ], active=False)
+    view = {"type": "DebugSceneView", "model": "Canvas", "backButton": CV + "Frame/Back",
+            "loadAllButton": CV + "Frame/LoadAll", "toggle": CV + "Frame/UseCache", "clearButton": CV + "Frame/Clear",
+            "loader": CV + "Loader", "configNodeView": CV + "Frame/List/Content/Row",
+            "rectScroll": CV + "Frame/List/Content"}
+    return scene(camera(), canvas("Canvas", 0, [{"type": "DebugSceneModel"}, view], [
+        obj("Backdrop", FULL, [image("ui/backdrop")]), frame, loader]))
+
+
+# ---------------------------------------------------------------- the harnesses on the test track
+
+CAR = {"name": "TestCar", "template": "Car_Player_0", "position": [0, 0.9, 0]}
+POOL = {"name": "EffectsPool", "template": "RacePool"}
+
+
+def body(name, position, radius, mass, components=None, sprite="coin"):
+    return {"name": name, "position": position, "scale": [radius * 2, radius * 2, 1],
+            "components": [{"type": "Rigidbody2D", "mass": mass}, {"type": "CircleCollider2D", "radius": 0.5},
+                           {"type": "CollectionSprite", "collection": "objects", "sprite": sprite, "sortingOrder": 12}]
+            + (components or [])}
+
+
+def harness_scenes():
+    level = test_level("TestCar")
+    camera_, starter, terrain, start, finish, wall = level
+    speed_test = {"name": "SpeedTest", "position": [330, 10, 0], "components": [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 40]}, {"type": "SpeedTestExample"}]}
+    test_car = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+                "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
+                               {"type": "CarFollow", "car": "TestCar"}, {"type": "CameraFollowExample"}]}
+    yield "TestCar", scene(camera_, starter, terrain, start, finish, wall, POOL, CAR, speed_test)
+
+    enemies = [{"name": "Enemy%d" % i, "template": "Car_Enemy_1_%d" % i, "position": [6 + 6 * i, 1.2, 0]}
+               for i in (1, 2, 3)]
+    manager = {"name": "RaceManager", "components": [
+        {"type": "RaceManagerExample", "obj_Start": "Start", "obj_Finish": "Finish", "obj_Car": "TestCar",
+         "obj_enemies": [e["name"] for e in enemies]}]}
+    yield "TestRace", scene(camera_, starter, terrain, start, finish, wall, POOL, CAR, *enemies, manager)
+
+    target = {"name": "Target", "position": [14, 6, 0], "components": [
+        {"type": "CollectionSprite", "collection": "objects", "sprite": "rocket_box", "sortingOrder": 12}]}
+    launcher = {"name": "RocketLauncher", "position": [0, 4, 0],
+                "components": [{"type": "CreateRocket", "cube": "Target", "Rocket": "Whizbang"}]}
+    ball = body("Ball", [6, 3, 0], 0.6, 2, [{"type": "SphereController"}])
+    yield "TestRockets", scene(camera_, starter, terrain, start, finish, wall, POOL, CAR, target, launcher, ball)
+
+    destruction_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+                          "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
+                                         {"type": "CarFollow", "car": "TestCar"},
+                                         {"type": "Destruction", "par": "GroundExplosion"}]}
+    yield "TestDestruction", scene(destruction_camera, starter, terrain, start, finish, wall, POOL, CAR)
+
+    culling_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+                      "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
+                                     {"type": "CarFollow", "car": "Ball"}]}
+    culling_starter = {"name": "TestTrackStarter", "components": [{"type": "TestTrackStarter", "car": "Ball", "location": 3}]}
+    yield "TestCulling", scene(culling_camera, culling_starter, terrain, start, finish, wall,
+                               body("Ball", [2, 3, 0], 0.6, 2, [{"type": "test"}]))
+
+    camera_rig = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+                  "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
+                                 {"type": "CameraController", "locnums": "2"}, {"type": "CameraExample"},
+                                 {"type": "ObjectsActivatorExample"}]}
+    yield "TestCamera", scene(camera_rig, terrain, start, finish, wall, POOL, CAR)
+
+
+# ---------------------------------------------------------------- the demos
+
+def demo_card(title, lines):
+    """A framed card on the right of the screen, clear of the buttons at the top left."""
+    rows = [obj("Line%d" % i, rect((0, 60 - 44 * i), (480, 40)), [text(line, 24, INK, "MiddleLeft", bold=False)])
+            for i, line in enumerate(lines)]
+    return canvas("Card", 0, [], [
+        obj("Frame", rect((330, -40), (560, 380)), [image("ui/panel", sliced=True)], [
+            obj("Header", rect((0, 180), (380, 76)), [image("ui/header", sliced=True)],
+                [obj("Title", FULL, [text(title, 32)])]),
+            obj("Body", rect((0, -30), (500, 250)), [image("ui/card", sliced=True)], rows),
+        ])])
+
+
+def backdrop_canvas():
+    return canvas("Backdrop", -10, [], [obj("Picture", FULL, [image("ui/backdrop")])])
+
+
+def demo_scenes():
+    yield "DemoAudio", scene(camera(), backdrop_canvas(), demo_card("SOUND MANAGER", [
+        "Every sound of the sound table.", "Play one at a time, or overlapping;", "the background music;",
+        "stop, pause and resume them all."]), {"name": "AudioManagerExample", "components": [{"type": "AudioManagerExample"}]})
+    yield "DemoAudioFacade", scene(camera(), backdrop_canvas(), demo_card("SOUND FACADE", [
+        "The same buttons over the facade,", "with names a test scene replaces:", "YOUR_SOUND_NAME_1, _2 and",
+        "YOUR_BACKGROUND_SOUND_NAME."]), {"name": "AudioTest", "components": [{"type": "AudioTest"}]})
+    yield "DemoLocalization", scene(camera(), canvas("Canvas", 0, [{"type": "TestLocalization", "t": "Canvas/Frame/Code"}], [
+        obj("Picture", FULL, [image("ui/backdrop")]),
+        obj("Frame", rect((0, -10), (640, 420)), [image("ui/panel", sliced=True)], [
+            obj("Header", rect((0, 200), (380, 76)), [image("ui/header", sliced=True)],
+                [obj("Title", FULL, [text("LANGUAGE", 32)])]),
+            obj("Caption", rect((0, 90), (520, 50)), [text("THE NEXT LOAD SPEAKS", 26, INK)]),
+            obj("Code", rect((0, 10), (400, 90)), [text("", 64, INK)]),
+            button("Next", "ui/button_green", (0, -120), (260, 84), [{"target": "Canvas", "message": "OnNext"}],
+                   [obj("Label", FULL, [text("NEXT", 34)])], sliced=True),
+        ])]))
+    yield "DemoShop", scene(camera(), backdrop_canvas(), {"name": "mockLogicShop", "components": [{"type": "mockLogicShop"}]})
+    track = test_level("TestCar")
+    pool_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [2, 3, -10],
+                   "components": [{"type": "Camera", "orthographicSize": 6, "backgroundColor": "#8FD3F4"}]}
+    yield "DemoPool", scene(pool_camera, track[2], POOL, {"name": "DynamicPoint", "position": [3, 3, 0]},
+                            {"name": "test_pool", "components": [{"type": "test_pool", "dynamicPoint": "DynamicPoint"}]})
+    yield "DemoParticlePool", scene(pool_camera, track[2],
+                                    {"name": "ParticlePoolExampleCall", "components": [{"type": "ParticlePoolExampleCall"}]})
+    yield "DemoImages", scene(camera(), canvas("Canvas", 0, [], [
+        obj("Picture", FULL, [image("ui/backdrop")]),
+        obj("Frame", rect((0, -10), (760, 520)), [image("ui/panel", sliced=True)], [
+            obj("Header", rect((0, 250), (420, 76)), [image("ui/header", sliced=True)],
+                [obj("Title", FULL, [text("PICTURE WIPE", 32)])]),
+            obj("Image", rect((0, -20), (640, 400)), [
+                {"type": "RawImage", "raycastTarget": False},
+                {"type": "testImages", "image": "Canvas/Frame/Image",
+                 "textures": ["Preloader/car_%d" % i for i in range(1, 7)]}]),
+        ])]))
+
+
+def particle_template():
+    return {"name": "ParticlePoolExampleParticle", "active": False, "scale": [1.6, 1.6, 1], "components": [
+        {"type": "CollectionSprite", "collection": "objects", "sprite": "Spark", "sortingLayer": "Particles",
+         "sortingOrder": 6}]}
+
+
+# ---------------------------------------------------------------- the fixture server
+
+SERVER = os.path.join(ROOT, "tests", "fixtures", "config-server")
+
+# The server's list against the content's (every table at TABLES_VERSION): newer, as new, older,
+# a table the game does not know, and names that are no table's (never listed nor fetched).
+SERVER_LIST = [
+    ("LevelData.xml", "2026-12-10T08:30:00"),
+    ("CarSettings0.xml", "2026-12-12T14:05:00"),
+    ("CarStartValue_0.xml", TABLES_VERSION),
+    ("CarStartValue_1.xml", "2026-12-05T12:00:00"),
+    ("CarSettings1.xml", "2026-11-20T16:45:00"),
+    ("CarSettings2.xml", "2026-11-20T16:45:00"),
+    ("ShopPricesCar1.xml", "2026-12-15T10:20:00"),
+    ("Unknown.xml", "2026-12-15T10:20:00"),
+    ("../settings.db.xml", "2026-12-15T10:20:00"),
+    ("cars/CarSettings3.xml", "2026-12-15T10:20:00"),
+    ("..\\CarSettings4.xml", "2026-12-15T10:20:00"),
+    ("LevelData.txt", "2026-12-15T10:20:00"),
+]
+
+
+def server_files():
+    listing = [("allConfigs", [("Config", [("fileName", name), ("lastModified", time), ("cached", False)])
+                               for name, time in SERVER_LIST])]
+    yield "DebugVersions.txt", xml_document("AllConfigs", listing).encode("utf-8")
+    for name, _ in SERVER_LIST:
+        source = os.path.join(CONTENT, "tables", name)
+        if "/" not in name and "\\" not in name and os.path.exists(source):
+            with open(source, "rb") as f:
+                yield name, f.read()
+
+
+# ---------------------------------------------------------------- output
+
+def outputs():
+    for name, data in server_files():
+        yield os.path.join(SERVER, name), data
+    for name, data in pictures():
+        yield os.path.join(CONTENT, "sprites", name), data
+    scenes = [("ConfigVersions", config_versions_scene())] + list(harness_scenes()) + list(demo_scenes())
+    for name, data in scenes:
+        yield os.path.join(CONTENT, "scenes", name + ".json"), (json.dumps(data, indent=1) + "\n").encode("utf-8")
+    yield (os.path.join(CONTENT, "templates", "ParticlePoolExampleParticle.json"),
+           (json.dumps(particle_template(), indent=1) + "\n").encode("utf-8"))
+
+
+def main(argv):
+    out = generated.Output("tools/gen_devscenes.py", argv)
+    for path, data in outputs():
+        out.put(path, data)
+    return out.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
