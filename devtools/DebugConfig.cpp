@@ -5,6 +5,7 @@
 #include "core/settings/ConfigSettings.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/net/Transfer.h"
 #include "engine/store/DataFolder.h"
 #include "engine/xml/Xml.h"
@@ -61,6 +62,11 @@ bool DebugConfig::GetLocalConfigs() {
 
 engine::Routine DebugConfig::GetServerConfigs(std::function<void(bool)> done) {
   serverConfigs = {};
+  if (!engine::Device::Current().NetworkReachable()) {
+    engine::Log::Error(kNoNetwork);
+    if (done) done(false);
+    co_return;
+  }
   std::shared_ptr<engine::net::Transfer> transfer = transfer_ = engine::net::Start(ServerRequest(kServerList));
   while (!transfer->done()) co_await engine::NextFrame{};
   const engine::net::Response& response = transfer->response();
@@ -107,6 +113,10 @@ std::vector<DebugConfig::ConfigPair> DebugConfig::GetAvailableConfigs() const {
 engine::Routine DebugConfig::UpdateFile(std::string filename, std::function<void(bool)> callback) {
   if (!IsPlainTableName(filename)) {
     engine::Log::Warning("DebugConfig: \"" + filename + "\" is not a table's name; nothing is fetched");
+    if (callback) callback(false);
+    co_return;
+  }
+  if (!engine::Device::Current().NetworkReachable()) {
     if (callback) callback(false);
     co_return;
   }

@@ -65,7 +65,7 @@ class DebugConfig {
   /// Reads the content's list and marks the tables the cache holds. Always true.
   bool GetLocalConfigs();
   /// Downloads the server's list into serverConfigs; `done` gets false (and the list is empty)
-  /// when the network or the server fails. Run it on a component: it waits frame by frame.
+  /// when the device has no network or the download fails. Run it on a component: it waits frame by frame.
   engine::Routine GetServerConfigs(std::function<void(bool)> done);
   /// GetLocalConfigs, then GetServerConfigs.
   engine::Routine Init(std::function<void(bool)> done);

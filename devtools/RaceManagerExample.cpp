@@ -1,6 +1,6 @@
 #include "devtools/RaceManagerExample.h"
 
-#include "cars/player/Car2DController.h"
+#include "devtools/Car2DControllerExample.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
@@ -70,9 +70,12 @@ void SpeedTestExample::OnGui() {
 
 void SpeedTestExample::OnTriggerBegin(engine::Collider2D& other) {
   isFinished = true;
-  // The game's player car records its ghost from the start: the first car here keeps it.
-  auto* car = other.object().GetComponentInParent<Car2DController>();
-  if (car && !saved) {
+  // The collider is one of the car's parts (its hull, a wheel): the car is above it.
+  auto* car = other.object().GetComponentInParent<Car2DControllerExample>();
+  if (!car) return;
+  if (!car->WriteGhost) {
+    car->GhostModule.Enabled = false;
+  } else if (!saved) {
     car->GhostModule.SaveRecord();
     saved = true;
   }

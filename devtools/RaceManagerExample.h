@@ -2,7 +2,7 @@
 // Race harnesses. RaceManagerExample runs the race controller over a player car, a finish and
 // opponents that it pushes right by small random steps, with on-screen start, restart and the
 // position read-out. SpeedTestExample is a finish trigger with an on-screen timer that keeps the
-// ghost of the car that reaches it.
+// ghost of the example car that reaches it.
 #include <string>
 #include <vector>
 

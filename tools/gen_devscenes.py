@@ -11,6 +11,8 @@
                                  culled to the view), TestCamera (panning, backdrops, the activator)
     scenes/Demo*.json            the sound, language, shop, pool and picture demos
     templates/ParticlePoolExampleParticle.json  the example pool's own effect
+    templates/Car_Example.json, Car_ExampleAI.json  the example cars: the first car's body driven
+                                 from the keyboard, or by the opponents' modules
     sprites/devtools/            the grey face of a Load button with nothing to load
     tests/fixtures/config-server/  the files of a configuration server: its version list
                                  "DebugVersions.txt" and the tables it holds (copies of the content's)
@@ -33,6 +35,7 @@ import generated  # noqa: E402
 from gen_tables import TABLES_VERSION, xml_document  # noqa: E402
 from gen_map import CREAM, FULL, GOLD, INK, button, canvas, camera, image, obj, rect, scene, text  # noqa: E402
 from gen_opponents import test_level  # noqa: E402
+import gen_cars  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -118,6 +121,34 @@ def config_versions_scene():
 # ---------------------------------------------------------------- the harnesses on the test track
 
 CAR = {"name": "TestCar", "template": "Car_Player_0", "position": [0, 0.9, 0]}
+EXAMPLE_CAR = {"name": "TestCar", "template": "Car_Example", "position": [0, 0.9, 0]}
+AI_CAR = {"name": "ExampleAI", "template": "Car_ExampleAI", "position": [-8, 0.9, 0]}
+
+# The first car's start values (content/tables/CarStartValue_0.xml), which the game's set-up copies
+# onto its player car and an example car carries itself.
+EXAMPLE_MODULES = {
+    "EngineModule": {"MaxSpeed": 1500, "Torque": 220},
+    "SuspensionModule": {"BodyMass": 8, "WheelMass": 1, "SpringMass": 0.5, "Distance": 0.5, "Frequency": 4,
+                         "Damping": 0.7, "WheelsFriction": 0.8, "RotationAcceleration": 300, "isShake": True},
+    "TurboModule": {"_forceMode": "Force", "Power": 14, "Angle": 2.8,
+                    "barrel": {"MaxValue": 100, "Value": 100, "UsageValue": 0.6, "Restore": True, "RestoreTime": 15}},
+}
+
+
+def example_car(ai):
+    car = gen_cars.template(0)
+    skin = dict(car["components"][2])
+    del skin["type"], skin["RocketSkin"]
+    if ai:
+        controller = dict({"type": "AIControllerExample"}, **EXAMPLE_MODULES)
+    else:
+        controller = dict({"type": "Car2DControllerExample", "WriteGhost": True, "SkinerModule": skin,
+                           "JumpModule": {"_forceMode": "Impulse", "Power": 40, "Angle": 0,
+                                          "barrel": {"MaxValue": 1, "Value": 1, "UsageValue": 1}},
+                           "WeaponModule": {"Whizbang": "Whizbang", "barrel": {"UsageValue": 1}}}, **EXAMPLE_MODULES)
+    car["name"] = "Car_ExampleAI" if ai else "Car_Example"
+    car["components"] = [car["components"][0], controller]
+    return car
 POOL = {"name": "EffectsPool", "template": "RacePool"}
 
 
@@ -135,8 +166,8 @@ def harness_scenes():
         {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 40]}, {"type": "SpeedTestExample"}]}
     test_car = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
                 "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                               {"type": "CarFollow", "car": "TestCar"}, {"type": "CameraFollowExample"}]}
-    yield "TestCar", scene(camera_, starter, terrain, start, finish, wall, POOL, CAR, speed_test)
+                               {"type": "CameraFollowExample"}]}
+    yield "TestCar", scene(test_car, starter, terrain, start, finish, wall, POOL, EXAMPLE_CAR, AI_CAR, speed_test)
 
     enemies = [{"name": "Enemy%d" % i, "template": "Car_Enemy_1_%d" % i, "position": [6 + 6 * i, 1.2, 0]}
                for i in (1, 2, 3)]
@@ -276,6 +307,9 @@ def outputs():
     scenes = [("ConfigVersions", config_versions_scene())] + list(harness_scenes()) + list(demo_scenes())
     for name, data in scenes:
         yield os.path.join(CONTENT, "scenes", name + ".json"), (json.dumps(data, indent=1) + "\n").encode("utf-8")
+    for ai in (False, True):
+        car = example_car(ai)
+        yield (os.path.join(CONTENT, "templates", car["name"] + ".json"), (json.dumps(car, indent=1) + "\n").encode("utf-8"))
     yield (os.path.join(CONTENT, "templates", "ParticlePoolExampleParticle.json"),
            (json.dumps(particle_template(), indent=1) + "\n").encode("utf-8"))
 

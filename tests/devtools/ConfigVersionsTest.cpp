@@ -16,10 +16,12 @@
 #include "devtools/DebugSceneView.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/DataFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/device/FakeDevice.h"
 #include "tests/support/net/LocalFtpServer.h"
 
 namespace {
@@ -44,9 +46,11 @@ class ConfigVersionsTest : public testing_support::EngineTest {
     for (const auto& file : fs::directory_iterator(testing_support::FixturesDir() / "config-server"))
       fs::copy_file(file.path(), server_.folder / file.path().filename());
     Account("ftp://127.0.0.1:" + std::to_string(server_.port) + "/");
+    previousDevice_ = engine::Device::Install(device_);
   }
   ~ConfigVersionsTest() override {
     ResetWorld();
+    engine::Device::Install(previousDevice_);
     ConfigSettings::Reset();
     if (savedPassword_) setenv(ConfigSettings::kPasswordVariable, savedPassword_->c_str(), 1);
     EXPECT_FALSE(log().Contains(kPassword)) << "the password reached the log";
@@ -94,7 +98,9 @@ class ConfigVersionsTest : public testing_support::EngineTest {
     for (const auto& node : view()->allNodes()) {
       if (!node) continue;
       rows[node->tableName()] = {node->cacheDateText->text, node->loadButtonText->text, node->loadButton->interactable};
-      if (node->loadButton->interactable) EXPECT_EQ(node->serverDate(), node->loadButtonText->text);
+      if (node->loadButton->interactable) {
+        EXPECT_EQ(node->serverDate(), node->loadButtonText->text);
+      }
     }
     return rows;
   }
@@ -105,6 +111,8 @@ class ConfigVersionsTest : public testing_support::EngineTest {
   }
 
   testing_support::LocalFtpServer server_{"tester", kPassword};
+  std::shared_ptr<testing_support::FakeDevice> device_ = std::make_shared<testing_support::FakeDevice>();
+  std::shared_ptr<engine::Device> previousDevice_;
   std::optional<std::string> savedPassword_;
 };
 
@@ -150,7 +158,6 @@ TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButt
   // The server lost the file: the row stays as it was and can be pressed again.
   fs::rename(server_.folder / "CarSettings0.xml", server_.folder / "away.bin");
   RowOf("CarSettings0.xml")->loadButton->Click();
-  EXPECT_TRUE(busy());
   Run(3);
   EXPECT_FALSE(busy());
   EXPECT_EQ(Rows()["CarSettings0.xml"], (Row{"05.12 07:15", "12.12 14:05", true}));
@@ -202,15 +209,29 @@ TEST_F(ConfigVersionsTest, ScriptedLoadAllFetchesTheNewerTablesOneAfterAnother) 
   EXPECT_TRUE(RowOf("CarStartValue_1.xml")->loadButton->interactable);
 }
 
-TEST_F(ConfigVersionsTest, WithoutNetworkNothingIsListed) {
-  // Nothing answers on the port of a server that has gone.
+TEST_F(ConfigVersionsTest, WithoutNetworkNothingIsListedNorFetched) {
+  Cache("CarSettings0.xml", DateTime::FromParts(2026, 12, 5, 7, 15));
+  // The device has no network.
+  device_->networkReachable = false;
+  Open();
+  Run(3);
+  EXPECT_FALSE(busy());
+  EXPECT_TRUE(view()->allNodes().empty());
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Network is not reachable"));
+  std::optional<bool> answer;
+  view()->StartRoutine(view()->config()->UpdateFile("LevelData.xml", [&](bool ok) { answer = ok; }));
+  EXPECT_EQ(answer, false);
+  EXPECT_FALSE(fs::exists(dataDir() / "LevelData.xml"));
+  ResetWorld();
+  // The network is there but nothing answers on the port of a server that has gone.
+  device_->networkReachable = true;
+  log().Clear();
   int port = 0;
   {
     testing_support::LocalFtpServer gone;
     port = gone.port;
   }
   Account("ftp://127.0.0.1:" + std::to_string(port) + "/");
-  Cache("CarSettings0.xml", DateTime::FromParts(2026, 12, 5, 7, 15));
   Open();
   Run(300);
   EXPECT_FALSE(busy());

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/settings/ConfigSettings.h"
 #include "devtools/AudioManagerExample.h"
+#include "devtools/Car2DControllerExample.h"
 #include "devtools/CameraController.h"
 #include "devtools/CreateRocket.h"
 #include "devtools/DebugSceneView.h"
@@ -20,6 +22,7 @@
 #include "devtools/test_pool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "race/pools/GameRandom.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/support/TempDir.h"
@@ -49,25 +52,28 @@ class DeveloperScenesTest : public screens_testing::ScreensTest {
 };
 
 TEST_F(DeveloperScenesTest, EachSceneHoldsItsHarnessAndRunsWithoutAnError) {
+  using Holds = bool (DeveloperScenesTest::*)();
+  using T = DeveloperScenesTest;
   struct Case {
     const char* scene;
-    bool (DeveloperScenesTest::*holds)();
+    std::vector<Holds> holds;
   };
   const Case cases[] = {
-      {"TestCar", &DeveloperScenesTest::Holds<SpeedTestExample>},
-      {"TestRace", &DeveloperScenesTest::Holds<RaceManagerExample>},
-      {"TestRockets", &DeveloperScenesTest::Holds<CreateRocket>},
-      {"TestDestruction", &DeveloperScenesTest::Holds<Destruction>},
-      {"TestCulling", &DeveloperScenesTest::Holds<test>},
-      {"TestCamera", &DeveloperScenesTest::Holds<CameraController>},
-      {"DemoAudio", &DeveloperScenesTest::Holds<AudioManagerExample>},
-      {"DemoAudioFacade", &DeveloperScenesTest::Holds<AudioTest>},
-      {"DemoLocalization", &DeveloperScenesTest::Holds<TestLocalization>},
-      {"DemoShop", &DeveloperScenesTest::Holds<mockLogicShop>},
-      {"DemoPool", &DeveloperScenesTest::Holds<test_pool>},
-      {"DemoParticlePool", &DeveloperScenesTest::Holds<ParticlePoolExampleCall>},
-      {"DemoImages", &DeveloperScenesTest::Holds<testImages>},
-      {"ConfigVersions", &DeveloperScenesTest::Holds<DebugSceneView>},
+      {"TestCar", {&T::Holds<SpeedTestExample>, &T::Holds<Car2DControllerExample>, &T::Holds<AIControllerExample>,
+                   &T::Holds<CameraFollowExample>}},
+      {"TestRace", {&T::Holds<RaceManagerExample>}},
+      {"TestRockets", {&T::Holds<CreateRocket>, &T::Holds<SphereController>}},
+      {"TestDestruction", {&T::Holds<Destruction>}},
+      {"TestCulling", {&T::Holds<test>}},
+      {"TestCamera", {&T::Holds<CameraController>, &T::Holds<CameraExample>, &T::Holds<ObjectsActivatorExample>}},
+      {"DemoAudio", {&T::Holds<AudioManagerExample>}},
+      {"DemoAudioFacade", {&T::Holds<AudioTest>}},
+      {"DemoLocalization", {&T::Holds<TestLocalization>}},
+      {"DemoShop", {&T::Holds<mockLogicShop>}},
+      {"DemoPool", {&T::Holds<test_pool>}},
+      {"DemoParticlePool", {&T::Holds<ParticlePoolExampleCall>}},
+      {"DemoImages", {&T::Holds<testImages>}},
+      {"ConfigVersions", {&T::Holds<DebugSceneView>, &T::Holds<DebugSceneModel>}},
   };
   testing_support::LocalFtpServer server;
   for (const auto& file : fs::directory_iterator(testing_support::FixturesDir() / "config-server"))
@@ -79,7 +85,7 @@ TEST_F(DeveloperScenesTest, EachSceneHoldsItsHarnessAndRunsWithoutAnError) {
     ConfigSettings::Reset();
     log().Clear();
     ASSERT_TRUE(world().LoadSceneNow(c.scene)) << c.scene;
-    EXPECT_TRUE((this->*c.holds)()) << c.scene;
+    for (size_t i = 0; i < c.holds.size(); ++i) EXPECT_TRUE((this->*c.holds[i])()) << c.scene << " #" << i;
     RunFrames(300);
     EXPECT_EQ(Errors(), "") << c.scene;
     ResetWorld();
@@ -92,6 +98,32 @@ TEST_F(DeveloperScenesTest, ShopDemoSwitchesTheWindowsTabsOverItsOwnController) 
   auto* demo = world().FindObjectOfType<mockLogicShop>();
   ASSERT_TRUE(demo && demo->model());
   EXPECT_TRUE(world().FindObjectOfType<ShopWindowView>(true));
+}
+
+TEST_F(DeveloperScenesTest, TheKeyboardCarDrivesOnlyWhenItWritesItsGhost) {
+  for (bool writeGhost : {true, false}) {
+    ASSERT_TRUE(world().LoadSceneNow("TestCar"));
+    auto* car = world().FindObjectOfType<Car2DControllerExample>();
+    ASSERT_NE(car, nullptr);
+    car->WriteGhost = writeGhost;
+    RunFrames(30);
+    const float start = car->transform().position().x;
+    engine::InputSystem::Of(world()).KeyDown(engine::KeyCode::UpArrow);
+    RunFrames(120);
+    engine::InputSystem::Of(world()).KeyUp(engine::KeyCode::UpArrow);
+    RunFrames(1);
+    EXPECT_EQ(car->EngineModule.Inited, writeGhost);
+    EXPECT_EQ(car->SuspensionModule.Enabled, writeGhost);
+    // Without the modules set up there is no engine to drive it (it only rolls where the ground takes it).
+    if (writeGhost) {
+      EXPECT_GT(car->transform().position().x - start, 3);
+    }
+    // The car that drives itself beside it.
+    auto* ai = world().FindObjectOfType<AIControllerExample>();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_TRUE(ai->EngineModule.Inited && ai->SuspensionModule.Enabled && ai->TurboModule.Enabled);
+    ResetWorld();
+  }
 }
 
 TEST_F(DeveloperScenesTest, RaceTimeReadsInWholeSeconds) {

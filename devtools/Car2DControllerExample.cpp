@@ -1,0 +1,84 @@
+#include "devtools/Car2DControllerExample.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+
+ENGINE_REGISTER_COMPONENT(Car2DControllerExample);
+ENGINE_REGISTER_COMPONENT(AIControllerExample);
+
+using engine::Input;
+
+ExampleCarBodies ExampleCarBodies::Of(engine::SceneObject& car) {
+  ExampleCarBodies bodies;
+  bodies.all.emplace_back(car.GetComponent<engine::Rigidbody2D>());
+  for (auto* collider : car.GetComponentsInChildren<engine::CircleCollider2D>(true)) {
+    if (collider->isTrigger()) continue;
+    auto* wheel = collider->object().GetComponent<engine::Rigidbody2D>();
+    if (!wheel) continue;
+    bodies.wheels.emplace_back(wheel);
+    bodies.wheelTransforms.emplace_back(&wheel->transform());
+    bodies.all.emplace_back(wheel);
+  }
+  return bodies;
+}
+
+void Car2DControllerExample::Init() {
+  const ExampleCarBodies bodies = ExampleCarBodies::Of(object());
+  SkinerModule.Init(3, 0, 0, 0, 0, nullptr, -1, -1);
+  // The key ends in the place of the object's name within itself, which is always 0.
+  GhostModule.Init(bodies.wheelTransforms, &transform(), "1_0_0", 1, 1, 1, 1, 0, {}, -1, -1);
+  if (!WriteGhost) return;
+  EngineModule.Init(bodies.wheels, &object());
+  SuspensionModule.Init(GetComponent<engine::Rigidbody2D>(), bodies.wheels);
+  TurboModule.Init(bodies.all);
+  JumpModule.Init(bodies.all);
+  WeaponModule.Init(&transform(), nullptr);
+  SuspensionModule.Enabled = EngineModule.Enabled = HealthModule.Enabled = TurboModule.Enabled =
+      WeaponModule.Enabled = true;
+}
+
+void Car2DControllerExample::OnPhysicsStep() {
+  const float h = Input::GetAxis("Horizontal");
+  if (h > 0.5f || h < -0.5f) {
+    Rotate(h > 0 ? -1.0f : 1.0f);
+    key_h = true;
+  } else if (key_h) {
+    Rotate(0);
+    key_h = false;
+  }
+  const float v = Input::GetAxis("Vertical");
+  if (v > 0.5f || v < -0.5f) {
+    Accelerate(v > 0 ? 1.0f : -1.0f);
+    key_v = true;
+  } else if (key_v) {
+    Accelerate(0);
+    key_v = false;
+  }
+  Turbo(Input::GetKey(engine::KeyCode::LeftShift));
+  Jump(Input::GetKeyDown(engine::KeyCode::Space));
+  if (Input::GetKeyDown(engine::KeyCode::X)) Fire();
+}
+
+void Car2DControllerExample::Courotine(engine::Routine routine, bool play) {
+  if (!routine.valid()) return;
+  if (play) courotine_ = StartRoutine(std::move(routine));
+  else courotine_.Stop();
+}
+
+void AIControllerExample::OnStart() {
+  const ExampleCarBodies bodies = ExampleCarBodies::Of(object());
+  EngineModule.InitAI(bodies.wheels, 1);
+  EngineModule.Enabled = true;
+  SuspensionModule.InitAI(GetComponent<engine::Rigidbody2D>(), bodies.wheels, 1);
+  SuspensionModule.Enabled = true;
+  TurboModule.InitAI(bodies.all, 1);
+  TurboModule.Enabled = true;
+}
+
+void AIControllerExample::Courotine(engine::Routine routine, bool play) {
+  if (!routine.valid()) return;
+  if (play) courotine_ = StartRoutine(std::move(routine));
+  else courotine_.Stop();
+}
