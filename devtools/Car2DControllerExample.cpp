@@ -1,39 +1,26 @@
 #include "devtools/Car2DControllerExample.h"
 
+#include "cars/modules/CarParts.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
 
 ENGINE_REGISTER_COMPONENT(Car2DControllerExample);
 ENGINE_REGISTER_COMPONENT(AIControllerExample);
 
 using engine::Input;
 
-ExampleCarBodies ExampleCarBodies::Of(engine::SceneObject& car) {
-  ExampleCarBodies bodies;
-  bodies.all.emplace_back(car.GetComponent<engine::Rigidbody2D>());
-  for (auto* collider : car.GetComponentsInChildren<engine::CircleCollider2D>(true)) {
-    if (collider->isTrigger()) continue;
-    auto* wheel = collider->object().GetComponent<engine::Rigidbody2D>();
-    if (!wheel) continue;
-    bodies.wheels.emplace_back(wheel);
-    bodies.wheelTransforms.emplace_back(&wheel->transform());
-    bodies.all.emplace_back(wheel);
-  }
-  return bodies;
-}
-
 void Car2DControllerExample::Init() {
-  const ExampleCarBodies bodies = ExampleCarBodies::Of(object());
+  const CarParts::Bodies wheels = CarParts::Wheels(object());
+  const CarParts::Bodies all = CarParts::All(object());
   SkinerModule.Init(3, 0, 0, 0, 0, nullptr, -1, -1);
   // The key ends in the place of the object's name within itself, which is always 0.
-  GhostModule.Init(bodies.wheelTransforms, &transform(), "1_0_0", 1, 1, 1, 1, 0, {}, -1, -1);
+  GhostModule.Init(CarParts::Transforms(wheels), &transform(), "1_0_0", 1, 1, 1, 1, 0, {}, -1, -1);
   if (!WriteGhost) return;
-  EngineModule.Init(bodies.wheels, &object());
-  SuspensionModule.Init(GetComponent<engine::Rigidbody2D>(), bodies.wheels);
-  TurboModule.Init(bodies.all);
-  JumpModule.Init(bodies.all);
+  EngineModule.Init(wheels, &object());
+  SuspensionModule.Init(GetComponent<engine::Rigidbody2D>(), wheels);
+  TurboModule.Init(all);
+  JumpModule.Init(all);
   WeaponModule.Init(&transform(), nullptr);
   SuspensionModule.Enabled = EngineModule.Enabled = HealthModule.Enabled = TurboModule.Enabled =
       WeaponModule.Enabled = true;
@@ -68,12 +55,12 @@ void Car2DControllerExample::Courotine(engine::Routine routine, bool play) {
 }
 
 void AIControllerExample::OnStart() {
-  const ExampleCarBodies bodies = ExampleCarBodies::Of(object());
-  EngineModule.InitAI(bodies.wheels, 1);
+  const CarParts::Bodies wheels = CarParts::Wheels(object());
+  EngineModule.InitAI(wheels, 1);
   EngineModule.Enabled = true;
-  SuspensionModule.InitAI(GetComponent<engine::Rigidbody2D>(), bodies.wheels, 1);
+  SuspensionModule.InitAI(GetComponent<engine::Rigidbody2D>(), wheels, 1);
   SuspensionModule.Enabled = true;
-  TurboModule.InitAI(bodies.all, 1);
+  TurboModule.InitAI(CarParts::All(object()), 1);
   TurboModule.Enabled = true;
 }
 

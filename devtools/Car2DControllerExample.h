@@ -18,16 +18,6 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody2D.h"
 
-/// The bodies of an example car: its wheels (circle colliders, not triggers, each with a body of
-/// its own) and all bodies, its own first.
-struct ExampleCarBodies {
-  std::vector<engine::Ref<engine::Rigidbody2D>> wheels;
-  std::vector<engine::Ref<engine::Transform>> wheelTransforms;
-  std::vector<engine::Ref<engine::Rigidbody2D>> all;
-
-  static ExampleCarBodies Of(engine::SceneObject& car);
-};
-
 class Car2DControllerExample final : public engine::Component {
  public:
   bool WriteGhost = false;

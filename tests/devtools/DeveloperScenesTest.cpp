@@ -2,6 +2,7 @@
 // harnesses' own rules that a scene run does not show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -124,6 +125,35 @@ TEST_F(DeveloperScenesTest, TheKeyboardCarDrivesOnlyWhenItWritesItsGhost) {
     EXPECT_TRUE(ai->EngineModule.Inited && ai->SuspensionModule.Enabled && ai->TurboModule.Enabled);
     ResetWorld();
   }
+}
+
+TEST_F(DeveloperScenesTest, TheSoundDemosPlayButtonTurnsIntoStopAndBack) {
+  ASSERT_TRUE(world().LoadSceneNow("DemoAudio"));
+  RunFrames(2);
+  auto* demo = world().FindObjectOfType<AudioManagerExample>();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_GT(demo->fileNames.size(), 10u);  // every sound of the sound table
+  auto press = [this](float x, float y) {
+    engine::InputSystem::Of(world()).Tap({x, 720 - y});
+    RunFrames(3);
+  };
+  press(85, 47);  // "Play random sound"
+  ASSERT_TRUE(demo->id.has_value());
+  EXPECT_NE(std::find(demo->fileNames.begin(), demo->fileNames.end(), *demo->id), demo->fileNames.end());
+  press(85, 47);  // "Stop " + the id
+  EXPECT_FALSE(demo->id.has_value());
+  press(85, 47);
+  ASSERT_TRUE(demo->id.has_value());
+  press(85, 137);  // "Stop all sounds"
+  EXPECT_FALSE(demo->id.has_value());
+  // The facade's demo offers its placeholder names, which play nothing.
+  ResetWorld();
+  ASSERT_TRUE(world().LoadSceneNow("DemoAudioFacade"));
+  RunFrames(2);
+  auto* facade = world().FindObjectOfType<AudioTest>();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_EQ(facade->fileNames, (std::vector<std::string>{"YOUR_SOUND_NAME_1", "YOUR_SOUND_NAME_2"}));
+  EXPECT_EQ(facade->backGroundName, "YOUR_BACKGROUND_SOUND_NAME");
 }
 
 TEST_F(DeveloperScenesTest, RaceTimeReadsInWholeSeconds) {
