@@ -15,6 +15,7 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
               older panel's db_* cells and ticks
     challenges/  the challenge cards, progress bar, mission discs, completed stamp and
               the level map's two top-bar buttons
+    hud/      the race display's buttons, bars, label plates, countdown digits and progress bar
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard
@@ -2698,6 +2699,199 @@ def gift_icon(c):
 
 MAKERS.update({"dailybonus": make_dailybonus, "challenges": make_challenges})
 # ================================================================ end of the daily bonus and the challenges
+
+
+# ================================================================ the race display
+# "hud": the on-screen buttons (turbo, rocket, rotate left and right, pause) with their greyed
+# looks, the health and turbo bars, the plates behind the labels, the countdown's numbers and the
+# race progress bar's track and thumbs. Captions are the interface's own texts; the pictures carry
+# none but the countdown's digits.
+
+HUD_TURBO = (hexc("ffb03a"), hexc("d8521a"))
+HUD_ROCKET = (hexc("ff6a5a"), hexc("a81c18"))
+HUD_TURN = (hexc("6ac8ff"), hexc("1f5fc8"))
+HUD_GREY = (hexc("9aa2b4"), hexc("4a5262"))
+
+
+def hud_button(icon, colours, size=140):
+    """A round button face with its icon, the icon drawn on a 112 canvas and scaled in."""
+    c = Canvas(size, size)
+    m = size / 2.0
+    draw(c, circle(m, m + 4, m - 6), hexc("000000", 0.4), soft=3)
+    draw(c, circle(m, m, m - 6), INK)
+    draw(c, circle(m, m - 1, m - 13), vgrad(colours[0], colours[1], 12, size - 12))
+    draw(c, ellipse(m, m * 0.55, m * 0.5, m * 0.17), hexc("ffffff", 0.3))
+    icon(c, m, m)
+    return c
+
+
+def hud_icon_turbo(c, cx, cy):
+    flame = [(cx - 26, cy + 6), (cx - 4, cy - 38), (cx + 4, cy - 10), (cx + 16, cy - 26), (cx + 26, cy + 8),
+             (cx + 12, cy + 30), (cx - 12, cy + 30)]
+    draw(c, offset(polygon(flame), 0, 0, 4), INK)
+    draw(c, polygon(flame), vgrad(hexc("fff2a0"), hexc("ff7a1e"), cy - 38, cy + 30))
+    inner = [(cx - 10, cy + 12), (cx, cy - 8), (cx + 10, cy + 12), (cx, cy + 24)]
+    draw(c, polygon(inner), hexc("ffffff", 0.85))
+
+
+def hud_icon_rocket(c, cx, cy):
+    body = [(cx + 30, cy - 30), (cx + 14, cy + 8), (cx - 8, cy + 30), (cx - 30, cy + 8), (cx - 8, cy - 14)]
+    draw(c, polygon([(cx - 18, cy + 18), (cx - 36, cy + 38), (cx - 14, cy + 32)]), hexc("ffb03a"))
+    draw(c, offset(polygon(body), 0, 0, 4), INK)
+    draw(c, polygon(body), vgrad(hexc("f0f2f6"), hexc("9aa2b4"), cy - 30, cy + 30))
+    draw(c, polygon([(cx + 30, cy - 30), (cx + 22, cy - 10), (cx + 10, cy - 22)]), RED)
+    draw(c, circle(cx + 6, cy - 4, 6), INK)
+    draw(c, circle(cx + 6, cy - 4, 4), hexc("7ad8ff"))
+
+
+def hud_icon_turn(direction):
+    """A curved arrow round the button's centre: +1 counter-clockwise (the nose up), -1 clockwise."""
+    def icon(c, cx, cy):
+        r = 28
+        angles = range(200, -21, -12) if direction < 0 else range(-20, 201, 12)
+        pts = [(cx + math.cos(math.radians(a)) * r, cy + 6 - math.sin(math.radians(a)) * r) for a in angles]
+        segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
+        draw(c, capsules(segs, 8), INK)
+        draw(c, capsules(segs, 4.5), hexc("ffffff"))
+        (ex, ey), (px, py) = pts[-1], pts[-2]
+        dx, dy = ex - px, ey - py
+        n = math.hypot(dx, dy) or 1.0
+        dx, dy = dx / n, dy / n
+        tip = (ex + dx * 16, ey + dy * 16)
+        left = (ex - dy * 14, ey + dx * 14)
+        right = (ex + dy * 14, ey - dx * 14)
+        draw(c, offset(polygon([tip, left, right]), 0, 0, 3.5), INK)
+        draw(c, polygon([tip, left, right]), hexc("ffffff"))
+    return icon
+
+
+def hud_icon_pause(c, cx, cy):
+    for sx in (-1, 1):
+        draw(c, rbox(cx + sx * 11, cy, 9, 24, 3), INK)
+        draw(c, rbox(cx + sx * 11, cy, 6, 21, 2), hexc("ffffff"))
+
+
+def hud_bar_frame():
+    c = Canvas(96, 40)
+    draw(c, rbox(48, 22, 46, 17, 14), hexc("000000", 0.35), soft=2)
+    draw(c, rbox(48, 20, 46, 17, 14), INK)
+    draw(c, rbox(48, 20, 42, 13, 11), hexc("2a2238"))
+    return c
+
+
+def hud_bar_fill(top, bottom):
+    def picture():
+        c = Canvas(96, 26)
+        draw(c, rbox(48, 13, 46, 11, 10), vgrad(top, bottom, 2, 24))
+        draw(c, rbox(48, 8, 40, 3, 3), hexc("ffffff", 0.35))
+        return c
+    return picture
+
+
+def hud_plate():
+    c = Canvas(96, 64)
+    draw(c, rbox(48, 34, 46, 28, 20), hexc("000000", 0.3), soft=3)
+    draw(c, rbox(48, 32, 46, 28, 20), hexc("1a1220", 0.72))
+    draw(c, rbox(48, 32, 43, 25, 18), hexc("3a2a52", 0.55))
+    draw(c, rbox(48, 16, 36, 5, 5), hexc("ffffff", 0.10))
+    return c
+
+
+def hud_small_icon(kind):
+    def picture():
+        c = Canvas(64, 64)
+        if kind == "health":
+            heart = [(32, 54), (8, 30), (8, 18), (16, 10), (26, 10), (32, 18), (38, 10), (48, 10), (56, 18), (56, 30)]
+            draw(c, offset(polygon(heart), 0, 0, 3), INK)
+            draw(c, polygon(heart), vgrad(hexc("ff7a66"), hexc("c8201a"), 10, 54))
+            draw(c, ellipse(20, 20, 6, 4), hexc("ffffff", 0.5))
+        elif kind == "turbo":
+            hud_icon_turbo_small(c)
+        else:
+            coin_icon(c, 32, 32, 26)
+        return c
+    return picture
+
+
+def hud_icon_turbo_small(c):
+    flame = [(14, 38), (28, 6), (33, 26), (42, 14), (50, 38), (40, 56), (24, 56)]
+    draw(c, offset(polygon(flame), 0, 0, 3), INK)
+    draw(c, polygon(flame), vgrad(hexc("fff2a0"), hexc("ff7a1e"), 6, 56))
+
+
+def hud_count(digit):
+    def picture():
+        c = Canvas(220, 240)
+        draw(c, circle(110, 122, 96), hexc("ffd23c", 0.25), soft=18)
+        draw_text(c, digit, 110, 120, 150, vgrad(hexc("fff2a0"), hexc("ff8a1e"), 40, 200), weight=30, outline=INK,
+                  outline_width=9, shadow=(0, 8, hexc("000000", 0.45), 4))
+        return c
+    return picture
+
+
+def hud_track():
+    c = Canvas(96, 28)
+    draw(c, rbox(48, 15, 46, 11, 10), hexc("000000", 0.3), soft=2)
+    draw(c, rbox(48, 14, 46, 11, 10), INK)
+    draw(c, rbox(48, 14, 42, 7, 6), hexc("f0e6d0", 0.85))
+    return c
+
+
+def hud_thumb(body, dead=False):
+    def picture():
+        c = Canvas(56, 56)
+        draw(c, circle(28, 30, 24), hexc("000000", 0.35), soft=2)
+        draw(c, circle(28, 28, 24), INK)
+        draw(c, circle(28, 27, 19), vgrad(body[0], body[1], 8, 48))
+        if dead:
+            skull_shape(c, 28, 28, 0.55)
+        else:
+            draw(c, ellipse(28, 18, 12, 5), hexc("ffffff", 0.35))
+        return c
+    return picture
+
+
+def hud_finish():
+    c = Canvas(48, 56)
+    draw(c, rbox(8, 30, 3, 26, 1), INK)
+    for row in range(4):
+        for col in range(4):
+            x0, y0 = 11 + col * 8, 6 + row * 7
+            colour = hexc("ffffff") if (row + col) % 2 == 0 else INK
+            draw(c, rbox(x0 + 4, y0 + 3.5, 4, 3.5, 0), colour)
+    return c
+
+
+def make_hud():
+    write("hud", "btn_turbo", lambda: hud_button(hud_icon_turbo, HUD_TURBO))
+    write("hud", "btn_turbo_off", lambda: hud_button(hud_icon_turbo, HUD_GREY))
+    write("hud", "btn_rocket", lambda: hud_button(hud_icon_rocket, HUD_ROCKET))
+    write("hud", "btn_rocket_off", lambda: hud_button(hud_icon_rocket, HUD_GREY))
+    write("hud", "btn_left", lambda: hud_button(hud_icon_turn(1), HUD_TURN))
+    write("hud", "btn_right", lambda: hud_button(hud_icon_turn(-1), HUD_TURN))
+    write("hud", "btn_pause", lambda: hud_button(hud_icon_pause, (hexc("8a96ad"), hexc("3a4254")), size=96))
+    write("hud", "bar_frame", hud_bar_frame)
+    write("hud", "bar_health", hud_bar_fill(hexc("8cf06a"), hexc("2f9a3a")))
+    write("hud", "bar_turbo", hud_bar_fill(hexc("7ad8ff"), hexc("1f7fd8")))
+    write("hud", "plate", hud_plate)
+    for kind in ("health", "turbo", "coin"):
+        write("hud", "icon_" + kind, hud_small_icon(kind))
+    for digit in "321":
+        write("hud", "count_" + digit, hud_count(digit))
+    write("hud", "track", hud_track)
+    write("hud", "thumb_player", hud_thumb((hexc("ffb03a"), hexc("d8521a"))))
+    write("hud", "thumb_enemy", hud_thumb((hexc("ff6a5a"), hexc("a81c18"))))
+    write("hud", "thumb_dead", hud_thumb((hexc("9aa2b4"), hexc("4a5262")), dead=True))
+    write("hud", "finish", hud_finish)
+    write_collection_json("hud", {"sprites": {"bar_frame": {"border": [18, 18, 18, 18]},
+                                              "bar_health": {"border": [12, 12, 12, 12]},
+                                              "bar_turbo": {"border": [12, 12, 12, 12]},
+                                              "plate": {"border": [24, 24, 24, 24]},
+                                              "track": {"border": [12, 12, 12, 12]}}})
+
+
+MAKERS.update({"hud": make_hud})
+# ================================================================ end of the race display
 
 
 def main(argv):

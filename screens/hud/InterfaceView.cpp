@@ -16,6 +16,7 @@
 #include "race/progress/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/hud/ReviveControllerForUI.h"
+#include "screens/racewindows/CanvasWindows.h"
 
 ENGINE_REGISTER_COMPONENT(InterfaceView);
 
@@ -88,21 +89,34 @@ void InterfaceView::HideRaceInterface() { Show(InterfacePanel, false); }
 
 // ---------------------------------------------------------------- the race windows
 
-void InterfaceView::InitWindows(int, int) {}
+void InterfaceView::InitWindows(int pack, int mission) { CanvasWindows::instance().Init(pack, mission); }
 
-void InterfaceView::InitToDoList(bool, bool, const std::string&, int) {}
+void InterfaceView::InitToDoList(bool isCup, bool isStar, const std::string& mission, int target) {
+  CanvasWindows::instance().ShowToDo(isCup, isStar, mission, target);
+}
 
-void InterfaceView::HideToDoList() {}
+void InterfaceView::HideToDoList() { CanvasWindows::instance().HideWindows(); }
 
-void InterfaceView::Pause() { HideRaceInterface(); }
+void InterfaceView::Pause() {
+  HideRaceInterface();
+  CanvasWindows::instance().ShowPause();
+}
 
-void InterfaceView::Resume() { ShowInterfaceBtns(); }
+void InterfaceView::Resume() {
+  ShowInterfaceBtns();
+  CanvasWindows::instance().HideWindows();
+}
 
-void InterfaceView::ShowResultView(bool, bool, int, int, int, int, bool) { HideRaceInterface(); }
+void InterfaceView::ShowResultView(bool first, bool missionWin, int firstPlaceCoins, int missionCoins, int collCoins,
+                                   int enemiesCoins, bool death) {
+  HideRaceInterface();
+  CanvasWindows::instance().ShowResutl(first, missionWin, firstPlaceCoins, missionCoins, collCoins, enemiesCoins,
+                                       death);
+}
 
-void InterfaceView::AddCoinsForVideo(int) {}
+void InterfaceView::AddCoinsForVideo(int countToAdd) { CanvasWindows::instance().AddCoinsForVideo(countToAdd); }
 
-void InterfaceView::AddBoosterInSeconds(bool) {}
+void InterfaceView::AddBoosterInSeconds(bool earned) { CanvasWindows::instance().AddBoosterInSeconds(earned); }
 
 // ---------------------------------------------------------------- the countdown
 
@@ -134,23 +148,29 @@ engine::Routine InterfaceView::StartCounting() {
 void InterfaceView::SetBonusMessage(const std::string& bonusText, AnimStyle) {
   LabelPool::LabelObject* label = LabelPool::GetLabelObject();
   if (!label || !label->transform) return;
-  if (label->label) label->label->SetText(bonusText);
   engine::Transform* holder = label->label ? &label->label->transform() : label->transform.get();
   if (massagesParent) holder->SetParent(massagesParent.get());
   holder->SetLocalPosition({0, 0, 0});
-  StartRoutine(waitLabel2(label->transform, &holder->object()));
+  // The label is taken at once, blank until its turn: a free label is an inactive one, and a
+  // message waiting its turn must not lend its label to the next.
+  if (label->label) label->label->SetText("");
+  label->transform->object().SetActive(true);
+  StartRoutine(waitLabel2(label->transform, &holder->object(), label->label, bonusText));
 }
 
-engine::Routine InterfaceView::waitLabel2(engine::Ref<engine::Transform> label, engine::Ref<engine::SceneObject> go) {
+engine::Routine InterfaceView::waitLabel2(engine::Ref<engine::Transform> label, engine::Ref<engine::SceneObject> go,
+                                          engine::Ref<engine::UiText> text, std::string bonusText) {
   engine::Transform* parent = massagesParent.get();
   if (parent) {
     if (auto* rect = parent->object().GetComponentInChildren<engine::RectTransform>(true)) parent = rect;
     bool busy = false;
-    for (engine::Transform* child : find_child(*parent)) busy = busy || child->object().activeSelf();
+    for (engine::Transform* child : find_child(*parent))
+      busy = busy || (child->object().activeSelf() && child != label.get() && child != &go->transform());
     if (busy) co_await engine::WaitSeconds{kMessageWait};
   }
   if (!label) co_return;
   label->object().SetActive(true);
+  if (text) text->SetText(bonusText);
   Audio::PlayAsync("game_shutter");
   if (auto* animation = label->object().GetComponentInChildren<engine::Animation>()) animation->Play();
   StartRoutine(WaitLabel(kMessageTime, go));

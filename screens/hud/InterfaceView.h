@@ -151,7 +151,8 @@ class InterfaceView final : public engine::Component {
   void OnFrame() override;
 
  private:
-  engine::Routine waitLabel2(engine::Ref<engine::Transform> label, engine::Ref<engine::SceneObject> go);
+  engine::Routine waitLabel2(engine::Ref<engine::Transform> label, engine::Ref<engine::SceneObject> go,
+                             engine::Ref<engine::UiText> text, std::string bonusText);
   engine::Routine WaitLabel(float time, engine::Ref<engine::SceneObject> go);
 
   engine::Ref<InterfaceModel> _model;

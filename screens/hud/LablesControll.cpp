@@ -8,13 +8,13 @@
 ENGINE_REGISTER_COMPONENT(LablesControll);
 
 void LablesControll::ChangeHealthLable(float m) {
-  if (HealthBar) HealthBar->SetFillAmount(m);
+  if (HealthSlider) HealthSlider->SetFillAmount(m);
 }
 
 void LablesControll::ChangeHTurboLable(float m) {
-  if (TurboBar) TurboBar->SetFillAmount(m);
+  if (TurboSlider) TurboSlider->SetFillAmount(m);
 }
 
 void LablesControll::ChangeRocketsLable(float m) {
-  if (RocketsLabel) RocketsLabel->SetText(std::to_string(static_cast<long long>(std::trunc(m))));
+  if (RocketsLable) RocketsLable->SetText(std::to_string(static_cast<long long>(std::trunc(m))));
 }

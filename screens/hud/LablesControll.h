@@ -10,9 +10,9 @@ class LablesControll : public engine::Component {
  public:
   static LablesControll* instance() { return _instance.get(); }
 
-  engine::Ref<engine::UiImage> HealthBar;
-  engine::Ref<engine::UiImage> TurboBar;
-  engine::Ref<engine::UiText> RocketsLabel;
+  engine::Ref<engine::UiImage> HealthSlider;
+  engine::Ref<engine::UiImage> TurboSlider;
+  engine::Ref<engine::UiText> RocketsLable;
 
   void OnEnable() override { _instance = this; }
   /// Health bar fill, 0 to 1.
@@ -24,9 +24,9 @@ class LablesControll : public engine::Component {
 
   template <class V>
   void Fields(V& v) {
-    v("HealthBar", HealthBar);
-    v("TurboBar", TurboBar);
-    v("RocketsLabel", RocketsLabel);
+    v("HealthSlider", HealthSlider);
+    v("TurboSlider", TurboSlider);
+    v("RocketsLable", RocketsLable);
   }
 
  private:

@@ -1,0 +1,82 @@
+#pragma once
+// The race display over a headless world: a race controller that only counts (its counters set by
+// the test), the real "CanvasHUD" and "CanvasWindow" templates, and the ad layer the windows use.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiText.h"
+#include "race/RaceManager.h"
+#include "race/progress/LabelPool.h"
+#include "screens/hud/InterfaceModel.h"
+#include "screens/hud/InterfaceView.h"
+#include "tests/services/AdsFixture.h"
+
+namespace hud_testing {
+
+using GS = GameManager::gameState;
+using Mission = SerializableClasses::LevelData::Mission;
+
+inline bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+template <class W>
+bool Shown(const engine::Ref<W>& w) {
+  return w && w->object().activeInHierarchy();
+}
+inline std::string TextOf(const engine::Ref<engine::UiText>& t) { return t ? t->text : "<none>"; }
+
+class HudTest : public ads_testing::AdsTest {
+ protected:
+  HudTest() {
+    engine::SettingsStore::Install(nullptr);
+    ProgressBase<ProgressManager>::ResetInstance();
+    PriceConfig::Reset();
+    ProgressManager::tutorial().p_tutorRace = 1;
+    ProgressManager::tutorial().p_tutorShop = 1;
+    world().DontDestroyOnLoad(MakeAds());
+  }
+  ~HudTest() override {
+    ResetWorld();
+    ProgressBase<ProgressManager>::ResetInstance();
+    PriceConfig::Reset();
+  }
+
+  /// The race of pack p, level l with its mission and target, and the display started over it
+  /// (the briefing step under way).
+  InterfaceView& Hud(int p = 2, int l = 4, Mission mission = Mission::Coins, float target = 30,
+                     const std::function<void(RaceManager&)>& before = {}) {
+    auto& levels = ProgressManager::levels();
+    levels.active_pack = static_cast<uint8_t>(p);
+    levels.active_level = static_cast<uint8_t>(l);
+    engine::SceneObject& raceObject = world().CreateObject("Race");
+    raceObject.SetActive(false);
+    race = raceObject.AddComponent<RaceManager>();
+    race->setUpRace = false;
+    race->levelData.mission = mission;
+    race->levelData.target = target;
+    race->levelData.reward = 150;
+    race->position = 1;
+    race->totalCars = 3;
+    if (before) before(*race);
+    raceObject.SetActive(true);
+    engine::SceneObject* canvas = world().Instantiate("CanvasHUD", {-2000, 0, 0}, 0);
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) canvas->SetActive(true);
+    LabelPool::Init(20);
+    RunFrames(2);
+    model = InterfaceModel::instance();
+    EXPECT_TRUE(model);
+    return *model->view;
+  }
+  GameManager& Manager() { return GameManager::instance(); }
+
+  engine::Ref<RaceManager> race;
+  engine::Ref<InterfaceModel> model;
+};
+
+}  // namespace hud_testing

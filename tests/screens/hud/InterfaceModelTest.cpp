@@ -1,0 +1,240 @@
+#include "screens/hud/InterfaceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/fuel/GameEnergyLogic.h"
+#include "core/settings/PriceConfig.h"
+#include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
+#include "map/RateUs.h"
+#include "tests/race/BareRace.h"
+#include "tests/screens/hud/HudFixture.h"
+
+namespace {
+
+using namespace hud_testing;
+
+// ---------------------------------------------------------------- the reward
+
+struct Reward {
+  const char* name;
+  int pack, level;
+  Mission mission;
+  float target;
+  int coins, kills, place;
+  bool alive, storedFirst, storedMission, challenge;
+  // expected
+  int total, firstCoins, missionCoins, bounty;
+  bool first, missionWin;
+};
+
+class RewardTest : public HudTest, public testing::WithParamInterface<Reward> {};
+
+TEST_P(RewardTest, BooksTheCoinsAndTheStanding) {
+  const Reward& r = GetParam();
+  Hud(r.pack, r.level, r.mission, r.target);
+  auto& info = ProgressManager::levels().Pack(r.pack).Level(r.level);
+  info.isFirstPlace = r.storedFirst;
+  info.isMissionWin = r.storedMission;
+  ProgressManager::settings().chalengesStart = r.challenge;
+  race->coins = r.coins;
+  race->enemiesKilled = r.kills;
+  race->position = r.place;
+  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
+  race->car = &player.object();
+  if (r.alive) race->carTransforms.push_back(&player);
+  const int before = ProgressManager::game().currency;
+
+  model->CalculateResult();
+
+  EXPECT_EQ(model->T_total, r.total);
+  EXPECT_EQ(ProgressManager::game().currency, before + r.total);
+  EXPECT_EQ(model->T_firstPlaceCoins, r.firstCoins);
+  EXPECT_EQ(model->T_missionCoins, r.missionCoins);
+  EXPECT_EQ(model->T_enemiesCoins, r.bounty);
+  EXPECT_EQ(model->T_collCoins, r.coins);
+  EXPECT_EQ(model->T_first, r.first);
+  EXPECT_EQ(model->T_missionWin, r.missionWin);
+  EXPECT_EQ(model->T_death, !r.alive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, RewardTest,
+    testing::Values(
+        // pack 2 level 4, collect 30 for 150: first place 192, bounty 36, mission 150, coins 42
+        Reward{"FirstWin", 2, 4, Mission::Coins, 30, 42, 3, 1, true, false, false, false, 420, 192, 150, 36, true, true},
+        Reward{"Replay", 2, 4, Mission::Coins, 30, 42, 3, 1, true, true, true, false, 78, 0, 0, 36, true, true},
+        Reward{"TournamentBounty", 5, 3, Mission::Coins, 500, 0, 4, 2, true, false, false, false, 36, 0, 0, 36, false,
+               false},
+        Reward{"BossBounty", 1, 9, Mission::Coins, 500, 0, 1, 2, true, false, false, false, 120, 0, 0, 120, false, false},
+        Reward{"ArenaBounty", 4, 11, Mission::Coins, 500, 0, 2, 2, true, false, false, false, 144, 0, 0, 144, false,
+               false},
+        Reward{"DeadCar", 2, 4, Mission::Coins, 30, 42, 3, 1, false, false, false, false, 78, 0, 0, 36, false, false},
+        // a level won before counts as won with a dead car too (the result window shows a defeat)
+        Reward{"DeadCarOnAWonLevel", 2, 4, Mission::Coins, 30, 42, 3, 1, false, true, false, false, 78, 0, 0, 36, true,
+               false},
+        Reward{"Challenge", 5, 3, Mission::Coins, 5, 20, 11, 1, true, false, false, true, 53, 0, 0, 33, true, true}),
+    [](const testing::TestParamInfo<Reward>& info) { return std::string(info.param.name); });
+
+TEST_F(HudTest, AWonLevelOpensTheNextAndALostOneCountsTheLossesByLevel) {
+  Hud(2, 4, Mission::Coins, 30);
+  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
+  race->car = &player.object();
+  race->carTransforms.push_back(&player);
+  race->coins = 42;
+  model->CalculateResult();
+  EXPECT_TRUE(ProgressManager::levels().Pack(2).Level(4).isComplete);
+  EXPECT_TRUE(ProgressManager::levels().Pack(2).Level(5).isOpen);
+
+  for (auto [level, boss] : {std::pair{9, true}, {8, false}}) {
+    ResetWorld();
+    world().DontDestroyOnLoad(MakeAds());
+    ProgressManager::game().loseBoss = false;
+    ProgressManager::game().losePodryad = 0;
+    Hud(1, level, Mission::Coins, 500);
+    race->position = 3;
+    model->CalculateResult();
+    EXPECT_EQ(ProgressManager::game().loseBoss, boss) << level;
+    EXPECT_EQ(ProgressManager::game().losePodryad, boss ? 0 : 1) << level;
+  }
+}
+
+TEST_F(HudTest, TheFirstWinOfLevelFiveRaisesTheRateUsFlagOnce) {
+  RateUs::previousSuccessLevelAndFirstWin = false;
+  Hud(1, 5, Mission::Coins, 10);
+  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
+  race->car = &player.object();
+  race->carTransforms.push_back(&player);
+  race->coins = 12;
+  model->CalculateResult();
+  EXPECT_TRUE(RateUs::previousSuccessLevelAndFirstWin);
+  RateUs::previousSuccessLevelAndFirstWin = false;
+  model->CalculateResult();
+  EXPECT_FALSE(RateUs::previousSuccessLevelAndFirstWin) << "won before";
+}
+
+// A game killed on the result window keeps the booked coins: the booking saves them at once.
+TEST_F(HudTest, TheBookedResultIsInTheStoreAtOnce) {
+  Hud(2, 4, Mission::Coins, 30);
+  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
+  race->car = &player.object();
+  race->carTransforms.push_back(&player);
+  race->coins = 42;
+  race->enemiesKilled = 3;
+  const int before = ProgressManager::game().currency;
+  model->CalculateResult();
+  EXPECT_TRUE(log().Contains("Race: result booked, won, 420 coins"));
+  ProgressBase<ProgressManager>::ResetInstance();  // what a fresh start reads
+  EXPECT_EQ(ProgressManager::game().currency, before + 420);
+}
+
+// ---------------------------------------------------------------- the result bonus
+
+TEST_F(HudTest, TheBonusPaysItsShareOnceAndSavesIt) {
+  PriceConfig::instance().timers.resultBonusPercents = 25;
+  for (auto [total, bonus] : {std::pair{420, 105}, {7, 1}}) {
+    SCOPED_TRACE(total);
+    ResetWorld();
+    ProgressBase<ProgressManager>::ResetInstance();
+    world().DontDestroyOnLoad(MakeAds());
+    Hud();
+    model->T_total = total;
+    const int before = ProgressManager::game().currency;
+    model->pVideoAd = InterfaceModel::VideoAdType::Percents;
+    model->Vesk_OnFernlyClosed(false);
+    EXPECT_EQ(ProgressManager::game().currency, before) << "not earned";
+    EXPECT_EQ(model->pVideoAd, InterfaceModel::VideoAdType::Percents);
+    model->Vesk_OnFernlyClosed(true);
+    EXPECT_EQ(ProgressManager::game().currency, before + bonus);
+    EXPECT_TRUE(ProgressManager::game().useBoosterVideo);
+    // A second answer (or a second request) pays nothing more.
+    model->pVideoAd = InterfaceModel::VideoAdType::Percents;
+    model->Vesk_OnFernlyClosed(true);
+    bool answered = false;
+    model->ShowVideoForCoins([&](bool paid) { answered = paid; });
+    EXPECT_TRUE(answered) << "paid before";
+    EXPECT_EQ(ProgressManager::game().currency, before + bonus);
+    ProgressBase<ProgressManager>::ResetInstance();
+    EXPECT_EQ(ProgressManager::game().currency, before + bonus) << "saved with the payment";
+  }
+}
+
+// ---------------------------------------------------------------- the flow
+
+TEST_F(HudTest, TheSharedButtonsActByTheGameState) {
+  struct Case {
+    GS state;
+    bool left;
+    const char* expect;  // "levels", "start", "resume", "restart" or "nothing"
+  };
+  const Case cases[] = {{GS::ToDoList, true, "levels"}, {GS::ToDoList, false, "start"},
+                        {GS::Pause, true, "levels"},    {GS::Pause, false, "resume"},
+                        {GS::Finish, true, "restart"},  {GS::Finish, false, "levels"},
+                        {GS::Race, true, "nothing"},    {GS::Race, false, "nothing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(engine::EnumName(c.state).value_or("?")) + (c.left ? " left" : " right"));
+    ResetWorld();
+    world().DontDestroyOnLoad(MakeAds());
+    Hud();
+    if (c.state == GS::Pause) Manager().OnStateChange(GS::Race);
+    Manager().OnStateChange(c.state);
+    GameEnergyLogic& fuel = GameEnergyLogic::instance();
+    RunFrames(1);  // the fuel logic's first frame fills a first run's barrel
+    const int energy = fuel.Energy();
+    ASSERT_GE(energy, fuel.GetEachStart());
+    const GS before = Manager().currentState;
+    log().Clear();
+    if (c.left) model->OnClickButtonCommonLeft();
+    else model->OnClickButtonCommonRight();
+    RunFrames(1);
+    const std::string what = c.expect;
+    const bool toLevels = Manager().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!");
+    EXPECT_EQ(toLevels, what == "levels");
+    EXPECT_EQ(Manager().currentState == GS::StartCounting, what == "start");
+    if (what == "resume") {
+      EXPECT_EQ(Manager().currentState, GS::Race);
+    }
+    EXPECT_EQ(fuel.Energy(), what == "restart" ? energy - fuel.GetEachStart() : energy) << "only a restart charges fuel";
+    if (what == "nothing") {
+      EXPECT_EQ(Manager().currentState, before);
+    }
+  }
+}
+
+// A failed restart video in the tournament lets time run for the no-video popup; behind the pause
+// window the race must stay stopped.
+TEST_F(HudTest, AFailedTournamentRestartVideoLeavesThePausedRaceStopped) {
+  Hud(5, 3);
+  Manager().OnStateChange(GS::Race);
+  model->OnButtonPauseClick();
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  activity_->SetRewardReady(false);
+  GameEnergyLogic::instance();
+  RunFrames(1);
+  const int fuel = GameEnergyLogic::instance().Energy();
+  model->OnButtonRestartClick();
+  RunFrames(3);
+  EXPECT_EQ(Manager().currentState, GS::Pause);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel) << "the tournament never charges fuel";
+}
+
+TEST_F(HudTest, PauseAndResumeLogAndSwapThePanelForThePauseWindow) {
+  InterfaceView& v = Hud();
+  model->OnButtonStartClick();
+  RunSeconds(4);
+  ASSERT_EQ(Manager().currentState, GS::Race);
+  model->OnButtonPauseClick();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_FALSE(Shown(v.InterfacePanel));
+  EXPECT_TRUE(log().Contains("Race: paused"));
+  model->OnButtonResumeClick();
+  EXPECT_EQ(Manager().currentState, GS::Race);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_TRUE(Shown(v.InterfacePanel));
+  EXPECT_TRUE(log().Contains("Race: resumed"));
+}
+
+}  // namespace
