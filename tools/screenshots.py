@@ -45,6 +45,11 @@ SHOTS = [
     ("daily-bonus.png", "Locations", "en_US.UTF-8", 40, {"maker": "challenge-player.py"}),
     ("challenges.png", "ChallengesCheck", "en_US.UTF-8", 40,
      {"content": "tests/fixtures/dailybonus", "maker": "challenge-player.py"}),
+    # The race display on its check level: mid-race after the script's turbo, and the countdown's "2".
+    ("race-hud.png", "RaceUiCheck", "en_US.UTF-8", 450,
+     {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-ui.txt"}),
+    ("race-countdown.png", "RaceUiCheck", "en_US.UTF-8", 100,
+     {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2"}),
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
@@ -72,9 +77,9 @@ SHOTS = [
         ("DemoPool", 70, {"script": "dev-pool.txt"}), ("DemoParticlePool", 40, {"script": "dev-particle-pool.txt"}),
         ("DemoImages", 150, {}))
 ] + [
-    # A race of each location at its start, the opponents just landed ahead (saves race-P: level
-    # P-L chosen, so the scene of its base level).
-    ("race-%d.png" % p, scene, "en_US.UTF-8", 330, {"saves": "race-%d" % p})
+    # A race of each location under way with its display, some eight seconds after the countdown
+    # (saves race-P: level P-L chosen, so the scene of its base level).
+    ("race-%d.png" % p, scene, "en_US.UTF-8", 720, {"saves": "race-%d" % p})
     for p, scene in ((1, "1_2"), (2, "2_3"), (3, "3_1"), (4, "4_2"), (5, "5_1"), (6, "6_3"))
 ]
 
