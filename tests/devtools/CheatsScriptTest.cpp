@@ -1,6 +1,6 @@
 // The README's headless run of the developer tools, replayed from its input script over a copy of
-// a returning player's saves: the credits' taps, the swipe, FPS, CONSOLE, CUSTOM and the cheat
-// menu's notification.
+// a returning player's saves, from boot: the map's settings window, the credits' taps, the swipe
+// on the menu, FPS, CONSOLE, CUSTOM and the cheat menu's notification.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "engine/app/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
-#include "screens/windows/SettingsInspector.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {
@@ -31,7 +30,6 @@ class CheatsScriptTest : public screens_testing::ScreensTest {
 };
 
 TEST_F(CheatsScriptTest, TheScriptOpensThePanelItsWindowsAndTheCheatMenusNotification) {
-  testing_support::ContentSwap content(testing_support::FixturesDir() / "settings");
   const auto saves = dataDir() / "returning-player";
   std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
   engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
@@ -40,13 +38,13 @@ TEST_F(CheatsScriptTest, TheScriptOpensThePanelItsWindowsAndTheCheatMenusNotific
   auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "cheats.txt").string(), error);
   ASSERT_TRUE(script) << error;
   engine::InputSystem::Of(world()).SetScript(&*script);
-  LoadScene("SettingsCheck");
-  RunFrames(160);
+  LoadScene("PreSplash");
+  RunFrames(static_cast<int>(script->lastFrame()) + 10);
   engine::InputSystem::Of(world()).SetScript(nullptr);
 
-  auto* settings = world().FindObjectOfType<SettingsInspector>(true);
-  ASSERT_NE(settings, nullptr);
-  EXPECT_FALSE(settings->isOpen()) << "the tenth tap closed the window";
+  EXPECT_EQ(world().activeSceneName(), "Locations") << "the back key left the map";
+  EXPECT_EQ(std::count(loaded().begin(), loaded().end(), "Levels"), 1) << "the gear and credits were on the map";
+  EXPECT_EQ(std::count(loaded().begin(), loaded().end(), "Locations"), 2);
   ASSERT_NE(world().Find("_debug panel"), nullptr);
   EXPECT_TRUE(DebugFacade::isDebug()) << "the swipe showed the bar";
   DebugFacade& panel = DebugFacade::instance();
