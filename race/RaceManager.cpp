@@ -435,7 +435,7 @@ void RaceManager::OnTimeAdd(float seconds) {
   OnMissionProgressUpdate.Raise();
 }
 
-void RaceManager::ShowTutorial(TutorialType type) {
+void RaceManager::ShowTutorial(TutorialInterface::TutorialType type) {
   if (onShowTutorial.empty()) return;
   engine::Time::SetTimeScale(0);
   onShowTutorial.Raise(type);

@@ -23,11 +23,9 @@
 #include "race/RaceManagerBase.h"
 #include "race/objects/Boosts.h"
 #include "screens/hud/InterfaceView.h"
+#include "screens/tutorial/TutorialInterface.h"
 
 class Car2DController;
-
-/// The tutorial step a tutorial trigger asks for.
-enum class TutorialType : int32_t { balance = 0, nitro = 1, rocket = 2 };
 
 class RaceManager : public RaceManagerBase {
  public:
@@ -37,7 +35,7 @@ class RaceManager : public RaceManagerBase {
   using UpdatePositionProgress = engine::Event<>;
   using UpdateCoinLabel = engine::Event<int>;
   using ShowBonusMessage = engine::Event<std::string, InterfaceView::AnimStyle>;
-  using ShowTutorialD = engine::Event<TutorialType>;
+  using ShowTutorialD = engine::Event<TutorialInterface::TutorialType>;
   using EnemyKilled = engine::Event<>;
 
   /// What the race asks of its in-race interface. The interface fills these in when its canvas
@@ -118,7 +116,7 @@ class RaceManager : public RaceManagerBase {
   void OnFlipAdd(int dir);
   void OnTimeAdd(float seconds);
   /// With the tutorial overlay listening: stops time and raises `onShowTutorial`.
-  void ShowTutorial(TutorialType type);
+  void ShowTutorial(TutorialInterface::TutorialType type);
 
   // ---- the end
   /// The player car died: the first time the revive offer opens, after that the race ends.
@@ -150,4 +148,3 @@ class RaceManager : public RaceManagerBase {
   static SceneInstance<RaceManager> _instance;
 };
 
-ENGINE_ENUM(TutorialType, balance, nitro, rocket);

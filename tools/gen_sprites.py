@@ -16,6 +16,8 @@ stroke font of our own) with smooth edges, and written as a PNG under content/sp
     challenges/  the challenge cards, progress bar, mission discs, completed stamp and
               the level map's two top-bar buttons
     hud/      the race display's buttons, bars, label plates, countdown digits and progress bar
+    tutorial/ the race tutorial's tilted phone, the glow behind a lesson's button and its hand
+    revive/   the revive offer's wrecked truck and its countdown ring
 
 Nothing is random but the gravel specks, drawn from generators seeded by the picture's name, so a
 run writes the same bytes every time. Regenerate everything (from the repository root, standard
@@ -2892,6 +2894,130 @@ def make_hud():
 
 MAKERS.update({"hud": make_hud})
 # ================================================================ end of the race display
+# ================================================================ the race tutorial and the revive offer
+# "tutorial": the tilted phone of the tilt lesson, the glow behind the button copy a lesson asks
+# for and the garage tutorial's hand turned to point down at it. "revive": the offer's wrecked truck with
+# its heart, and the countdown ring (a back ring and the bright ring the timer empties radially).
+
+def arc_arrow(c, cx, cy, r, a0, a1, paint, width=7):
+    """A round stroke along a circle from angle a0 to a1 (degrees, y down), a head at a1."""
+    steps = 14
+    pts = [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+            cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+    segs = [(ax, ay, bx, by) for (ax, ay), (bx, by) in zip(pts, pts[1:])]
+    draw(c, capsules(segs, width + 3), INK)
+    draw(c, capsules(segs, width), paint)
+    end = math.radians(a1)
+    tx, ty = -math.sin(end), math.cos(end)  # the direction of travel at a1
+    if a1 < a0:
+        tx, ty = -tx, -ty
+    hx, hy = pts[-1]
+    nx, ny = math.cos(end), math.sin(end)
+    head = [(hx + tx * 20, hy + ty * 20), (hx + nx * 16, hy + ny * 16), (hx - nx * 16, hy - ny * 16)]
+    draw(c, offset(polygon(head), 0, 0, 3), INK)
+    draw(c, polygon(head), paint)
+
+
+def tutorial_phone_tilt():
+    """A phone held level with the race on its screen, tilted, and the arrows of the tilt."""
+    c = Canvas(360, 260)
+    angle = -16
+    draw(c, offset(rbox(180, 138, 128, 70, 20, angle), 4, 6), hexc("000000", 0.35), soft=5)
+    draw(c, rbox(180, 134, 128, 70, 20, angle), INK)
+    draw(c, rbox(180, 134, 123, 65, 17, angle), vgrad(hexc("4a5468"), hexc("262c3a"), 70, 200))
+    screen = rbox(180, 134, 100, 54, 6, angle)
+    draw(c, offset(screen, 0, 0, 2), hexc("10141c"))
+    draw(c, screen, vgrad(hexc("8fd3ff"), hexc("e8f6ff"), 80, 160))
+    # the ground on the screen, turned with the phone
+    a = math.radians(angle)
+    ca, sa = math.cos(a), math.sin(a)
+    def at(dx, dy):
+        return 180 + dx * ca - dy * sa, 134 + dx * sa + dy * ca
+    hill = [at(-98, 20), at(-50, 12), at(0, 16), at(50, 10), at(98, 18), at(98, 52), at(-98, 52)]
+    draw(c, polygon(hill), vgrad(hexc("7ac84a"), hexc("3a7a2a"), 120, 200))
+    tx, ty = at(-6, -2)
+    truck(c, tx, ty, 0.22, angle)
+    # the side button and the camera dot
+    draw(c, circle(*at(112, 0), 5), hexc("5a6478"))
+    draw(c, rbox(*at(0, -67), 20, 3, 2, angle), hexc("5a6478"))
+    arc_arrow(c, 180, 134, 150, 158, 202, YELLOW)
+    arc_arrow(c, 180, 134, 150, -22, 22, YELLOW)
+    return c
+
+
+def tutorial_glow():
+    c = Canvas(200, 200)
+    draw(c, circle(100, 100, 70), hexc("ffe36a", 0.55), soft=30)
+    draw(c, ring(100, 100, 74, 6), hexc("fff6c8", 0.9), soft=3)
+    return c
+
+
+def heart_shape(cx, cy, s):
+    pts = []
+    for i in range(48):
+        t = 2 * math.pi * i / 48
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((cx + x * s, cy - y * s))
+    return polygon(pts)
+
+
+def revive_wreck():
+    """The offer's picture: the truck on its roof in a puff of smoke, and a heart with a plus."""
+    c = Canvas(420, 230)
+    draw(c, ellipse(180, 206, 140, 12), hexc("000000", 0.3), soft=8)
+    for x, y, r, k in ((110, 92, 40, 0.5), (160, 70, 48, 0.45), (220, 88, 38, 0.5), (140, 120, 30, 0.4)):
+        draw(c, circle(x, y, r), hexc("9a98a8", k), soft=10)
+    truck(c, 170, 156, 0.78, 168)
+    for x, y in ((92, 112), (250, 104), (186, 86)):
+        draw(c, star_points_shape(x, y, 14, 5), YELLOW)
+    draw(c, circle(330, 96, 54), hexc("ff6a6a", 0.35), soft=20)
+    draw(c, offset(heart_shape(330, 96, 3.6), 0, 0, 5), INK)
+    draw(c, heart_shape(330, 96, 3.6), vgrad(hexc("ff7a6a"), hexc("c8201a"), 40, 150))
+    draw(c, ellipse(308, 72, 16, 9), hexc("ffffff", 0.35))
+    draw(c, rbox(330, 96, 22, 7, 3), hexc("ffffff"))
+    draw(c, rbox(330, 96, 7, 22, 3), hexc("ffffff"))
+    return c
+
+
+def star_points_shape(cx, cy, r_out, r_in):
+    return polygon(star_points(cx, cy, r_out, r_in))
+
+
+def revive_timer(fill):
+    c = Canvas(180, 180)
+    if fill:
+        draw(c, ring(90, 90, 74, 16), vgrad(hexc("b8ff6a"), hexc("3cc46a"), 10, 170))
+        draw(c, ring(90, 84, 76, 4), hexc("ffffff", 0.35))
+    else:
+        draw(c, circle(90, 93, 86), hexc("000000", 0.4), soft=3)
+        draw(c, circle(90, 90, 86), INK)
+        draw(c, circle(90, 90, 82), vgrad(hexc("2c4a86"), NAVY, 8, 172))
+        draw(c, ring(90, 90, 74, 16), hexc("0f1a33"))
+    return c
+
+
+def tutorial_hand():
+    """The garage tutorial's hand, pointing down at a button at the screen's edge."""
+    c = Canvas(150, 150)
+    stamp_rotated(c, garage_hand(), 75, 75, 135)
+    return c
+
+
+def make_tutorial():
+    write("tutorial", "phone_tilt", tutorial_phone_tilt)
+    write("tutorial", "hand", tutorial_hand)
+    write("tutorial", "glow", tutorial_glow)
+
+
+def make_revive():
+    write("revive", "wreck", revive_wreck)
+    write("revive", "timer_back", lambda: revive_timer(False))
+    write("revive", "timer_fill", lambda: revive_timer(True))
+
+
+MAKERS.update({"tutorial": make_tutorial, "revive": make_revive})
+# ================================================================ end of the race tutorial and the revive offer
 
 
 def main(argv):

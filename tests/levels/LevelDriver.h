@@ -1,6 +1,8 @@
 #pragma once
 // A driver that plays a race as a player does: through the keys the car reads (the turn keys,
-// left shift for the nitro, space for a rocket volley), never by moving a body. The car drives
+// left shift for the nitro, space for a rocket volley), never by moving a body. In the tutorial
+// race it answers each lesson as the overlay asks: a tap on the button it points at, or nothing
+// while the tilt picture goes by itself. The car drives
 // itself forward; the driver turns it so that it flies level with the ground it will land on
 // and lands on both wheels, holds the nitro on climbs (and on flat ground when the level is
 // timed), fires at an opponent ahead, and turns back flips in long jumps while the level's flips
@@ -16,8 +18,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "race/RaceManager.h"
 #include "race/objects/ObjectActor.h"
+#include "screens/tutorial/TutorialInterface.h"
 
 namespace testing_support {
 
@@ -28,11 +33,17 @@ class LevelDriver {
     bool hurry = false;    // a timed level: nitro wherever it is not needed on a climb
   };
 
-  LevelDriver(engine::World& world, Plan plan) : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan) {}
+  LevelDriver(engine::World& world, Plan plan) : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan) {
+    engine::UiSystem::Of(world);  // taps reach the widgets after the input system
+  }
   ~LevelDriver() { ReleaseAll(); }
 
   /// Before each frame of the race.
   void Drive(RaceManager& race) {
+    if (AnswerLesson()) {
+      ReleaseAll();
+      return;
+    }
     Car2DController* car = race.carController.get();
     if (!car || !car->object().activeInHierarchy() || !race.isStarted) {
       ReleaseAll();
@@ -107,6 +118,31 @@ class LevelDriver {
   }
 
  private:
+  /// A tutorial lesson holds the race: taps the button it shows, once, and waits for it to go.
+  bool AnswerLesson() {
+    TutorialInterface* lesson = nullptr;
+    for (TutorialInterface* t : world_.FindObjectsOfType<TutorialInterface>())
+      if (t->transperent && t->transperent->activeInHierarchy()) lesson = t;
+    if (!lesson) {
+      tapWait_ = 0;
+      return false;
+    }
+    if (tapWait_ > 0) {
+      --tapWait_;
+      return true;
+    }
+    for (const auto& button : lesson->buttons) {
+      if (!button || !button->object().activeInHierarchy()) continue;
+      engine::Transform& t = button->transform();
+      if (engine::Canvas* canvas = engine::Canvas::Find(t)) {
+        input_.Tap(canvas->WorldToScreen(t.position()));
+        tapWait_ = 10;  // a tap lands in the next frame and lifts in the one after
+      }
+      break;
+    }
+    return true;
+  }
+
   void Hold(engine::KeyCode key, bool down) {
     bool held = held_.count(key) > 0;
     if (down == held) return;
@@ -160,6 +196,7 @@ class LevelDriver {
   std::set<engine::KeyCode> held_;
   int airFrames_ = 0;
   int cooldown_ = 0;
+  int tapWait_ = 0;
   bool flipping_ = false;
   float flipTurn_ = 0;
   float lastAngle_ = 0;

@@ -177,10 +177,10 @@ TEST_F(LevelScenesTest, EveryRaceSceneHoldsWhatItsLevelsAsk) {
       EXPECT_TRUE(ships.empty());
     }
 
-    std::set<TutorialType> steps;
+    std::set<TutorialInterface::TutorialType> steps;
     for (TutorialTrigger* trigger : world().FindObjectsOfType<TutorialTrigger>(true)) steps.insert(trigger->typeTutorialTriger);
     if (scene == "1_1") {
-      EXPECT_EQ(steps, (std::set<TutorialType>{TutorialType::balance, TutorialType::nitro, TutorialType::rocket}));
+      EXPECT_EQ(steps, (std::set<TutorialInterface::TutorialType>{TutorialInterface::TutorialType::balance, TutorialInterface::TutorialType::nitro, TutorialInterface::TutorialType::rocket}));
     } else {
       EXPECT_TRUE(steps.empty());
     }

@@ -142,13 +142,13 @@ TEST_F(RaceManagerTest, CoinsKillsAndFlipsCountAndRaiseTheirEvents) {
 
 TEST_F(RaceManagerTest, ATutorialStepStopsTimeOnlyWithTheOverlayListening) {
   RaceManager& r = Race({}, 10);
-  r.ShowTutorial(TutorialType::nitro);
+  r.ShowTutorial(TutorialInterface::TutorialType::nitro);
   EXPECT_EQ(engine::Time::timeScale(), 1);
-  std::vector<TutorialType> shown;
-  r.onShowTutorial.Add([&](TutorialType t) { shown.push_back(t); });
-  r.ShowTutorial(TutorialType::rocket);
+  std::vector<TutorialInterface::TutorialType> shown;
+  r.onShowTutorial.Add([&](TutorialInterface::TutorialType t) { shown.push_back(t); });
+  r.ShowTutorial(TutorialInterface::TutorialType::rocket);
   EXPECT_EQ(engine::Time::timeScale(), 0);
-  EXPECT_EQ(shown, std::vector<TutorialType>{TutorialType::rocket});
+  EXPECT_EQ(shown, std::vector<TutorialInterface::TutorialType>{TutorialInterface::TutorialType::rocket});
 }
 
 TEST_F(RaceManagerTest, TheResultOpensTwoSecondsAfterTheEndAndTimeStopsASecondLater) {

@@ -147,8 +147,8 @@ TEST_F(RaceSetupTest, TheTimeScalePhasesFromSetUpToTheFrozenResult) {
   ProgressManager::game().loseBoss = true;
   RunFrames(5);
   EXPECT_TRUE(ProgressManager::game().loseBoss);
-  race.onShowTutorial.Add([](TutorialType) {});
-  race.ShowTutorial(TutorialType::balance);
+  race.onShowTutorial.Add([](TutorialInterface::TutorialType) {});
+  race.ShowTutorial(TutorialInterface::TutorialType::balance);
   phases.push_back(engine::Time::timeScale());
   engine::Time::SetTimeScale(1);  // the player dismisses the step
   phases.push_back(engine::Time::timeScale());

@@ -223,7 +223,7 @@ class VulcanoBang : public engine::Component {
 /// In the tutorial race only, once: asks the race to show a tutorial step, then goes.
 class TutorialTrigger : public engine::Component {
  public:
-  TutorialType typeTutorialTriger = TutorialType::balance;
+  TutorialInterface::TutorialType typeTutorialTriger = TutorialInterface::TutorialType::balance;
   bool isShowed = false;
 
   void OnTriggerBegin(engine::Collider2D& other) override;
