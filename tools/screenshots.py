@@ -50,6 +50,8 @@ SHOTS = [
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-ui.txt"}),
     ("race-countdown.png", "RaceUiCheck", "en_US.UTF-8", 100,
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2"}),
+    # The tutorial race of a new player (no saves) at its first lesson.
+    ("race-tutorial.png", "1_1", "en_US.UTF-8", 525, {}),
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),

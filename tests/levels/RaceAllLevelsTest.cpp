@@ -206,6 +206,8 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   testing_support::LevelDriver driver(world(), plan);
   bool ended = false;
   race->onShowResult.Add([&] { ended = true; });
+  int lessons = 0;
+  race->onShowTutorial.Add([&](TutorialInterface::TutorialType) { ++lessons; });
   const int limit = 60 * 150;
   frames = 0;
   while (!ended && frames < limit) {
@@ -235,6 +237,11 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
   if (pursued) {
     EXPECT_TRUE(met) << row;
+  }
+  if (lv.pack == 1 && lv.level == 1) {
+    // The tutorial race: its three lessons shown and answered, the tutorial done.
+    EXPECT_EQ(lessons, 3);
+    EXPECT_EQ(ProgressManager::tutorial().tutorRace(), 1);
   }
 }
 

@@ -1,0 +1,113 @@
+// The race canvas's two overlays in the real "CanvasHUD": the tutorial's lessons per layout over
+// copies of the display's buttons, and the revive offer; then the offer in a whole race, where the
+// car crashes on "RaceUiCrash" (tests/fixtures/race-ui), nobody answers and the race ends in a
+// defeat.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "screens/hud/ControllsMessenger.h"
+#include "screens/hud/IGUIControllsButton.h"
+#include "screens/hud/ReviveControllerForUI.h"
+#include "screens/racewindows/CanvasWindows.h"
+#include "screens/tutorial/TutorialInterface.h"
+#include "tests/screens/hud/HudFixture.h"
+
+namespace {
+
+using namespace hud_testing;
+
+TEST_F(HudTest, TheCanvasHoldsTheLessonsOverCopiesOfItsButtonsAndTheReviveOffer) {
+  InterfaceView& v = Hud();
+  auto* tutorial = v.object().GetComponentInChildren<TutorialInterface>(true);
+  ASSERT_NE(tutorial, nullptr);
+  for (auto [field, isSet] : std::vector<std::pair<const char*, bool>>{
+           {"transperent", bool(tutorial->transperent)}, {"textBalance", bool(tutorial->textBalance)},
+           {"textNitro", bool(tutorial->textNitro)}, {"textRocket", bool(tutorial->textRocket)},
+           {"textTilt", bool(tutorial->textTilt)}, {"imageTilt", bool(tutorial->imageTilt)},
+           {"LeftHandControlls", bool(tutorial->LeftHandControlls)},
+           {"RightHandControlls", bool(tutorial->RightHandControlls)}, {"TiltControlls", bool(tutorial->TiltControlls)}})
+    EXPECT_TRUE(isSet) << field;
+  // A group per layout and lesson (none for balancing by tilt), each copy where the display's
+  // own button is.
+  EXPECT_EQ(tutorial->controlButtons.size(), 2u);
+  EXPECT_EQ(tutorial->nitroButtons.size(), 3u);
+  EXPECT_EQ(tutorial->rocketButtons.size(), 3u);
+  auto* controls = v.object().GetComponent<ControllsMessenger>();
+  ASSERT_NE(controls, nullptr);
+  for (const auto* groups : {&tutorial->controlButtons, &tutorial->nitroButtons, &tutorial->rocketButtons})
+    for (const auto& group : *groups) {
+      ASSERT_TRUE(group);
+      const std::string layout = group->transform().parent()->object().name();
+      for (auto* copy : group->GetComponentsInChildren<engine::Button>(true)) {
+        const IGUIControllsButton* own = nullptr;
+        for (const auto* list : {&controls->buttonsTurbo, &controls->buttonsRocket, &controls->rotateLeft,
+                                 &controls->rotateRight})
+          for (const auto& b : *list)
+            if (b && b->object().name() == copy->object().name() &&
+                b->transform().parent()->object().name() == layout)
+              own = b.get();
+        ASSERT_NE(own, nullptr) << layout << "/" << copy->object().name();
+        auto* a = dynamic_cast<engine::RectTransform*>(&copy->transform());
+        auto* b = dynamic_cast<const engine::RectTransform*>(&own->transform());
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->anchoredPosition(), b->anchoredPosition()) << layout << "/" << copy->object().name();
+        EXPECT_EQ(a->anchorMin(), b->anchorMin()) << layout << "/" << copy->object().name();
+      }
+    }
+  EXPECT_FALSE(Shown(tutorial->transperent)) << "hidden until a lesson";
+
+  ReviveControllerForUI* revive = v.ReviveForUi.get();
+  ASSERT_NE(revive, nullptr);
+  EXPECT_TRUE(revive->Window && revive->_close && revive->_video && revive->Text_timer && revive->Fill);
+  EXPECT_FALSE(Shown(revive->Window)) << "hidden until the car dies";
+  EXPECT_FLOAT_EQ(revive->TimeToDie, 5);
+}
+
+class ReviveRunTest : public HudTest {
+ protected:
+  ReviveRunTest() : content_(testing_support::FixturesDir() / "race-ui") {}
+  testing_support::ContentSwap content_;
+};
+
+TEST_F(ReviveRunTest, OnTheCrashLevelTheUnansweredOfferRunsOutIntoADefeat) {
+  const auto saves = dataDir() / "level-2";
+  std::filesystem::copy(testing_support::FixturesDir() / "race-ui" / "saves" / "level-2", saves);
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  ProgressBase<ProgressManager>::ResetInstance();
+  ASSERT_TRUE(world().LoadSceneNow("RaceUiCrash"));
+  int openedAt = -1, closedAt = -1;
+  engine::Ref<ReviveControllerForUI> revive;
+  for (int frame = 0; frame < 2400 && closedAt < 0; ++frame) {
+    RunFrames(1);
+    if (!revive)
+      if (InterfaceModel* m = InterfaceModel::instance(); m && m->view) revive = m->view->ReviveForUi;
+    const bool open = revive && Shown(revive->Window);
+    if (open && openedAt < 0) openedAt = frame;
+    if (!open && openedAt >= 0) closedAt = frame;
+  }
+  ASSERT_TRUE(revive) << "the canvas holds the offer";
+  ASSERT_GE(openedAt, 0) << "the car died and the offer opened";
+  ASSERT_GE(closedAt, 0);
+  EXPECT_NEAR((closedAt - openedAt) / 60.0, revive->TimeToDie, 0.1) << "five seconds of game time";
+  EXPECT_TRUE(log().Contains("Race: revive offer ran out"));
+  RaceManager* race = RaceManager::instance();
+  ASSERT_NE(race, nullptr);
+  EXPECT_TRUE(race->TakeRevive);
+  EXPECT_FALSE(race->isFinished);
+  RunSeconds(4);
+  EXPECT_EQ(Manager().currentState, GS::Finish);
+  CanvasWindows* windows = CanvasWindows::live();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_TRUE(Shown(windows->ResultWindow));
+  ASSERT_TRUE(InterfaceModel::instance());
+  EXPECT_TRUE(InterfaceModel::instance()->T_death) << "a defeat";
+}
+
+}  // namespace
