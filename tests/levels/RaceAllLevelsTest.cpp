@@ -32,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "screens/hud/InterfaceModel.h"
 #include "tests/core/ProgressFixture.h"
 #include "tests/levels/LevelDriver.h"
 
@@ -83,23 +84,6 @@ const char* MissionName(Mission m) {
 bool Pursued(Mission m) {
   return m == Mission::Place || m == Mission::Coins || m == Mission::Time || m == Mission::Obstacles ||
          m == Mission::Flips;
-}
-
-/// The mission judged as the result is: from the race's counts, with the car still in the race.
-bool MissionMet(const RaceManager& race) {
-  const float target = race.levelData.target;
-  switch (race.levelData.mission) {
-    case Mission::Coins: return race.coins >= target;
-    case Mission::Kills:
-    case Mission::KillBoss: return race.enemiesKilled >= target;
-    case Mission::Flips: return race.flipsCount >= target;
-    case Mission::Time: return race.isFinished && race.timeElapsed <= race.totalTime;
-    case Mission::Place: return race.isFinished && race.position <= target;
-    case Mission::Ram: return race.enemiesRammed >= target;
-    case Mission::Obstacles: return race.obstaclesCrashed >= target;
-    case Mission::Demolisher: return false;
-  }
-  return false;
 }
 
 std::filesystem::path TableDir() { return std::filesystem::path(GRAVELRUSH_LEVELS_TABLE_DIR); }
@@ -223,7 +207,10 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   }
   driver.ReleaseAll();
 
-  const bool met = MissionMet(*race);
+  // The mission as the race interface booked it at the finish (a fresh level: nothing stored).
+  InterfaceModel* booked = InterfaceModel::instance();
+  ASSERT_NE(booked, nullptr) << "the race scene holds its interface";
+  const bool met = booked->T_missionWin;
   const bool pursued = Pursued(entry.mission);
   char row[256];
   std::snprintf(row, sizeof row, "%d-%-2d | %s | %d/%d | %.1f | %s %g | %d | %d | %d | %d | %s%s", lv.pack, lv.level,

@@ -1,5 +1,6 @@
 // The README's headless road from the main menu through the level map and its briefing into a
-// race, replayed from its input script over a copy of the map fixture's saves.
+// race, driven to the finish by the player's keys, and back to the map from the result window,
+// replayed from its input script over a copy of the map fixture's saves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,11 +18,12 @@ namespace {
 
 using map_testing::MapTest;
 
-TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndItsBriefingIntoTheRace) {
+TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndARaceBackToTheMap) {
   const auto saves = dataDir() / "map-player";
   std::filesystem::copy(testing_support::FixturesDir() / "data" / "map-player", saves);
   engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
   Reload();
+  ASSERT_FALSE(Level(1, 6).isOpen) << "the fixture's next level";
   std::string error;
   auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "map-loop.txt").string(), error);
   ASSERT_TRUE(script) << error;
@@ -29,14 +31,15 @@ TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndItsBriefingIntoTheRace) {
 
   // Every loading screen on the way: whether it shows a level number.
   std::vector<bool> numbers;
-  world().sceneLoaded.Add([this, &numbers](const std::string& name, engine::LoadSceneMode) {
+  world().sceneLoaded.Add([&numbers](const std::string& name, engine::LoadSceneMode) {
     if (name == "Preloader") numbers.push_back(false);
   });
   const int fuel = 50;
   LoadScene("Locations");
   const int base = Config::Load<GameData>("LevelData").packs[0].levels[4].baseLevel;
   const std::string race = "1_" + std::to_string(base);
-  for (int frame = 0; frame < 900 && world().activeSceneName() != race; ++frame) {
+  // Past the script's last tap, until the map is back.
+  for (long long frame = 0; frame < script->lastFrame() + 600; ++frame) {
     RunFrames(1);
     if (world().activeSceneName() == "Preloader" && !numbers.empty()) {
       Preloader* screen = world().FindObjectOfType<Preloader>();
@@ -45,19 +48,21 @@ TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndItsBriefingIntoTheRace) {
   }
   engine::InputSystem::Of(world()).SetScript(nullptr);
 
-  std::vector<std::string> expected{"Locations", "Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
-  // The race goes on through its loading screen once the race scenes are in the content.
-  const bool raceMade = world().CanLoadScene(race);
-  if (raceMade) expected.insert(expected.end(), {"Preloader", race});
-  else EXPECT_TRUE(log().Contains(race + " scene doesn't exists!"));
+  const std::vector<std::string> map{"Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
+  std::vector<std::string> expected{"Locations"};
+  expected.insert(expected.end(), map.begin(), map.end());
+  expected.insert(expected.end(), {"Preloader", race});
+  expected.insert(expected.end(), map.begin(), map.end());
   EXPECT_EQ(loaded(), expected);
   EXPECT_TRUE(log().Contains("lev ==> " + race));
-  ASSERT_EQ(numbers.size(), raceMade ? 2u : 1u);
-  EXPECT_FALSE(numbers[0]) << "no level number on the way to the map";
-  if (raceMade) EXPECT_TRUE(numbers[1]) << "the race's loading screen shows its level";
-  EXPECT_EQ(ProgressManager::levels().active_pack, 1);
-  EXPECT_EQ(ProgressManager::levels().active_level, 5);
+  EXPECT_TRUE(log().Contains("Race: result booked, won"));
+  EXPECT_EQ(numbers, (std::vector<bool>{false, true, false})) << "only the race's loading screen shows its level";
   EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel - GameEnergyLogic::instance().GetEachStart());
+  EXPECT_TRUE(Level(1, 5).isComplete);
+  EXPECT_TRUE(Level(1, 6).isOpen) << "the next level opened";
+  // And so the save says.
+  Reload();
+  EXPECT_TRUE(Level(1, 6).isOpen);
 }
 
 }  // namespace
