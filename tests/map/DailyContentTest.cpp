@@ -99,8 +99,9 @@ TEST_F(MapTest, TheChallengesPanelHasThreeDailyCardsAWeeklyAndAMonthlyOne) {
 namespace {
 
 // The README's headless run: a player due the third day of the streak collects it on the main menu,
-// closes the window and opens pack 1.
-TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndOpensPackOne) {
+// closes the window, opens pack 1, races the weekly challenge from the map's panel to the finish
+// and comes back to the map.
+TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndRacesTheWeeklyChallenge) {
   const auto saves = dataDir() / "challenge-player";
   const std::string make = "/usr/bin/python3 " + (testing_support::FixturesDir() / "data" / "challenge-player.py").string() +
                            " " + saves.string();
@@ -109,26 +110,33 @@ TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndOpensPackOne) {
   engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
   Reload();
   const int coins = ProgressManager::game().currency;
+  const int week = ProgressManager::settings().weekChal.collectedCoins;
+  ASSERT_EQ(week, 120);
 
   std::string error;
   auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "challenge.txt").string(), error);
   ASSERT_TRUE(script) << error;
   engine::InputSystem::Of(world()).SetScript(&*script);
   LoadScene("Locations");
-  RunFrames(static_cast<int>(script->lastFrame()) + 2);
+  // Until the map is back from the race.
+  RunFrames(static_cast<int>(script->lastFrame()) + 600);
   engine::InputSystem::Of(world()).SetScript(nullptr);
 
   EXPECT_TRUE(log().Contains("Added 250 coins to shop. Daily Bonus 3"));
-  EXPECT_EQ(ProgressManager::game().currency, coins + 250);
   EXPECT_EQ(store().GetInt("daysRunning"), 4);
-  // The tap on pack 1 leaves the menu, and its window with it, for the map's loading screen.
-  if (auto* bonus = world().FindObjectOfType<DailyBonusCanvasModel>(true))
-    EXPECT_FALSE(bonus->canvas->activeSelf()) << "closed";
-  else
-    EXPECT_EQ(world().activeSceneName(), "Preloader");
-  EXPECT_EQ(ProgressManager::levels().active_pack, 1);
-  EXPECT_TRUE(GameManager::instance().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!"));
-  EXPECT_EQ(ProgressManager::settings().weekChal.collectedCoins, 120) << "the weekly challenge as the script left it";
+  const std::vector<std::string> map{"Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
+  std::vector<std::string> expected{"Locations"};
+  expected.insert(expected.end(), map.begin(), map.end());
+  expected.insert(expected.end(), {"Preloader", "1_2"});
+  expected.insert(expected.end(), map.begin(), map.end());
+  EXPECT_EQ(loaded(), expected);
+  EXPECT_TRUE(log().Contains("Race: result window"));
+  const int raced = ProgressManager::settings().weekChal.collectedCoins;
+  EXPECT_GT(raced, week) << "the race's coins count toward the weekly challenge";
+  EXPECT_GT(ProgressManager::game().currency, coins + 250) << "the bonus and the race's coins";
+  // And so the save says.
+  Reload();
+  EXPECT_EQ(ProgressManager::settings().weekChal.collectedCoins, raced);
 }
 
 }  // namespace
