@@ -347,9 +347,10 @@ def check_scene(crash):
             {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 40]},
             {"type": "TutorialTrigger", "typeTutorialTriger": kind}]})
     if crash:
-        # A wall across the track half-way that takes the whole of the car's health at a touch.
-        objects.append({"name": "CrashWall", "layer": "Ground", "position": [CHECK_LENGTH / 2, 8, 0], "components": [
-            {"type": "BoxCollider2D", "size": [1, 40]},
+        # A low kerb across the track half-way that takes the whole of the player car's health at a
+        # touch; the opponents roll over it (a wall would stop them in the player's way).
+        objects.append({"name": "CrashWall", "layer": "Ground", "position": [CHECK_LENGTH / 2, 0.2, 0], "components": [
+            {"type": "BoxCollider2D", "size": [2, 0.4]},
             {"type": "Damager", "damage": 100000}]})
     return {"objects": objects}
 

@@ -50,6 +50,8 @@ SHOTS = [
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-ui.txt"}),
     ("race-countdown.png", "RaceUiCheck", "en_US.UTF-8", 100,
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2"}),
+    ("race-revive.png", "RaceUiCrash", "en_US.UTF-8", 770,
+     {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-revive.txt"}),
     # The tutorial race of a new player (no saves) at its first lesson.
     ("race-tutorial.png", "1_1", "en_US.UTF-8", 525, {}),
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
