@@ -28,7 +28,7 @@ import sys
 import gen_world
 import generated
 import hud_overlays
-from ui_widgets import image, rect, stretch
+from ui_widgets import image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -48,19 +48,6 @@ BUTTON = 150
 MISSIONS = ["Coins", "Flips", "Kills", "Place", "Time", "Ram", "Obstacles", "WinRaces"]
 MISSION_SPRITES = {k: "briefing/" + k.lower() for k in MISSIONS}
 MISSION_SPRITES["WinRaces"] = "ui/cup"
-
-
-def node(name, r, components=None, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    if r is not None:
-        n["rect"] = r
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
 
 
 def text(value, size, color=WHITE, align="MiddleCenter"):

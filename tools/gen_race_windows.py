@@ -22,7 +22,7 @@ import os
 import sys
 
 import generated
-from ui_widgets import image, rect, stretch
+from ui_widgets import image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -38,18 +38,6 @@ LOCALIZED = []
 
 
 # ---------------------------------------------------------------- building blocks
-
-def node(name, r, components=None, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["rect"] = r
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
 
 def text(value, size, color=WHITE, bold=True, align="MiddleCenter", wrap=False):
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}

@@ -21,7 +21,7 @@ import json
 import os
 import sys
 
-from ui_widgets import image, rect, stretch
+from ui_widgets import image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CANVAS = "CanvasHUD"
@@ -35,18 +35,6 @@ LAYOUTS = ("LeftHandControlls", "RightHandControlls", "TiltControlls")
 # A lesson's group: its field in the component and the display's buttons it copies.
 LESSONS = (("Balance", "controlButtons", ("Left", "Right")), ("Nitro", "nitroButtons", ("Turbo",)),
            ("Rocket", "rocketButtons", ("Rocket",)))
-
-
-def node(name, r, components=None, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["rect"] = r
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
 
 
 def text(value, size, color=WHITE, align="MiddleCenter", wrap=False):

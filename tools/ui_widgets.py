@@ -34,3 +34,17 @@ def image(sprite=None, color=None, sliced=False, raycast=False, aspect=False):
     if not raycast:
         c["raycastTarget"] = False
     return c
+
+
+def node(name, r, components=None, children=None, active=True):
+    """A widget object: its name, its rect (left out when None), components and children."""
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if r is not None:
+        n["rect"] = r
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
