@@ -1,0 +1,48 @@
+// The README's headless race of level 2-3: from the main menu through the second location's map
+// and the level's briefing into the race, driven to the finish by the player's keys until the
+// result window shows, replayed from its input script over a copy of the race-2 player's saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "engine/app/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/map/MapFixture.h"
+
+namespace {
+
+using map_testing::MapTest;
+
+TEST_F(MapTest, LevelTwoThreeRacesFromTheMapToItsResultWindow) {
+  const auto saves = dataDir() / "race-2";
+  std::filesystem::copy(testing_support::FixturesDir() / "data" / "race-2", saves);
+  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+  Reload();
+  ASSERT_FALSE(Level(2, 3).isComplete) << "the fixture's chosen level";
+  std::string error;
+  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "race-2-3.txt").string(), error);
+  ASSERT_TRUE(script) << error;
+  engine::InputSystem::Of(world()).SetScript(&*script);
+
+  LoadScene("Locations");
+  const int base = Config::Load<GameData>("LevelData").packs[1].levels[2].baseLevel;
+  const std::string race = "2_" + std::to_string(base);
+  // Past the last key, until the result window has come up.
+  RunFrames(static_cast<int>(script->lastFrame()) + 600);
+  engine::InputSystem::Of(world()).SetScript(nullptr);
+
+  const std::vector<std::string> expected{"Locations", "Preloader", "Levels", "LevelsViewCanvas",
+                                          "LevelsViewCanvasWindows", "Preloader", race};
+  EXPECT_EQ(loaded(), expected);
+  EXPECT_TRUE(log().Contains("lev ==> " + race));
+  EXPECT_TRUE(log().Contains("Race: result booked, won"));
+  EXPECT_TRUE(log().Contains("Race: result window (victory)"));
+  EXPECT_EQ(world().activeSceneName(), race) << "the result window waits for the player";
+  EXPECT_TRUE(Level(2, 3).isComplete);
+  EXPECT_TRUE(Level(2, 4).isOpen) << "the next level opened";
+}
+
+}  // namespace
