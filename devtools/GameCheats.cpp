@@ -161,8 +161,8 @@ void GameCheats::Show() {
       {"Local Notification in 10sec",
        [] { NotificationsWrapper::ScheduleLocalNotification(3, "Test Local", "Test local notification", 10, true, 0); }},
       {"ShowFernly", [] { GameManager::instance().ShowVeskVideo(true, nullptr); }},
-      {"show adcolony", [] { KTR::AdsController::ShowRewardedVideo([] {}, [] {}); }},
-      {"show adcolony inter", [] { KTR::AdsController::ShowInterstitial(); }},
+      {"show rewarded video", [] { KTR::AdsController::ShowRewardedVideo([] {}, [] {}); }},
+      {"show interstitial", [] { KTR::AdsController::ShowInterstitial(); }},
   };
   cheatsWindowID = modal().Show("Some game cheats", buttons);
   modal().SetDialogLinesCount(cheatsWindowID, 2);

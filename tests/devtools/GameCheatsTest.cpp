@@ -107,7 +107,7 @@ TEST_F(GameCheatsTest, TheMenuIsBuiltOnceAndCustomWhileItIsUpQueuesIt) {
   ASSERT_EQ(captions.size(), 24u);
   EXPECT_EQ(captions.front(), "Add 1 Day");
   EXPECT_EQ(captions[10], "Energy On");
-  EXPECT_EQ(captions.back(), "show adcolony inter");
+  EXPECT_EQ(captions.back(), "show interstitial");
   GameCheats::Create();  // CUSTOM again
   EXPECT_EQ(ModalWindow::instance().dialogMap.size(), 1u);
   Press("Energy On");
