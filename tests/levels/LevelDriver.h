@@ -1,14 +1,17 @@
 #pragma once
-// A driver that plays a race as a player does: through the keys the car reads (the turn keys,
-// left shift for the nitro, space for a rocket volley), never by moving a body. In the tutorial
-// race it answers each lesson as the overlay asks: a tap on the button it points at, or nothing
-// while the tilt picture goes by itself. The car drives
-// itself forward; the driver turns it so that it flies level with the ground it will land on
-// and lands on both wheels, holds the nitro on climbs (and on flat ground when the level is
-// timed), fires at an opponent ahead, and turns back flips in long jumps while the level's flips
-// are still to do.
+// A driver that plays a race as a player does with the phone held in tilt mode: it tilts the
+// phone to turn the car and holds and taps the race display's on-screen turbo and rocket buttons,
+// never moving a body and never pressing a key. In the tutorial race it answers each lesson as the
+// overlay asks: a tap on the button it points at, or nothing while the tilt picture goes by itself.
+// The car drives itself forward; the driver turns it so that it flies level with the ground it
+// will land on and lands on both wheels, holds the nitro on climbs (and on flat ground when the
+// level is timed), fires at an opponent ahead, and turns back flips in long jumps while the level's
+// flips are still to do.
+//
+// Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
+// spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
+// leaves the spin nearest to none.
 #include <cmath>
-#include <set>
 
 #include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"
@@ -22,6 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "race/RaceManager.h"
 #include "race/objects/ObjectActor.h"
+#include "screens/hud/ControllsMessenger.h"
+#include "screens/hud/IGUIControllsButton.h"
 #include "screens/tutorial/TutorialInterface.h"
 
 namespace testing_support {
@@ -40,6 +45,7 @@ class LevelDriver {
 
   /// Before each frame of the race.
   void Drive(RaceManager& race) {
+    CheckPresses(race.carController.get());
     if (AnswerLesson()) {
       ReleaseAll();
       return;
@@ -64,7 +70,7 @@ class LevelDriver {
     const float slopeHere = SlopeAt(at.x + lead);
     const float height = at.y - GroundAt(at.x);
 
-    int turn = 0;  // +1 nose up (left key), -1 nose down (right key)
+    int turn = 0;  // +1 nose up, -1 nose down
     if (grounded) {
       flipping_ = false;
       // On the wheels: only keep it from rearing up or tipping forward over a crest.
@@ -94,8 +100,7 @@ class LevelDriver {
         else if (off < -6) turn = 1;
       }
     }
-    Hold(engine::KeyCode::LeftArrow, turn > 0);
-    Hold(engine::KeyCode::RightArrow, turn < 0);
+    Lean(*car, turn);
 
     // Nitro on the climbs and into breakables ahead (and on level ground in a timed race while
     // slow), never in the air.
@@ -103,19 +108,32 @@ class LevelDriver {
     bool nitro = grounded && v.x < 30 &&
                  (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20));
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
-    Hold(engine::KeyCode::LeftShift, nitro);
+    HoldTurbo(nitro);
 
-    // A rocket volley at an opponent ahead.
+    // A rocket volley at an opponent ahead: a tap on the rocket button while it is lit.
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && OpponentAhead(at)) {
-      input_.PressKey(engine::KeyCode::Space);
-      cooldown_ = 45;
+      IGUIControllsButton* rocket = ShownButton(&ControllsMessenger::buttonsRocket);
+      if (rocket && rocket->enabledForFinger()) {
+        input_.Tap(ScreenAt(*rocket), kRocketFinger);
+        rocketTapped_ = rocket;
+        ++rocketTaps_;
+        cooldown_ = 45;
+      }
     }
   }
 
   void ReleaseAll() {
-    for (engine::KeyCode key : std::set<engine::KeyCode>(held_)) Hold(key, false);
+    HoldTurbo(false);
+    SetLean(0);
   }
+
+  /// What the driver did: turbo presses, rocket taps, leans of the phone, and the presses that
+  /// did not take (the button not pressed, or the car not told) in the frame after.
+  int turboPresses() const { return turboPresses_; }
+  int rocketTaps() const { return rocketTaps_; }
+  int leans() const { return leans_; }
+  int missedPresses() const { return missed_; }
 
  private:
   /// A tutorial lesson holds the race: taps the button it shows, once, and waits for it to go.
@@ -133,9 +151,8 @@ class LevelDriver {
     }
     for (const auto& button : lesson->buttons) {
       if (!button || !button->object().activeInHierarchy()) continue;
-      engine::Transform& t = button->transform();
-      if (engine::Canvas* canvas = engine::Canvas::Find(t)) {
-        input_.Tap(canvas->WorldToScreen(t.position()));
+      if (engine::Canvas::Find(button->transform())) {
+        input_.Tap(ScreenAt(*button), kLessonFinger);
         tapWait_ = 10;  // a tap lands in the next frame and lifts in the one after
       }
       break;
@@ -143,16 +160,75 @@ class LevelDriver {
     return true;
   }
 
-  void Hold(engine::KeyCode key, bool down) {
-    bool held = held_.count(key) > 0;
-    if (down == held) return;
-    if (down) {
-      input_.KeyDown(key);
-      held_.insert(key);
-    } else {
-      input_.KeyUp(key);
-      held_.erase(key);
+  /// A press lands in the frame after it was made: the button must be down and the car told.
+  void CheckPresses(Car2DController* car) {
+    if (!car || !car->object().activeInHierarchy()) {
+      turboPressed_ = nullptr;
+      rocketTapped_ = nullptr;
+      return;
     }
+    if (turboPressed_) {
+      if (car->TurboModule.Enabled && (!turboPressed_->isPressed() || !car->turboUse)) ++missed_;
+      turboPressed_ = nullptr;
+    }
+    if (rocketTapped_) {
+      ControllsMessenger* controls = world_.FindObjectOfType<ControllsMessenger>();
+      if (car->WeaponModule.Enabled && (!rocketTapped_->isPressed() || !controls || !controls->isPresed)) ++missed_;
+      rocketTapped_ = nullptr;
+    }
+  }
+
+  /// The phone's lean for a turn (+1 nose up, -1 nose down, 0 hold still). A turn leans past the
+  /// full turn; holding still picks, of leaning upright (the spin goes on), the smallest lean one
+  /// way or the other, the one that leaves the car's spin nearest to none.
+  void Lean(Car2DController& car, int turn) {
+    if (turn != 0) {
+      SetLean(turn > 0 ? -kFullLean : kFullLean);
+      return;
+    }
+    const float full = car.SuspensionModule.RotationAcceleration;
+    const float spin = car.rigidbody ? car.rigidbody->angularVelocity() : 0.0f;
+    const float least = full * kLeastLean * 2;  // the spin the smallest lean past the dead zone sets
+    if (std::fabs(spin) <= least) SetLean(0);
+    else SetLean(spin > 0 ? kLeastLean : -kLeastLean);
+  }
+
+  void SetLean(float x) {
+    if (x == lean_) return;
+    lean_ = x;
+    if (x != 0) ++leans_;
+    input_.SetAcceleration({x, -1, 0});
+  }
+
+  /// Holds the turbo button of the shown layout with a finger of its own, or lets it go.
+  void HoldTurbo(bool down) {
+    if (down == turboHeld_) return;
+    if (down) {
+      IGUIControllsButton* button = ShownButton(&ControllsMessenger::buttonsTurbo);
+      if (!button || !button->enabledForFinger()) return;  // still grey from an empty tank
+      turboAt_ = ScreenAt(*button);
+      input_.TouchDown(kTurboFinger, turboAt_);
+      turboHeld_ = true;
+      turboPressed_ = button;
+      ++turboPresses_;
+    } else {
+      input_.TouchUp(kTurboFinger, turboAt_);
+      turboHeld_ = false;
+    }
+  }
+
+  /// The button of the layout on screen among the display's turbo or rocket buttons.
+  IGUIControllsButton* ShownButton(std::vector<engine::Ref<IGUIControllsButton>> ControllsMessenger::*list) {
+    for (ControllsMessenger* controls : world_.FindObjectsOfType<ControllsMessenger>())
+      for (const auto& b : controls->*list)
+        if (b && b->object().activeInHierarchy()) return b.get();
+    return nullptr;
+  }
+
+  static engine::Vector2 ScreenAt(engine::Component& button) {
+    engine::Transform& t = button.transform();
+    engine::Canvas* canvas = engine::Canvas::Find(t);
+    return canvas ? canvas->WorldToScreen(t.position()) : engine::Vector2{};
   }
 
   static float GroundAt(float x) {
@@ -193,7 +269,15 @@ class LevelDriver {
   engine::InputSystem& input_;
   engine::World& world_;
   Plan plan_;
-  std::set<engine::KeyCode> held_;
+  static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
+  static constexpr float kFullLean = 0.5f;   // sets the full turn (the car turns by -2 x lean)
+  static constexpr float kLeastLean = 0.16f; // just past the dead zone of 0.15
+  float lean_ = 0;
+  bool turboHeld_ = false;
+  engine::Ref<IGUIControllsButton> turboPressed_;  // pressed before this frame: to check
+  engine::Ref<IGUIControllsButton> rocketTapped_;
+  engine::Vector2 turboAt_{};
+  int turboPresses_ = 0, rocketTaps_ = 0, leans_ = 0, missed_ = 0;
   int airFrames_ = 0;
   int cooldown_ = 0;
   int tapWait_ = 0;

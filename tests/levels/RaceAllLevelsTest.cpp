@@ -1,8 +1,9 @@
 // Every level of the game raced as a player races it: the progress set to that pack and level with
 // the car a player would have there, the race scene loaded through the loading screen as the level
-// map loads it, started through the briefing and the countdown, and driven by the test driver
-// (keys only) to the result. Each level is a test case of its own; each writes its row of the
-// table in the build folder (levels/levels.txt), with the summary line on top.
+// map loads it, started by the race interface's own briefing and countdown, and driven by the test
+// driver (tilting the phone and pressing the display's turbo and rocket buttons) to the result.
+// Each level is a test case of its own; each writes its row of the table in the build folder
+// (levels/levels.txt), with the summary line on top.
 //
 // A level must be finished, and the mission met where the driver can pursue it (Place, Coins,
 // Time, Obstacles, Flips). A failure is a fault of the level's content (tools/gen_levels.py) or of
@@ -11,7 +12,8 @@
 // Races are deterministic, so a failing level replays alike. Knobs for a run by hand:
 // GRAVELRUSH_ALL_LEVELS=1 races all 72 in the sanitizer build too (gtest's sharding variables
 // split them over processes), GRAVELRUSH_STARTER_CAR=1 races the standard starter everywhere (the
-// car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second.
+// car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second and
+// the driver's presses at the end.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -140,6 +142,8 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     levels.isTurnire = lv.pack == 5;
     // The tutorial race is the first race of a new player; every other level comes after it.
     ProgressManager::tutorial().p_tutorRace = lv.pack == 1 && lv.level == 1 ? 0 : 1;
+    // The driver plays with the phone's tilt: the display shows the tilt layout's two buttons.
+    ProgressManager::settings().isTilt = true;
     // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
     Loadout loadout = std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack);
     auto& game = ProgressManager::game();
@@ -176,13 +180,18 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   RaceManager* race = RaceManager::instance();
   ASSERT_NE(race, nullptr);
 
-  // The briefing, then the countdown's three seconds, as the race interface runs them.
-  manager.OnStateChange(State::ToDoList);
-  RunSeconds(1);
+  // The race interface runs the briefing, then the countdown; the race is on at its "Go".
+  bool briefed = false, counted = false;
+  frames = 0;
+  while (manager.currentState != State::Race && frames < 60 * 10) {
+    briefed = briefed || manager.currentState == State::ToDoList;
+    counted = counted || manager.currentState == State::StartCounting;
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_EQ(manager.currentState, State::Race) << "the countdown ran out";
+  EXPECT_TRUE(briefed && counted) << "through the briefing and the countdown";
   ASSERT_TRUE(race->carController) << "the race set itself up";
-  manager.OnStateChange(State::StartCounting);
-  RunSeconds(3);
-  manager.OnStateChange(State::Race);
 
   testing_support::LevelDriver::Plan plan;
   if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
@@ -206,6 +215,9 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
     }
   }
   driver.ReleaseAll();
+  if (std::getenv("GRAVELRUSH_LEVELS_TRACE"))
+    fprintf(stderr, "driver: %d leans, %d turbo presses, %d rocket taps, %d missed\n", driver.leans(),
+            driver.turboPresses(), driver.rocketTaps(), driver.missedPresses());
 
   // The mission as the race interface booked it at the finish (a fresh level: nothing stored).
   InterfaceModel* booked = InterfaceModel::instance();
@@ -220,7 +232,11 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   Record(lv, row);
 
   Car2DController* car = race->carController.get();
-  float x = car ? car->transform().position().x : 0;
+  ASSERT_TRUE(car);
+  const float x = car->transform().position().x;
+  EXPECT_TRUE(car->isTilt) << "the car turns by the tilt";
+  EXPECT_EQ(driver.missedPresses(), 0) << "every press of the display's buttons took (" << driver.turboPresses()
+                                       << " turbo, " << driver.rocketTaps() << " rockets)";
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
   if (pursued) {
     EXPECT_TRUE(met) << row;

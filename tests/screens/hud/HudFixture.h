@@ -1,6 +1,7 @@
 #pragma once
-// The race display over a headless world: a race controller that only counts (its counters set by
-// the test), the real "CanvasHUD" and "CanvasWindow" templates, and the ad layer the windows use.
+// The race display and the race windows over a headless world: a race controller that only counts
+// (its counters set by the test), the real "CanvasHUD" and "CanvasWindow" templates, and the ad
+// layer the windows use.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,26 +31,26 @@ bool Shown(const engine::Ref<W>& w) {
 }
 inline std::string TextOf(const engine::Ref<engine::UiText>& t) { return t ? t->text : "<none>"; }
 
-class HudTest : public ads_testing::AdsTest {
+/// A race over a headless world: a race controller that only counts (its counters set by the test)
+/// and the ad layer the race windows use. The race display's tests and the race windows' tests
+/// stand on it.
+class RaceStageTest : public ads_testing::AdsTest {
  protected:
-  HudTest() {
+  RaceStageTest() {
     engine::SettingsStore::Install(nullptr);
     ProgressBase<ProgressManager>::ResetInstance();
     PriceConfig::Reset();
-    ProgressManager::tutorial().p_tutorRace = 1;
-    ProgressManager::tutorial().p_tutorShop = 1;
     world().DontDestroyOnLoad(MakeAds());
   }
-  ~HudTest() override {
+  ~RaceStageTest() override {
     ResetWorld();
     ProgressBase<ProgressManager>::ResetInstance();
     PriceConfig::Reset();
   }
 
-  /// The race of pack p, level l with its mission and target, and the display started over it
-  /// (the briefing step under way).
-  InterfaceView& Hud(int p = 2, int l = 4, Mission mission = Mission::Coins, float target = 30,
-                     const std::function<void(RaceManager&)>& before = {}) {
+  /// The race controller of pack p, level l with its mission, made active once `before` has set
+  /// what else the test wants of it.
+  RaceManager& StartRace(int p, int l, Mission mission, const std::function<void(RaceManager&)>& before = {}) {
     auto& levels = ProgressManager::levels();
     levels.active_pack = static_cast<uint8_t>(p);
     levels.active_level = static_cast<uint8_t>(l);
@@ -58,12 +59,35 @@ class HudTest : public ads_testing::AdsTest {
     race = raceObject.AddComponent<RaceManager>();
     race->setUpRace = false;
     race->levelData.mission = mission;
-    race->levelData.target = target;
-    race->levelData.reward = 150;
-    race->position = 1;
-    race->totalCars = 3;
     if (before) before(*race);
     raceObject.SetActive(true);
+    return *race;
+  }
+  GameManager& Manager() { return GameManager::instance(); }
+
+  engine::Ref<RaceManager> race;
+  engine::Ref<InterfaceModel> model;
+};
+
+/// The race display: the real "CanvasHUD" and "CanvasWindow" templates over a counting race.
+class HudTest : public RaceStageTest {
+ protected:
+  HudTest() {
+    ProgressManager::tutorial().p_tutorRace = 1;
+    ProgressManager::tutorial().p_tutorShop = 1;
+  }
+
+  /// The race of pack p, level l with its mission and target, and the display started over it
+  /// (the briefing step under way).
+  InterfaceView& Hud(int p = 2, int l = 4, Mission mission = Mission::Coins, float target = 30,
+                     const std::function<void(RaceManager&)>& before = {}) {
+    StartRace(p, l, mission, [&](RaceManager& r) {
+      r.levelData.target = target;
+      r.levelData.reward = 150;
+      r.position = 1;
+      r.totalCars = 3;
+      if (before) before(r);
+    });
     engine::SceneObject* canvas = world().Instantiate("CanvasHUD", {-2000, 0, 0}, 0);
     EXPECT_NE(canvas, nullptr);
     if (canvas) canvas->SetActive(true);
@@ -73,10 +97,6 @@ class HudTest : public ads_testing::AdsTest {
     EXPECT_TRUE(model);
     return *model->view;
   }
-  GameManager& Manager() { return GameManager::instance(); }
-
-  engine::Ref<RaceManager> race;
-  engine::Ref<InterfaceModel> model;
 };
 
 }  // namespace hud_testing

@@ -17,54 +17,25 @@
 #include "engine/ui/UiText.h"
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/screens/hud/HudFixture.h"
 
 namespace {
 
-using GS = GameManager::gameState;
-using Mission = SerializableClasses::LevelData::Mission;
-
-bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
-template <class W>
-bool Shown(const engine::Ref<W>& w) {
-  return w && w->object().activeInHierarchy();
-}
-std::string TextOf(const engine::Ref<engine::UiText>& t) { return t ? t->text : "<none>"; }
+using namespace hud_testing;
 
 /// A race scene's windows over the real template, with the race interface's controller (no
 /// display) and a race controller that only counts.
-class CanvasWindowsTest : public ads_testing::AdsTest {
+class CanvasWindowsTest : public RaceStageTest {
  protected:
-  CanvasWindowsTest() {
-    engine::SettingsStore::Install(nullptr);
-    ProgressBase<ProgressManager>::ResetInstance();
-    PriceConfig::Reset();
-    world().DontDestroyOnLoad(MakeAds());
-  }
-  ~CanvasWindowsTest() override {
-    ResetWorld();
-    ProgressBase<ProgressManager>::ResetInstance();
-    PriceConfig::Reset();
-  }
-
   /// The race of pack p, level l: its controller, the interface in ToDoList, the windows set up.
   CanvasWindows& Race(int p, int l, Mission mission = Mission::Coins) {
-    auto& levels = ProgressManager::levels();
-    levels.active_pack = static_cast<uint8_t>(p);
-    levels.active_level = static_cast<uint8_t>(l);
-    engine::SceneObject& raceObject = world().CreateObject("Race");
-    raceObject.SetActive(false);
-    race = raceObject.AddComponent<RaceManager>();
-    race->setUpRace = false;
-    race->levelData.mission = mission;
-    raceObject.SetActive(true);
+    StartRace(p, l, mission);
     model = world().CreateObject("Interface").AddComponent<InterfaceModel>();
     RunFrames(2);  // the controller starts (ToDoList) and the game manager with its back key
     CanvasWindows& windows = CanvasWindows::instance();
     windows.Init(p, static_cast<int>(mission));
     return windows;
   }
-  GameManager& Manager() { return GameManager::instance(); }
   void PressBack() {
     engine::InputSystem::Of(world()).PressKey(engine::KeyCode::Escape);
     RunFrames(2);
@@ -76,9 +47,6 @@ class CanvasWindowsTest : public ads_testing::AdsTest {
     EXPECT_EQ(Manager().currentState, GS::StartCounting);
     EXPECT_EQ(Manager().previousState(), GS::ToDoList) << "a second start would follow StartCounting";
   }
-
-  engine::Ref<RaceManager> race;
-  engine::Ref<InterfaceModel> model;
 };
 
 // ---------------------------------------------------------------- the canvas and its content
