@@ -1,4 +1,4 @@
-// The README's headless race of level 2-3: from the main menu through the second location's map
+// The README's headless race of level 2-3: from boot through the second location's map
 // and the level's briefing into the race, driven to the finish by the player's keys until the
 // result window shows, replayed from its input script over a copy of the race-2 player's saves.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using map_testing::MapTest;
 
-TEST_F(MapTest, LevelTwoThreeRacesFromTheMapToItsResultWindow) {
+TEST_F(MapTest, LevelTwoThreeRacesFromBootThroughTheMapToItsResultWindow) {
   const auto saves = dataDir() / "race-2";
   std::filesystem::copy(testing_support::FixturesDir() / "data" / "race-2", saves);
   engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
@@ -27,14 +27,14 @@ TEST_F(MapTest, LevelTwoThreeRacesFromTheMapToItsResultWindow) {
   ASSERT_TRUE(script) << error;
   engine::InputSystem::Of(world()).SetScript(&*script);
 
-  LoadScene("Locations");
+  LoadScene("PreSplash");
   const int base = Config::Load<GameData>("LevelData").packs[1].levels[2].baseLevel;
   const std::string race = "2_" + std::to_string(base);
   // Past the last key, until the result window has come up.
   RunFrames(static_cast<int>(script->lastFrame()) + 600);
   engine::InputSystem::Of(world()).SetScript(nullptr);
 
-  const std::vector<std::string> expected{"Locations", "Preloader", "Levels", "LevelsViewCanvas",
+  const std::vector<std::string> expected{"PreSplash", "Splash", "MainPreloader", "Preloader", "Locations", "Preloader", "Levels", "LevelsViewCanvas",
                                           "LevelsViewCanvasWindows", "Preloader", race};
   EXPECT_EQ(loaded(), expected);
   EXPECT_TRUE(log().Contains("lev ==> " + race));
