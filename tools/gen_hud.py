@@ -28,15 +28,11 @@ import sys
 import gen_world
 import generated
 import hud_overlays
-from ui_widgets import image, node, rect, stretch
+from ui_widgets import CREAM, GOLD, WHITE, image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
 NAME = "CanvasHUD"
-
-WHITE = "#FFFFFF"
-GOLD = "#FFD24A"
-CREAM = "#FFF4DC"
 
 # The canvas camera: orthographic size 5 over a 720-unit high canvas puts one canvas unit at 10/720
 # world units, so a camera 360 units behind the canvas sits at the canvas's plane distance (5).

@@ -22,16 +22,11 @@ import os
 import sys
 
 import generated
-from ui_widgets import image, node, rect, stretch
+from ui_widgets import CREAM, GOLD, INK, WHITE, image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
 NAME = "CanvasWindow"
-
-WHITE = "#FFFFFF"
-CREAM = "#FFF4DC"
-GOLD = "#FFD24A"
-INK = "#1A1220"
 
 # Texts that show their key until the canvas translates them.
 LOCALIZED = []

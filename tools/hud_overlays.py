@@ -21,15 +21,10 @@ import json
 import os
 import sys
 
-from ui_widgets import image, node, rect, stretch
+from ui_widgets import CREAM, GOLD, INK, WHITE, image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CANVAS = "CanvasHUD"
-
-CREAM = "#FFF4DC"
-GOLD = "#FFD24A"
-WHITE = "#FFFFFF"
-INK = "#1A1220"
 
 LAYOUTS = ("LeftHandControlls", "RightHandControlls", "TiltControlls")
 # A lesson's group: its field in the component and the display's buttons it copies.

@@ -6,6 +6,12 @@ library only): a rect transform, a full stretch, and an image component, as cont
             "components": [ui_widgets.image("ui/coin", aspect=True)]}
 """
 
+# The race display's palette: the HUD, its overlays and the race windows.
+WHITE = "#FFFFFF"
+CREAM = "#FFF4DC"
+GOLD = "#FFD24A"
+INK = "#1A1220"
+
 
 def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
     """A box of w × h at (x, y) from its anchor (the parent's centre by default)."""
