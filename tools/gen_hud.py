@@ -28,7 +28,7 @@ import sys
 import gen_world
 import generated
 import hud_overlays
-from ui_widgets import CREAM, GOLD, WHITE, image, node, rect, stretch
+from ui_widgets import GOLD, WHITE, image, node, picture, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -49,10 +49,6 @@ MISSION_SPRITES["WinRaces"] = "ui/cup"
 def text(value, size, color=WHITE, align="MiddleCenter"):
     return {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold", "color": color, "alignment": align,
             "raycastTarget": False}
-
-
-def picture(name, sprite, x, y, w, h, active=True, anchor=(0.5, 0.5)):
-    return node(name, rect(x, y, w, h, anchor), [image(sprite, aspect=True)], active=active)
 
 
 # ---------------------------------------------------------------- the labels
@@ -168,19 +164,25 @@ LAYOUTS = {
 SPRITES = {"Left": "btn_left", "Right": "btn_right", "Turbo": "btn_turbo", "Rocket": "btn_rocket"}
 
 
+def layout_path(layout):
+    return NAME + "/InterfacePanel/" + layout
+
+
 def layouts():
-    objects, refs = [], {"Turbo": [], "Rocket": [], "Left": [], "Right": []}
+    """The control layouts' objects, the paths of their buttons by name (for the messenger), and
+    each layout's button nodes by name (for the lessons' copies)."""
+    objects, refs, nodes = [], {"Turbo": [], "Rocket": [], "Left": [], "Right": []}, {}
     for layout, buttons in LAYOUTS.items():
-        path = NAME + "/InterfacePanel/" + layout
-        kids = []
+        path = layout_path(layout)
+        kids = nodes[layout] = {}
         for name in ("Left", "Right", "Turbo", "Rocket"):
             if name not in buttons:
                 continue
             (x, y), anchor = buttons[name]
-            kids.append(hold_button(path, name, SPRITES[name], x, y, anchor))
+            kids[name] = hold_button(path, name, SPRITES[name], x, y, anchor)
             refs[name].append(path + "/" + name)
-        objects.append(node(layout, stretch(), children=kids, active=(layout == "RightHandControlls")))
-    return objects, refs
+        objects.append(node(layout, stretch(), children=list(kids.values()), active=(layout == "RightHandControlls")))
+    return objects, refs, nodes
 
 
 def pause_button():
@@ -193,23 +195,9 @@ def pause_button():
 
 # ---------------------------------------------------------------- the canvas
 
-def find_component(obj, kind, path):
-    """The path of the first object under `obj` (itself included) carrying a component of `kind`."""
-    me = path + "/" + obj["name"]
-    if any(c.get("type") == kind for c in obj.get("components", [])):
-        return me
-    for child in obj.get("children", []):
-        found = find_component(child, kind, me)
-        if found:
-            return found
-    return None
-
-
 def template():
-    panel_layouts, refs = layouts()
-    # The control layouts' paths, for the overlays that point at their buttons.
-    layout_paths = {name: NAME + "/InterfacePanel/" + name for name in LAYOUTS}
-    overlays = list(hud_overlays.tutorial_overlays(layout_paths))
+    panel_layouts, refs, buttons = layouts()
+    overlays = hud_overlays.tutorial_overlays(buttons)
     revive = hud_overlays.revive_window()
     view = {
         "type": "InterfaceView",
@@ -227,10 +215,8 @@ def template():
         "FORNUMBER": NAME + "/FORNUMBER",
     }
     for layout in LAYOUTS:
-        view[layout] = NAME + "/InterfacePanel/" + layout
-    revive_path = find_component(revive, "ReviveControllerForUI", NAME) if revive else None
-    if revive_path:
-        view["ReviveForUi"] = revive_path
+        view[layout] = layout_path(layout)
+    view["ReviveForUi"] = NAME + "/" + revive["name"]  # the window's root carries its controller
     children = [
         # The canvas camera first: the race takes the first camera under the canvas.
         {"name": "Camera", "position": [0, 0, CAMERA_BACK],
@@ -242,7 +228,7 @@ def template():
         node("Messages", rect(0, 150, 600, 100)),
         countdown(),
         node("InterfacePanel", stretch(), children=panel_layouts + [pause_button()], active=False),
-    ] + overlays + ([revive] if revive else [])
+    ] + overlays + [revive]
     return {
         "name": NAME,
         "rect": {},
@@ -302,9 +288,7 @@ def ground_at(x):
     return 0
 
 
-def check_scene(crash):
-    with open(os.path.join(CONTENT, "scenes", "TestTrack.json"), encoding="utf-8") as f:
-        track = json.load(f)
+def check_scene(track, crash):
     objects = []
     for o in track["objects"]:
         if o["name"] not in KEPT:
@@ -347,8 +331,10 @@ def main(argv):
     out.put_text(os.path.join(CONTENT, "templates", NAME + ".json"), dump(template()))
     for name, data in sorted(ANIMATIONS.items()):
         out.put_text(os.path.join(CONTENT, "animations", name + ".json"), dump(data))
+    with open(os.path.join(CONTENT, "scenes", "TestTrack.json"), encoding="utf-8") as f:
+        track = json.load(f)
     for name, crash in (("RaceUiCheck", False), ("RaceUiCrash", True)):
-        out.put_text(os.path.join(FIXTURE, "scenes", name + ".json"), dump(check_scene(crash)))
+        out.put_text(os.path.join(FIXTURE, "scenes", name + ".json"), dump(check_scene(track, crash)))
     code = out.finish()
     if not out.check and code == 0:
         print("wrote %s, %d clips" % (NAME, len(ANIMATIONS)))

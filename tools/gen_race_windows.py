@@ -22,7 +22,7 @@ import os
 import sys
 
 import generated
-from ui_widgets import CREAM, GOLD, INK, WHITE, image, node, rect, stretch
+from ui_widgets import CREAM, GOLD, WHITE, image, node, picture, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -48,10 +48,6 @@ def label(name, r, key, size, color=WHITE, path=None, **kw):
     if path:
         LOCALIZED.append(path + "/" + name)
     return node(name, r, [text(key, size, color, **kw)])
-
-
-def picture(name, sprite, x, y, w, h, active=True):
-    return node(name, rect(x, y, w, h), [image(sprite, aspect=True)], active=active)
 
 
 def button(name, path, x, y, w, h, face, caption=None, icon=None, message=None, active=True, extra=None,

@@ -7,11 +7,10 @@ only): the first race's lessons and the revive offer.
                                    each behind a glow with a hand pointing at it
     revive_window()             -> the "Revive" object: the offer's window with its countdown ring
 
-`layouts` maps each control layout of the race display to its path on the canvas; the buttons of
-the layout are the display generator's own (tools/gen_hud.py: `LAYOUTS`, `SPRITES`, `hold_button`),
-so the copies take each button's place and look, without its behaviour. A layout may instead map to
-its button nodes by name ("Left", "Right", "Turbo", "Rocket"). A layout without a button has no copy
-for that lesson (the tilt layout turns by tilting); the display's extra layout has no overlay (the
+`layouts` maps each control layout of the race display to its button nodes by name ("Left",
+"Right", "Turbo", "Rocket"), as the display generator writes them (tools/gen_hud.py `layouts`), so
+the copies take each button's place and look, without its behaviour. A layout without a button has
+no copy for that lesson (the tilt layout turns by tilting); the display's extra layout has no overlay (the
 right-handed one serves it). Texts hold their language key; each overlay carries a localizator
 that translates its own texts.
 """
@@ -19,9 +18,8 @@ that translates its own texts.
 import copy
 import json
 import os
-import sys
 
-from ui_widgets import CREAM, GOLD, INK, WHITE, image, node, rect, stretch
+from ui_widgets import CREAM, WHITE, image, node, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CANVAS = "CanvasHUD"
@@ -66,22 +64,6 @@ def _localizer(tree, base):
 
 
 # ---------------------------------------------------------------- the lessons
-
-def _display():
-    """The race display's generator: it is running (as the script, or imported) when it calls us."""
-    return sys.modules.get("gen_hud") or sys.modules["__main__"]
-
-
-def _buttons(layout, where):
-    """The display's button nodes of a layout, by name."""
-    if isinstance(where, dict):
-        return where
-    hud = _display()
-    out = {}
-    for name, ((x, y), anchor) in hud.LAYOUTS.get(layout, {}).items():
-        out[name] = hud.hold_button(where, name, hud.SPRITES[name], x, y, anchor)
-    return out
-
 
 def _look(n):
     """A button node's look alone: its images and texts, none taking a tap."""
@@ -148,7 +130,7 @@ def tutorial_overlays(layouts):
     kids.append(node("ImageTilt", rect(0, -30, 450, 325), [image("tutorial/phone_tilt", aspect=True)], active=False))
     fields["imageTilt"] = path + "/ImageTilt"
     for layout in LAYOUTS:
-        buttons = _buttons(layout, layouts.get(layout, {}))
+        buttons = layouts.get(layout, {})
         groups = []
         for lesson, field, roles in LESSONS:
             parts = [p for role in roles if role in buttons for p in _copy_of(role, buttons[role])]

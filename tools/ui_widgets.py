@@ -10,7 +10,6 @@ library only): a rect transform, a full stretch, and an image component, as cont
 WHITE = "#FFFFFF"
 CREAM = "#FFF4DC"
 GOLD = "#FFD24A"
-INK = "#1A1220"
 
 
 def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
@@ -40,6 +39,11 @@ def image(sprite=None, color=None, sliced=False, raycast=False, aspect=False):
     if not raycast:
         c["raycastTarget"] = False
     return c
+
+
+def picture(name, sprite, x, y, w, h, active=True, anchor=(0.5, 0.5)):
+    """A picture of w × h at (x, y), keeping its aspect."""
+    return node(name, rect(x, y, w, h, anchor), [image(sprite, aspect=True)], active=active)
 
 
 def node(name, r, components=None, children=None, active=True):
