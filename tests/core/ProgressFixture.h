@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with an empty in-memory settings store and no save object yet: the first
 // ProgressManager access in a test loads from whatever the test stored.
+#include <filesystem>
 #include <string>
 
 #include "core/progress/ProgressManager.h"
@@ -24,6 +25,20 @@ class ProgressTest : public EngineTest {
 
   /// Drops the save object, so the next access loads it again from the store.
   void Reload() { ProgressBase<ProgressManager>::ResetInstance(); }
+
+  /// Plays from the saves in `saves`: their settings store installed, the progress read afresh.
+  void OpenSaves(const std::filesystem::path& saves) {
+    engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+    Reload();
+  }
+  /// A player's saves: a copy of tests/fixtures/FOLDER in this test's data folder, opened. Returns
+  /// the copy.
+  std::filesystem::path UseSaves(const std::filesystem::path& folder) {
+    const std::filesystem::path saves = dataDir() / folder.filename();
+    std::filesystem::copy(FixturesDir() / folder, saves);
+    OpenSaves(saves);
+    return saves;
+  }
 
   static constexpr const char* kGameKey = "ProgressManager+Game+p_game";
   static constexpr const char* kCarsKey = "ProgressManager+CarUpgrades[]+p_cars";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "devtools/DebugModule/DebugConsole.h"
@@ -12,8 +11,6 @@
 #include "devtools/DebugModule/HUDFPS.h"
 #include "devtools/DebugModule/ModalWindow.h"
 #include "engine/app/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {
@@ -30,17 +27,12 @@ class CheatsScriptTest : public screens_testing::ScreensTest {
 };
 
 TEST_F(CheatsScriptTest, TheScriptOpensThePanelItsWindowsAndTheCheatMenusNotification) {
-  const auto saves = dataDir() / "returning-player";
-  std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "cheats.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  UseSaves("data/returning-player");
+  const engine::InputScript* script = PlayScript("cheats.txt");
+  ASSERT_TRUE(script);
   LoadScene("PreSplash");
   RunFrames(static_cast<int>(script->lastFrame()) + 10);
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 
   EXPECT_EQ(world().activeSceneName(), "Locations") << "the back key left the map";
   EXPECT_EQ(std::count(loaded().begin(), loaded().end(), "Levels"), 1) << "the gear and credits were on the map";

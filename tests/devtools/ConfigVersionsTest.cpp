@@ -14,10 +14,8 @@
 #include "core/settings/ConfigSettings.h"
 #include "devtools/DebugConfig.h"
 #include "devtools/DebugSceneView.h"
-#include "engine/app/InputScript.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "engine/input/InputSystem.h"
 #include "engine/store/DataFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -43,9 +41,8 @@ class ConfigVersionsTest : public testing_support::EngineTest {
   ConfigVersionsTest() {
     if (const char* password = std::getenv(ConfigSettings::kPasswordVariable)) savedPassword_ = password;
     unsetenv(ConfigSettings::kPasswordVariable);
-    for (const auto& file : fs::directory_iterator(testing_support::FixturesDir() / "config-server"))
-      fs::copy_file(file.path(), server_.folder / file.path().filename());
-    Account("ftp://127.0.0.1:" + std::to_string(server_.port) + "/");
+    server_.Serve(testing_support::FixturesDir() / "config-server");
+    Account(server_.Url("/"));
     previousDevice_ = engine::Device::Install(device_);
   }
   ~ConfigVersionsTest() override {
@@ -182,10 +179,7 @@ TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButt
 
 TEST_F(ConfigVersionsTest, ScriptedLoadAllFetchesTheNewerTablesOneAfterAnother) {
   // A fresh data folder, as the README's run: every listed table is newer on the server.
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "config-load-all.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  ASSERT_TRUE(PlayScript("config-load-all.txt"));
   fs::remove(server_.folder / "CarStartValue_1.xml");  // one fails on the way; the others still load
   Open();
   const std::vector<std::string> newer = {"LevelData.xml", "CarSettings0.xml", "CarStartValue_1.xml", "ShopPricesCar1.xml"};
@@ -226,12 +220,12 @@ TEST_F(ConfigVersionsTest, WithoutNetworkNothingIsListedNorFetched) {
   // The network is there but nothing answers on the port of a server that has gone.
   device_->networkReachable = true;
   log().Clear();
-  int port = 0;
+  std::string address;
   {
     testing_support::LocalFtpServer gone;
-    port = gone.port;
+    address = gone.Url("/");
   }
-  Account("ftp://127.0.0.1:" + std::to_string(port) + "/");
+  Account(address);
   Open();
   Run(300);
   EXPECT_FALSE(busy());

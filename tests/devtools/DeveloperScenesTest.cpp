@@ -77,8 +77,7 @@ TEST_F(DeveloperScenesTest, EachSceneHoldsItsHarnessAndRunsWithoutAnError) {
       {"ConfigVersions", {&T::Holds<DebugSceneView>, &T::Holds<DebugSceneModel>}},
   };
   testing_support::LocalFtpServer server;
-  for (const auto& file : fs::directory_iterator(testing_support::FixturesDir() / "config-server"))
-    fs::copy_file(file.path(), server.folder / file.path().filename());
+  server.Serve(testing_support::FixturesDir() / "config-server");
   TempDir::Write(dataDir() / "dev-account.json", R"({"httpAddress": ")" + server.Url("/") +
                                                      R"(", "username": ")" + server.user + R"(", "password": ")" +
                                                      server.password + R"("})");

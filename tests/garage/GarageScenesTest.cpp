@@ -12,9 +12,7 @@
 #include "core/lang/LocalizationObjectReferences.h"
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
-#include "engine/app/InputScript.h"
 #include "engine/core/Content.h"
-#include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/CarSelectView.h"
 #include "garage/UIShopView.h"
@@ -91,19 +89,13 @@ TEST_F(GarageScenesTest, TheCarSelectionHoldsItsViewAndEveryWidgetItReads) {
 }
 
 TEST_F(GarageScenesTest, TheScriptPicksTheFirstCarBuysAnEngineLevelAndStartsTheRace) {
-  const auto saves = dataDir() / "garage-player";
-  std::filesystem::copy(testing_support::FixturesDir() / "data" / "garage-player", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
+  const auto saves = UseSaves("data/garage-player");
   std::vector<std::string> loaded;
   world().sceneLoaded.Add([&loaded](const std::string& name, engine::LoadSceneMode) { loaded.push_back(name); });
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "garage.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  ASSERT_TRUE(PlayScript("garage.txt"));
   Load("CarSelect");
   RunFrames(900);
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 
   ASSERT_GE(loaded.size(), 2u);
   EXPECT_EQ(loaded[0], "CarSelect");
@@ -121,8 +113,7 @@ TEST_F(GarageScenesTest, TheScriptPicksTheFirstCarBuysAnEngineLevelAndStartsTheR
   }
   // What the saves say, read afresh.
   engine::SettingsStore::Current().Save();
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
+  OpenSaves(saves);
   EXPECT_EQ(ProgressManager::cars()[0].engineActLev, 1);
   EXPECT_EQ(ProgressManager::game().currency, 3000 - Config::Load<ShopData>("ShopPricesCar0").Engine[1]);
   EXPECT_EQ(ProgressManager::game().energy, 50 - 5);

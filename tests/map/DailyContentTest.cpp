@@ -8,8 +8,6 @@
 
 #include "core/flow/GameManager.h"
 #include "engine/app/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "map/ChallengesController.h"
@@ -107,29 +105,21 @@ TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndRacesTheWeeklyCha
                            " " + saves.string();
   ASSERT_EQ(std::system(make.c_str()), 0);
   clock().Set(engine::SystemClock().NowLocal());  // the script writes its times relative to now
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
+  OpenSaves(saves);
   const int coins = ProgressManager::game().currency;
   const int week = ProgressManager::settings().weekChal.collectedCoins;
   ASSERT_EQ(week, 120);
 
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "challenge.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  const engine::InputScript* script = PlayScript("challenge.txt");
+  ASSERT_TRUE(script);
   LoadScene("Locations");
   // Until the map is back from the race.
   RunFrames(static_cast<int>(script->lastFrame()) + 600);
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 
   EXPECT_TRUE(log().Contains("Added 250 coins to shop. Daily Bonus 3"));
   EXPECT_EQ(store().GetInt("daysRunning"), 4);
-  const std::vector<std::string> map{"Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
-  std::vector<std::string> expected{"Locations"};
-  expected.insert(expected.end(), map.begin(), map.end());
-  expected.insert(expected.end(), {"Preloader", "1_2"});
-  expected.insert(expected.end(), map.begin(), map.end());
-  EXPECT_EQ(loaded(), expected);
+  EXPECT_EQ(loaded(), MenuMapRaceMap("1_2"));
   EXPECT_TRUE(log().Contains("Race: result window"));
   const int raced = ProgressManager::settings().weekChal.collectedCoins;
   EXPECT_GT(raced, week) << "the race's coins count toward the weekly challenge";

@@ -3,6 +3,7 @@
 // progress, the settings assets read afresh and a rewarded-video request that the test answers.
 // Scenes come from the real content.
 #include <string>
+#include <vector>
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -55,6 +56,17 @@ class MapTest : public screens_testing::ScreensTest {
   T* At(const std::string& path) {
     engine::SceneObject* object = At(path);
     return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  /// The scenes loaded on the road from the main menu through the level map into `race` and back
+  /// to the map from its result window.
+  static std::vector<std::string> MenuMapRaceMap(const std::string& race) {
+    const std::vector<std::string> map{"Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
+    std::vector<std::string> road{"Locations"};
+    road.insert(road.end(), map.begin(), map.end());
+    road.insert(road.end(), {"Preloader", race});
+    road.insert(road.end(), map.begin(), map.end());
+    return road;
   }
 
   /// The scene was asked for (the loading screen waits for it, or it is not in the content yet).

@@ -3,14 +3,10 @@
 // replayed from its input script over a copy of the map fixture's saves.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
 #include "engine/app/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "screens/boot/Preloader.h"
 #include "tests/map/MapFixture.h"
 
@@ -19,15 +15,10 @@ namespace {
 using map_testing::MapTest;
 
 TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndARaceBackToTheMap) {
-  const auto saves = dataDir() / "map-player";
-  std::filesystem::copy(testing_support::FixturesDir() / "data" / "map-player", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
+  UseSaves("data/map-player");
   ASSERT_FALSE(Level(1, 6).isOpen) << "the fixture's next level";
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "map-loop.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  const engine::InputScript* script = PlayScript("map-loop.txt");
+  ASSERT_TRUE(script);
 
   // Every loading screen on the way: whether it shows a level number.
   std::vector<bool> numbers;
@@ -46,14 +37,9 @@ TEST_F(MapTest, TheLoopLeadsFromTheMenuThroughTheMapAndARaceBackToTheMap) {
       if (screen && screen->levelLabel && screen->levelLabel->object().activeSelf()) numbers.back() = true;
     }
   }
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 
-  const std::vector<std::string> map{"Preloader", "Levels", "LevelsViewCanvas", "LevelsViewCanvasWindows"};
-  std::vector<std::string> expected{"Locations"};
-  expected.insert(expected.end(), map.begin(), map.end());
-  expected.insert(expected.end(), {"Preloader", race});
-  expected.insert(expected.end(), map.begin(), map.end());
-  EXPECT_EQ(loaded(), expected);
+  EXPECT_EQ(loaded(), MenuMapRaceMap(race));
   EXPECT_TRUE(log().Contains("lev ==> " + race));
   EXPECT_TRUE(log().Contains("Race: result booked, won"));
   EXPECT_EQ(numbers, (std::vector<bool>{false, true, false})) << "only the race's loading screen shows its level";

@@ -3,13 +3,9 @@
 // result window shows, replayed from its input script over a copy of the race-2 player's saves.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
 #include "engine/app/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "tests/map/MapFixture.h"
 
 namespace {
@@ -17,22 +13,17 @@ namespace {
 using map_testing::MapTest;
 
 TEST_F(MapTest, LevelTwoThreeRacesFromBootThroughTheMapToItsResultWindow) {
-  const auto saves = dataDir() / "race-2";
-  std::filesystem::copy(testing_support::FixturesDir() / "data" / "race-2", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
+  UseSaves("data/race-2");
   ASSERT_FALSE(Level(2, 3).isComplete) << "the fixture's chosen level";
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "race-2-3.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  const engine::InputScript* script = PlayScript("race-2-3.txt");
+  ASSERT_TRUE(script);
 
   LoadScene("PreSplash");
   const int base = Config::Load<GameData>("LevelData").packs[1].levels[2].baseLevel;
   const std::string race = "2_" + std::to_string(base);
   // Past the last key, until the result window has come up.
   RunFrames(static_cast<int>(script->lastFrame()) + 600);
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 
   const std::vector<std::string> expected{"PreSplash", "Splash", "MainPreloader", "Preloader", "Locations", "Preloader", "Levels", "LevelsViewCanvas",
                                           "LevelsViewCanvasWindows", "Preloader", race};

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,7 +15,6 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
-#include "engine/app/InputScript.h"
 #include "engine/core/Content.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/GeoLocation.h"
@@ -357,21 +355,15 @@ namespace {
 class SettingsOnTheMapTest : public map_testing::MapTest {
  protected:
   SettingsOnTheMapTest() {
-    const auto saves = dataDir() / "returning-player";
-    std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
-    engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-    Reload();
+    UseSaves("data/returning-player");
   }
   /// Runs the map under the script for `frames` frames, or until `until` has loaded.
   void Play(const char* input, int frames, const std::string& until = "") {
-    std::string error;
-    auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / input).string(), error);
-    ASSERT_TRUE(script) << error;
     ResetWorld();
-    engine::InputSystem::Of(world()).SetScript(&*script);
+    ASSERT_TRUE(PlayScript(input));
     LoadScene("Levels");
     for (int frame = 0; frame < frames && (until.empty() || world().activeSceneName() != until); ++frame) RunFrames(1);
-    engine::InputSystem::Of(world()).SetScript(nullptr);
+    StopScript();
   }
 };
 

@@ -8,7 +8,6 @@
 #include "engine/app/InputScript.h"
 #include "engine/core/Content.h"
 #include "engine/device/Localization.h"
-#include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiText.h"
 #include "screens/boot/MainPreloaderScript.h"
@@ -100,21 +99,15 @@ TEST_F(ScreensTest, InTestModeTheLoadingScreenShowsTheMockLoadingBanner) {
 }
 
 TEST_F(ScreensTest, TheTitleTapOfTheScriptLeadsAReturningPlayerFromPreSplashToLocations) {
-  const auto saves = dataDir() / "returning-player";
-  std::filesystem::copy(testing_support::FixturesDir() / "data" / "returning-player", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  Reload();
-
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "tap-title.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  UseSaves("data/returning-player");
+  const engine::InputScript* script = PlayScript("tap-title.txt");
+  ASSERT_TRUE(script);
 
   LoadScene("PreSplash");
   // The tap comes when the title is up; the fade, then five seconds of loading screen.
   EXPECT_GT(RunUntilLoaded("Locations", static_cast<int>(script->lastFrame()) + 110 + 5 * 60), 0);
   EXPECT_EQ(loaded(), (std::vector<std::string>{"PreSplash", "Splash", "MainPreloader", "Preloader", "Locations"}));
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
 }
 
 TEST_F(ScreensTest, ASceneOfTheContentThatDoesNotReadEndsTheRunInsteadOfWaitingOnTheSplash) {

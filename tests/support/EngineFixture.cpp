@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/input/InputSystem.h"
+
 namespace testing_support {
 
 StorageSwap::StorageSwap() {
@@ -39,5 +41,18 @@ void EngineTest::ResetWorld() {
   world_.reset();
   world_ = std::make_unique<engine::World>();
 }
+
+const engine::InputScript* EngineTest::PlayScript(const std::string& name) {
+  std::string error;
+  script_ = engine::InputScript::Load((FixturesDir() / "input" / name).string(), error);
+  if (!script_) {
+    ADD_FAILURE() << name << ": " << error;
+    return nullptr;
+  }
+  engine::InputSystem::Of(*world_).SetScript(&*script_);
+  return &*script_;
+}
+
+void EngineTest::StopScript() { engine::InputSystem::Of(*world_).SetScript(nullptr); }
 
 }  // namespace testing_support

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "engine/app/InputScript.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -98,12 +101,20 @@ class EngineTest : public ::testing::Test {
   /// Makes a new world (the old one and everything in it goes first).
   void ResetWorld();
 
+  /// Replays tests/fixtures/input/NAME as the player's input from the next frame on, until
+  /// StopScript or the end of the test. Null, with the reason as a test failure, when it cannot
+  /// be read.
+  const engine::InputScript* PlayScript(const std::string& name);
+  /// The player's input is no longer scripted.
+  void StopScript();
+
   static constexpr float kFrame = 1.0f / 60.0f;
 
  private:
   engine::Log::Capture log_;
   ClockSwap clockSwap_{std::make_shared<FakeClock>()};
   StorageSwap storage_;
+  std::optional<engine::InputScript> script_;  // outlives the world, whose input reads it
   std::unique_ptr<engine::World> world_;
 };
 

@@ -4,6 +4,7 @@
 // layer the windows use.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "race/progress/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/hud/InterfaceView.h"
+#include "tests/race/BareRace.h"
 #include "tests/services/AdsFixture.h"
 
 namespace hud_testing {
@@ -97,6 +99,27 @@ class HudTest : public RaceStageTest {
     EXPECT_TRUE(model);
     return *model->view;
   }
+  /// The player's car standing in the race, among the racing cars unless it is wrecked.
+  void PlacePlayer(bool alive = true) {
+    engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
+    race->car = &player.object();
+    if (alive) race->carTransforms.push_back(&player);
+  }
+};
+
+/// The race display over the check levels of tests/fixtures/race-ui, played from the level-2
+/// player's saves.
+class RaceUiLevelTest : public HudTest {
+ protected:
+  RaceUiLevelTest() : content_(testing_support::FixturesDir() / "race-ui") {
+    const auto saves = dataDir() / "level-2";
+    std::filesystem::copy(testing_support::FixturesDir() / "race-ui" / "saves" / "level-2", saves);
+    engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
+    ProgressBase<ProgressManager>::ResetInstance();
+  }
+
+ private:
+  testing_support::ContentSwap content_;
 };
 
 }  // namespace hud_testing

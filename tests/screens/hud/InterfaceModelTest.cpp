@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "map/RateUs.h"
-#include "tests/race/BareRace.h"
 #include "tests/screens/hud/HudFixture.h"
 
 namespace {
@@ -42,9 +41,7 @@ TEST_P(RewardTest, BooksTheCoinsAndTheStanding) {
   race->coins = r.coins;
   race->enemiesKilled = r.kills;
   race->position = r.place;
-  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
-  race->car = &player.object();
-  if (r.alive) race->carTransforms.push_back(&player);
+  PlacePlayer(r.alive);
   const int before = ProgressManager::game().currency;
 
   model->CalculateResult();
@@ -80,9 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HudTest, AWonLevelOpensTheNextAndALostOneCountsTheLossesByLevel) {
   Hud(2, 4, Mission::Coins, 30);
-  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
-  race->car = &player.object();
-  race->carTransforms.push_back(&player);
+  PlacePlayer();
   race->coins = 42;
   model->CalculateResult();
   EXPECT_TRUE(ProgressManager::levels().Pack(2).Level(4).isComplete);
@@ -104,9 +99,7 @@ TEST_F(HudTest, AWonLevelOpensTheNextAndALostOneCountsTheLossesByLevel) {
 TEST_F(HudTest, TheFirstWinOfLevelFiveRaisesTheRateUsFlagOnce) {
   RateUs::previousSuccessLevelAndFirstWin = false;
   Hud(1, 5, Mission::Coins, 10);
-  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
-  race->car = &player.object();
-  race->carTransforms.push_back(&player);
+  PlacePlayer();
   race->coins = 12;
   model->CalculateResult();
   EXPECT_TRUE(RateUs::previousSuccessLevelAndFirstWin);
@@ -118,9 +111,7 @@ TEST_F(HudTest, TheFirstWinOfLevelFiveRaisesTheRateUsFlagOnce) {
 // A game killed on the result window keeps the booked coins: the booking saves them at once.
 TEST_F(HudTest, TheBookedResultIsInTheStoreAtOnce) {
   Hud(2, 4, Mission::Coins, 30);
-  engine::Transform& player = testing_support::StandingAt(world(), "Player", 10);
-  race->car = &player.object();
-  race->carTransforms.push_back(&player);
+  PlacePlayer();
   race->coins = 42;
   race->enemiesKilled = 3;
   const int before = ProgressManager::game().currency;

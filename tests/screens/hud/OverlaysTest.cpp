@@ -4,7 +4,6 @@
 // defeat.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,17 +69,9 @@ TEST_F(HudTest, TheCanvasHoldsTheLessonsOverCopiesOfItsButtonsAndTheReviveOffer)
   EXPECT_FLOAT_EQ(revive->TimeToDie, 5);
 }
 
-class ReviveRunTest : public HudTest {
- protected:
-  ReviveRunTest() : content_(testing_support::FixturesDir() / "race-ui") {}
-  testing_support::ContentSwap content_;
-};
+using ReviveRunTest = RaceUiLevelTest;
 
 TEST_F(ReviveRunTest, OnTheCrashLevelTheUnansweredOfferRunsOutIntoADefeat) {
-  const auto saves = dataDir() / "level-2";
-  std::filesystem::copy(testing_support::FixturesDir() / "race-ui" / "saves" / "level-2", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  ProgressBase<ProgressManager>::ResetInstance();
   ASSERT_TRUE(world().LoadSceneNow("RaceUiCrash"));
   int openedAt = -1, closedAt = -1;
   engine::Ref<ReviveControllerForUI> revive;

@@ -3,11 +3,6 @@
 // the finish, the booked result and the result window.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/app/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "race/RaceManager.h"
 #include "screens/racewindows/CanvasWindows.h"
 #include "tests/screens/hud/HudFixture.h"
@@ -16,21 +11,10 @@ namespace {
 
 using namespace hud_testing;
 
-class RaceUiRunTest : public HudTest {
- protected:
-  RaceUiRunTest() : content_(testing_support::FixturesDir() / "race-ui") {}
-  testing_support::ContentSwap content_;
-};
+using RaceUiRunTest = RaceUiLevelTest;
 
 TEST_F(RaceUiRunTest, TheScriptedRaceCountsDownPausesResumesAndFinishesToTheResult) {
-  const auto saves = dataDir() / "level-2";
-  std::filesystem::copy(testing_support::FixturesDir() / "race-ui" / "saves" / "level-2", saves);
-  engine::SettingsStore::Install(engine::SettingsStore::Open(saves / "settings.db"));
-  ProgressBase<ProgressManager>::ResetInstance();
-  std::string error;
-  auto script = engine::InputScript::Load((testing_support::FixturesDir() / "input" / "race-ui.txt").string(), error);
-  ASSERT_TRUE(script) << error;
-  engine::InputSystem::Of(world()).SetScript(&*script);
+  ASSERT_TRUE(PlayScript("race-ui.txt"));
   ASSERT_TRUE(world().LoadSceneNow("RaceUiCheck"));
   bool paused = false, resumed = false;
   for (int frame = 0; frame < 2400; ++frame) {
@@ -38,7 +22,7 @@ TEST_F(RaceUiRunTest, TheScriptedRaceCountsDownPausesResumesAndFinishesToTheResu
     paused = paused || Manager().currentState == GS::Pause;
     resumed = resumed || (paused && Manager().currentState == GS::Race);
   }
-  engine::InputSystem::Of(world()).SetScript(nullptr);
+  StopScript();
   RaceManager* race = RaceManager::instance();
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(race->totalCars, 3) << "two opponents";

@@ -58,6 +58,11 @@ class LocalFtpServer {
   LocalFtpServer& operator=(const LocalFtpServer&) = delete;
 
   std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(port) + path; }
+  /// Serves a copy of the files of `from`.
+  void Serve(const std::filesystem::path& from) const {
+    for (const auto& file : std::filesystem::directory_iterator(from))
+      std::filesystem::copy_file(file.path(), folder / file.path().filename());
+  }
 
   std::string user;
   std::string password;
