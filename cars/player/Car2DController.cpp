@@ -212,7 +212,7 @@ void Car2DController::UpdateKeys() {
   }
   if (isTilt) {
     tempRot = engine::Input::acceleration().x;
-    if (std::fabs(tempRot) > 0.15f) Rotate(engine::Mathf::Clamp(tempRot * -2.0f, -1.0f, 1.0f));
+    if (std::fabs(tempRot) > kTiltDeadZone) Rotate(engine::Mathf::Clamp(tempRot * -kTiltTurn, -1.0f, 1.0f));
   } else {
     Rotate(rotationUse > 0 ? -1.0f : rotationUse < 0 ? 1.0f : 0.0f);
   }

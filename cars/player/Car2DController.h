@@ -54,6 +54,10 @@ class Car2DController : public engine::Component, public ICarControlls, public C
   bool turboUse = false;
   float tempRot = 0;
   bool isTilt = false;
+  /// With tilt, a sideways lean of the phone past the dead zone turns the car by kTiltTurn times
+  /// the lean, up to the full turn; a smaller lean leaves the car's spin as it is.
+  static constexpr float kTiltDeadZone = 0.15f;
+  static constexpr float kTiltTurn = 2.0f;
   bool once = false;
   float RamDamageBase = 1;
   float RamDamageCoef = 1;

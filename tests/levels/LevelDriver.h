@@ -11,7 +11,9 @@
 // Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
 // spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
 // leaves the spin nearest to none.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"
@@ -138,9 +140,10 @@ class LevelDriver {
  private:
   /// A tutorial lesson holds the race: taps the button it shows, once, and waits for it to go.
   bool AnswerLesson() {
+    FindDisplay();
     TutorialInterface* lesson = nullptr;
-    for (TutorialInterface* t : world_.FindObjectsOfType<TutorialInterface>())
-      if (t->transperent && t->transperent->activeInHierarchy()) lesson = t;
+    for (const auto& t : lessons_)
+      if (t && t->transperent && t->transperent->activeInHierarchy()) lesson = t.get();
     if (!lesson) {
       tapWait_ = 0;
       return false;
@@ -172,8 +175,10 @@ class LevelDriver {
       turboPressed_ = nullptr;
     }
     if (rocketTapped_) {
-      ControllsMessenger* controls = world_.FindObjectOfType<ControllsMessenger>();
-      if (car->WeaponModule.Enabled && (!rocketTapped_->isPressed() || !controls || !controls->isPresed)) ++missed_;
+      const bool told = std::any_of(controls_.begin(), controls_.end(), [](const auto& c) {
+        return c && c->object().activeInHierarchy() && c->isPresed;
+      });
+      if (car->WeaponModule.Enabled && (!rocketTapped_->isPressed() || !told)) ++missed_;
       rocketTapped_ = nullptr;
     }
   }
@@ -188,7 +193,7 @@ class LevelDriver {
     }
     const float full = car.SuspensionModule.RotationAcceleration;
     const float spin = car.rigidbody ? car.rigidbody->angularVelocity() : 0.0f;
-    const float least = full * kLeastLean * 2;  // the spin the smallest lean past the dead zone sets
+    const float least = full * kLeastLean * Car2DController::kTiltTurn;  // the spin the smallest lean sets
     if (std::fabs(spin) <= least) SetLean(0);
     else SetLean(spin > 0 ? kLeastLean : -kLeastLean);
   }
@@ -219,10 +224,20 @@ class LevelDriver {
 
   /// The button of the layout on screen among the display's turbo or rocket buttons.
   IGUIControllsButton* ShownButton(std::vector<engine::Ref<IGUIControllsButton>> ControllsMessenger::*list) {
-    for (ControllsMessenger* controls : world_.FindObjectsOfType<ControllsMessenger>())
-      for (const auto& b : controls->*list)
-        if (b && b->object().activeInHierarchy()) return b.get();
+    for (const auto& controls : controls_)
+      if (controls && controls->object().activeInHierarchy())
+        for (const auto& b : controls.get()->*list)
+          if (b && b->object().activeInHierarchy()) return b.get();
     return nullptr;
+  }
+
+  /// The race display's lesson overlays and controls, looked up once: the display is in place
+  /// before the race starts and stays for the race.
+  void FindDisplay() {
+    if (displayFound_) return;
+    displayFound_ = true;
+    for (TutorialInterface* t : world_.FindObjectsOfType<TutorialInterface>(true)) lessons_.emplace_back(t);
+    for (ControllsMessenger* c : world_.FindObjectsOfType<ControllsMessenger>(true)) controls_.emplace_back(c);
   }
 
   static engine::Vector2 ScreenAt(engine::Component& button) {
@@ -270,13 +285,17 @@ class LevelDriver {
   engine::World& world_;
   Plan plan_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
-  static constexpr float kFullLean = 0.5f;   // sets the full turn (the car turns by -2 x lean)
-  static constexpr float kLeastLean = 0.16f; // just past the dead zone of 0.15
+  static constexpr float kFullLean = 0.5f;    // the full turn
+  static constexpr float kLeastLean = 0.16f;  // just past the dead zone
+  static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
   float lean_ = 0;
   bool turboHeld_ = false;
   engine::Ref<IGUIControllsButton> turboPressed_;  // pressed before this frame: to check
   engine::Ref<IGUIControllsButton> rocketTapped_;
   engine::Vector2 turboAt_{};
+  bool displayFound_ = false;
+  std::vector<engine::Ref<TutorialInterface>> lessons_;
+  std::vector<engine::Ref<ControllsMessenger>> controls_;
   int turboPresses_ = 0, rocketTaps_ = 0, leans_ = 0, missed_ = 0;
   int airFrames_ = 0;
   int cooldown_ = 0;
