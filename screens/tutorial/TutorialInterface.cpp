@@ -91,15 +91,14 @@ void TutorialInterface::TakeActiveGroups(const std::vector<engine::Ref<engine::S
     for (auto* image : group->GetComponentsInChildren<engine::UiImage>()) sprites.emplace_back(image);
     for (auto* button : group->GetComponentsInChildren<engine::Button>()) buttons.emplace_back(button);
   }
-  buttonStepShown_ = true;
 }
 
 void TutorialInterface::HideTutorial() {
   for (const auto* groups : {&rocketButtons, &controlButtons, &nitroButtons})
     for (const auto& group : *groups) Show(group, false);
   for (const auto* o : {&textRocket, &textNitro, &textBalance, &textTilt, &imageTilt, &transperent}) Show(*o, false);
-  if (buttonStepShown_)
-    for (const auto& button : buttons) RestorePressEvents(button.get());
+  // Only a button step fills `buttons`.
+  for (const auto& button : buttons) RestorePressEvents(button.get());
   engine::Time::SetTimeScale(1);
 }
 

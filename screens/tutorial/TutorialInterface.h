@@ -85,7 +85,6 @@ class TutorialInterface final : public engine::Component {
   /// A button step: its text, the dimming, its groups, each button ending the step when pressed.
   void ShowButtonStep(engine::SceneObject* text, const std::vector<engine::Ref<engine::SceneObject>>& groups);
 
-  bool buttonStepShown_ = false;
   engine::Ref<RaceManager> race_;
 };
 
