@@ -23,16 +23,12 @@ engine::net::Request ServerRequest(std::string_view name, engine::net::Method me
   return request;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 std::string DebugConfig::Config::ToString() const { return lastModified.Format("dd.MM HH:mm"); }
 
 bool DebugConfig::IsPlainTableName(std::string_view name) {
-  if (name.size() <= 4 || !EndsWith(name, ".xml")) return false;
+  if (name.size() <= 4 || !name.ends_with(".xml")) return false;
   if (name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos) return false;
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;

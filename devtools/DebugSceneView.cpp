@@ -36,8 +36,7 @@ engine::Routine DebugSceneView::Start() {
 engine::Routine DebugSceneView::SetUp() {
   co_await engine::EndOfFrame{};
   config_ = std::make_unique<DebugConfig>();
-  config_->GetLocalConfigs();
-  co_await config_->GetServerConfigs(nullptr);
+  co_await config_->Init(nullptr);
   co_await engine::EndOfFrame{};
   BuildRows(config_->GetAvailableConfigs());
 }

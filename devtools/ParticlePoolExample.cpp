@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/SingleInstance.h"
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
@@ -16,7 +17,6 @@ namespace {
 
 NamedInstance<ParticlePoolExample> theExample{"ParticlePoolExample"};
 
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ engine::SceneObject* ParticlePoolExample::_animateScrap(engine::SceneObject* obj
     record.gravity = gravity;
     record.lifeTime = lifeTime;
     record.rotate = rotate;
-    const float c = std::cos(angle * kDegrees), s = std::sin(angle * kDegrees);
+    const float c = std::cos(angle * engine::kDeg2Rad), s = std::sin(angle * engine::kDeg2Rad);
     record.force = {force * c - force * s, force * s + force * c, obj->transform().position().z};
     record.force.x *= GameRandom::Range(1.0f, 3.0f);
     record.force.y *= GameRandom::Range(1.0f, 3.0f);
@@ -97,7 +97,7 @@ void ParticlePoolExample::StepScraps(float step) {
     t.SetLocalPosition(t.localPosition() + record.force * step);
     if (record.rotate) {
       // The turn is the z of the rotation's quaternion plus the push sideways, in degrees.
-      const float quaternionZ = std::sin(t.rotation() * kDegrees / 2);
+      const float quaternionZ = std::sin(t.rotation() * engine::kDeg2Rad / 2);
       t.Rotate(quaternionZ + record.force.x);
     }
     record.force.y -= record.iter + 0.05f;

@@ -34,7 +34,7 @@ void RaceManagerExample::OnFrame() {
 std::string RaceManagerExample::TimeText(float seconds) {
   const int whole = static_cast<int>(seconds);
   const int s = whole % 60;
-  return std::to_string(whole / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+  return std::to_string(whole / 60) + ":" + engine::Text::FormatPadded(s, 2);
 }
 
 void RaceManagerExample::OnGui() {

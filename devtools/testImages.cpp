@@ -43,5 +43,5 @@ engine::Routine testImages::Diagonalic() {
   AnimatedRawImage* wipe = AnimatedRawImage::SetTexture(image->object(), *text);
   wipe->textures = pictures_;
   wipe->currentImage = currentImage;
-  co_await wipe->Diagonalic(static_cast<AnimatedRawImage::AnimType>(type));
+  co_await wipe->Diagonalic(type);
 }

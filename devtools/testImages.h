@@ -11,10 +11,11 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiImage.h"
+#include "screens/widgets/AnimatedRawImage.h"
 
 class testImages final : public engine::Component {
  public:
-  enum class AnimType { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3 };
+  using AnimType = AnimatedRawImage::AnimType;
 
   engine::Ref<engine::RawImage> image;
   /// The pictures by their sprite names ("Preloader/car_1"); they share the first one's size.
