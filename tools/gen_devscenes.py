@@ -32,9 +32,9 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import gen_sprites as gs  # noqa: E402
 import generated  # noqa: E402
-from gen_tables import TABLES_VERSION, xml_document  # noqa: E402
-from gen_map import CREAM, FULL, GOLD, INK, button, canvas, camera, image, obj, rect, scene, text  # noqa: E402
-from gen_opponents import test_level  # noqa: E402
+from gen_tables import TABLES_VERSION, version_list, xml_document  # noqa: E402
+from gen_map import FULL, GOLD, INK, button, canvas, camera, image, obj, rect, scene, text  # noqa: E402
+from gen_opponents import test_level, track_camera  # noqa: E402
 import gen_cars  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
@@ -164,9 +164,7 @@ def harness_scenes():
     camera_, starter, terrain, start, finish, wall = level
     speed_test = {"name": "SpeedTest", "position": [330, 10, 0], "components": [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 40]}, {"type": "SpeedTestExample"}]}
-    test_car = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
-                "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                               {"type": "CameraFollowExample"}]}
+    test_car = track_camera({"type": "CameraFollowExample"})
     yield "TestCar", scene(test_car, starter, terrain, start, finish, wall, POOL, EXAMPLE_CAR, AI_CAR, speed_test)
 
     enemies = [{"name": "Enemy%d" % i, "template": "Car_Enemy_1_%d" % i, "position": [6 + 6 * i, 1.2, 0]}
@@ -183,23 +181,17 @@ def harness_scenes():
     ball = body("Ball", [6, 3, 0], 0.6, 2, [{"type": "SphereController"}])
     yield "TestRockets", scene(camera_, starter, terrain, start, finish, wall, POOL, CAR, target, launcher, ball)
 
-    destruction_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
-                          "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                                         {"type": "CarFollow", "car": "TestCar"},
-                                         {"type": "Destruction", "par": "GroundExplosion"}]}
+    destruction_camera = track_camera({"type": "CarFollow", "car": "TestCar"},
+                                      {"type": "Destruction", "par": "GroundExplosion"})
     yield "TestDestruction", scene(destruction_camera, starter, terrain, start, finish, wall, POOL, CAR)
 
-    culling_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
-                      "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                                     {"type": "CarFollow", "car": "Ball"}]}
+    culling_camera = track_camera({"type": "CarFollow", "car": "Ball"})
     culling_starter = {"name": "TestTrackStarter", "components": [{"type": "TestTrackStarter", "car": "Ball", "location": 3}]}
     yield "TestCulling", scene(culling_camera, culling_starter, terrain, start, finish, wall,
                                body("Ball", [2, 3, 0], 0.6, 2, [{"type": "test"}]))
 
-    camera_rig = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
-                  "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                                 {"type": "CameraController", "locnums": "2"}, {"type": "CameraExample"},
-                                 {"type": "ObjectsActivatorExample"}]}
+    camera_rig = track_camera({"type": "CameraController", "locnums": "2"}, {"type": "CameraExample"},
+                              {"type": "ObjectsActivatorExample"})
     yield "TestCamera", scene(camera_rig, terrain, start, finish, wall, POOL, CAR)
 
 
@@ -287,9 +279,7 @@ SERVER_LIST = [
 
 
 def server_files():
-    listing = [("allConfigs", [("Config", [("fileName", name), ("lastModified", time), ("cached", False)])
-                               for name, time in SERVER_LIST])]
-    yield "DebugVersions.txt", xml_document("AllConfigs", listing).encode("utf-8")
+    yield "DebugVersions.txt", xml_document("AllConfigs", version_list(SERVER_LIST)).encode("utf-8")
     for name, _ in SERVER_LIST:
         source = os.path.join(CONTENT, "tables", name)
         if "/" not in name and "\\" not in name and os.path.exists(source):

@@ -382,12 +382,16 @@ def health_bar_template():
 FIXTURE_DIR = os.path.join(gc.ROOT, "tests", "fixtures", "opponents")
 
 
+def track_camera(*components):
+    """The test level's camera, with the components that move it."""
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
+            "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"}, *components]}
+
+
 def test_level(car_name):
     """The test level's world around a car: camera, starter, terrain, start and finish markers."""
     return [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
-         "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4"},
-                        {"type": "CarFollow", "car": car_name}]},
+        track_camera({"type": "CarFollow", "car": car_name}),
         {"name": "TestTrackStarter", "components": [{"type": "TestTrackStarter", "car": car_name, "location": 1}]},
         {"name": "Terrain", "template": "TestTrackTerrain"},
         {"name": "Start", "tag": "Start", "position": [0, 0, 0]},

@@ -529,27 +529,28 @@ CONFIG_SETTINGS = {
 TABLES_VERSION = "2026-12-01T09:00:00"
 
 
-def table_names():
-    yield "LevelData.xml"
+def tables():
+    """(file name, root element, fields) of every table, in the order they are written and listed."""
+    yield "LevelData.xml", "GameData", level_table()
     for car in range(5):
-        yield "CarSettings%d.xml" % car
-        yield "CarStartValue_%d.xml" % car
-        yield "ShopPricesCar%d.xml" % car
+        yield "CarSettings%d.xml" % car, "CarData", car_settings(car)
+        yield "CarStartValue_%d.xml" % car, "StartData", car_start(car)
+        yield "ShopPricesCar%d.xml" % car, "ShopData", shop_prices(car)
 
 
-def debug_versions():
-    return [("allConfigs", [("Config", [("fileName", name), ("lastModified", TABLES_VERSION), ("cached", False)])
-                            for name in table_names()])]
+def version_list(versions):
+    """The fields of a version list ("AllConfigs") of (file name, last modified) pairs."""
+    return [("allConfigs", [("Config", [("fileName", name), ("lastModified", time), ("cached", False)])
+                            for name, time in versions])]
 
 
 def outputs():
     """(path, text) of every file this script owns."""
-    yield os.path.join(TABLES, "DebugVersions.xml"), xml_document("AllConfigs", debug_versions())
-    yield os.path.join(TABLES, "LevelData.xml"), xml_document("GameData", level_table())
-    for car in range(5):
-        yield os.path.join(TABLES, "CarSettings%d.xml" % car), xml_document("CarData", car_settings(car))
-        yield os.path.join(TABLES, "CarStartValue_%d.xml" % car), xml_document("StartData", car_start(car))
-        yield os.path.join(TABLES, "ShopPricesCar%d.xml" % car), xml_document("ShopData", shop_prices(car))
+    made = list(tables())
+    yield os.path.join(TABLES, "DebugVersions.xml"), xml_document(
+        "AllConfigs", version_list((name, TABLES_VERSION) for name, _, _ in made))
+    for name, root, fields in made:
+        yield os.path.join(TABLES, name), xml_document(root, fields)
     for name, asset in (("PriceConfigSettings", PRICE_CONFIG), ("ConfigForMap", CONFIG_FOR_MAP),
                         ("ChallengesConfig", CHALLENGES_CONFIG), ("ConfigSettings", CONFIG_SETTINGS)):
         yield os.path.join(SETTINGS, name + ".json"), json.dumps(asset, indent=2) + "\n"
