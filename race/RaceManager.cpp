@@ -1,5 +1,6 @@
 #include "race/RaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cars/ai/AIMove.h"
@@ -491,6 +492,30 @@ void RaceManager::OnFinish() {
 }
 
 void RaceManager::OnLose() { isStarted = false; }
+
+void RaceManager::OnFrame() {
+  RaceManagerBase::OnFrame();
+  WatchStall();
+}
+
+void RaceManager::WatchStall() {
+  Car2DController* c = carController.get();
+  const bool racing = c && isStarted && !isFinished && c->object().activeInHierarchy() && c->HealthModule.Inited &&
+                      GameManager::instance().currentState == GameManager::gameState::Race;
+  const engine::Vector2 at = c ? c->transform().position().xy() : engine::Vector2{};
+  const bool onWheels = c && !c->Wheels.empty() &&
+                        std::all_of(c->Wheels.begin(), c->Wheels.end(), [](const CarParts::Wheel& w) { return w.CollNum > 0; });
+  if (!racing || onWheels || engine::Vector2::Distance(at, stalledAt_) > kStallDistance) {
+    stalledFor_ = 0;
+    stalledAt_ = at;
+    return;
+  }
+  stalledFor_ += engine::Time::deltaTime();
+  if (stalledFor_ < kStallSeconds) return;
+  stalledFor_ = 0;
+  engine::Log::Info("the car is stuck: wrecked");
+  c->HealthModule.ChangeHealth(-(c->HealthModule.Value + c->HealthModule.MaxValue));
+}
 
 void RaceManager::CountChallenge(bool finished) {
   auto& settings = ProgressManager::settings();
