@@ -531,7 +531,8 @@ void RaceManager::CountChallenge(bool finished) {
   }
   if (!target) return;
   if (settings.StartMissionsCoin) target->collectedCoins += coins;
-  else if (settings.StartMissionsCups) target->collectedCup += finished ? 1 : 0;
+  // A death never counts a cup, and the cups flag does not stop the flags after it either.
+  else if (settings.StartMissionsCups && finished) target->collectedCup += 1;
   else if (settings.StartMissionsFlips) target->makeFlip += flipsCount;
   else if (settings.StartMissionsKils) target->killEnemy += enemiesKilled;
 }
