@@ -148,6 +148,10 @@ class RaceManager : public RaceManagerBase {
   void CountChallenge(bool finished);
   /// Logs what is missing and goes back to the level map.
   void Abort(const std::string& what);
+  /// The car of a template that reads and carries its controller; otherwise nothing made, and the
+  /// template named in the log (missing, or not readable as a car).
+  template <class Controller>
+  engine::SceneObject* CarFromTemplate(const std::string& name, engine::Vector3 at, const char* what);
   bool Setup();
   /// The player car is set up: at once, or in the tournament when the carrier drops it.
   bool playerInited_ = false;
