@@ -79,6 +79,8 @@ class FortuneView final : public engine::Component {
   int pTicketPrice = 500;
 
   SpinType spinType = SpinType::Default;
+  /// Kept for the content; the stamps have their own fixed format.
+  std::string dateTimeFormat;
   engine::DateTime lastFreeSpin;
   engine::DateTime lastVideoSpin;
   /// The free spin under way used a stored free spin.
@@ -121,6 +123,7 @@ class FortuneView final : public engine::Component {
     v("ItmFree", ItmFree);
     v("iPhoneAdTransparent", iPhoneAdTransparent);
     v("Freespins", Freespins);
+    v("dateTimeFormat", dateTimeFormat);
     v("pTicketPrice", pTicketPrice);
   }
 

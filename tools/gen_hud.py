@@ -116,7 +116,8 @@ def progress_bar():
 
     # Along the bottom between the two thumbs' buttons.
     return node("ProgressBar", rect(0, 48, 440, 28, (0.5, 0)), [
-        {"type": "CarsPositionsControll", "_progressSlider": path + "/PlayerThumb", "_enemySlider": path + "/EnemyThumb"},
+        {"type": "CarsPositionsControll", "_progressSlider": path + "/PlayerThumb", "_enemySlider": path + "/EnemyThumb",
+         "DeadIco": "hud/thumb_dead"},
     ], [
         node("Track", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [20, 0]}, [image("hud/track", sliced=True)]),
         picture("Finish", "hud/finish", 232, 14, 34, 40),

@@ -8,10 +8,12 @@
 // time while in use, refilled over RestoreTime seconds when it restores itself, with a callback
 // after every change. Its settable Value and its percentage Increase are not clamped below.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -101,4 +103,38 @@ class NEWICarControlls {
   virtual void Turbo(bool use) = 0;
   virtual void Jump(bool use) = 0;
   virtual void Fire() = 0;
+};
+
+// The family's interfaces for an engine, a ghost recorder and a suspension. No module of this
+// family implements them: its engine and suspension components take the plain family's
+// IEngineModule and ISuspensionModule, and its ghost component keeps a plain recorder.
+class NEWIEngineModule {
+ public:
+  virtual ~NEWIEngineModule() = default;
+  virtual void Init(const RigidbodyList& wheels) = 0;
+  virtual void UpdateModuleValue(float coefficient) = 0;
+  virtual void ChangeDifficult(int dif) = 0;
+  virtual void Break(bool onoff) = 0;
+  virtual void Move(float direction) = 0;
+};
+
+class NEWIGhostModule {
+ public:
+  virtual ~NEWIGhostModule() = default;
+  /// The wheels, the body, the record's name, then the engine, turbo, body, wheel and absorber
+  /// numbers, the tuning parts, the decal and the colour.
+  virtual void Init(const std::vector<engine::Ref<engine::Transform>>& wheels, engine::Transform* body, const std::string& key,
+                    int engine, int nitro, int armour, int wheel, int absorber, const std::vector<int>& rams, int decal,
+                    int color) = 0;
+  virtual void SaveRecord() = 0;
+};
+
+class NEWISuspensionModule {
+ public:
+  virtual ~NEWISuspensionModule() = default;
+  virtual void Init(engine::Rigidbody2D* body, const RigidbodyList& wheels) = 0;
+  virtual void UpdateSettings() = 0;
+  virtual void SetFrictionCoeficient(float _friction, float _bouncines) = 0;
+  virtual void ChangeDifficult(int dif) = 0;
+  virtual void Rotate(float direction) = 0;
 };

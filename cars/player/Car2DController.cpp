@@ -103,6 +103,31 @@ void Car2DController::Init() {
   isTilt = ProgressManager::settings().isTilt;
   UpdateLables();
   maxHp = HealthModule.MaxValue;
+  // A car set up again (the carrier's release) keeps its one refresh, so one wheel at most
+  // carries the mark.
+  if (!fixWheels_) fixWheels_ = StartRoutine(FixWheels());
+}
+
+engine::Routine Car2DController::FixWheels() {
+  // The mark is the routine's: a car hidden while a wheel carries it leaves no wheel marked.
+  engine::Ref<engine::CircleCollider2D> marked;
+  struct Unmark {
+    engine::Ref<engine::CircleCollider2D>& circle;
+    ~Unmark() {
+      if (circle) circle->SetUsedByEffector(false);
+    }
+  } unmark{marked};
+  while (true) {
+    // A car without wheels still waits a frame a pass.
+    if (Wheels.empty()) co_await engine::NextFrame{};
+    for (size_t i = 0; i < Wheels.size(); ++i) {
+      marked = Wheels[i]._wheel ? Wheels[i]._wheel->GetComponent<engine::CircleCollider2D>() : nullptr;
+      if (marked) marked->SetUsedByEffector(true);
+      co_await engine::NextFrame{};
+      if (marked) marked->SetUsedByEffector(false);
+      marked = nullptr;
+    }
+  }
 }
 
 void Car2DController::CarSettings() {

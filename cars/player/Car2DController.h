@@ -91,6 +91,9 @@ class Car2DController : public engine::Component, public ICarControlls, public C
   void CheckSmoke();
   void EngineSound(int num);
   void SpeedCalculate();
+  /// The wheel refresh: over and over, each wheel's circle collider in turn is marked as used by
+  /// an effector for one frame. It runs on the car until the car is first deactivated.
+  engine::Routine FixWheels();
 
   void OnFrame() override;
   void OnContactBegin(const engine::Collision2D& collision) override;
@@ -115,4 +118,5 @@ class Car2DController : public engine::Component, public ICarControlls, public C
   void InitSmoke();
   void FindTurbo();
   bool _enabled = false;
+  engine::RoutineHandle fixWheels_;
 };

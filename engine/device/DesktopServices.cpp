@@ -5,6 +5,7 @@
 #include "engine/device/GameServices.h"
 #include "engine/device/Localization.h"
 #include "engine/device/RemoteConfig.h"
+#include "engine/device/SocialLogin.h"
 
 namespace engine::device {
 
@@ -15,6 +16,7 @@ void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptio
   Notifications::Install(std::make_shared<DesktopNotifications>(folder));
   RemoteConfig::Install(std::make_shared<DesktopRemoteConfig>(folder));
   GameServices::Install(std::make_shared<DesktopGameServices>());
+  SocialLogin::Install(DesktopSocialLogin::FromEnvironment());
   Localization::Install(std::make_shared<DesktopLocalization>());
   DesktopDevice::Options device;
   device.appId = options.appId;
@@ -29,6 +31,7 @@ void RemoveDesktopServices() {
   Notifications::Install(nullptr);
   RemoteConfig::Install(nullptr);
   GameServices::Install(nullptr);
+  SocialLogin::Install(nullptr);
   Localization::Install(nullptr);
   Device::Install(nullptr);
 }

@@ -19,8 +19,8 @@ struct DesktopServicesOptions {
   std::function<void()> quit;
 };
 
-/// Installs the desktop activity, notifications, remote configuration, game services,
-/// localisation runtime and device; their files live in `folder`.
+/// Installs the desktop activity, notifications, remote configuration, game services, social
+/// login, localisation runtime and device; their files live in `folder`.
 void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptions& options);
 
 /// Puts the defaults back (the activity's thread ends here).

@@ -76,6 +76,10 @@ class Collider2D : public Component {
   void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
   /// The rigid body this collider belongs to; nullptr for static ground.
   Rigidbody2D* attachedRigidbody() const;
+  /// Whether an effector of the object decides this collider's contacts. The engine has no
+  /// effectors, so the mark changes no collision: it is only kept for whoever sets and reads it.
+  bool usedByEffector() const { return usedByEffector_; }
+  void SetUsedByEffector(bool used) { usedByEffector_ = used; }
 
   template <class V>
   void Fields(V& v) {
@@ -102,6 +106,7 @@ class Collider2D : public Component {
  private:
   Vector2 offset_{};
   bool isTrigger_ = false;
+  bool usedByEffector_ = false;
   SharedMaterialSetting material_;
   std::unique_ptr<Live> live_;
 };

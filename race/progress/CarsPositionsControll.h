@@ -2,6 +2,7 @@
 // The race progress bar: a bar from the start marker to the finish marker with the player's
 // thumb, one thumb per opponent and a faded one for the ghost. An opponent's thumb takes its dead
 // look and stops where it was once the opponent is destroyed.
+#include <string>
 #include <vector>
 
 #include "cars/ai/Car2DAIController.h"
@@ -41,6 +42,9 @@ class CarsPositionsControll : public engine::Component {
   float endPos = 1;
   engine::Ref<engine::Slider> _progressSlider;
   engine::Ref<engine::Slider> _enemySlider;
+  /// The dead thumb's picture, a content texture by name; the thumbs show their own dead look,
+  /// so nothing reads it.
+  std::string DeadIco;
   std::vector<engine::Ref<engine::Slider>> ThumbsList;
   std::vector<Car> CarsList;
   engine::Ref<engine::Transform> _car;
@@ -57,6 +61,7 @@ class CarsPositionsControll : public engine::Component {
   void Fields(V& v) {
     v("_progressSlider", _progressSlider);
     v("_enemySlider", _enemySlider);
+    v("DeadIco", DeadIco);
   }
 
  private:

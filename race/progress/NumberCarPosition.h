@@ -17,6 +17,10 @@ class NumberCarPosition : public engine::Component {
   engine::Vector3 buf{};
   float offsetX = 0;
   float offsetY = 0;
+  /// Kept from an earlier movement of the label; nothing reads them.
+  float d = 0.0012f;
+  float r = 0.0016f;
+  float max = 0.06f;
 
   /// The label's text for a ranking index (the finish marker counts, so index = place behind it).
   static std::string PlaceText(int idx);

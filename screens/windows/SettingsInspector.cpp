@@ -17,11 +17,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/device/SocialLogin.h"
 #include "engine/net/GeoLocation.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/Fortune.h"
+#include "map/GalleryCanvasViewWindows.h"
 #include "screens/windows/CheatMenu.h"
 #include "services/GDPR_Controller.h"
 #include "services/NotificationsWrapper.h"
@@ -225,8 +227,24 @@ void SettingsInspector::OnResetYesBtnClick() {
   SetShown(ResetBtn, true);
   SetShown(ResetBtnText, false);
   SetShown(ClearedBtnText, true);
+  MarkFirstFbLogin();
   GameManager::instance().LoadLevel("MainPreloader", true);
 }
+
+void SettingsInspector::MarkFirstFbLogin() {
+  if (auto* windows = engine::World::Current().FindObjectOfType<GalleryCanvasViewWindows>(true)) windows->Login();
+}
+
+void SettingsInspector::FacebookLogInLogOut() {
+  MarkFirstFbLogin();
+  engine::Ref<SettingsInspector> self(this);
+  engine::SocialLogin::Current().LogIn([self](bool success, const std::string& id) {
+    if (success) ProgressManager::facebook().p_fb_id = id;
+    if (self) self->OnFBLoggedIn(success);
+  });
+}
+
+void SettingsInspector::OnFBLoggedIn(bool) { OnBackBtnClick(); }
 
 void SettingsInspector::ActivateCheatCounter() {
   if (!Quorva::DebugModule::DebugFacade::developmentBuild() || !isCreditsOpened) return;
@@ -270,6 +288,7 @@ bool SettingsInspector::OnMessage(std::string_view message, const std::any& argu
       {"ShowResetBtn", &SettingsInspector::ShowResetBtn},
       {"OnResetYesBtnClick", &SettingsInspector::OnResetYesBtnClick},
       {"ShowWindow", &SettingsInspector::ShowWindow},
+      {"FacebookLogInLogOut", &SettingsInspector::FacebookLogInLogOut},
       {"OnPrivacyPolicyClick", &SettingsInspector::OnPrivacyPolicyClick},
       {"OnTermsOfUseClick", &SettingsInspector::OnTermsOfUseClick},
   };

@@ -107,6 +107,12 @@ class SettingsInspector final : public engine::Component {
   void OnResetYesBtnClick();
   /// Opens the consent question.
   void ShowWindow();
+  /// The social login: the map's first-login flag is set from the stored account as it stands,
+  /// then the login (a desktop's answers from a setting) links an account on success and its
+  /// answer reaches OnFBLoggedIn.
+  void FacebookLogInLogOut();
+  /// Back to the map, whatever the login said.
+  void OnFBLoggedIn(bool success);
   /// A tap on the credits: the tenth while they are open (over any number of openings) opens the
   /// debug panel, once per window object. Development builds only.
   void ActivateCheatCounter();
@@ -127,6 +133,8 @@ class SettingsInspector final : public engine::Component {
   engine::Routine checkRegion();
   engine::Routine finds();
   void ShowOnlyCaption(const engine::Ref<engine::SceneObject>& caption);
+  /// When the map's window layer is loaded, its first-login flag: no social account is stored.
+  void MarkFirstFbLogin();
   void ShowGhostText();
 
   engine::Ref<engine::SceneObject> cahs;

@@ -256,3 +256,33 @@ TEST_F(Car2DControllerTest, RamsEveryOtherContactAndCountsAKillBeforeTheMessage)
 }
 
 }  // namespace
+
+// The wheel refresh marks one wheel's circle collider at a time, for one frame each, round the
+// wheel list in order; the car's first deactivation ends it for good (a revive does not restart
+// it), and a car set up twice still marks one wheel at a time.
+TEST_F(Car2DControllerTest, WheelRefreshMarksOneWheelAFrameUntilTheCarIsFirstHidden) {
+  Floor();
+  Car2DController& car = Car();
+  car.Init();
+  const auto& wheels = car.WheelsRigitbodies();
+  ASSERT_GE(wheels.size(), 2u);
+  auto marked = [&] {
+    std::vector<size_t> on;
+    for (size_t i = 0; i < wheels.size(); ++i)
+      if (wheels[i]->GetComponent<engine::CircleCollider2D>()->usedByEffector()) on.push_back(i);
+    return on;
+  };
+  EXPECT_EQ(marked(), std::vector<size_t>{0}) << "the first wheel is marked as the set-up ends";
+  for (size_t frame = 1; frame <= 2 * wheels.size(); ++frame) {
+    RunFrames(1);
+    EXPECT_EQ(marked(), std::vector<size_t>{frame % wheels.size()}) << "frame " << frame;
+  }
+
+  car.object().SetActive(false);
+  EXPECT_TRUE(marked().empty()) << "the mark goes with the routine";
+  car.object().SetActive(true);
+  for (size_t frame = 0; frame <= wheels.size(); ++frame) {
+    RunFrames(1);
+    EXPECT_TRUE(marked().empty()) << "nothing refreshes the wheels after the car was hidden";
+  }
+}

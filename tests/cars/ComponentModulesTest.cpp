@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "cars/component/NEWCar2DEngineModuleBase.h"
 #include "cars/component/NEWCar2DGhostModuleBase.h"
@@ -22,6 +23,37 @@ class ComponentModulesTest : public CarTest {
  protected:
   engine::SceneObject& Holder() { return world().CreateObject("Car"); }
 };
+
+// Who takes which of the family's interfaces: the health and power components their own, the
+// engine and suspension components the plain family's, and nothing the engine, ghost and
+// suspension interfaces of this family.
+TEST(ComponentModuleInterfaces, EachComponentTakesTheInterfaceItsFamilyGivesIt) {
+  static_assert(std::is_base_of_v<NEWIHealthModule, NEWCar2DHealthModuleBase>);
+  static_assert(std::is_base_of_v<NEWIPowerModule, NEWCar2DPowerModuleBase>);
+  static_assert(std::is_base_of_v<IEngineModule, NEWCar2DEngineModuleBase>);
+  static_assert(!std::is_base_of_v<NEWIEngineModule, NEWCar2DEngineModuleBase>);
+  static_assert(std::is_base_of_v<ISuspensionModule, NEWCar2DSuspensionModuleBase>);
+  static_assert(!std::is_base_of_v<NEWISuspensionModule, NEWCar2DSuspensionModuleBase>);
+  static_assert(!std::is_base_of_v<NEWIGhostModule, NEWCar2DGhostModuleBase>);
+  static_assert(std::is_abstract_v<NEWIEngineModule> && std::is_abstract_v<NEWIGhostModule> &&
+                std::is_abstract_v<NEWISuspensionModule> && std::is_abstract_v<NEWICarControlls>);
+
+  // The engine interface drives with one direction and brakes with one switch, no car objects.
+  struct Engine : NEWIEngineModule {
+    float moved = 0;
+    bool held = false;
+    void Init(const RigidbodyList&) override {}
+    void UpdateModuleValue(float) override {}
+    void ChangeDifficult(int) override {}
+    void Break(bool onoff) override { held = onoff; }
+    void Move(float direction) override { moved += direction; }
+  } engine;
+  NEWIEngineModule& drive = engine;
+  drive.Break(true);
+  drive.Move(-1);
+  EXPECT_TRUE(engine.held);
+  EXPECT_EQ(engine.moved, -1);
+}
 
 TEST_F(ComponentModulesTest, BarrelKeepsItsQuirksAndCallsBackOnEveryChange) {
   Barrel& store = *Holder().AddComponent<Barrel>();

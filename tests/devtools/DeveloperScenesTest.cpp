@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioSerialization.h"
 #include "core/settings/ConfigSettings.h"
 #include "devtools/AudioManagerExample.h"
 #include "devtools/Car2DControllerExample.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/xml/Xml.h"
 #include "race/pools/GameRandom.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/support/TempDir.h"
@@ -153,6 +155,44 @@ TEST_F(DeveloperScenesTest, TheSoundDemosPlayButtonTurnsIntoStopAndBack) {
   ASSERT_NE(facade, nullptr);
   EXPECT_EQ(facade->fileNames, (std::vector<std::string>{"YOUR_SOUND_NAME_1", "YOUR_SOUND_NAME_2"}));
   EXPECT_EQ(facade->backGroundName, "YOUR_BACKGROUND_SOUND_NAME");
+}
+
+// The sound manager demo's own operations: the volumes it sets to 1 as it starts, plays that
+// the manager keeps, and its reader of XML text, which gives nothing for an empty document and
+// fails on a document of another type.
+TEST_F(DeveloperScenesTest, TheSoundManagerDemoOperatesTheManagerAndReadsOnlyItsOwnType) {
+  QRVA::AudioManager::instance().SetMusicVolume(0.25f);
+  AudioManagerExample::SetSoundVolume(0.5f);
+  EXPECT_FLOAT_EQ(QRVA::AudioManager::instance().soundVolume(), 0.5f);
+  ASSERT_TRUE(world().LoadSceneNow("DemoAudio"));
+  RunFrames(2);
+  ASSERT_NE(world().FindObjectOfType<AudioManagerExample>(), nullptr);
+  EXPECT_FLOAT_EQ(AudioManagerExample::musicVolume(), 1);
+  EXPECT_FLOAT_EQ(AudioManagerExample::soundVolume(), 1);
+
+  Audio::Id id = AudioManagerExample::Play("btn_push");
+  ASSERT_EQ(id, Audio::Id("btn_push"));
+  EXPECT_TRUE(AudioManagerExample::IsSoundPlaying(id));
+  EXPECT_EQ(AudioManagerExample::Play("btn_push"), std::nullopt) << "one instance per name";
+  AudioManagerExample::Stop(std::nullopt);
+  RunFrames(1);
+  EXPECT_FALSE(AudioManagerExample::IsSoundPlaying(id));
+  AudioManagerExample::PlayBackgroundMusic("music_gameplay");
+  EXPECT_TRUE(AudioManagerExample::isBackgroundMusicPlaying());
+  AudioManagerExample::StopBackgroundMusic();
+
+  std::string error;
+  EXPECT_EQ(AudioManagerExample::Deserialize<QRVA::AudioSerialization>("  \n", &error), std::nullopt);
+  EXPECT_EQ(error, "");
+  QRVA::AudioSerialization one;
+  one.AddAudio("btn_push", "sfx/");
+  const std::string table = engine::Xml::Serialize(one);
+  auto read = AudioManagerExample::Deserialize<QRVA::AudioSerialization>(table, &error);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->files.size(), 1u);
+  EXPECT_EQ(read->files[0].fileName, "btn_push");
+  EXPECT_EQ(AudioManagerExample::Deserialize<QRVA::AudioSerialization>("<LevelData />", &error), std::nullopt);
+  EXPECT_NE(error.find("LevelData"), std::string::npos) << error;
 }
 
 TEST_F(DeveloperScenesTest, RaceTimeReadsInWholeSeconds) {

@@ -192,4 +192,14 @@ TEST_F(FortuneViewTest, APaidPrizeSurvivesAReload) {
   EXPECT_EQ(ProgressManager::game().currency, 100);
 }
 
+// The window's fields that nothing reads are there as the window opens, with their defaults:
+// the coin items' two colours, no transparent ad backdrop and no date format of its own.
+TEST_F(FortuneViewTest, TheUnreadFieldsKeepTheirDefaults) {
+  FortuneView& view = Open();
+  EXPECT_EQ(view.itmCoinsEnabled, engine::Color::White());
+  EXPECT_EQ(view.itmCoinsDisabled, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_FALSE(view.iPhoneAdTransparent);
+  EXPECT_EQ(view.dateTimeFormat, "");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cars/ai/Car2DAIController.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
 #include "race/progress/CarsPositionsControll.h"
@@ -105,3 +106,22 @@ TEST_F(ProgressDisplayTest, APlaceLabelReadsItsCarsPlaceAndHidesWhenTheCarIsGone
 }
 
 }  // namespace
+
+// The fields nothing reads are there all the same: the place label's three factors with their
+// defaults, and the race display's bar naming the dead thumb's picture.
+TEST_F(ProgressDisplayTest, UnreadFieldsHoldTheirDefaultsInTheContent) {
+  engine::SceneObject* label = world().Instantiate("NumberCarPosition", {0, 0, 0});
+  ASSERT_NE(label, nullptr);
+  auto* place = label->GetComponent<NumberCarPosition>();
+  ASSERT_NE(place, nullptr);
+  EXPECT_FLOAT_EQ(place->d, 0.0012f);
+  EXPECT_FLOAT_EQ(place->r, 0.0016f);
+  EXPECT_FLOAT_EQ(place->max, 0.06f);
+
+  engine::SceneObject* hud = world().Instantiate("CanvasHUD", {0, 0, 0});
+  ASSERT_NE(hud, nullptr);
+  auto bars = hud->GetComponentsInChildren<CarsPositionsControll>(true);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0]->DeadIco, "hud/thumb_dead");
+  EXPECT_TRUE(engine::Sprites::Exists(bars[0]->DeadIco));
+}

@@ -15,6 +15,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
+#include "engine/device/SocialLogin.h"
 #include "engine/core/Content.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/GeoLocation.h"
@@ -22,6 +23,7 @@
 #include "screens/widgets/PushBtn.h"
 #include "screens/windows/SettingsInspector.h"
 #include "map/DailyBonus.h"
+#include "map/GalleryCanvasViewWindows.h"
 #include "tests/map/MapFixture.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/support/net/LocalHttpServer.h"
@@ -382,6 +384,41 @@ TEST_F(SettingsOnTheMapTest, TheGearOpensTheWindowAndThreeBackPressesLeaveItsPan
   EXPECT_FALSE(si->LeftControlls->isOn());
   EXPECT_FALSE(si->RightControlls->isOn());
   EXPECT_FALSE(si->ExtraControlls->isOn());
+}
+
+// The social login on the map: the map's first-login flag comes from the account stored before
+// the login, a login that the desktop's setting lets through links its account, and the window
+// goes back either way; erasing all progress makes the next login a first one again.
+TEST_F(SettingsOnTheMapTest, TheSocialLoginLinksTheSettingsAccountAndTheResetMakesTheNextLoginAFirst) {
+  ResetWorld();
+  LoadScene("Levels");
+  RunFrames(2);
+  auto* si = world().FindObjectOfType<SettingsInspector>(true);
+  auto* windows = world().FindObjectOfType<GalleryCanvasViewWindows>(true);
+  ASSERT_NE(si, nullptr);
+  ASSERT_NE(windows, nullptr);
+  ProgressManager::facebook().p_fb_id.reset();
+  auto restore = engine::SocialLogin::Install(std::make_shared<engine::DesktopSocialLogin>());
+
+  struct Case {
+    const char* account;  // the desktop's setting; "" for none
+    bool firstLogin;      // the map's flag after the login
+    const char* stored;   // the account stored after it
+  };
+  for (const Case& c : {Case{"", true, ""}, Case{"player-7", true, "player-7"}, Case{"player-8", false, "player-8"}}) {
+    SCOPED_TRACE(c.account);
+    engine::SocialLogin::Install(std::make_shared<engine::DesktopSocialLogin>(c.account));
+    si->ShowSettingsView();
+    si->FacebookLogInLogOut();
+    EXPECT_EQ(windows->isFirstFbLogin, c.firstLogin);
+    EXPECT_EQ(ProgressManager::facebook().fb_id().value_or(""), c.stored);
+    EXPECT_FALSE(si->SettingsView->activeSelf()) << "back closes the window whatever the login said";
+  }
+
+  windows->isFirstFbLogin = false;
+  si->OnResetYesBtnClick();
+  EXPECT_TRUE(windows->isFirstFbLogin) << "the erased progress has no account";
+  engine::SocialLogin::Install(restore);
 }
 
 }  // namespace
