@@ -25,7 +25,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "race/pools/GameRandom.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/LocalFtpServer.h"
 

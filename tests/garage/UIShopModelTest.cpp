@@ -9,8 +9,11 @@
 #include "core/tables/GameData.h"
 #include "garage/UIShopModel.h"
 #include "tests/garage/GarageFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using Car = ProgressManager::CarUpgrades;
 
@@ -31,10 +34,6 @@ class UIShopModelTest : public garage_testing::GarageTest {
 
   static bool Playing(const char* sound) { return QRVA::AudioManager::instance().IsSoundPlaying(std::string(sound)); }
   static Car& Record() { return ProgressManager::cars()[ProgressManager::game().activeCar]; }
-  /// Loads of `scene` asked for: refused while it is not in the content, else the last one asked.
-  size_t Loads(const std::string& scene) {
-    return log().Count(scene + " scene doesn't exists!") + (GameManager::instance().nextScene() == scene ? 1 : 0);
-  }
 
   Shop* shop = nullptr;
 };
@@ -182,13 +181,13 @@ TEST_F(UIShopModelTest, PlayChargesOneRaceAndLoadsItsSceneOnceEvenWhenTappedTwic
   RunSeconds(0.2f);
   shop->OnPlayBtnClick();  // the other Play button, while the start is pending
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart);
-  EXPECT_EQ(Loads(scene), 0u) << "half a second first";
+  EXPECT_FALSE(SceneAsked(scene)) << "half a second first";
   EXPECT_TRUE(shop->panels.empty());
   RunSeconds(0.5f);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart) << "one race charged";
   RunSeconds(1);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(world().activeSceneName(), "Preloader") << "the race through the loading screen (the garage is gone)";
 }
 
@@ -199,7 +198,7 @@ TEST_F(UIShopModelTest, ShortFuelOpensTheFuelTab) {
   EXPECT_EQ(shop->panels, std::vector<std::string>{"fuel"});
   EXPECT_TRUE(Playing("no_oil_to_start"));
   RunSeconds(1);
-  EXPECT_EQ(log().Count(" scene doesn't exists!"), 0u);
+  EXPECT_TRUE(testing_support::NoSceneAsked());
   EXPECT_EQ(Fuel().Energy(), fuel);
 }
 
@@ -213,7 +212,7 @@ TEST_F(UIShopModelTest, TheTournamentAsksForAVideoInPlaceOfFuel) {
   shop->OnPlayBtnClick();
   RunSeconds(1);
   EXPECT_EQ(videosAsked, 1);
-  EXPECT_EQ(Loads(scene), 0u);
+  EXPECT_FALSE(SceneAsked(scene));
   EXPECT_FALSE(shop->startPending()) << "Play works again after a video without reward";
 
   videoEarned = true;
@@ -221,7 +220,7 @@ TEST_F(UIShopModelTest, TheTournamentAsksForAVideoInPlaceOfFuel) {
   shop->OnPlayBtnClick();
   EXPECT_EQ(videosAsked, 2) << "no second video while the start is pending";
   RunSeconds(1);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(Fuel().Energy(), fuel);
 }
 
@@ -241,7 +240,7 @@ TEST_F(UIShopModelTest, FromTheMenuTheLastLevelNineStartsAsEight) {
   shop->OnPlayBtnClick();
   RunSeconds(1);
   const int base = Config::Load<GameData>("LevelData").packs[2].levels[7].baseLevel;
-  EXPECT_EQ(Loads("3_" + std::to_string(base)), 1u);
+  EXPECT_TRUE(SceneAsked("3_" + std::to_string(base)));
   Reload();
   EXPECT_EQ(ProgressManager::levels().active_pack, 3);
   EXPECT_EQ(ProgressManager::levels().active_level, 8);
@@ -263,7 +262,7 @@ TEST_F(UIShopModelTest, BackLeadsToTheMapOnlyForAWaitingTournamentRace) {
     if (world().CanLoadScene(c.scene))
       EXPECT_EQ(GameManager::instance().nextScene(), c.scene) << c.isTurnire << c.selected;
     else
-      EXPECT_EQ(Loads(c.scene), 1u) << c.isTurnire << c.selected;
+      EXPECT_TRUE(SceneAsked(c.scene)) << c.isTurnire << c.selected;
   }
 }
 

@@ -20,7 +20,7 @@
 #include "race/camera/CarFollow.h"
 #include "race/progress/LabelPool.h"
 #include "race/progress/NumberCarPosition.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

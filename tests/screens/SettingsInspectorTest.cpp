@@ -22,8 +22,8 @@
 #include "screens/widgets/PushBtn.h"
 #include "screens/windows/SettingsInspector.h"
 #include "map/DailyBonus.h"
-#include "tests/map/MapFixture.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "tests/support/net/LocalHttpServer.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/store/SettingsStore.h"
 #include "map/RateUs.h"
 #include "tests/screens/hud/HudFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ TEST_F(HudTest, TheSharedButtonsActByTheGameState) {
     else model->OnClickButtonCommonRight();
     RunFrames(1);
     const std::string what = c.expect;
-    const bool toLevels = Manager().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!");
-    EXPECT_EQ(toLevels, what == "levels");
+    EXPECT_EQ(static_cast<bool>(testing_support::SceneAsked("Levels")), what == "levels");
     EXPECT_EQ(Manager().currentState == GS::StartCounting, what == "start");
     if (what == "resume") {
       EXPECT_EQ(Manager().currentState, GS::Race);
