@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/tables/GameData.h"
 #include "garage/UIShopModel.h"
 #include "tests/garage/GarageFixture.h"
+#include "tests/support/KillRounds.h"
 #include "tests/support/SceneAsked.h"
 
 namespace {
@@ -117,6 +120,57 @@ TEST_F(UIShopModelTest, PurchasesAreSavedAndMarkTheFirstUpgradeOnce) {
   EXPECT_EQ(ProgressManager::cars()[0].engineActLev, 1);
   EXPECT_EQ(ProgressManager::cars()[0].nitroActLev, 1);
   EXPECT_LT(ProgressManager::game().currency, 5000);
+}
+
+// A process buying one engine level after another is killed at random moments: the saves it
+// leaves hold each level with its coins paid, or neither.
+TEST_F(UIShopModelTest, AKilledPurchaseKeepsTheLevelAndItsPriceOrNeither) {
+#ifdef NDEBUG
+  constexpr int kKills = 60;
+#else
+  constexpr int kKills = 16;
+#endif
+  constexpr int kCoins = 1000000;
+  const auto path = dataDir() / "purchase" / "settings.db";
+  const std::vector<int> prices = shop->CarInfo.PriceData.Engine;
+  const int top = static_cast<int>(prices.size()) - 1;
+  ASSERT_GE(top, 3);
+  auto open = [&] {
+    engine::SettingsStore::Install(engine::SettingsStore::Open(path));
+    ProgressBase<ProgressManager>::ResetInstance();
+  };
+  const testing_support::KillTally tally = testing_support::KillRounds(
+      kKills, 20261219, top - 1, 3000,
+      [&] {
+        engine::SettingsStore::Install(nullptr);
+        std::filesystem::remove_all(path.parent_path());
+        open();
+        ProgressManager::game().currency = kCoins;
+        ProgressManager::SaveAll();
+        engine::SettingsStore::Install(nullptr);
+      },
+      [&](const std::function<void()>& report) {
+        open();
+        shop->AutoInit();  // the car record of the store just opened
+        for (int level = 1; level <= top; ++level) {
+          if (!shop->EngineUpgrade()) _exit(5);
+          report();
+        }
+      },
+      [&] {
+        open();
+        const int level = ProgressManager::cars()[0].engineActLev;
+        int expected = kCoins;
+        for (int l = 1; l <= level && l <= top; ++l) expected -= prices[l];
+        const bool whole = ProgressManager::game().currency == expected;
+        EXPECT_TRUE(whole) << "engine level " << level << ", " << ProgressManager::game().currency << " coins";
+        return whole;
+      });
+  engine::SettingsStore::Install(nullptr);
+  ProgressBase<ProgressManager>::ResetInstance();
+  EXPECT_EQ(tally.rounds, kKills);
+  EXPECT_EQ(tally.torn, 0) << "of " << tally.rounds << " kills";
+  EXPECT_GT(tally.booked, 0);
 }
 
 TEST_F(UIShopModelTest, RamsAndDecals) {
