@@ -21,7 +21,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "race/RaceManager.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/BareRace.h"
 #include "tests/support/TempDir.h"
 
 namespace {

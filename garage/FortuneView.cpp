@@ -303,13 +303,13 @@ void FortuneView::OnSpinEnded(int sectorNum) {
 void FortuneView::SaveAndResetSpinType() {
   engine::SettingsStore& store = engine::SettingsStore::Current();
   const std::string now = engine::Clock::Now().Format(kStampFormat);
+  // The stamp is not saved here: PayPrize saves it with the prize in one commit once the prize
+  // has shown, so a game killed in between neither keeps the spin used nor loses its prize.
   if (spinType == SpinType::Video) {
     store.SetString(kVideoSpinKey, now);
-    store.Save();
   } else if (spinType == SpinType::Free) {
     if (forRealfree) forRealfree = false;
     else store.SetString(kFreeSpinKey, now);
-    store.Save();
   }
   spinType = SpinType::Default;
 }
@@ -334,7 +334,8 @@ void FortuneView::PayPrize(int sectorNum) {
   RefreshbtnsStop();
   if (wheel) wheel->draging = false;
   spinType = SpinType::Default;
-  // A prize only in memory would be lost if the game were killed before the next save.
+  // The prize and the spin's stamp (and a paid ticket) in one commit: a prize only in memory would
+  // be lost if the game were killed before the next save.
   ProgressManager::SaveAll();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
 #include "services/AdsWrapper.h"
 
 ShopWindowModel::ShopWindowModel(IShopWindowView& view) : view(view) { view.Init(this); }
@@ -78,6 +79,8 @@ void ShopWindowModel::OnBuyFuelClick(std::string index) {
     ShowCoins();
     return;
   }
+  // The coins paid and the fuel bought in one commit.
+  engine::SettingsStore::Transaction purchase;
   _gameProgress->currency -= price;
   Audio::PlayAsync("fuel");
   const int energy = fuel.AddFuel(fuel.Values()[*pack - 1]);

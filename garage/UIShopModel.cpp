@@ -37,6 +37,8 @@ void UIShopModel::AutoInit() {
 }
 
 void UIShopModel::RefreshStats() {
+  // The coins paid and the level bought in one commit.
+  engine::SettingsStore::Transaction purchase;
   ProgressManager::Save(ProgressManager::SaveType::CarUpgrades);
   ProgressManager::Save(ProgressManager::SaveType::Game);
 }

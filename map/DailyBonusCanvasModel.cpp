@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
+#include "engine/store/SettingsStore.h"
 #include "map/DailyBonus.h"
 
 ENGINE_REGISTER_COMPONENT(DailyBonusCanvasModel);
@@ -88,6 +89,8 @@ void DailyBonusCanvasModel::Collect() {
   // The button is dead while nothing is due; a call by other means pays nothing either.
   if (!DailyBonus::isAvailable()) return;
   const int day = DailyBonus::daysRunning();
+  // The coins and the day collected in one commit.
+  engine::SettingsStore::Transaction collection;
   Grant(DayAmount(day), day);
   Audio::Play("shop_purchase");
   DailyBonus::Collect("");

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "map/DailyBonus.h"
 #include "map/DailyBonusCanvasModel.h"
@@ -150,6 +151,8 @@ void DailyBonusView::CollectDB() {
   // A streak day outside 1 to 5 (a save missing "daysRunning") pays nothing and marks no cell.
   const bool known = day >= 1 && day <= 5 && day <= static_cast<int>(coinsToAdd.size());
   const int amount = known ? coinsToAdd[day - 1] : 0;
+  // The coins and the day collected in one commit.
+  engine::SettingsStore::Transaction collection;
   DailyBonusCanvasModel::Grant(amount, day);
   SetCollectInteractive(false);
   if (known) MarkCollected(day - 1);

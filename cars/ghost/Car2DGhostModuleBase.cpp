@@ -157,7 +157,11 @@ engine::Routine Car2DGhostModuleBase::SaveLater(Car2DGhostModuleBase* self, std:
 }
 
 void Car2DGhostModuleBase::SaveRecord() {
-  if (shadowList.empty() || _recordName.empty()) return;
+  if (WriteRecord()) engine::SettingsStore::Current().Save();
+}
+
+bool Car2DGhostModuleBase::WriteRecord() {
+  if (shadowList.empty() || _recordName.empty()) return false;
   engine::SettingsStore& store = engine::SettingsStore::Current();
   for (char digit = '0'; digit <= '9'; ++digit) {
     std::string key = KeyForCar(digit);
@@ -167,5 +171,5 @@ void Car2DGhostModuleBase::SaveRecord() {
   value += _separator;
   for (const std::string& frame : shadowList) value += frame;
   store.SetString(_recordName, value);
-  store.Save();
+  return true;
 }

@@ -57,6 +57,9 @@ class Car2DGhostModuleBase : public Car2DModuleBase, public IGhostModule {
   /// Stores the record after t seconds of scaled time (on the host: not when the scene ends first).
   void SaveRecord(float t);
   void SaveRecord() override;
+  /// Puts the record as recorded so far into the store without saving it (the caller's commit
+  /// saves it); false when there is nothing to record.
+  bool WriteRecord();
   void Pause() { Enabled = false; }
   void Resume() { Enabled = true; }
 

@@ -248,6 +248,7 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
   std::lock_guard lock(mutex_);
+  if (transactions_ > 0) return true;
   if (!cleared_ && dirty_.empty()) return true;
   if (!database_) {
     if (path_.empty()) {
@@ -280,6 +281,19 @@ bool SettingsStore::Save() {
   dirty_.clear();
   cleared_ = false;
   return true;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+  std::lock_guard lock(store_.mutex_);
+  ++store_.transactions_;
+}
+
+SettingsStore::Transaction::~Transaction() {
+  {
+    std::lock_guard lock(store_.mutex_);
+    if (--store_.transactions_ > 0) return;
+  }
+  store_.Save();
 }
 
 SettingsStore& SettingsStore::Current() {

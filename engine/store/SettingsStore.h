@@ -56,6 +56,20 @@ class SettingsStore {
   /// this save is written and the changes stay pending for the next one.
   bool Save();
 
+  /// Writes that belong together (a race's result, a purchase, a prize and its stamp). While one
+  /// lives, Save writes nothing and only returns true; the end of the outermost one saves every
+  /// change in one commit, so a kill before it keeps none of them and a kill after it all of them.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store = Current());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   /// The store the game's code reaches statically; an in-memory one until the app installs its own.
   static SettingsStore& Current();
   /// Installs a store; nullptr installs a fresh in-memory one. Returns the one installed before.
@@ -76,6 +90,7 @@ class SettingsStore {
   // Keys changed or deleted since the last save; `cleared_` when DeleteAll came first.
   std::set<std::string, std::less<>> dirty_;
   bool cleared_ = false;
+  int transactions_ = 0;  // open Transactions; Save waits for the last to end
 };
 
 }  // namespace engine

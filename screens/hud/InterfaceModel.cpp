@@ -19,6 +19,7 @@
 #include "race/RaceManager.h"
 #include "cars/player/Car2DController.h"
 #include "screens/hud/InterfaceView.h"
+#include "screens/hud/RaceReward.h"
 #include "screens/hud/ReviveControllerForUI.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "engine/store/SettingsStore.h"
@@ -351,55 +352,45 @@ void InterfaceModel::CalculateResult() {
   auto& levels = ProgressManager::levels();
   auto& settings = ProgressManager::settings();
   auto& game = ProgressManager::game();
-  const int P = levels.active_pack;
-  const int L = levels.active_level;
-  const int C = race->coins;
-  const int K = race->enemiesKilled;
-  const float R = race->levelData.reward;
-  const float T = race->levelData.target;
-  const bool challenge = settings.chalengesStart;
+  RaceReward::Tally tally;
+  tally.pack = levels.active_pack;
+  tally.level = levels.active_level;
+  tally.entry = race->levelData;
+  tally.coins = race->coins;
+  tally.kills = race->enemiesKilled;
+  tally.flips = race->flipsCount;
+  tally.rammed = race->enemiesRammed;
+  tally.obstacles = race->obstaclesCrashed;
+  tally.position = race->position;
+  tally.timeElapsed = race->timeElapsed;
+  tally.totalTime = race->totalTime;
+  tally.alive = race->car && std::any_of(race->carTransforms.begin(), race->carTransforms.end(),
+                                         [&](const auto& t) { return t.get() == &race->car->transform(); });
+  tally.challenge = settings.chalengesStart;
+  const int P = tally.pack;
+  const int L = tally.level;
   ProgressManager::LevelInfo& info = levels.Pack(P).Level(L);
-  const bool storedFirst = info.isFirstPlace;
-  const bool storedMission = info.isMissionWin;
-  const bool alive = race->car && std::any_of(race->carTransforms.begin(), race->carTransforms.end(),
-                                              [&](const auto& t) { return t.get() == &race->car->transform(); });
+  const bool storedBefore = info.isFirstPlace || info.isMissionWin;
 
-  const bool firstNow = race->position == 1 && alive;
-  int firstPlaceCoins = firstNow ? 60 * P + 9 * L * P : 0;
-  int bounty = P == 5 ? 9 * K : 6 * P * K;
-  if (L == 9) bounty *= 20;
-  else if (L >= 10) bounty *= 3;
-
-  bool achieved = false;
-  switch (race->levelData.mission) {
-    case Mission::Coins: achieved = static_cast<float>(C) >= T; break;
-    case Mission::Kills:
-    case Mission::KillBoss: achieved = static_cast<float>(K) >= T; break;
-    case Mission::Flips: achieved = static_cast<float>(race->flipsCount) >= T; break;
-    case Mission::Time: achieved = race->timeElapsed <= race->totalTime; break;
-    case Mission::Place: achieved = static_cast<float>(race->position) <= T; break;
-    case Mission::Ram: achieved = static_cast<float>(race->enemiesRammed) >= T; break;
-    case Mission::Obstacles: achieved = static_cast<float>(race->obstaclesCrashed) >= T; break;
-    case Mission::Demolisher: achieved = false; break;
-  }
-  const bool missionNow = achieved && alive;
-  int missionCoins = missionNow ? static_cast<int>(R) : 0;
-  if (storedFirst) firstPlaceCoins = 0;
-  if (storedMission) missionCoins = 0;
-
-  const bool first = firstNow || storedFirst;
-  const bool mission = missionNow || storedMission;
-  const bool won = first || mission;
+  // The reward is read from the level's entry as it stood before this race (a level pays its
+  // first place and its mission once), so it is computed before anything is written. Then every
+  // write of the result (the level's flags, the next level, the coins, the challenge counters the
+  // race has counted, the ghost and the keys below) goes into one commit at the end of this
+  // transaction: a kill before it keeps nothing and the replay pays again, a kill after it finds
+  // the whole result.
+  const RaceReward reward = RaceReward::Calculate(tally, info);
+  engine::SettingsStore::Transaction booking;
   const std::string label = std::to_string(P) + "_" + std::to_string(L);
-
-  if (won) {
-    if (!challenge) {
-      if (Car2DController* c = race->carController.get()) c->GhostModule.SaveRecord(3);
+  if (reward.won) {
+    if (!tally.challenge) {
+      if (Car2DController* c = race->carController.get()) {
+        c->GhostModule.WriteRecord();
+        c->GhostModule.SaveRecord(3);  // with what it records after the line
+      }
       info.isComplete = true;
-      info.isFirstPlace = first;
-      info.isMissionWin = mission;
+      info.isFirstPlace = reward.first;
+      info.isMissionWin = reward.missionWin;
       ProgressManager::OpenNextLevel();
-      ProgressManager::Save(ProgressManager::SaveType::Levels);
       AnalyticsManager::LogEvent("results_level", "win", label, -1);
       engine::SettingsStore& store = engine::SettingsStore::Current();
       if (P == 5 && !store.HasKey("TournamentWon")) {
@@ -415,37 +406,31 @@ void InterfaceModel::CalculateResult() {
     }
   } else {
     if (L == 9) game.loseBoss = true;
-    else if (!challenge) game.losePodryad += 1;
+    else if (!tally.challenge) game.losePodryad += 1;
     AnalyticsManager::LogEvent("results_level", "lose", label, -1);
   }
 
-  if (challenge) {
-    firstPlaceCoins = 0;
-    missionCoins = 0;
-    bounty /= 3;
-    T_total = bounty + C;
-  } else {
-    T_total = firstPlaceCoins + bounty + missionCoins + C;
-  }
+  T_total = reward.total;
   game.currency += T_total;
-  if (!challenge) game.statistics.coinsEarned += C;
+  if (!tally.challenge) game.statistics.coinsEarned += tally.coins;
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::MAGNAT, game.statistics.coinsEarned);
   GameCenterWrapper::LeaderboardHighscoreSubmit(game.statistics.coinsEarned);
   CheckDeathmatches();
 
-  T_first = first;
-  T_missionWin = mission;
-  T_firstPlaceCoins = firstPlaceCoins;
-  T_missionCoins = missionCoins;
-  T_collCoins = C;
-  T_enemiesCoins = bounty;
-  T_death = !alive;
+  T_first = reward.first;
+  T_missionWin = reward.missionWin;
+  T_firstPlaceCoins = reward.firstPlaceCoins;
+  T_missionCoins = reward.missionCoins;
+  T_collCoins = reward.collected;
+  T_enemiesCoins = reward.bounty;
+  T_death = !tally.alive;
 
-  if (!storedFirst && !storedMission && L == 5 && won) RateUs::previousSuccessLevelAndFirstWin = true;
+  if (!storedBefore && L == 5 && reward.won) RateUs::previousSuccessLevelAndFirstWin = true;
 
-  // The credited coins are saved now, so that a game killed on the result window keeps them.
+  // Every record into the store now; the booking's end commits them, so that a game killed on the
+  // result window keeps the credited coins.
   ProgressManager::SaveAll();
-  engine::Log::Info("Race: result booked, " + std::string(won ? "won" : "lost") + ", " + std::to_string(T_total) +
+  engine::Log::Info("Race: result booked, " + std::string(reward.won ? "won" : "lost") + ", " + std::to_string(T_total) +
                     " coins");
 }
 

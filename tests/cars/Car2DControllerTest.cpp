@@ -9,7 +9,7 @@
 #include "cars/player/RamTrigger.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

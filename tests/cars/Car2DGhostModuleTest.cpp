@@ -8,7 +8,7 @@
 
 #include "cars/ghost/Car2DGhostModuleBase.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

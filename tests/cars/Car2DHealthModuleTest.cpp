@@ -5,7 +5,7 @@
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/player/Car2DController.h"
 #include "core/progress/ProgressManager.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cars/modules/Car2DWeaponModuleBase.h"
 #include "engine/core/Registry.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

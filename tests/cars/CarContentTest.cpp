@@ -7,7 +7,7 @@
 #include "cars/player/Car2DController.h"
 #include "cars/player/RamTrigger.h"
 #include "engine/render/Sprite.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cars/player/CarObserver.h"
 #include "engine/physics/Physics2D.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "cars/player/Car2DController.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cars/component/NEWCar2DWeaponModuleBase.h"
 #include "engine/core/Log.h"
 #include "race/objects/IItemBase.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

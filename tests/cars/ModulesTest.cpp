@@ -8,7 +8,7 @@
 #include "cars/modules/Car2DPowerModuleBase.h"
 #include "cars/modules/Car2DSuspensionModuleBase.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "cars/player/Car2DController.h"
 #include "cars/skin/NEWCar2DSkinerModule.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

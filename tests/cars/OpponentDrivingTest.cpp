@@ -7,7 +7,7 @@
 
 #include "cars/ai/Car2DAIController.h"
 #include "core/progress/ProgressManager.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/props/EffectWatchers.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

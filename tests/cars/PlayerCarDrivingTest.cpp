@@ -8,7 +8,7 @@
 #include "cars/player/Car2DController.h"
 #include "cars/player/CarObserver.h"
 #include "core/progress/ProgressManager.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/progress/CarsDefaultUpgrades.h"
 #include "core/progress/ProgressManager.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Localization.h"
 #include "engine/device/Notifications.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "tests/support/device/FakeLocalization.h"
 
 namespace {
@@ -38,7 +38,6 @@ class FuelTest : public testing_support::ProgressTest {
     energy.fuelPack4Price = 1200;
   }
   ~FuelTest() override {
-    PriceConfig::Reset();
     engine::Notifications::Install(previousNotifications_);
     engine::Localization::Install(previousLocalization_);
   }

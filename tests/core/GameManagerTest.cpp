@@ -22,7 +22,8 @@
 #include "screens/windows/NoVideoAvailable.h"
 #include "services/CloudGameSave.h"
 #include "services/GameCenterWrapper.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/AdsFixture.h"
 
 using State = GameManager::gameState;
 
@@ -33,8 +34,8 @@ constexpr const char* kGameKey = "ProgressManager+Game+p_game";
 // The manager over the ad layer's fakes, with a fresh save object.
 class GameManagerTest : public ads_testing::AdsTest {
  protected:
-  GameManagerTest() { ProgressBase<ProgressManager>::ResetInstance(); }
-  ~GameManagerTest() override { ProgressBase<ProgressManager>::ResetInstance(); }
+  GameManagerTest() { testing_support::ResetGameStatics(); }
+  ~GameManagerTest() override { testing_support::ResetGameStatics(); }
 
   /// The manager, started.
   GameManager& Manager() {

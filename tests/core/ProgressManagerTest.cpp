@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 using PM = ProgressManager;
 using testing_support::ProgressTest;

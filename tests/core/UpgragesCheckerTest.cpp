@@ -9,7 +9,7 @@
 #include "core/tables/ShopData.h"
 #include "core/progress/UpgragesChecker.h"
 #include "engine/xml/Xml.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "devtools/DebugModule/HUDFPS.h"
 #include "devtools/DebugModule/ModalWindow.h"
 #include "engine/app/InputScript.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

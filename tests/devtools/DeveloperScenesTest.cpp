@@ -27,7 +27,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/xml/Xml.h"
 #include "race/pools/GameRandom.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/LocalFtpServer.h"
 

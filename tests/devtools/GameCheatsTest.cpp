@@ -14,7 +14,7 @@
 #include "engine/ui/UiText.h"
 #include "race/RaceManager.h"
 #include "screens/windows/SettingsInspector.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

@@ -6,8 +6,11 @@
 #include "core/flow/GameManager.h"
 #include "garage/CarSelectModel.h"
 #include "tests/garage/GarageFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 /// The car selection's logic with its hooks written down.
 class Select final : public CarSelectModel {
@@ -33,10 +36,6 @@ class CarSelectModelTest : public garage_testing::GarageTest {
     return *select;
   }
   static ProgressManager::LevelInfo& Level(int pack, int level) { return ProgressManager::levels().Pack(pack).Level(level); }
-  /// Loads of `scene` asked for: refused while it is not in the content, else the last one asked.
-  size_t Loads(const std::string& scene) {
-    return log().Count(scene + " scene doesn't exists!") + (GameManager::instance().nextScene() == scene ? 1 : 0);
-  }
 
   Select* select = nullptr;
 };
@@ -123,9 +122,9 @@ TEST_F(CarSelectModelTest, CarOneIsHighlightedAfterLevelEightButLockedUntilNine)
   EXPECT_TRUE(ProgressManager::game().boughtCars[1]);
   EXPECT_EQ(ProgressManager::game().activeCar, 1) << "active at once";
   EXPECT_EQ(ProgressManager::game().currency, 7);
-  EXPECT_EQ(Loads("ShopNew 2"), 0u) << "still on the car selection";
+  EXPECT_FALSE(SceneAsked("ShopNew 2")) << "still on the car selection";
   s.CarSellected(1);
-  EXPECT_EQ(Loads("ShopNew 2"), 1u);
+  EXPECT_TRUE(SceneAsked("ShopNew 2"));
   EXPECT_EQ(ProgressManager::game().currency, 7);
 }
 
@@ -155,7 +154,7 @@ TEST_F(CarSelectModelTest, CarFourShowsTheTournamentProgress) {
   Select& s = Enter();
   s.CarSellected(4);
   EXPECT_EQ(s.calls, std::vector<std::string>{"nemesis 5/14"});
-  EXPECT_EQ(Loads("ShopNew 2"), 0u);
+  EXPECT_FALSE(SceneAsked("ShopNew 2"));
 }
 
 TEST_F(CarSelectModelTest, PickingAnOwnedCarOpensItsGarageAndMarksItClicked) {
@@ -166,7 +165,7 @@ TEST_F(CarSelectModelTest, PickingAnOwnedCarOpensItsGarageAndMarksItClicked) {
   EXPECT_EQ(ProgressManager::game().activeCar, 3);
   EXPECT_EQ(ProgressManager::game().RealActiveCar, 3);
   EXPECT_EQ(store().GetInt(key), 1);
-  EXPECT_EQ(Loads("ShopNew 2"), 1u);
+  EXPECT_TRUE(SceneAsked("ShopNew 2"));
   s.Back();
   EXPECT_EQ(GameManager::instance().nextScene(), "Levels");
 }

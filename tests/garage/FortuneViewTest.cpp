@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/store/SettingsStore.h"
 #include "garage/Fortune.h"
@@ -200,6 +201,29 @@ TEST_F(FortuneViewTest, TheUnreadFieldsKeepTheirDefaults) {
   EXPECT_EQ(view.itmCoinsDisabled, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_FALSE(view.iPhoneAdTransparent);
   EXPECT_EQ(view.dateTimeFormat, "");
+}
+
+// The spin's stamp and its prize reach the file in one commit once the prize has shown: a game
+// killed while the prize shows neither loses the prize nor keeps the spin used.
+TEST_F(FortuneViewTest, TheStampAndThePrizeReachTheFileTogether) {
+  OpenSaves(dataDir());
+  Fuel();
+  FortuneView& view = Open();
+  auto onDisk = [&] {
+    auto file = engine::SettingsStore::Open(dataDir() / "settings.db");
+    const bool stamped = !file->GetString(FortuneView::kFreeSpinKey).empty();
+    const bool paid = file->GetString(kGameKey).find("<currency>100</currency>") != std::string::npos;
+    return std::pair{stamped, paid};
+  };
+  view.SpinFree();
+  RunFrames(40);
+  ASSERT_TRUE(fortune->isSpinning());
+  view.StopFakeSpin();
+  for (int i = 0; i < 3600 && fortune->isSpinning(); ++i) RunFrames(1);
+  ASSERT_TRUE(fortune->isDraging()) << "the prize is showing";
+  EXPECT_EQ(onDisk(), (std::pair{false, false}));
+  for (int i = 0; i < 3600 && fortune->isDraging(); ++i) RunFrames(1);
+  EXPECT_EQ(onDisk(), (std::pair{true, true}));
 }
 
 }  // namespace

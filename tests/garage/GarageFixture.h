@@ -6,20 +6,16 @@
 
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
-#include "core/settings/ConfigFormap.h"
-#include "core/settings/PriceConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "garage/RewardedVideo.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace garage_testing {
 
 class GarageTest : public testing_support::ProgressTest {
  protected:
   GarageTest() {
-    PriceConfig::Reset();
-    ConfigFormap::Reset();
     previousVideo_ = RewardedVideo::Install([this](RewardedVideo::Answer answer) {
       ++videosAsked;
       answer(videoEarned);
@@ -28,8 +24,6 @@ class GarageTest : public testing_support::ProgressTest {
   ~GarageTest() override {
     ResetWorld();
     RewardedVideo::Install(previousVideo_);
-    PriceConfig::Reset();
-    ConfigFormap::Reset();
   }
 
   /// The fuel keeper, its clock settled (a first run fills the tank).

@@ -100,17 +100,12 @@ TEST_F(GarageScenesTest, TheScriptPicksTheFirstCarBuysAnEngineLevelAndStartsTheR
   ASSERT_GE(loaded.size(), 2u);
   EXPECT_EQ(loaded[0], "CarSelect");
   EXPECT_EQ(loaded[1], "ShopNew 2");
-  // The race of pack 1 level 2 through the loading screen, or, while the packs' race scenes are
-  // not in the content, the refusal of its name.
+  // The race of pack 1 level 2 through the loading screen (the race scene may bring additive
+  // scenes of its own after it).
   const std::string race = "1_" + std::to_string(Config::Load<GameData>("LevelData").packs[0].levels[1].baseLevel);
-  if (log().Contains(race + " scene doesn't exists!")) {
-    EXPECT_EQ(loaded.size(), 2u);
-  } else {
-    // (the race scene may bring additive scenes of its own after it)
-    ASSERT_GE(loaded.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(loaded.begin(), loaded.begin() + 4),
-              (std::vector<std::string>{"CarSelect", "ShopNew 2", "Preloader", race}));
-  }
+  ASSERT_GE(loaded.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(loaded.begin(), loaded.begin() + 4),
+            (std::vector<std::string>{"CarSelect", "ShopNew 2", "Preloader", race}));
   // What the saves say, read afresh.
   engine::SettingsStore::Current().Save();
   OpenSaves(saves);

@@ -5,6 +5,7 @@
 
 #include "devtools/DebugModule/DebugFacade.h"
 #include "devtools/DebugModule/ModalWindow.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "garage/ShopWindowModel.h"
@@ -139,6 +140,17 @@ TEST_F(ShopWindowModelTest, APurchaseReachesTheStore) {
   Reload();
   EXPECT_EQ(ProgressManager::game().currency, 0);
   EXPECT_EQ(ProgressManager::game().energy, 60);
+}
+
+// The coins paid and the fuel bought reach the file together, at once.
+TEST_F(ShopWindowModelTest, APurchaseIsOnDiskAtOnce) {
+  OpenSaves(dataDir());
+  ProgressManager::game().currency = 150;
+  model.ShowMainPanel(false, ProgressManager::game(), nullptr);
+  model.OnBuyFuelClick("1");
+  const std::string game = engine::SettingsStore::Open(dataDir() / "settings.db")->GetString(kGameKey);
+  EXPECT_NE(game.find("<currency>0</currency>"), std::string::npos) << game;
+  EXPECT_NE(game.find("<energy>60</energy>"), std::string::npos) << game;
 }
 
 TEST_F(ShopWindowModelTest, TheOlderVideoPathOpensTheNoVideoPanelAtMostEveryFifthOfASecond) {

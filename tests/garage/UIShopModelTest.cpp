@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,12 @@
 #include "core/tables/GameData.h"
 #include "garage/UIShopModel.h"
 #include "tests/garage/GarageFixture.h"
+#include "tests/support/KillRounds.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using Car = ProgressManager::CarUpgrades;
 
@@ -31,10 +37,6 @@ class UIShopModelTest : public garage_testing::GarageTest {
 
   static bool Playing(const char* sound) { return QRVA::AudioManager::instance().IsSoundPlaying(std::string(sound)); }
   static Car& Record() { return ProgressManager::cars()[ProgressManager::game().activeCar]; }
-  /// Loads of `scene` asked for: refused while it is not in the content, else the last one asked.
-  size_t Loads(const std::string& scene) {
-    return log().Count(scene + " scene doesn't exists!") + (GameManager::instance().nextScene() == scene ? 1 : 0);
-  }
 
   Shop* shop = nullptr;
 };
@@ -120,6 +122,57 @@ TEST_F(UIShopModelTest, PurchasesAreSavedAndMarkTheFirstUpgradeOnce) {
   EXPECT_LT(ProgressManager::game().currency, 5000);
 }
 
+// A process buying one engine level after another is killed at random moments: the saves it
+// leaves hold each level with its coins paid, or neither.
+TEST_F(UIShopModelTest, AKilledPurchaseKeepsTheLevelAndItsPriceOrNeither) {
+#ifdef NDEBUG
+  constexpr int kKills = 60;
+#else
+  constexpr int kKills = 16;
+#endif
+  constexpr int kCoins = 1000000;
+  const auto path = dataDir() / "purchase" / "settings.db";
+  const std::vector<int> prices = shop->CarInfo.PriceData.Engine;
+  const int top = static_cast<int>(prices.size()) - 1;
+  ASSERT_GE(top, 3);
+  auto open = [&] {
+    engine::SettingsStore::Install(engine::SettingsStore::Open(path));
+    ProgressBase<ProgressManager>::ResetInstance();
+  };
+  const testing_support::KillTally tally = testing_support::KillRounds(
+      kKills, 20261219, top - 1, 3000,
+      [&] {
+        engine::SettingsStore::Install(nullptr);
+        std::filesystem::remove_all(path.parent_path());
+        open();
+        ProgressManager::game().currency = kCoins;
+        ProgressManager::SaveAll();
+        engine::SettingsStore::Install(nullptr);
+      },
+      [&](const std::function<void()>& report) {
+        open();
+        shop->AutoInit();  // the car record of the store just opened
+        for (int level = 1; level <= top; ++level) {
+          if (!shop->EngineUpgrade()) _exit(5);
+          report();
+        }
+      },
+      [&] {
+        open();
+        const int level = ProgressManager::cars()[0].engineActLev;
+        int expected = kCoins;
+        for (int l = 1; l <= level && l <= top; ++l) expected -= prices[l];
+        const bool whole = ProgressManager::game().currency == expected;
+        EXPECT_TRUE(whole) << "engine level " << level << ", " << ProgressManager::game().currency << " coins";
+        return whole;
+      });
+  engine::SettingsStore::Install(nullptr);
+  ProgressBase<ProgressManager>::ResetInstance();
+  EXPECT_EQ(tally.rounds, kKills);
+  EXPECT_EQ(tally.torn, 0) << "of " << tally.rounds << " kills";
+  EXPECT_GT(tally.booked, 0);
+}
+
 TEST_F(UIShopModelTest, RamsAndDecals) {
   Car& car = Record();
   const ShopData& prices = shop->CarInfo.PriceData;
@@ -182,13 +235,13 @@ TEST_F(UIShopModelTest, PlayChargesOneRaceAndLoadsItsSceneOnceEvenWhenTappedTwic
   RunSeconds(0.2f);
   shop->OnPlayBtnClick();  // the other Play button, while the start is pending
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart);
-  EXPECT_EQ(Loads(scene), 0u) << "half a second first";
+  EXPECT_FALSE(SceneAsked(scene)) << "half a second first";
   EXPECT_TRUE(shop->panels.empty());
   RunSeconds(0.5f);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(Fuel().Energy(), fuel - Fuel().energyConfig.eachStart) << "one race charged";
   RunSeconds(1);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(world().activeSceneName(), "Preloader") << "the race through the loading screen (the garage is gone)";
 }
 
@@ -199,7 +252,7 @@ TEST_F(UIShopModelTest, ShortFuelOpensTheFuelTab) {
   EXPECT_EQ(shop->panels, std::vector<std::string>{"fuel"});
   EXPECT_TRUE(Playing("no_oil_to_start"));
   RunSeconds(1);
-  EXPECT_EQ(log().Count(" scene doesn't exists!"), 0u);
+  EXPECT_TRUE(testing_support::NoSceneAsked());
   EXPECT_EQ(Fuel().Energy(), fuel);
 }
 
@@ -213,7 +266,7 @@ TEST_F(UIShopModelTest, TheTournamentAsksForAVideoInPlaceOfFuel) {
   shop->OnPlayBtnClick();
   RunSeconds(1);
   EXPECT_EQ(videosAsked, 1);
-  EXPECT_EQ(Loads(scene), 0u);
+  EXPECT_FALSE(SceneAsked(scene));
   EXPECT_FALSE(shop->startPending()) << "Play works again after a video without reward";
 
   videoEarned = true;
@@ -221,7 +274,7 @@ TEST_F(UIShopModelTest, TheTournamentAsksForAVideoInPlaceOfFuel) {
   shop->OnPlayBtnClick();
   EXPECT_EQ(videosAsked, 2) << "no second video while the start is pending";
   RunSeconds(1);
-  EXPECT_EQ(Loads(scene), 1u);
+  EXPECT_TRUE(SceneAsked(scene));
   EXPECT_EQ(Fuel().Energy(), fuel);
 }
 
@@ -241,7 +294,7 @@ TEST_F(UIShopModelTest, FromTheMenuTheLastLevelNineStartsAsEight) {
   shop->OnPlayBtnClick();
   RunSeconds(1);
   const int base = Config::Load<GameData>("LevelData").packs[2].levels[7].baseLevel;
-  EXPECT_EQ(Loads("3_" + std::to_string(base)), 1u);
+  EXPECT_TRUE(SceneAsked("3_" + std::to_string(base)));
   Reload();
   EXPECT_EQ(ProgressManager::levels().active_pack, 3);
   EXPECT_EQ(ProgressManager::levels().active_level, 8);
@@ -263,7 +316,7 @@ TEST_F(UIShopModelTest, BackLeadsToTheMapOnlyForAWaitingTournamentRace) {
     if (world().CanLoadScene(c.scene))
       EXPECT_EQ(GameManager::instance().nextScene(), c.scene) << c.isTurnire << c.selected;
     else
-      EXPECT_EQ(Loads(c.scene), 1u) << c.isTurnire << c.selected;
+      EXPECT_TRUE(SceneAsked(c.scene)) << c.isTurnire << c.selected;
   }
 }
 

@@ -35,7 +35,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "screens/hud/InterfaceModel.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "tests/levels/LevelDriver.h"
 
 namespace {

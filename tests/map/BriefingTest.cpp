@@ -7,9 +7,12 @@
 #include "map/GalleryCanvasViewWindows.h"
 #include "map/RateUs.h"
 #include "map/RateUsDoubleWindow.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using Mission = LevelData::Mission;
 
@@ -137,10 +140,10 @@ TEST_F(BriefingTest, TheTournamentRacesForAVideoAndLendsTheGarageButton) {
   videoEarned = false;
   layer.btnToDoRaceADS->Click();
   EXPECT_EQ(videosAsked, 1);
-  EXPECT_FALSE(Asked("5_4")) << "no video, no race";
+  EXPECT_FALSE(SceneAsked("5_4")) << "no video, no race";
   videoEarned = true;
   layer.btnToDoRaceADS->Click();
-  EXPECT_TRUE(Asked("5_4"));
+  EXPECT_TRUE(SceneAsked("5_4"));
   EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel) << "a tournament race costs no fuel";
   EXPECT_FALSE(ProgressManager::settings().chalengesStart);
   EXPECT_TRUE(ProgressManager::game().activeLevelSelected);
@@ -153,7 +156,7 @@ TEST_F(BriefingTest, ARaceChargesItsFuelOnceAndShortFuelOpensTheFuelTab) {
   Open(2, Mission::Coins);
   layer.btnToDoRace->Click();
   RunFrames(2);
-  EXPECT_FALSE(Asked("2_4"));
+  EXPECT_FALSE(SceneAsked("2_4"));
   ASSERT_NE(layer.shopWindow().model(), nullptr) << "the coins-and-fuel window opened";
   EXPECT_EQ(fuel.Energy(), fuel.GetEachStart() - 1);
 
@@ -161,7 +164,7 @@ TEST_F(BriefingTest, ARaceChargesItsFuelOnceAndShortFuelOpensTheFuelTab) {
   layer.btnToDoRace->Click();
   EXPECT_EQ(fuel.Energy(), 3);
   EXPECT_TRUE(log().Contains("lev ==> 2_4"));
-  EXPECT_TRUE(Asked("2_4"));
+  EXPECT_TRUE(SceneAsked("2_4"));
 }
 
 TEST_F(BriefingTest, TheRaceButtonsDoNothingWithoutABriefingAndTheCarButtonsPickTheirScreen) {
@@ -173,9 +176,9 @@ TEST_F(BriefingTest, TheRaceButtonsDoNothingWithoutABriefingAndTheCarButtonsPick
 
   levels().active_pack = 2;
   layer.ToDoCarShop(false);
-  EXPECT_TRUE(Asked("CarSelect"));
+  EXPECT_TRUE(SceneAsked("CarSelect"));
   layer.ToDoCarShop(true);
-  EXPECT_TRUE(Asked("ShopNew 2"));
+  EXPECT_TRUE(SceneAsked("ShopNew 2"));
 }
 
 TEST_F(BriefingTest, TheMapAsksForTheRateUsPromptOnceAfterAFirstLevelFiveWin) {

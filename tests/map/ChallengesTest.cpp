@@ -16,9 +16,12 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "map/ChallengesItem.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using engine::DateTime;
 using RT = ChallengeRewardType;
@@ -69,11 +72,6 @@ class ChallengesTest : public map_testing::MapTest {
     settings().TimerDaily = settings().TimerWeek = settings().TimerMonth = StoredDateTime::Write(clock().NowLocal());
   }
   static void Press(ChallengesItem& card) { card.Go->Click(); }
-  /// The race scene was asked for (the loading screen waits for it, or it is not in the content yet).
-  bool Asked(const std::string& scene) {
-    return GameManager::instance().nextScene() == scene || log().Contains(scene + " scene doesn't exists!");
-  }
-
   std::deque<int> script;
   std::mt19937 rng{7};
 
@@ -220,7 +218,7 @@ TEST_F(ChallengesTest, AWeeklyChallengeRaceStartsAtOnceWithoutFuelOnTheHarderLev
   EXPECT_FALSE(settings().StartMissionsKils || settings().StartMissionsFlips || settings().StartMissionsCups);
   EXPECT_EQ(levels().active_level, 6);
   EXPECT_EQ(levels().active_pack, 2);
-  EXPECT_TRUE(Asked("2_2"));
+  EXPECT_TRUE(SceneAsked("2_2"));
   EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel);
 }
 
@@ -248,7 +246,7 @@ TEST_F(ChallengesTest, ADailyRaceIsTheHarderLevelOnceLevelFiveOfTheActivePackIsO
     EXPECT_EQ(settings().forDailyStart, 2);
     EXPECT_TRUE(settings().StartMissionsKils);
     EXPECT_EQ(levels().active_level, c.level);
-    EXPECT_TRUE(Asked("3_3"));
+    EXPECT_TRUE(SceneAsked("3_3"));
     EXPECT_TRUE(log().Contains("Analytics: video | ads watched | challenges | -1"));
     videosAsked = 0;
   }
@@ -263,8 +261,7 @@ TEST_F(ChallengesTest, ADailyVideoThatFailsStartsNothing) {
   EXPECT_EQ(videosAsked, 1);
   EXPECT_FALSE(settings().chalengesStart);
   EXPECT_FALSE(settings().StartDailt);
-  EXPECT_FALSE(log().Contains("scene doesn't exists!"));
-  EXPECT_EQ(GameManager::instance().nextScene(), "");
+  EXPECT_TRUE(testing_support::NoSceneAsked());
 }
 
 TEST_F(ChallengesTest, AReachedTargetPaysItsRewardOnceAndHoldsTheCloseButtonForThreeSeconds) {

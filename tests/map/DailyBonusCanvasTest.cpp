@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/progress/ProgressManager.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "map/DailyBonus.h"
 #include "map/DailyBonusCanvasView.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 
@@ -103,6 +106,19 @@ TEST_F(DailyBonusCanvasTest, CollectingPaysTheDayOnceAndCountsDownToTheNext) {
   EXPECT_EQ(ProgressManager::game().currency, coins + 150);
   EXPECT_EQ(store().GetInt("daysRunning"), 3);
   EXPECT_EQ(log().Count("Added "), 1u);
+}
+
+// The coins and the day collected reach the file in one commit, as soon as they are collected.
+TEST_F(DailyBonusCanvasTest, ACollectionIsOnDiskAtOnceCoinsAndDayTogether) {
+  OpenSaves(dataDir());
+  Stored(2, 25);
+  const int coins = ProgressManager::game().currency;
+  DailyBonusCanvasModel& window = Open();
+  RunFrames(2);
+  window.Collect();
+  auto file = engine::SettingsStore::Open(dataDir() / "settings.db");
+  EXPECT_EQ(file->GetInt("daysRunning"), 3);
+  EXPECT_NE(file->GetString(kGameKey).find("<currency>" + std::to_string(coins + 150) + "</currency>"), std::string::npos);
 }
 
 TEST_F(DailyBonusCanvasTest, AfterDayFiveTheStreakStartsOverWithEveryDayLocked) {

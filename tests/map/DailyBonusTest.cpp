@@ -5,7 +5,7 @@
 #include "core/settings/PriceConfig.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Localization.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "tests/support/device/FakeLocalization.h"
 
 namespace {
@@ -15,13 +15,11 @@ using engine::DateTime;
 class DailyBonusTest : public testing_support::ProgressTest {
  protected:
   DailyBonusTest() {
-    PriceConfig::Reset();
     previousNotifications_ = engine::Notifications::Install(notifications_);
     clock().Set(DateTime::FromParts(2026, 12, 17, 19, 5, 9));
   }
   ~DailyBonusTest() override {
     engine::Notifications::Install(previousNotifications_);
-    PriceConfig::Reset();
   }
 
   void SetDelay(int minutes) { PriceConfig::instance().dailyBonus.firstRewardDelay = minutes; }

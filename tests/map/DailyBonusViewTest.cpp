@@ -5,7 +5,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/ui/legacy/Widget.h"
 #include "map/DailyBonus.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

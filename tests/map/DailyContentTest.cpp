@@ -15,7 +15,7 @@
 #include "map/DailyBonus.h"
 #include "map/DailyBonusCanvasModel.h"
 #include "map/DailyBonusCanvasView.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

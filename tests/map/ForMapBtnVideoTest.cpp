@@ -5,7 +5,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "engine/device/Localization.h"
 #include "map/DailyBonus.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

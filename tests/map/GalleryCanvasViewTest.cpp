@@ -10,9 +10,12 @@
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasViewWindows.h"
 #include "map/LevelGalleryModel.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 class GridTest : public map_testing::MapTest {
  protected:
@@ -116,7 +119,7 @@ TEST_F(GridTest, TheCarTeasersUnlockAfterTheirWinsUntilTappedOrOwned) {
 
   grid().previewPredatorUnLocked->GetComponent<engine::Button>()->Click();
   EXPECT_EQ(store().GetInt(GalleryCanvasView::kPredatorClickedKey), 1);
-  EXPECT_TRUE(Asked("CarSelect"));
+  EXPECT_TRUE(SceneAsked("CarSelect"));
   Enter();
   EXPECT_FALSE(grid().previewPredatorUnLocked->transform().parent()->object().activeSelf()) << "retired for good";
 }
@@ -169,7 +172,7 @@ TEST_F(GridTest, TournamentButtonNStartsLevelNWithCarFourAndNoChallenge) {
   EXPECT_EQ(levels().active_level, 3);
   EXPECT_FALSE(ProgressManager::settings().chalengesStart);
   const int base = Config::Load<GameData>("LevelData").packs[4].levels[2].baseLevel;
-  EXPECT_TRUE(Asked("5_" + std::to_string(base)));
+  EXPECT_TRUE(SceneAsked("5_" + std::to_string(base)));
   layer.HideTurnires();
   EXPECT_FALSE(layer.TurniresPanel->activeSelf());
 }

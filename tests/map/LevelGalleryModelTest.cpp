@@ -9,9 +9,12 @@
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasView.h"
 #include "map/GalleryCanvasViewWindows.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 class GalleryTest : public map_testing::MapTest {
  protected:
@@ -39,7 +42,7 @@ TEST_F(GalleryTest, AFreshPlayerRacesLevelOneAtOnceWithoutBriefingOrFuel) {
   EXPECT_TRUE(Level(1, 1).isOpen) << "the map opens the first level on every start";
   const int fuel = GameEnergyLogic::instance().Energy();
   map.OnLevelClick(1, 1);
-  EXPECT_TRUE(Asked("1_" + std::to_string(Base(1, 1))));
+  EXPECT_TRUE(SceneAsked("1_" + std::to_string(Base(1, 1))));
   EXPECT_FALSE(BriefingOpen());
   EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel);
   EXPECT_FALSE(ProgressManager::settings().chalengesStart) << "the first race is no challenge race either";

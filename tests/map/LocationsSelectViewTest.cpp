@@ -6,9 +6,12 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 class LocationsTest : public map_testing::MapTest {
  protected:
@@ -113,14 +116,14 @@ TEST_F(LocationsTest, AnOpenTapEntersThePackAtItsLastAvailableLevel) {
     EXPECT_TRUE(Playing("btn_push"));
     EXPECT_EQ(levels().active_pack, c.pack);
     EXPECT_EQ(levels().active_level, c.level);
-    EXPECT_TRUE(Asked("Levels"));
+    EXPECT_TRUE(SceneAsked("Levels"));
   }
 }
 
 TEST_F(LocationsTest, TheShopButtonLeadsToTheCarSelection) {
   Enter();
   At<engine::Button>("Canvas/Shop")->Click();
-  EXPECT_TRUE(Asked("CarSelect"));
+  EXPECT_TRUE(SceneAsked("CarSelect"));
 }
 
 }  // namespace

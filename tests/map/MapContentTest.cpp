@@ -23,7 +23,7 @@
 #include "screens/widgets/ChangeColorForBriffWindow.h"
 #include "screens/widgets/PushBtn.h"
 #include "screens/windows/SettingsInspector.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

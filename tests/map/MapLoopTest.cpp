@@ -8,7 +8,7 @@
 #include "core/tables/GameData.h"
 #include "engine/app/InputScript.h"
 #include "screens/boot/Preloader.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
 #include "engine/app/InputScript.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

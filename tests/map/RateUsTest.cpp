@@ -6,13 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "map/RateUsDoubleWindow.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 
 class RateUsTest : public map_testing::MapTest {
  protected:
-  ~RateUsTest() override { RateUs::previousSuccessLevelAndFirstWin = false; }
   RateUsDoubleWindow* window() { return world().FindObjectOfType<RateUsDoubleWindow>(); }
 };
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
 #include "race/RaceManager.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/BareRace.h"
 #include "race/objects/BoostEffect.h"
 #include "race/objects/BoostParticle.h"
 #include "race/objects/Boosts.h"

@@ -13,7 +13,7 @@
 #include "race/objects/props/HazardProps.h"
 #include "race/objects/props/MovingProps.h"
 #include "race/pools/Pool.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 
 namespace {
 

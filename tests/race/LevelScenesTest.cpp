@@ -26,7 +26,7 @@
 #include "race/terrain/Tervale2DManager.h"
 #include "race/terrain/Tervale2DNode.h"
 #include "race/terrain/Water.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

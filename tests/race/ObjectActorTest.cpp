@@ -3,7 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "race/RaceManager.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/BareRace.h"
 #include "race/objects/Boosts.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/ObjectsActivator.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/UiText.h"
 #include "race/progress/CarsPositionsControll.h"
 #include "race/progress/NumberCarPosition.h"
-#include "tests/cars/CarFixture.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/CarFixture.h"
+#include "tests/support/BareRace.h"
 
 namespace {
 

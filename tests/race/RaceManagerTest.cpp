@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "race/RaceManager.h"
-#include "tests/cars/CarFixture.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/CarFixture.h"
+#include "tests/support/BareRace.h"
 
 namespace {
 

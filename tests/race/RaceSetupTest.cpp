@@ -22,7 +22,7 @@
 #include "race/camera/CarFollow.h"
 #include "race/progress/LabelPool.h"
 #include "race/progress/NumberCarPosition.h"
-#include "tests/cars/CarFixture.h"
+#include "tests/support/CarFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "engine/ui/Button.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

@@ -13,10 +13,13 @@
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasViewWindows.h"
 #include "screens/windows/EscQuitGame.h"
-#include "tests/map/MapFixture.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/SceneAsked.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using State = GameManager::gameState;
 
@@ -34,13 +37,6 @@ class EscQuitGameTest : public screens_testing::ScreensTest {
     GameManager::instance().currentState = state;
     engine::InputSystem::Of(world()).PressKey(engine::KeyCode::Escape);
     RunFrames(2);  // down, then up again
-  }
-  /// The scene the key asked for through the loading screen, or "" when none. A scene not in the
-  /// content yet is refused by name.
-  std::string Asked() {
-    for (const char* scene : {"Levels", "Locations", "CarSelect"})
-      if (log().Contains(std::string(scene) + " scene doesn't exists!")) return scene;
-    return GameManager::instance().nextScene();
   }
 };
 
@@ -64,7 +60,7 @@ TEST_F(EscQuitGameTest, WithNoWindowOpenEachScreenGoesBackOneScreen) {
     const uint8_t level = ProgressManager::levels().active_level;
     const bool selected = ProgressManager::game().activeLevelSelected;
     Press(c.state);
-    EXPECT_EQ(Asked(), c.scene);
+    EXPECT_TRUE(c.scene.empty() ? testing_support::NoSceneAsked() : SceneAsked(c.scene));
     // The result screen goes straight to the map: no next level is marked.
     EXPECT_EQ(ProgressManager::levels().active_level, level);
     EXPECT_EQ(ProgressManager::game().activeLevelSelected, selected);
@@ -91,7 +87,7 @@ TEST_F(EscQuitGameTest, OnTheMenuASecondPressWithinTheWindowQuits) {
     Press(State::Menu);
     EXPECT_EQ(device_->quit, c.quits);
     EXPECT_EQ(log().Count(notice), c.quits ? 1u : 2u) << "a late press asks again";
-    EXPECT_TRUE(Asked().empty()) << "the menu loads nothing";
+    EXPECT_TRUE(testing_support::NoSceneAsked()) << "the menu loads nothing";
   }
 }
 
@@ -120,7 +116,6 @@ class BackKeyOnScreensTest : public map_testing::MapTest {
     RunFrames(frames);
   }
   static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
-  bool NothingAsked() { return GameManager::instance().nextScene().empty(); }
 };
 
 TEST_F(BackKeyOnScreensTest, OnTheMapEachPressClosesOnePanelInItsOrderThenTheBriefingThenGoesToTheMenu) {
@@ -140,9 +135,9 @@ TEST_F(BackKeyOnScreensTest, OnTheMapEachPressClosesOnePanelInItsOrderThenTheBri
   }
   Press(90);
   EXPECT_FALSE(layer.ToDoAnimator->object().activeSelf()) << "the briefing plays out and closes";
-  EXPECT_TRUE(NothingAsked());
+  EXPECT_TRUE(testing_support::NoSceneAsked());
   Press();
-  EXPECT_TRUE(Asked("Locations"));
+  EXPECT_TRUE(SceneAsked("Locations"));
 }
 
 TEST_F(BackKeyOnScreensTest, OnTheMapTheWheelOverTheCoinsAndFuelWindowTakesTwoPresses) {
@@ -161,7 +156,7 @@ TEST_F(BackKeyOnScreensTest, OnTheMapTheWheelOverTheCoinsAndFuelWindowTakesTwoPr
   EXPECT_TRUE(shop->MainPanel()->activeInHierarchy()) << "one window a press";
   Press(90);
   EXPECT_FALSE(shop->MainPanel()->activeInHierarchy());
-  EXPECT_TRUE(NothingAsked());
+  EXPECT_TRUE(testing_support::NoSceneAsked());
 }
 
 TEST_F(BackKeyOnScreensTest, InTheGarageThePressEndsTheTutorialForGoodThenGoesToTheCarSelection) {
@@ -179,13 +174,13 @@ TEST_F(BackKeyOnScreensTest, InTheGarageThePressEndsTheTutorialForGoodThenGoesTo
   ASSERT_TRUE(Shown(view->TutorialGO));
   Press();
   EXPECT_FALSE(Shown(view->TutorialGO));
-  EXPECT_TRUE(NothingAsked());
+  EXPECT_TRUE(testing_support::NoSceneAsked());
   Reload();
   EXPECT_EQ(ProgressManager::tutorial().p_tutorShop, 1) << "saved";
   view = enterGarage();
   EXPECT_FALSE(Shown(view->TutorialGO)) << "not again";
   Press();
-  EXPECT_TRUE(Asked("CarSelect"));
+  EXPECT_TRUE(SceneAsked("CarSelect"));
 }
 
 }  // namespace

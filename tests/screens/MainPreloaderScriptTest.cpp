@@ -7,7 +7,7 @@
 #include "core/flow/GameManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

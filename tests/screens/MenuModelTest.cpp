@@ -5,9 +5,12 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "map/DailyBonus.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/SceneAsked.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
+
+using testing_support::SceneAsked;
 
 using screens_testing::ScreensTest;
 
@@ -23,15 +26,10 @@ TEST_F(ScreensTest, TheMenuSetsTheMenuStateAndAsksForTheDailyBonus) {
 TEST_F(ScreensTest, TheMenuButtonsGoThroughTheLoadingScreen) {
   LoadScene("Menu");
   RunFrames(1);
-  // Each scene is asked for by name: refused while it is not in the content, else the one the
-  // loading screen leads to.
-  auto asked = [this](const std::string& scene) {
-    return log().Contains(scene + " scene doesn't exists!") || GameManager::instance().nextScene() == scene;
-  };
   world().Find("Play")->SendMessageUpwards("OnButtonPlayClick");
-  EXPECT_TRUE(asked("Levels"));
+  EXPECT_TRUE(SceneAsked("Levels"));
   world().Find("Shop")->SendMessageUpwards("OnButtonShopClick");
-  EXPECT_TRUE(asked("CarSelect"));
+  EXPECT_TRUE(SceneAsked("CarSelect"));
   EXPECT_EQ(world().activeSceneName(), "Menu") << "through the loading screen, at the end of the frame";
 }
 

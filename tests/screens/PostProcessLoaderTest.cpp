@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

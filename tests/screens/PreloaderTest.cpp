@@ -9,14 +9,15 @@
 #include "engine/core/Time.h"
 #include "screens/boot/Preloader.h"
 #include "engine/core/SceneManager.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/AdsFixture.h"
 
 namespace {
 
 class PreloaderTest : public ads_testing::AdsTest {
  protected:
-  PreloaderTest() { ProgressBase<ProgressManager>::ResetInstance(); }
-  ~PreloaderTest() override { ProgressBase<ProgressManager>::ResetInstance(); }
+  PreloaderTest() { testing_support::ResetGameStatics(); }
+  ~PreloaderTest() override { testing_support::ResetGameStatics(); }
 
   /// The loading screen entered for `next` from this pack and level, after its first frames.
   Preloader& Enter(int pack, int level, const std::string& next = "Race") {

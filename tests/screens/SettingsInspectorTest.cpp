@@ -24,8 +24,8 @@
 #include "screens/windows/SettingsInspector.h"
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasViewWindows.h"
-#include "tests/map/MapFixture.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/MapFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "tests/support/net/LocalHttpServer.h"
 
 namespace {

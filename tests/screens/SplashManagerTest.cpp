@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

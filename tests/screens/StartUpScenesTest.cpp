@@ -23,7 +23,7 @@
 #include "services/KTRLoadingAdsEngine.h"
 #include "services/LogEventController.h"
 #include "services/MainThreadDispatcher.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 

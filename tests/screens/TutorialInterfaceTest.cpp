@@ -21,8 +21,8 @@
 #include "engine/ui/UiImage.h"
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
-#include "tests/race/BareRace.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/BareRace.h"
+#include "tests/support/AdsFixture.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ class TutorialInterfaceTest : public ads_testing::AdsTest {
  protected:
   TutorialInterfaceTest() {
     engine::SettingsStore::Install(nullptr);
-    ProgressBase<ProgressManager>::ResetInstance();
     auto& levels = ProgressManager::levels();
     levels.active_pack = 1;
     levels.active_level = 1;
@@ -43,7 +42,6 @@ class TutorialInterfaceTest : public ads_testing::AdsTest {
   }
   ~TutorialInterfaceTest() override {
     ResetWorld();
-    ProgressBase<ProgressManager>::ResetInstance();
     engine::Time::SetTimeScale(1);
   }
 

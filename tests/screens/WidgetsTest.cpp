@@ -20,8 +20,8 @@
 #include "screens/widgets/UIRootAdjustment.h"
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasViewWindows.h"
-#include "tests/core/ProgressFixture.h"
-#include "tests/map/MapFixture.h"
+#include "tests/support/ProgressFixture.h"
+#include "tests/support/MapFixture.h"
 
 namespace {
 

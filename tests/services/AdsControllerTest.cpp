@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/AdsFixture.h"
 
 using KTR::AdsController;
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/device/DesktopActivity.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/AdsFixture.h"
 
 using KTR::AdsKesmar;
 

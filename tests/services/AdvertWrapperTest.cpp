@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "services/AdvertWrapper.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/AdsFixture.h"
 
 namespace {
 

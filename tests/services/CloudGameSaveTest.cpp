@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "services/CloudGameSave.h"
 #include "services/GameCenterWrapper.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 using PM = ProgressManager;
 

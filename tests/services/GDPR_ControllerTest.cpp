@@ -11,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/GeoLocation.h"
 #include "services/GDPR_Controller.h"
+#include "tests/support/GameStatics.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/device/FakeDevice.h"
 #include "tests/support/net/LocalHttpServer.h"
@@ -20,7 +21,7 @@ namespace {
 class GDPR_ControllerTest : public testing_support::EngineTest {
  protected:
   GDPR_ControllerTest() {
-    ProgressBase<ProgressManager>::ResetInstance();
+    testing_support::ResetGameStatics();
     previousDevice_ = engine::Device::Install(device_);
     engine::net::SetGeoLocationAddress(server_.Url("/"));
   }
@@ -28,7 +29,7 @@ class GDPR_ControllerTest : public testing_support::EngineTest {
     ResetWorld();
     engine::net::SetGeoLocationAddress("");
     engine::Device::Install(previousDevice_);
-    ProgressBase<ProgressManager>::ResetInstance();
+    testing_support::ResetGameStatics();
   }
 
   /// Starts the consent scene as the first scene, with the service answering this country.

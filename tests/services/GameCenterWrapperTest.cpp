@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "services/GameCenterWrapper.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 using PM = ProgressManager;
 

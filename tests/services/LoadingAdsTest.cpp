@@ -8,7 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "services/DemoAds.h"
 #include "services/KTRLoadingAdsEngine.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/AdsFixture.h"
 
 using engine::RectTransform;
 using engine::Vector2;

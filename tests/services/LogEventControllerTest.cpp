@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 #include "services/AdsController.h"
 #include "services/LogEventController.h"
+#include "tests/support/GameStatics.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/device/FakeNativeActivity.h"
 
@@ -16,10 +17,10 @@ class LogEventControllerTest : public testing_support::EngineTest {
   LogEventControllerTest() {
     engine::SettingsStore::Install(nullptr);
     previous_ = engine::NativeActivity::Install(activity_);
-    KTR::AdsController::Reset();
+    testing_support::ResetGameStatics();
   }
   ~LogEventControllerTest() override {
-    KTR::AdsController::Reset();
+    testing_support::ResetGameStatics();
     engine::NativeActivity::Install(previous_);
     engine::SettingsStore::Install(nullptr);
   }

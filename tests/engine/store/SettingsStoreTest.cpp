@@ -101,6 +101,33 @@ TEST(SettingsStoreTest, SaveWritesChangesAndDeletionsToTheFile) {
   EXPECT_FALSE(store->HasKey(odd));
 }
 
+// Inside a transaction the saves of its writers reach the file only when the outermost one ends.
+TEST(SettingsStoreTest, ATransactionSavesItsWritesInOneCommitAtItsEnd) {
+  TempDir dir;
+  const auto path = dir / "settings.db";
+  auto store = SettingsStore::Open(path);
+  auto onDisk = [&](const char* key) { return SettingsStore::Open(path)->GetInt(key, -1); };
+  {
+    SettingsStore::Transaction outer(*store);
+    store->SetInt("coins", 100);
+    EXPECT_TRUE(store->Save());
+    {
+      SettingsStore::Transaction inner(*store);
+      store->SetInt("level", 2);
+      EXPECT_TRUE(store->Save());
+    }
+    EXPECT_EQ(onDisk("coins"), -1) << "an inner end does not commit";
+    EXPECT_EQ(onDisk("level"), -1);
+    store->SetInt("day", 3);  // no Save of its own: the end saves it too
+  }
+  EXPECT_EQ(onDisk("coins"), 100);
+  EXPECT_EQ(onDisk("level"), 2);
+  EXPECT_EQ(onDisk("day"), 3);
+  store->SetInt("coins", 5);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(onDisk("coins"), 5) << "after the end a save writes at once again";
+}
+
 TEST(SettingsStoreTest, AFailedSaveKeepsItsChangesForTheNext) {
   TempDir dir;
   const auto path = dir / "settings.db";

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "race/RaceManager.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/BareRace.h"
 #include "race/camera/CameraFollow2D.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "tests/support/EngineFixture.h"

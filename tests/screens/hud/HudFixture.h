@@ -10,7 +10,6 @@
 
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
-#include "core/settings/PriceConfig.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiText.h"
@@ -18,8 +17,8 @@
 #include "race/progress/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/hud/InterfaceView.h"
-#include "tests/race/BareRace.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/BareRace.h"
+#include "tests/support/AdsFixture.h"
 
 namespace hud_testing {
 
@@ -40,14 +39,10 @@ class RaceStageTest : public ads_testing::AdsTest {
  protected:
   RaceStageTest() {
     engine::SettingsStore::Install(nullptr);
-    ProgressBase<ProgressManager>::ResetInstance();
-    PriceConfig::Reset();
     world().DontDestroyOnLoad(MakeAds());
   }
   ~RaceStageTest() override {
     ResetWorld();
-    ProgressBase<ProgressManager>::ResetInstance();
-    PriceConfig::Reset();
   }
 
   /// The race controller of pack p, level l with its mission, made active once `before` has set

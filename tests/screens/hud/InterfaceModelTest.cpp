@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/fuel/GameEnergyLogic.h"
@@ -9,7 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "map/RateUs.h"
+#include "screens/hud/RaceReward.h"
 #include "tests/screens/hud/HudFixture.h"
+#include "tests/support/KillRounds.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
 
@@ -121,6 +126,106 @@ TEST_F(HudTest, TheBookedResultIsInTheStoreAtOnce) {
   EXPECT_EQ(ProgressManager::game().currency, before + 420);
 }
 
+// The reward alone, from a tally and a stored entry: each mission's count against its target.
+TEST(RaceRewardTest, EachMissionIsJudgedByItsOwnCount) {
+  struct Case {
+    Mission mission;
+    float target;
+    int coins, kills, flips, rammed, obstacles, position;
+    float elapsed;
+    bool achieved;
+  };
+  const Case cases[] = {
+      {Mission::Coins, 30, 30, 0, 0, 0, 0, 2, 0, true},       {Mission::Coins, 30, 29, 0, 0, 0, 0, 2, 0, false},
+      {Mission::Kills, 3, 0, 3, 0, 0, 0, 2, 0, true},         {Mission::KillBoss, 1, 0, 0, 0, 0, 0, 2, 0, false},
+      {Mission::Flips, 2, 0, 0, 2, 0, 0, 2, 0, true},         {Mission::Ram, 2, 0, 0, 0, 1, 0, 2, 0, false},
+      {Mission::Obstacles, 4, 0, 0, 0, 0, 4, 2, 0, true},     {Mission::Place, 2, 0, 0, 0, 0, 0, 2, 0, true},
+      {Mission::Place, 1, 0, 0, 0, 0, 0, 2, 0, false},        {Mission::Time, 0, 0, 0, 0, 0, 0, 2, 60, true},
+      {Mission::Time, 0, 0, 0, 0, 0, 0, 2, 60.5f, false},     {Mission::Demolisher, 0, 0, 0, 0, 0, 0, 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    RaceReward::Tally t;
+    t.pack = 3;
+    t.level = 2;
+    t.entry.mission = c.mission;
+    t.entry.target = c.target;
+    t.entry.reward = 200;
+    t.coins = c.coins;
+    t.kills = c.kills;
+    t.flips = c.flips;
+    t.rammed = c.rammed;
+    t.obstacles = c.obstacles;
+    t.position = c.position;
+    t.timeElapsed = c.elapsed;
+    t.totalTime = 60;
+    const RaceReward r = RaceReward::Calculate(t, {});
+    SCOPED_TRACE(std::string(engine::EnumName(c.mission).value_or("?")) + " " + std::to_string(c.target));
+    EXPECT_EQ(r.missionWin, c.achieved);
+    EXPECT_EQ(r.missionCoins, c.achieved ? 200 : 0);
+    EXPECT_EQ(r.total, r.missionCoins + r.bounty + c.coins);
+    ProgressManager::LevelInfo paid;
+    paid.isMissionWin = true;
+    EXPECT_EQ(RaceReward::Calculate(t, paid).missionCoins, 0) << "a mission pays once";
+  }
+}
+
+// A process booking one race after another (pack 2, levels 1 to 8, each a first win) is killed at
+// random moments: the saves it leaves hold each level's flags, the next level and its coins
+// together, or none of them.
+TEST_F(HudTest, AKilledBookingKeepsTheWholeResultOrNoneOfIt) {
+#ifdef NDEBUG
+  constexpr int kKills = 60;
+#else
+  constexpr int kKills = 16;
+#endif
+  Hud(2, 1, Mission::Coins, 30);
+  PlacePlayer();
+  const auto path = dataDir() / "booking" / "settings.db";
+  auto reward = [](int level) { return 60 * 2 + 9 * level * 2 + 150 + 42; };  // first place, mission, coins
+  auto open = [&] {
+    engine::SettingsStore::Install(engine::SettingsStore::Open(path));
+    ProgressBase<ProgressManager>::ResetInstance();
+  };
+  open();
+  const int start = ProgressManager::game().currency;  // what a first run starts with
+  int partial = 0;  // rounds killed after some bookings and before the last
+  const testing_support::KillTally tally = testing_support::KillRounds(
+      kKills, 20261219, 7, 3000, [&] {
+        engine::SettingsStore::Install(nullptr);
+        std::filesystem::remove_all(path.parent_path());
+      },
+      [&](const std::function<void()>& report) {
+        open();
+        for (int level = 1; level <= 8; ++level) {
+          ProgressManager::levels().active_pack = 2;
+          ProgressManager::levels().active_level = static_cast<uint8_t>(level);
+          race->coins = 42;
+          race->position = 1;
+          model->CalculateResult();
+          report();
+        }
+      },
+      [&] {
+        open();
+        int won = 0;
+        while (won < 8 && ProgressManager::levels().Pack(2).Level(won + 1).isComplete) ++won;
+        int expected = start;
+        for (int level = 1; level <= won; ++level) expected += reward(level);
+        bool whole = ProgressManager::game().currency == expected;
+        for (int level = won + 1; level <= 8; ++level) whole = whole && !ProgressManager::levels().Pack(2).Level(level).isComplete;
+        whole = whole && (won == 0 || ProgressManager::levels().Pack(2).Level(won + 1).isOpen);
+        if (won > 0 && won < 8) ++partial;
+        EXPECT_TRUE(whole) << won << " levels won, " << ProgressManager::game().currency << " coins, " << expected
+                           << " expected";
+        return whole;
+      });
+  engine::SettingsStore::Install(nullptr);
+  ProgressBase<ProgressManager>::ResetInstance();
+  EXPECT_EQ(tally.rounds, kKills);
+  EXPECT_EQ(tally.torn, 0) << "of " << tally.rounds << " kills";
+  EXPECT_GT(partial, 0) << "some kills fall between the bookings";
+}
+
 // ---------------------------------------------------------------- the result bonus
 
 TEST_F(HudTest, TheBonusPaysItsShareOnceAndSavesIt) {
@@ -181,8 +286,7 @@ TEST_F(HudTest, TheSharedButtonsActByTheGameState) {
     else model->OnClickButtonCommonRight();
     RunFrames(1);
     const std::string what = c.expect;
-    const bool toLevels = Manager().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!");
-    EXPECT_EQ(toLevels, what == "levels");
+    EXPECT_EQ(static_cast<bool>(testing_support::SceneAsked("Levels")), what == "levels");
     EXPECT_EQ(Manager().currentState == GS::StartCounting, what == "start");
     if (what == "resume") {
       EXPECT_EQ(Manager().currentState, GS::Race);

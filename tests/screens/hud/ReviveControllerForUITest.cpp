@@ -14,8 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "race/RaceManager.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "tests/race/BareRace.h"
-#include "tests/services/AdsFixture.h"
+#include "tests/support/BareRace.h"
+#include "tests/support/AdsFixture.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ class ReviveControllerForUITest : public ads_testing::AdsTest {
  protected:
   ReviveControllerForUITest() {
     engine::SettingsStore::Install(nullptr);
-    ProgressBase<ProgressManager>::ResetInstance();
     ProgressManager::levels().active_pack = 1;
     ProgressManager::levels().active_level = 2;
     ProgressManager::tutorial().p_tutorRace = 1;
@@ -66,7 +65,6 @@ class ReviveControllerForUITest : public ads_testing::AdsTest {
   }
   ~ReviveControllerForUITest() override {
     ResetWorld();
-    ProgressBase<ProgressManager>::ResetInstance();
     engine::Time::SetTimeScale(1);
   }
 

@@ -18,6 +18,7 @@
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/screens/hud/HudFixture.h"
+#include "tests/support/SceneAsked.h"
 
 namespace {
 
@@ -305,8 +306,7 @@ TEST_F(CanvasWindowsTest, TheWindowButtonsHandOverToTheControllerByTheGameState)
   EXPECT_EQ(engine::Time::timeScale(), 1);
   model->OnButtonPauseClick();
   w.PauseLevels->onClick.Invoke();
-  // The level map asked for (refused while its scene is not in the content).
-  EXPECT_TRUE(Manager().nextScene() == "Levels" || log().Contains("Levels scene doesn't exists!"));
+  EXPECT_TRUE(testing_support::SceneAsked("Levels"));
 }
 
 // ---------------------------------------------------------------- the result window

@@ -8,12 +8,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "race/RaceManager.h"
-#include "tests/race/BareRace.h"
+#include "tests/support/BareRace.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "tests/support/PhysicsRig.h"
 
 namespace testing_support {

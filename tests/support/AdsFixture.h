@@ -13,6 +13,7 @@
 #include "services/LogEventController.h"
 #include "services/MainThreadDispatcher.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
 #include "tests/support/device/FakeDevice.h"
 #include "tests/support/device/FakeNativeActivity.h"
 #include "tests/support/device/FakeRemoteConfig.h"
@@ -25,14 +26,14 @@ class AdsTest : public testing_support::EngineTest {
     previousActivity_ = engine::NativeActivity::Install(activity_);
     previousConfig_ = engine::RemoteConfig::Install(config_);
     previousDevice_ = engine::Device::Install(device_);
-    KTR::AdsController::Reset();
+    testing_support::ResetGameStatics();
   }
   ~AdsTest() override {
     ResetWorld();  // the ad layer goes while its services are still the test's
     engine::NativeActivity::Install(previousActivity_);
     engine::RemoteConfig::Install(previousConfig_);
     engine::Device::Install(previousDevice_);
-    KTR::AdsController::Reset();
+    testing_support::ResetGameStatics();
   }
 
   /// The ad layer's object, started (one frame), on the real path unless `testMode`.

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Device.h"
 #include "engine/device/GameServices.h"
 #include "services/GameCenterWrapper.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "tests/support/device/FakeDevice.h"
 #include "tests/support/device/FakeGameServices.h"
 
@@ -24,7 +23,6 @@ class ScreensTest : public testing_support::ProgressTest {
     previousServices_ = engine::GameServices::Install(services_);
     previousDevice_ = engine::Device::Install(device_);
     GameCenterWrapper::isInited = false;
-    PriceConfig::Reset();
     world().sceneLoaded.Add([this](const std::string& name, engine::LoadSceneMode) { loaded_.push_back(name); });
   }
   ~ScreensTest() override {
@@ -33,7 +31,6 @@ class ScreensTest : public testing_support::ProgressTest {
     engine::GameServices::Install(previousServices_);
     engine::Device::Install(previousDevice_);
     GameCenterWrapper::isInited = false;
-    PriceConfig::Reset();
   }
 
   /// The race tutorial was shown to its end in an earlier run.

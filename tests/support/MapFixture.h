@@ -8,19 +8,16 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
-#include "core/settings/ConfigFormap.h"
-#include "core/settings/PriceConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "garage/RewardedVideo.h"
-#include "tests/screens/ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace map_testing {
 
 class MapTest : public screens_testing::ScreensTest {
  protected:
   MapTest() {
-    ConfigFormap::Reset();
     previousVideo_ = RewardedVideo::Install([this](RewardedVideo::Answer answer) {
       ++videosAsked;
       answer(videoEarned);
@@ -29,7 +26,6 @@ class MapTest : public screens_testing::ScreensTest {
   ~MapTest() override {
     ResetWorld();
     RewardedVideo::Install(previousVideo_);
-    ConfigFormap::Reset();
   }
 
   static ProgressManager::Levels& levels() { return ProgressManager::levels(); }
@@ -67,11 +63,6 @@ class MapTest : public screens_testing::ScreensTest {
     road.insert(road.end(), {"Preloader", race});
     road.insert(road.end(), map.begin(), map.end());
     return road;
-  }
-
-  /// The scene was asked for (the loading screen waits for it, or it is not in the content yet).
-  bool Asked(const std::string& scene) {
-    return GameManager::instance().nextScene() == scene || log().Contains(scene + " scene doesn't exists!");
   }
 
   bool videoEarned = true;

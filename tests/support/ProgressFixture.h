@@ -7,6 +7,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
 
 namespace testing_support {
 
@@ -14,10 +15,10 @@ class ProgressTest : public EngineTest {
  protected:
   ProgressTest() {
     engine::SettingsStore::Install(nullptr);
-    ProgressBase<ProgressManager>::ResetInstance();
+    ResetGameStatics();
   }
   ~ProgressTest() override {
-    ProgressBase<ProgressManager>::ResetInstance();
+    ResetGameStatics();
     engine::SettingsStore::Install(nullptr);
   }
 
