@@ -246,6 +246,26 @@ TEST_F(RenderTest, CameraConvertsBetweenScreenViewportAndWorld) {
   EXPECT_EQ(Camera::main(), &camera);
 }
 
+TEST_F(RenderTest, TheMainCameraFollowsTagsEnablingAndDestroying) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera& first = MakeCamera({0, 0, -10}, 5, "First");
+  Camera& second = MakeCamera({0, 0, -10}, 5, "Second");
+  EXPECT_EQ(Camera::main(), &first);  // of two, the first in load order
+  first.SetEnabled(false);
+  EXPECT_EQ(Camera::main(), &second);
+  first.SetEnabled(true);
+  second.object().SetTag("Untagged");
+  first.object().SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  first.object().SetActive(true);
+  EXPECT_EQ(Camera::main(), &first);
+  world().Destroy(first.object());
+  EXPECT_EQ(Camera::main(), nullptr);  // on its way out
+  second.object().SetTag("MainCamera");
+  RunFrames(1);
+  EXPECT_EQ(Camera::main(), &second);
+}
+
 TEST_F(RenderTest, MeshesKeepTheirBoundsAndRefuseBadTriangles) {
   MakeCamera();
   SceneObject& o = world().CreateObject("Ground");
