@@ -3,9 +3,12 @@
 //
 // The bare world is made with plain Box2D calls from the engine scene's values: the same bodies
 // in the same order, the same fixtures (the engine's own shape helpers give the geometry, so the
-// vertices are the same floats), masses, frictions, filters and joints. Each iteration steps both
-// by 0.02 s, the engine (Box2D's step, poses written back, contacts dispatched) and then the bare
-// world, timing each (bench/SideBySide.h). Before and after the timed steps the two worlds' bodies
+// vertices are the same floats), masses, frictions, filters and joints. Like the engine, the bare
+// program listens for contacts (it keeps the pairs that begin and end in a step) and drives its
+// joints before each step (motors, limits and the springs' stiffness from the bodies' masses, set
+// with the engine joints' values). Each iteration steps both by 0.02 s, the engine (Box2D's step,
+// poses written back, contacts dispatched) and then the bare world, timing each
+// (bench/SideBySide.h). Before and after the timed steps the two worlds' bodies
 // must move identically, or the benchmark fails: it would be measuring two different things.
 #include <benchmark/benchmark.h>
 
@@ -63,10 +66,53 @@ void BuildScene(Scene& scene, int cars, int boxes) {
   }
 }
 
+/// The pairs of fixtures that began or ended touching in the last step.
+class BareListener final : public b2ContactListener {
+ public:
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> begun, ended;
+  void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
+  void EndContact(b2Contact* c) override { ended.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
+};
+
 // The same world in bare Box2D.
 struct BareWorld {
   b2World world{b2Vec2(0, -9.81f)};
   std::vector<b2Body*> bodies;  // as Scene::bodies
+  BareListener listener;
+  // The joints with the engine joint whose values drive them.
+  std::vector<std::pair<b2Joint*, const Joint2D*>> joints;
+
+  BareWorld() { world.SetContactListener(&listener); }
+
+  /// Sets each joint's motor, limits and spring as the engine's joints ask, then steps.
+  void Step() {
+    for (auto [joint, from] : joints) {
+      if (auto* hinge = dynamic_cast<const HingeJoint2D*>(from)) {
+        auto* r = static_cast<b2RevoluteJoint*>(joint);
+        r->EnableMotor(hinge->useMotor());
+        r->SetMotorSpeed(hinge->motor().motorSpeed * kDeg2Rad);
+        r->SetMaxMotorTorque(hinge->motor().maxMotorTorque);
+        r->EnableLimit(hinge->useLimits());
+        r->SetLimits(hinge->limits().min * kDeg2Rad, std::max(hinge->limits().min, hinge->limits().max) * kDeg2Rad);
+      } else if (auto* slider = dynamic_cast<const SliderJoint2D*>(from)) {
+        auto* p = static_cast<b2PrismaticJoint*>(joint);
+        p->EnableMotor(slider->useMotor());
+        p->SetMotorSpeed(slider->motor().motorSpeed);
+        p->SetMaxMotorForce(slider->motor().maxMotorTorque);
+        p->EnableLimit(slider->useLimits());
+        p->SetLimits(slider->limits().min, std::max(slider->limits().min, slider->limits().max));
+      } else if (auto* spring = dynamic_cast<const SpringJoint2D*>(from)) {
+        auto* d = static_cast<b2DistanceJoint*>(joint);
+        float stiffness, damping;
+        b2LinearStiffness(stiffness, damping, spring->frequency(), spring->dampingRatio(), d->GetBodyA(), d->GetBodyB());
+        d->SetStiffness(stiffness);
+        d->SetDamping(damping);
+      }
+    }
+    listener.begun.clear();
+    listener.ended.clear();
+    world.Step(0.02f, 8, 3);
+  }
 };
 
 void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
@@ -108,7 +154,7 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
       def.minLength = 0;
       def.maxLength = FLT_MAX;
       b2LinearStiffness(def.stiffness, def.damping, spring->frequency(), spring->dampingRatio(), a, b);
-      bare.world.CreateJoint(&def);
+      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
     } else if (auto* slider = dynamic_cast<SliderJoint2D*>(j)) {
       auto def = frame.Definition<b2PrismaticJointDef>();
       float r = slider->angle() * kDeg2Rad;
@@ -118,14 +164,14 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
       def.lowerTranslation = slider->limits().min;
       def.upperTranslation = slider->limits().max;
       def.maxMotorForce = slider->motor().maxMotorTorque;
-      bare.world.CreateJoint(&def);
+      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
     } else if (auto* hinge = dynamic_cast<HingeJoint2D*>(j)) {
       auto def = frame.Definition<b2RevoluteJointDef>();
       def.referenceAngle = b->GetAngle() - a->GetAngle();
       def.enableMotor = hinge->useMotor();
       def.motorSpeed = hinge->motor().motorSpeed * kDeg2Rad;
       def.maxMotorTorque = hinge->motor().maxMotorTorque;
-      bare.world.CreateJoint(&def);
+      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
     }
   }
 }
@@ -150,7 +196,7 @@ void Step(benchmark::State& state, int cars, int boxes) {
   PhysicsWorld& physics = PhysicsWorld::Of(scene.world);
   BareWorld bare;
   BuildBare(scene, physics, bare);
-  auto stepBare = [&] { bare.world.Step(0.02f, 8, 3); };
+  auto stepBare = [&] { bare.Step(); };
   for (int i = 0; i < 100; ++i) {  // the boxes land, the cars set off
     physics.OnPhysicsStep(0.02f);
     stepBare();

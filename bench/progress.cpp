@@ -7,6 +7,7 @@
 #include <map>
 
 #include "bench/BareStore.h"
+#include "bench/FullProgress.h"
 #include "bench/SideBySide.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
@@ -15,29 +16,7 @@
 
 namespace {
 
-using PM = ProgressManager;
-
-void PlayEverything() {
-  PM::OpenAllLevels();
-  for (int p = 1; p <= 6; ++p)
-    for (int l = 1; l <= 12; ++l) {
-      PM::LevelInfo& level = PM::levels().Pack(p).Level(l);
-      level.isComplete = level.isMissionWin = level.isFirstPlace = true;
-    }
-  engine::DateTime day = engine::DateTime::FromParts(2025, 6, 15);
-  for (int d = 0; d < 365; ++d) PM::levels().retention.push_back(PM::Retention{day.AddDays(d).Format("yyyy.MM.dd")});
-  PM::Game& game = PM::game();
-  game.currency = 987654;
-  game.boughtCars.assign(5, true);
-  for (PM::CarUpgrades& car : PM::cars()) {
-    car.armorActLev = car.engineActLev = car.nitroActLev = 6;
-    car.boughtColors.assign(8, true);
-    car.ramSkiner.assign(4, 1);
-  }
-  PM::settings().timerForRuby = "2026.15.06 12:00:00";
-  PM::notifications().Add(1, "daily");
-  PM::notifications().Add(2, "_gameEnergy");
-}
+using full_progress::PM;
 
 class Progress {
  public:
@@ -45,7 +24,7 @@ class Progress {
     engine::Log::SetEcho(false);
     engine::SettingsStore::Install(engine::SettingsStore::Open(folder_ / "settings.db"));
     ProgressBase<PM>::ResetInstance();
-    PlayEverything();
+    full_progress::PlayEverything();
     PM::SaveAll();
     Changed();
   }
@@ -56,12 +35,8 @@ class Progress {
 
   /// The entries of the saved progress that changed in the store since the last call.
   BareStore::Entries Changed() {
-    using progress_detail::Key;
     BareStore::Entries changed;
-    for (const std::string& key :
-         {Key<PM::Game>("p_game"), Key<std::vector<PM::CarUpgrades>>("p_cars"), Key<PM::Levels>("p_levels"),
-          Key<PM::Review>("p_review"), Key<PM::Settings>("p_settings"), Key<PM::Notifications>("p_notifications"),
-          Key<PM::Facebook>("p_facebook"), Key<PM::Tutorial>("p_tutorial")}) {
+    for (const std::string& key : full_progress::RecordKeys()) {
       std::string value = engine::SettingsStore::Current().GetString(key);
       std::string& before = saved_[key];
       if (value != before) changed.emplace_back(key, before = std::move(value));

@@ -1,8 +1,10 @@
-// One whole race on the test level TestTrack, headless and without drawing: the race set up from
-// a level entry with three opponents, the countdown ended, the real player car driven by the
-// automatic throttle and a level-keeping tilt rule from the start past the finish, frames of
-// 1/60 s. Reported as frames per second of wall time and as the ratio of the race's game time to
-// the wall time it took (above 1: faster than the race would run on a phone at 60 frames a second).
+// One whole race on the test level TestTrack, headless: the race set up from a level entry with
+// three opponents, the countdown ended, the real player car driven by the automatic throttle and a
+// level-keeping tilt rule from the start past the finish, frames of 1/60 s. Once without drawing
+// and once drawn offscreen at 1280 x 720 by the engine's rasteriser. Reported as frames per second
+// of wall time, as the ratio of the race's game time to the wall time it took (above 1: faster
+// than the race would run on a phone at 60 frames a second), and beside the physics alone of the
+// same race: the time the physics world's steps took within it, and the race's time over that.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/race/TrackRace.h"
@@ -20,18 +25,59 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 60 * 120;
 
+using Clock = std::chrono::steady_clock;
+
+/// Two systems on either side of the physics world in the frame's physics phase: the time between
+/// them is the physics steps' (Box2D's step, poses written back, contacts dispatched).
+struct PhysicsStopwatch {
+  Clock::time_point started;
+  double seconds = 0;
+};
+class StopwatchStart final : public engine::System {
+ public:
+  explicit StopwatchStart(PhysicsStopwatch& watch) : watch_(watch) {}
+  void OnPhysicsStep(float) override { watch_.started = Clock::now(); }
+
+ private:
+  PhysicsStopwatch& watch_;
+};
+class StopwatchStop final : public engine::System {
+ public:
+  explicit StopwatchStop(PhysicsStopwatch& watch) : watch_(watch) {}
+  void OnPhysicsStep(float) override {
+    watch_.seconds += std::chrono::duration<double>(Clock::now() - watch_.started).count();
+  }
+
+ private:
+  PhysicsStopwatch& watch_;
+};
+
 void BM_WholeRaceOnTestTrack(benchmark::State& state) {
+  const bool drawn = state.range(0) != 0;
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
   double frames = 0, seconds = 0;
+  PhysicsStopwatch physics;
   for (auto _ : state) {
     engine::SettingsStore::Install(nullptr);
     ProgressBase<ProgressManager>::ResetInstance();
-    auto started = std::chrono::steady_clock::now();
+    auto started = Clock::now();
     {
       engine::World world;
       world.time().fixedDeltaTime = kFrame;
+      if (drawn) {
+        std::string error;
+        auto backend = engine::SdlBackend::CreateOffscreen(1280, 720, &error);
+        if (!backend) {
+          state.SkipWithError(error.c_str());
+          break;
+        }
+        world.AddSystem<engine::RenderSystem>(std::move(backend));
+      }
+      world.AddSystem<StopwatchStart>(physics);
+      engine::PhysicsWorld::Of(world);
+      world.AddSystem<StopwatchStop>(physics);
       SerializableClasses::LevelData entry;
       entry.enemies = "1_1,2_1,3_1";
       entry.enemies_delta = 8;
@@ -54,15 +100,25 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
       }
       frames += n;
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    seconds += std::chrono::duration<double>(Clock::now() - started).count();
   }
   state.counters["frames_per_wall_second"] = frames / seconds;
   state.counters["x_real_time"] = frames * kFrame / seconds;
   state.counters["race_frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["physics_ms"] = benchmark::Counter(physics.seconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio_to_physics"] = physics.seconds > 0 ? seconds / physics.seconds : 0;
   engine::DataFolder::Install(previous);
 }
 
-BENCHMARK(BM_WholeRaceOnTestTrack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+// Argument: whether the race is drawn (offscreen, 1280 x 720, the backend's drawing threads).
+BENCHMARK(BM_WholeRaceOnTestTrack)
+    ->ArgName("drawn")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

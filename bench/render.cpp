@@ -1,10 +1,12 @@
 // A race-like frame drawn offscreen at 1280 × 720 by the engine's rasteriser into an SDL surface:
 // three scrolling backdrop layers over the whole view (the opaque sky at the back, then hills and
 // trees with transparent tops), a textured terrain band, 200 sprites (some turned) and 20 texts,
-// the camera moving along as in a race. The target is 120 frames a second or more.
+// the camera moving along as in a race. The target is 120 frames a second or more. Beside each
+// frame, the floor of any drawing into that surface: one copy of the whole frame (memcpy).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Content.h"
@@ -18,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "bench/SideBySide.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -74,6 +77,7 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const int threads = backend->threads();
   RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
 
   SceneObject& cameraObject = world.CreateObject("Main Camera");
@@ -148,21 +152,31 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
 
   // The camera sways back and forth over the scene, so that the same things stay in view.
   float t = 0, x = 0;
-  for (auto _ : state) {
-    t += 1.0f / 60.0f;
-    x = 2 * std::sin(t);
-    cameraObject.transform().SetPosition({x, 0, -10});
-    for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
-    for (Transform* t : turned) t->Rotate(1);
-    world.RunFrame(1.0f / 60.0f);
+  std::vector<uint32_t> from(1280 * 720, 0xFF336699u), to(from.size());
+  {
+    SideBySide timing(state);
+    for (auto _ : state) {
+      t += 1.0f / 60.0f;
+      x = 2 * std::sin(t);
+      cameraObject.transform().SetPosition({x, 0, -10});
+      for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
+      for (Transform* t : turned) t->Rotate(1);
+      timing.Engine([&] { world.RunFrame(1.0f / 60.0f); });
+      from[static_cast<size_t>(state.iterations()) % from.size()] ^= 1;
+      timing.Bare([&] {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+      });
+    }
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawn"] = render.renderersDrawn();
+  state.counters["threads"] = threads;
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
 }
 // Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the whole frame) and how
-// many threads share the rows (0: the backend's own choice). The parts alone show where a
-// single thread's time goes.
+// many threads share the rows (0: the backend's own choice, which the counter "threads" names).
+// The parts alone show where a single thread's time goes; "bare_us" is the memcpy floor.
 BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->ArgNames({"parts", "threads"})
     ->Args({15, 0})
@@ -172,8 +186,9 @@ BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->Args({4, 1})
     ->Args({8, 1})
     ->Args({0, 1})
+    ->Args({15, 4})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 /// A frame of the real test level, as the game draws it: the backdrop of its location (four
 /// scrolling tinted layers and the drifting decoration strips), the terrain bands with their edges,
@@ -196,6 +211,7 @@ void BM_TestTrackFrame1280x720(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    const int threads = backend->threads();
     RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
     if (!world.LoadSceneNow("TestTrack")) {
       state.SkipWithError("the scene TestTrack did not load");
@@ -206,11 +222,13 @@ void BM_TestTrackFrame1280x720(benchmark::State& state) {
     for (auto _ : state) world.RunFrame(1.0f / 60.0f);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn"] = render.renderersDrawn();
+    state.counters["threads"] = threads;
   }
   SettingsStore::Install(previousStore);
   DataFolder::Install(previousFolder);
 }
-// Arguments: drawing threads (0: the backend's own choice) and whether only the drawing runs.
+// Arguments: drawing threads (0: the backend's own choice, which the counter "threads" names) and
+// whether only the drawing runs.
 BENCHMARK(BM_TestTrackFrame1280x720)
     ->ArgNames({"threads", "draw_only"})
     ->Args({0, 0})

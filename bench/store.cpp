@@ -1,11 +1,13 @@
-// Cost of the progress save path: a settings-store save the size of a full progress save, beside
-// bare SQLite saving the same entries, and an XML round trip of a record of the saved progress.
+// Cost of the progress save path: a settings-store save of a full progress (the eight records of a
+// fully played progress, 61 KB), beside bare SQLite saving the same entries, and an XML round trip
+// of a record of the saved progress.
 #include <benchmark/benchmark.h>
 
 #include "core/progress/ProgressManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/xml/Xml.h"
 #include "bench/BareStore.h"
+#include "bench/FullProgress.h"
 #include "bench/SideBySide.h"
 #include "tests/support/TempDir.h"
 
@@ -23,19 +25,36 @@ ProgressManager::PackInfo PlayedPack() {
   return pack;
 }
 
-// The store beside bare SQLite writing the same entries to a file of its own.
+/// The saved records of a fully played progress, as SaveAll writes them (key, text).
+BareStore::Entries FullProgressEntries() {
+  auto previous = engine::SettingsStore::Install(std::make_shared<engine::SettingsStore>());
+  ProgressBase<ProgressManager>::ResetInstance();
+  full_progress::PlayEverything();
+  ProgressManager::SaveAll();
+  BareStore::Entries entries;
+  for (const std::string& key : full_progress::RecordKeys())
+    entries.emplace_back(key, engine::SettingsStore::Current().GetString(key));
+  ProgressBase<ProgressManager>::ResetInstance();
+  engine::SettingsStore::Install(previous);
+  return entries;
+}
+
+// The store beside bare SQLite writing the same entries to a file of its own; a character of each
+// record changes between saves.
 void SettingsSaveOfAFullProgress(benchmark::State& state) {
   TempDir folder;
+  size_t bytes = 0;
   {
     auto store = engine::SettingsStore::Open(folder / "settings.db");
     BareStore bare(folder / "bare.db");
-    BareStore::Entries entries;
-    for (int i = 0; i < 8; ++i) entries.emplace_back("ProgressManager+Record" + std::to_string(i), std::string(2048, 'v'));
+    BareStore::Entries entries = FullProgressEntries();
+    for (const auto& [key, value] : entries) bytes += key.size() + value.size();
     long generation = 0;
     SideBySide timing(state);
     for (auto _ : state) {
       ++generation;
-      for (auto& [key, value] : entries) value[generation % 2048] = static_cast<char>('a' + generation % 26);
+      for (auto& [key, value] : entries)
+        if (!value.empty()) value[generation % value.size()] = static_cast<char>('a' + generation % 26);
       timing.Engine([&] {
         for (const auto& [key, value] : entries) store->SetString(key, value);
         if (!store->Save()) state.SkipWithError("save failed");
@@ -45,6 +64,7 @@ void SettingsSaveOfAFullProgress(benchmark::State& state) {
       });
     }
   }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(SettingsSaveOfAFullProgress)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -119,9 +120,16 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
     return 1;
   }
 
+  // Headless, no one sees the frames: only the one --screenshot writes is drawn (the last of a
+  // run of known length; of an open-ended run, each could be the last).
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  bool drawLastOnly = options.headless && (options.screenshot.empty() || options.frames > 0);
+  if (render && drawLastOnly) render->SetDrawing(RenderSystem::Drawing::WhenAsked);
+
   FramePacer pacer(FramePacer::Clock::now());
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (g_stop || world.quitRequested()) break;
+    if (render && drawLastOnly && !options.screenshot.empty() && frame + 1 == options.frames) render->AskForFrame();
     float delta = 1.0f / 60.0f;
     if (!options.headless) {
       std::this_thread::sleep_until(pacer.Due(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60));

@@ -46,7 +46,7 @@ DesktopAdsOverlay& DesktopAdsOverlay::Install(World& world, UiSystem& ui) {
 void DesktopAdsOverlay::OnPresent() {
   DesktopActivity* activity = DesktopActivity::Installed();
   RenderSystem* render = World::Current().GetSystem<RenderSystem>();
-  if (activity && render) DesktopAdsView::Draw(activity->State(), render->backend());
+  if (activity && render && render->drawing()) DesktopAdsView::Draw(activity->State(), render->backend());
 }
 
 }  // namespace engine

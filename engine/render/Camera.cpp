@@ -18,11 +18,38 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// The enabled cameras of a world, so that the main camera is found among a handful of cameras
+// rather than by a search of every object (the game asks for it many times a frame).
+class EnabledCameras final : public System {
+ public:
+  std::vector<Ref<Camera>> cameras;
+};
+
 }  // namespace
+
+void Camera::OnEnable() { world().GetOrAddSystem<EnabledCameras>().cameras.emplace_back(this); }
+
+void Camera::OnDisable() {
+  if (auto* enabled = world().GetSystem<EnabledCameras>())
+    std::erase_if(enabled->cameras, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
 
 Camera* Camera::main() {
   World* world = World::CurrentOrNull();
   if (!world) return nullptr;
+  if (auto* enabled = world->GetSystem<EnabledCameras>()) {
+    Camera* found = nullptr;
+    int count = 0;
+    for (const Ref<Camera>& ref : enabled->cameras) {
+      Camera* c = ref.get();
+      if (!c || c->destroying() || !c->isActiveAndEnabled() || c->object().destroying() || !c->object().CompareTag("MainCamera"))
+        continue;
+      found = c;
+      ++count;
+    }
+    // Of several, the first in load order, as the search below finds it.
+    if (count < 2) return found;
+  }
   for (SceneObject* o : world->FindObjectsWithTag("MainCamera"))
     for (const auto& c : o->components())
       if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->isActiveAndEnabled() && !camera->destroying())

@@ -63,6 +63,9 @@ class Camera : public Component {
   Rect TargetViewport() const;
   Affine2 WorldToTargetPixels() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   template <class V>
   void Fields(V& v) {
     v("orthographicSize", orthographicSize_);

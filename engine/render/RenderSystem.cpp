@@ -58,7 +58,7 @@ bool Sees(const Camera& camera, const Renderer& renderer, const Rect& view) {
 
 }  // namespace
 
-void RenderSystem::DrawCamera(const Camera& camera, float dt) {
+void RenderSystem::Cull(const Camera& camera) {
   Rect view = camera.worldRect();
   sorted_.clear();
   for (const Entry& e : renderers_) {
@@ -66,6 +66,10 @@ void RenderSystem::DrawCamera(const Camera& camera, float dt) {
     e.renderer->seenFrame_ = frame_;
     sorted_.push_back(e);
   }
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, float dt) {
+  Cull(camera);
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
   RenderContext context{*backend_, &camera, camera.TargetViewport(), camera.WorldToTargetPixels(), dt};
   backend_->PushClip(context.viewport);
@@ -82,9 +86,20 @@ void RenderSystem::OnDraw() {
   ++frame_;
   drawn_ = 0;
   camerasDrawn_ = 0;
-  float dt = world->time().deltaTime;
+  drawingFrame_ = drawing_ == Drawing::EveryFrame || asked_ || world->quitRequested();
+  asked_ = false;
   Gather(*world);
+  if (!drawingFrame_) {
+    // Only what is seen: screen-space renderers always are.
+    for (const Camera* camera : cameras_) Cull(*camera);
+    for (const Entry& e : renderers_)
+      if (e.renderer->screenSpace()) e.renderer->seenFrame_ = frame_;
+    UpdateVisibility();
+    return;
+  }
+  float dt = world->time().deltaTime;
   backend_->BeginFrame();
+  toPresent_ = true;
   for (const Camera* camera : cameras_) DrawCamera(*camera, dt);
 
   sorted_.clear();
@@ -137,8 +152,8 @@ void RenderSystem::UpdateVisibility() {
 }
 
 void RenderSystem::OnEndFrame() {
-  if (frame_ > presented_) backend_->EndFrame();
-  presented_ = frame_;
+  if (toPresent_) backend_->EndFrame();
+  toPresent_ = false;
 }
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 // the backend; screen-space renderers follow over the whole screen. OnGui drawing comes after
 // that. The frame is shown at the very end (OnEndFrame), so other systems may draw over the world
 // through backend() in their own OnPresent (widgets, the GUI), whatever order the systems came in.
+//
+// A pass may leave the pixels out: a headless run that only wants the picture of its last frame
+// draws that frame alone. The frames between still work out what each camera sees, so isVisible
+// and the visibility hooks run exactly as when every frame is drawn.
 #include <memory>
 #include <vector>
 
@@ -29,12 +33,22 @@ class RenderSystem final : public System {
   const RenderBackend& backend() const { return *backend_; }
   void SetBackend(std::unique_ptr<RenderBackend> backend);
 
+  /// Which frames draw pixels: every one (the default), or only those asked for with
+  /// AskForFrame and the frame in which the world is asked to quit (its last).
+  enum class Drawing { EveryFrame, WhenAsked };
+  void SetDrawing(Drawing drawing) { drawing_ = drawing; }
+  /// The next frame draws (with Drawing::WhenAsked).
+  void AskForFrame() { asked_ = true; }
+  /// Whether this frame's pass draws pixels; what else draws through backend() in the frame
+  /// (the GUI, overlays) draws only when it does.
+  bool drawing() const { return drawingFrame_; }
+
   void OnDraw() override;
   void OnEndFrame() override;
 
   /// Pixels of the last frame (empty with the null backend).
   Image ReadPixels() { return backend_->ReadPixels(); }
-  /// Renderers drawn and cameras used in the last frame.
+  /// Renderers drawn and cameras used in the last frame (none in a frame without pixels).
   int renderersDrawn() const { return drawn_; }
   int camerasDrawn() const { return camerasDrawn_; }
 
@@ -48,6 +62,8 @@ class RenderSystem final : public System {
     int index;
   };
   void Gather(World& world);
+  /// Keeps the renderers the camera sees, in drawing order, in sorted_ (and marks them seen).
+  void Cull(const Camera& camera);
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
 
@@ -57,7 +73,10 @@ class RenderSystem final : public System {
   std::vector<Entry> sorted_;
   std::vector<Ref<Renderer>> visible_;
   long long frame_ = 0;
-  long long presented_ = 0;
+  bool toPresent_ = false;
+  Drawing drawing_ = Drawing::EveryFrame;
+  bool asked_ = false;
+  bool drawingFrame_ = true;
   int drawn_ = 0;
   int camerasDrawn_ = 0;
 };

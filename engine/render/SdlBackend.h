@@ -30,6 +30,8 @@ class SdlBackend final : public RenderBackend {
                                                   int threads = 0);
   /// An offscreen surface of that size: no video subsystem, no display.
   static std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height, std::string* error, int threads = 0);
+  /// How many threads draw the rows (the calling one included).
+  int threads() const { return static_cast<int>(workers_.size()) + 1; }
   ~SdlBackend() override;
 
   int width() const override { return width_; }

@@ -295,7 +295,7 @@ UiDrawList UiSystem::CollectDraw() {
 
 void UiSystem::OnDraw() {
   RenderSystem* render = World::Current().GetSystem<RenderSystem>();
-  gui_->BeginPass(render ? &render->backend() : nullptr);
+  gui_->BeginPass(render && render->drawing() ? &render->backend() : nullptr);
 }
 
 }  // namespace engine

@@ -172,10 +172,12 @@ void Water::OnPhysicsStep() {
 void Water::UpdateMeshes() {
   const size_t strips = meshes.size();
   const float top = transform().position().y + _Top;
+  // Neighbouring strips share a column: its ground is cast for once and handed on.
+  float g1 = 0;
   for (size_t i = 0; i < strips; ++i) {
     const auto& old = meshes[i]->vertices();
-    float g0 = i == 0 ? ypositions[0] : GroundHeight({xpositions[i], top});
-    float g1 = i + 1 == strips ? ypositions[i + 1] : GroundHeight({xpositions[i + 1], top});
+    float g0 = i == 0 ? ypositions[0] : g1;
+    g1 = i + 1 == strips ? ypositions[i + 1] : GroundHeight({xpositions[i + 1], top});
     meshes[i]->SetVertices({{xpositions[i], std::max(ypositions[i], old[2].y), z},
                             {xpositions[i + 1], std::max(ypositions[i + 1], old[3].y), z},
                             {xpositions[i], g0, z},

@@ -5,6 +5,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -25,6 +27,12 @@ class Label : public Renderer {
     t.box = {10, 10, 200, 30};
     context.backend.DrawText(t);
   }
+};
+
+/// A line of the immediate-mode GUI each frame.
+class GuiLine : public Component {
+ public:
+  void OnGui() override { Gui::Label({10, 50, 200, 30}, "gui"); }
 };
 
 }  // namespace
@@ -105,6 +113,43 @@ TEST_F(RenderTest, MissingSpritesDrawALabelledPlaceholderAndLogOnce) {
   EXPECT_NE(backend().FindTexture("placeholder"), nullptr);
   EXPECT_NE(backend().FindText("no_such_sprite"), nullptr);
   EXPECT_EQ(log().Count("missing sprite \"no_such_sprite\""), 1u);
+}
+
+TEST_F(RenderTest, FramesNotAskedForDrawNothingButStillTellWhatIsVisible) {
+  UiSystem::Of(world());
+  render().SetDrawing(RenderSystem::Drawing::WhenAsked);
+  MakeCamera();
+  SpriteRenderer& r = MakeSprite("red", {0, 0, 0});
+  auto* probe = r.object().AddComponent<VisibilityProbe>();
+  world().CreateObject("Label").AddComponent<Label>();
+  world().CreateObject("Gui").AddComponent<GuiLine>();
+  RunFrames(2);
+  EXPECT_TRUE(backend().records().empty());
+  EXPECT_EQ(backend().framesPresented(), 0);
+  EXPECT_FALSE(render().drawing());
+  EXPECT_TRUE(r.isVisible());
+  EXPECT_EQ(probe->visible, 1);
+  r.transform().SetPosition({20, 0, 0});
+  RunFrames(1);
+  EXPECT_FALSE(r.isVisible());
+  EXPECT_EQ(probe->invisible, 1);
+
+  // The frame asked for draws all of it: the sprite, the overlay and the GUI, and is presented.
+  r.transform().SetPosition({0, 0, 0});
+  render().AskForFrame();
+  RunFrames(1);
+  EXPECT_EQ(probe->visible, 2);
+  EXPECT_EQ(backend().framesPresented(), 1);
+  EXPECT_TRUE(backend().FindTexture("red"));
+  EXPECT_TRUE(backend().FindText("label"));
+  EXPECT_TRUE(backend().FindText("gui"));
+  RunFrames(1);
+  EXPECT_EQ(backend().framesPresented(), 1);
+
+  // The frame in which the world is asked to quit is its last: it draws.
+  world().Quit();
+  RunFrames(1);
+  EXPECT_EQ(backend().framesPresented(), 2);
 }
 
 TEST_F(RenderTest, ScreenSpaceRenderersDrawAfterEveryCamera) {
@@ -199,6 +244,26 @@ TEST_F(RenderTest, CameraConvertsBetweenScreenViewportAndWorld) {
   EXPECT_NEAR(centre.x, 10, 1e-4);
   EXPECT_NEAR(centre.y, 5, 1e-4);
   EXPECT_EQ(Camera::main(), &camera);
+}
+
+TEST_F(RenderTest, TheMainCameraFollowsTagsEnablingAndDestroying) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera& first = MakeCamera({0, 0, -10}, 5, "First");
+  Camera& second = MakeCamera({0, 0, -10}, 5, "Second");
+  EXPECT_EQ(Camera::main(), &first);  // of two, the first in load order
+  first.SetEnabled(false);
+  EXPECT_EQ(Camera::main(), &second);
+  first.SetEnabled(true);
+  second.object().SetTag("Untagged");
+  first.object().SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  first.object().SetActive(true);
+  EXPECT_EQ(Camera::main(), &first);
+  world().Destroy(first.object());
+  EXPECT_EQ(Camera::main(), nullptr);  // on its way out
+  second.object().SetTag("MainCamera");
+  RunFrames(1);
+  EXPECT_EQ(Camera::main(), &second);
 }
 
 TEST_F(RenderTest, MeshesKeepTheirBoundsAndRefuseBadTriangles) {
