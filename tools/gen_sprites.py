@@ -32,6 +32,7 @@ A maker hands write() the drawing function rather than the picture, so that the 
 drawn in parallel: write("title", "truck", title_truck).
 """
 
+import itertools
 import json
 import math
 import multiprocessing
@@ -59,8 +60,9 @@ def lerp(a, b, t):
 
 
 def mixc(c0, c1, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(lerp(c0[i], c1[i], t) for i in range(4))
+    t = t if 0.0 < t < 1.0 else (1.0 if t >= 1.0 else 0.0)   # max(0, min(1, t)), without the calls
+    return (c0[0] + (c1[0] - c0[0]) * t, c0[1] + (c1[1] - c0[1]) * t, c0[2] + (c1[2] - c0[2]) * t,
+            c0[3] + (c1[3] - c0[3]) * t)
 
 
 def ramp(stops, t):
@@ -81,7 +83,7 @@ class Canvas:
     def __init__(self, width, height, fill=(0.0, 0.0, 0.0, 0.0)):
         self.w = width
         self.h = height
-        self.px = [list(fill) for _ in range(width * height)]
+        self.px = list(map(list, itertools.repeat(fill, width * height)))
 
     def blend(self, x, y, color, cover):
         a = color[3] * cover
@@ -178,15 +180,38 @@ def segment_distance(x, y, ax, ay, bx, by):
     return math.hypot(wx - vx * t, wy - vy * t)
 
 
+def _segment_steps(segments):
+    """Each segment as (ax, ay, vx, vy, vv): what segment_distance works out per pixel, once."""
+    out = []
+    for ax, ay, bx, by in segments:
+        vx, vy = bx - ax, by - ay
+        out.append((ax, ay, vx, vy, vx * vx + vy * vy))
+    return out
+
+
+def _nearest(x, y, steps):
+    """The least segment_distance from (x, y) to the segments (as _segment_steps gives them)."""
+    best = 1e9
+    hypot = math.hypot
+    for ax, ay, vx, vy, vv in steps:
+        wx, wy = x - ax, y - ay
+        if vv == 0.0:
+            t = 0.0
+        else:
+            t = (wx * vx + wy * vy) / vv
+            t = t if 0.0 < t < 1.0 else (1.0 if t >= 1.0 else 0.0)
+        d = hypot(wx - vx * t, wy - vy * t)
+        if d < best:
+            best = d
+    return best
+
+
 def capsules(segments, r):
     """The union of round-ended strokes of radius r; segments as (ax, ay, bx, by)."""
+    steps = _segment_steps(segments)
+
     def sdf(x, y):
-        best = 1e9
-        for ax, ay, bx, by in segments:
-            d = segment_distance(x, y, ax, ay, bx, by)
-            if d < best:
-                best = d
-        return best - r
+        return _nearest(x, y, steps) - r
 
     xs = [v for s in segments for v in (s[0], s[2])]
     ys = [v for s in segments for v in (s[1], s[3])]
@@ -196,16 +221,14 @@ def capsules(segments, r):
 def polygon(points):
     """Any simple polygon: distance to its edges, negative inside (even-odd)."""
     edges = list(zip(points, points[1:] + points[:1]))
+    steps = _segment_steps([(ax, ay, bx, by) for (ax, ay), (bx, by) in edges])
 
     def sdf(x, y):
-        best = 1e9
         inside = False
         for (ax, ay), (bx, by) in edges:
-            d = segment_distance(x, y, ax, ay, bx, by)
-            if d < best:
-                best = d
             if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
                 inside = not inside
+        best = _nearest(x, y, steps)
         return -best if inside else best
 
     xs = [p[0] for p in points]
@@ -367,41 +390,79 @@ def write_png(path, canvas, alpha=True):
         f.write(png_bytes(canvas, alpha))
 
 
-def png_bytes(canvas, alpha=True):
-    """8-bit RGBA (or RGB) PNG; each row takes the filter (none, sub, up) that leaves the least."""
+# The cost of a filtered byte (its distance from 0, wrapping), as a translation table: a row's cost
+# is then one C-level pass instead of a Python loop per byte.
+_FILTER_COST = bytes(v if v < 128 else 256 - v for v in range(256))
+
+
+def _byte_diff(a, b, n):
+    """(a[i] - b[i]) & 0xFF for every byte of two n-byte rows, on whole rows at once: the rows as big
+    integers, subtracted lane by lane with the top bit of each byte kept out of the borrow."""
+    if n == 0:
+        return b""
+    high = int.from_bytes(b"\x80" * n, "big")
+    full = (1 << (8 * n)) - 1
+    x = int.from_bytes(a, "big")
+    y = int.from_bytes(b, "big")
+    lanes = ((x | high) - (y & (full ^ high))) ^ ((x ^ (full ^ y)) & high)
+    return lanes.to_bytes(n, "big")
+
+
+def _pixel_bytes(p, alpha):
+    a = p[3]
+    a = 0.0 if a < 0.0 else (1.0 if a > 1.0 else a)
+    if alpha and not a > 0.0:
+        return b"\x00\x00\x00\x00"
+    r, g, b = p[0], p[1], p[2]
+    rgb = bytes((int(round((0.0 if r < 0.0 else (1.0 if r > 1.0 else r)) * 255)),
+                 int(round((0.0 if g < 0.0 else (1.0 if g > 1.0 else g)) * 255)),
+                 int(round((0.0 if b < 0.0 else (1.0 if b > 1.0 else b)) * 255))))
+    return rgb + bytes((int(round(a * 255)),)) if alpha else rgb
+
+
+def _row_bytes(px, start, width, alpha, memo):
+    """One row of straight-alpha float pixels as 8-bit RGB(A); a fully clear pixel's colour is 0.
+    Pictures repeat their colours (fills, flat skies), so each colour is converted once."""
+    parts = []
+    for p in px[start:start + width]:
+        key = tuple(p)
+        data = memo.get(key)
+        if data is None:
+            data = memo[key] = _pixel_bytes(p, alpha)
+        parts.append(data)
+    return b"".join(parts)
+
+
+def png_rows(canvas, alpha=True):
+    """The PNG header fields and the filtered rows (before compression): each row takes the filter
+    (none, sub, up) that leaves the least, the lower filter on a tie."""
     bpp = 4 if alpha else 3
+    stride = canvas.w * bpp
     rows = []
-    prev = bytes(canvas.w * bpp)
+    prev = bytes(stride)
+    memo = {}
     for y in range(canvas.h):
-        raw = bytearray()
-        for x in range(canvas.w):
-            p = canvas.px[y * canvas.w + x]
-            a = max(0.0, min(1.0, p[3]))
-            if not alpha or a > 0.0:
-                rgb = [int(round(max(0.0, min(1.0, p[i])) * 255)) for i in range(3)]
-            else:
-                rgb = [0, 0, 0]
-            raw.extend(rgb)
-            if alpha:
-                raw.append(int(round(a * 255)))
-        raw = bytes(raw)
-        sub = bytes((raw[i] - (raw[i - bpp] if i >= bpp else 0)) & 0xFF for i in range(len(raw)))
-        up = bytes((raw[i] - prev[i]) & 0xFF for i in range(len(raw)))
-
-        def cost(data):
-            return sum(v if v < 128 else 256 - v for v in data)
-
-        best = min(((cost(raw), 0, raw), (cost(sub), 1, sub), (cost(up), 2, up)), key=lambda t: (t[0], t[1]))
+        raw = _row_bytes(canvas.px, y * canvas.w, canvas.w, alpha, memo)
+        sub = raw[:bpp] + _byte_diff(raw[bpp:], raw[:-bpp], stride - bpp) if stride > bpp else raw
+        up = _byte_diff(raw, prev, stride)
+        best = min(((sum(raw.translate(_FILTER_COST)), 0, raw), (sum(sub.translate(_FILTER_COST)), 1, sub),
+                    (sum(up.translate(_FILTER_COST)), 2, up)), key=lambda t: (t[0], t[1]))
         rows.append(bytes([best[1]]) + best[2])
         prev = raw
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
     header = struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 6 if alpha else 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + \
-        chunk(b"IEND", b"")
+    return header, b"".join(rows)
+
+
+def _png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png_bytes(canvas, alpha=True):
+    """8-bit RGBA (or RGB) PNG; each row takes the filter (none, sub, up) that leaves the least."""
+    header, stream = png_rows(canvas, alpha)
+    return b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", zlib.compress(stream, 9)) + \
+        _png_chunk(b"IEND", b"")
 
 
 # ---------------------------------------------------------------- pieces of the pictures

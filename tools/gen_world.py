@@ -25,8 +25,10 @@ run writes the same bytes every time. From the repository root, standard library
                                                    # one location's backdrop (parallax1 .. parallax7) needs
 """
 
+import functools
 import json
 import math
+import multiprocessing
 import os
 import random
 import sys
@@ -53,6 +55,12 @@ def hash01(*keys):
     return (h & 0xFFFFFF) / float(0x1000000)
 
 
+@functools.lru_cache(maxsize=None)
+def lattice01(seed, x, y):
+    """hash01 of one lattice corner; the noise asks each corner many times, so it is kept."""
+    return hash01(seed, x, y)
+
+
 def pnoise(x, y, period_x, period_y, seed):
     """Smooth value noise in [0, 1) that repeats every period_x by period_y lattice cells."""
     xi, yi = int(math.floor(x)), int(math.floor(y))
@@ -61,10 +69,10 @@ def pnoise(x, y, period_x, period_y, seed):
     fy = fy * fy * (3 - 2 * fy)
     x0, x1 = xi % period_x, (xi + 1) % period_x
     y0, y1 = yi % period_y, (yi + 1) % period_y
-    a = hash01(seed, x0, y0)
-    b = hash01(seed, x1, y0)
-    c = hash01(seed, x0, y1)
-    d = hash01(seed, x1, y1)
+    a = lattice01(seed, x0, y0)
+    b = lattice01(seed, x1, y0)
+    c = lattice01(seed, x0, y1)
+    d = lattice01(seed, x1, y1)
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy
 
 
@@ -968,13 +976,26 @@ class Output:
         self.out = generated.Output("tools/gen_world.py", argv)
 
     def png(self, rel, canvas, alpha=True):
-        self.out.put(os.path.join(CONTENT, rel), gs.png_bytes(canvas, alpha))
+        self.put(rel, gs.png_bytes(canvas, alpha))
 
     def json(self, rel, value):
-        self.out.put_text(os.path.join(CONTENT, rel), json.dumps(value, indent=2) + "\n")
+        self.put(rel, (json.dumps(value, indent=2) + "\n").encode("utf-8"))
+
+    def put(self, rel, data):
+        self.out.put(os.path.join(CONTENT, rel), data)
 
     def finish(self):
         return self.out.finish()
+
+
+class Recorded(Output):
+    """The files one drawing job makes, kept in order for the main process to write or check."""
+
+    def __init__(self):
+        self.files = []
+
+    def put(self, rel, data):
+        self.files.append((rel, data))
 
 
 def make_ground(out):
@@ -999,23 +1020,42 @@ def make_world(out):
     out.json("templates/Shadow.json", shadow_template())
 
 
-def make_parallax(out, locations=range(1, 8)):
-    sprites = {"planet": {"pixelsPerUnit": 24}}
-    for loc in locations:
-        for key, canvas in world_pictures(loc).items():
-            name = "world_%d_%s" % (loc, key)
-            out.png("sprites/parallax/%s.png" % name, canvas, alpha=key != 4 or loc == 5)
-            sprites[name] = {"pixelsPerUnit": 8 if key == 4 else 16}
-        out.png("sprites/parallax/decor_%d.png" % loc, decor_picture(loc))
-        out.json("templates/decor_%d.json" % loc, decor_template(loc))
+def make_location(out, loc):
+    """One location's backdrop layers and decoration strip; returns the layers' sprite entries."""
+    sprites = {}
+    for key, canvas in world_pictures(loc).items():
+        name = "world_%d_%s" % (loc, key)
+        out.png("sprites/parallax/%s.png" % name, canvas, alpha=key != 4 or loc == 5)
+        sprites[name] = {"pixelsPerUnit": 8 if key == 4 else 16}
+    out.png("sprites/parallax/decor_%d.png" % loc, decor_picture(loc))
+    out.json("templates/decor_%d.json" % loc, decor_template(loc))
+    return sprites
+
+
+def make_parallax_rest(out, sprites, whole):
+    """What the backdrop shares across locations; the collection only once every location is drawn."""
     out.png("sprites/parallax/planet.png", planet_sprite())
-    if len(locations) == 7:
-        out.json("sprites/parallax/collection.json", {"pixelsPerUnit": 16, "sprites": sprites})
+    if whole:
+        out.json("sprites/parallax/collection.json", {"pixelsPerUnit": 16, "sprites": dict({"planet": {"pixelsPerUnit": 24}}, **sprites)})
     out.json("templates/Parallax.json", parallax_template())
     out.json("settings/CollorForParallax.json", parallax_colours())
 
 
+def make_parallax(out, locations=range(1, 8)):
+    sprites = {}
+    for loc in locations:
+        sprites.update(make_location(out, loc))
+    make_parallax_rest(out, sprites, len(locations) == 7)
+
+
 GROUPS = {"ground": make_ground, "world": make_world, "parallax": make_parallax}
+
+
+def run_job(job):
+    """One drawing job in a worker: ("ground",), ("world",) or ("location", L); its files and sprites."""
+    out = Recorded()
+    sprites = make_location(out, job[1]) if job[0] == "location" else GROUPS[job[0]](out)
+    return out.files, sprites
 
 
 def main(argv):
@@ -1025,11 +1065,25 @@ def main(argv):
         sys.stderr.write("unknown group(s): %s; known: %s\n" % (", ".join(unknown), ", ".join(GROUPS)))
         return 2
     out = Output(argv)
+    # The pictures are drawn in parallel, a group or a location a job, and written (or checked) in order.
+    jobs, rest = [], []
     for name in names or list(GROUPS):
-        if name.startswith("parallax") and name != "parallax":
-            make_parallax(out, [int(name[len("parallax"):])])  # one location, while drawing it
+        if name.startswith("parallax"):
+            locations = range(1, 8) if name == "parallax" else [int(name[len("parallax"):])]
+            jobs += [("location", loc) for loc in locations]
+            rest.append(len(locations) == 7)
         else:
-            GROUPS[name](out)
+            jobs.append((name,))
+    workers = max(1, min(len(jobs), int(os.environ.get("GRAVELRUSH_JOBS") or os.cpu_count() or 1)))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        done = pool.map(run_job, jobs, chunksize=1)
+    sprites = {}
+    for files, made in done:
+        for rel, data in files:
+            out.put(rel, data)
+        sprites.update(made or {})
+    for whole in rest:
+        make_parallax_rest(out, sprites, whole)
     return out.finish()
 
 
