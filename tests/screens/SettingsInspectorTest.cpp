@@ -313,12 +313,14 @@ TEST_F(SettingsTemplateTest, EveryTextIsAKeyOfEveryLanguageAndEveryControlSounds
     for (const auto& table : tables) EXPECT_TRUE(table.contains(pair.StringKey)) << pair.StringKey;
   }
   // Only the game's name stays as it is.
-  for (auto* text : root->GetComponentsInChildren<engine::UiText>(true))
+  for (auto* text : root->GetComponentsInChildren<engine::UiText>(true)) {
     if (!keyed.count(text)) EXPECT_EQ(text->text, "GRAVELRUSH") << text->object().name();
+  }
 
   // The credits' tap area is no control.
-  for (auto* button : root->GetComponentsInChildren<engine::Button>(true))
+  for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
     if (button->object().name() != "Tap") EXPECT_NE(button->object().GetComponent<PushBtn>(), nullptr) << button->object().name();
+  }
   for (auto* toggle : root->GetComponentsInChildren<engine::Toggle>(true))
     EXPECT_NE(toggle->object().GetComponent<PushBtn>(), nullptr) << toggle->object().name();
   for (auto* flag : root->GetComponentsInChildren<SetLanguageButton>(true))
