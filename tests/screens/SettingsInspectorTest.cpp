@@ -314,12 +314,16 @@ TEST_F(SettingsTemplateTest, EveryTextIsAKeyOfEveryLanguageAndEveryControlSounds
   }
   // Only the game's name stays as it is.
   for (auto* text : root->GetComponentsInChildren<engine::UiText>(true)) {
-    if (!keyed.count(text)) EXPECT_EQ(text->text, "GRAVELRUSH") << text->object().name();
+    if (!keyed.count(text)) {
+      EXPECT_EQ(text->text, "GRAVELRUSH") << text->object().name();
+    }
   }
 
   // The credits' tap area is no control.
   for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
-    if (button->object().name() != "Tap") EXPECT_NE(button->object().GetComponent<PushBtn>(), nullptr) << button->object().name();
+    if (button->object().name() != "Tap") {
+      EXPECT_NE(button->object().GetComponent<PushBtn>(), nullptr) << button->object().name();
+    }
   }
   for (auto* toggle : root->GetComponentsInChildren<engine::Toggle>(true))
     EXPECT_NE(toggle->object().GetComponent<PushBtn>(), nullptr) << toggle->object().name();

@@ -131,7 +131,7 @@ TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
 
 TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {
   engine::Log::Capture log;
-  engine::DesktopDevice device({.appId = "org.example.game"});  // opens no browser
+  engine::DesktopDevice device({.appId = "org.example.game", .folder = {}, .openUrlsInBrowser = false, .quit = {}});  // opens no browser
   device.OpenUrl("market://details?id=" + device.AppId());
   EXPECT_TRUE(log.Contains("Open URL: market://details?id=org.example.game"));
   device.SetKeepScreenAwake(true);
