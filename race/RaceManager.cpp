@@ -30,6 +30,7 @@
 #include "race/terrain/ShadowPool.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "race/terrain/Tervale2DNode.h"
+#include "race/terrain/Water.h"
 #include "screens/tutorial/TutorialInterface.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsManager.h"
@@ -150,6 +151,9 @@ bool RaceManager::Setup() {
   if (!levelData.enemies.empty()) opponents = SpawnEnemies();
   Init(&carController->transform(), finishMarker, opponents);
   SpawnCamera();
+  // The pools look for their banks while every terrain segment is still there.
+  for (Water* pool : world().FindObjectsOfType<Water>())
+    if (!pool->Inited) pool->SpawnWater();
   InitObjectsActivator();
   SpawnParallax(p);
   for (const auto& t : carTransforms)

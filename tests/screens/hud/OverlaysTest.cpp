@@ -1,7 +1,7 @@
-// The race canvas's two overlays in the real "CanvasHUD": the tutorial's lessons per layout over
-// copies of the display's buttons, and the revive offer; then the offer in a whole race, where the
-// car crashes on "RaceUiCrash" (tests/fixtures/race-ui), or lies on its roof on "RaceUiCheck",
-// nobody answers and the race ends in a defeat.
+// The race canvas's overlays in the real "CanvasHUD": the tutorial's lessons per layout over
+// copies of the display's buttons, the revive offer and the target marker; then the offer in a
+// whole race, where the car crashes on "RaceUiCrash" (tests/fixtures/race-ui), or lies on its
+// roof on "RaceUiCheck", nobody answers and the race ends in a defeat.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "cars/modules/Car2DWeaponModuleBase.h"
 #include "cars/player/Car2DController.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -72,6 +74,26 @@ TEST_F(HudTest, TheCanvasHoldsTheLessonsOverCopiesOfItsButtonsAndTheReviveOffer)
   EXPECT_TRUE(revive->Window && revive->_close && revive->_video && revive->Text_timer && revive->Fill);
   EXPECT_FALSE(Shown(revive->Window)) << "hidden until the car dies";
   EXPECT_FLOAT_EQ(revive->TimeToDie, 5);
+}
+
+// The rocket's target marker sits on the race canvas, drawn through the canvas camera: hidden
+// until the weapon reports a target, then placed 15 pixels below the reported point.
+TEST_F(HudTest, TheCanvasHoldsTheTargetMarkerThatFollowsTheWeaponsReport) {
+  InterfaceView& v = Hud();
+  Target* marker = v.object().GetComponentInChildren<Target>(true);
+  ASSERT_NE(marker, nullptr) << "CanvasHUD holds the marker";
+  ASSERT_TRUE(marker->sprit) << "with its picture";
+  engine::Camera* canvasCamera = v.object().GetComponentInChildren<engine::Camera>(true);
+  EXPECT_EQ(marker->MyCam.get(), canvasCamera);
+  EXPECT_FALSE(marker->sprit->enabled()) << "nothing to mark yet";
+
+  Car2DWeaponModuleBase::TargetEvent.Raise({640, 400});
+  EXPECT_TRUE(marker->sprit->enabled());
+  const engine::Vector3 expected = canvasCamera->ScreenToWorldPoint({640, 385, 0});
+  EXPECT_NEAR(marker->transform().position().x, expected.x, 0.07f);
+  EXPECT_NEAR(marker->transform().position().y, expected.y, 0.07f);
+  Car2DWeaponModuleBase::TargetEvent.Raise({0, 0});
+  EXPECT_FALSE(marker->sprit->enabled()) << "no target, no marker";
 }
 
 using ReviveRunTest = RaceUiLevelTest;
