@@ -39,7 +39,7 @@ engine::Routine testImages::Start() {
 }
 
 engine::Routine testImages::Diagonalic() {
-  currentImage = currentImage + 1 >= static_cast<int>(pictures_.size()) ? 0 : currentImage + 1;
+  NextImage();
   const auto type = static_cast<AnimType>(GameRandom::Range(0, 4));
   engine::Log::Info(Name(type));
   AnimatedRawImage* wipe = AnimatedRawImage::SetTexture(image->object(), *text);
@@ -49,6 +49,10 @@ engine::Routine testImages::Diagonalic() {
   wiping_ = true;
   co_await wipe->Diagonalic(type, 1);
   wiping_ = false;
+}
+
+void testImages::NextImage() {
+  currentImage = currentImage + 1 >= static_cast<int>(pictures_.size()) ? 0 : currentImage + 1;
 }
 
 bool testImages::OnMessage(std::string_view message, const std::any&) {
@@ -71,7 +75,7 @@ engine::Routine testImages::Wipe(int steps, std::function<void(int, const engine
   if (!image || !image->texture || pictures_.empty()) co_return;
   wiping_ = true;
   text = image->texture;
-  currentImage = currentImage + 1 >= static_cast<int>(pictures_.size()) ? 0 : currentImage + 1;
+  NextImage();
   const std::shared_ptr<engine::Texture> from = pictures_[currentImage];
   for (int i = 0; i < steps; ++i) {
     step(i, *from);

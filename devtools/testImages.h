@@ -36,6 +36,8 @@ class testImages final : public engine::Component {
   }
 
   void OnStart() override;
+  /// A hidden demo's wipe has stopped with it.
+  void OnDisable() override { wiping_ = false; }
   /// The scene's buttons: "TopDown", "BottomUp", "ChangeImage1", "ChangeImage2". A press while a
   /// wipe runs is ignored.
   bool OnMessage(std::string_view message, const std::any& argument) override;
@@ -56,6 +58,8 @@ class testImages final : public engine::Component {
  private:
   engine::Routine Start();
   engine::Routine Diagonalic();
+  /// The next picture, back to the first after the last.
+  void NextImage();
   /// `steps` steps of `step(i, from)`, which copies step i's pixels of the picture `from` into
   /// `text`; after each one the texture is applied and shown, and a physics step passes.
   engine::Routine Wipe(int steps, std::function<void(int, const engine::Texture&)> step);
