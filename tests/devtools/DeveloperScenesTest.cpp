@@ -272,6 +272,25 @@ TEST_F(DeveloperScenesTest, ThePictureDemoWaitsEveryDiagonalAndItsButtonsRunTheF
   }
 }
 
+// Hiding the picture demo mid-wipe ends that wipe; shown again, the demo takes a press.
+TEST_F(DeveloperScenesTest, APictureDemoHiddenMidWipeTakesAPressOnceShownAgain) {
+  ASSERT_TRUE(world().LoadSceneNow("DemoImages"));
+  auto* demo = world().FindObjectOfType<testImages>();
+  ASSERT_NE(demo, nullptr);
+  RunFrames(3);
+  ASSERT_TRUE(demo->wiping());
+  demo->object().SetActive(false);
+  RunFrames(1);
+  demo->object().SetActive(true);
+  RunFrames(1);
+  const int before = demo->currentImage;
+  engine::SceneObject* topDown = world().Find("TopDown");
+  ASSERT_NE(topDown, nullptr);
+  topDown->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(demo->wiping());
+  EXPECT_EQ(demo->currentImage, (before + 1) % static_cast<int>(demo->pictures().size()));
+}
+
 TEST_F(DeveloperScenesTest, RaceTimeReadsInWholeSeconds) {
   struct Case {
     float seconds;
