@@ -247,7 +247,13 @@ def demo_scenes():
                 {"type": "RawImage", "raycastTarget": False},
                 {"type": "testImages", "image": "Canvas/Frame/Image",
                  "textures": ["Preloader/car_%d" % i for i in range(1, 7)]}]),
-        ])]))
+        ]),
+        # The further wipes, one button each, along the bottom below the frame.
+        *[button(wipe, "ui/button_green", (-330 + 220 * i, -318), (200, 56),
+                 [{"target": "Canvas/Frame/Image", "message": wipe}], [obj("Label", FULL, [text(label, 24)])], sliced=True)
+          for i, (wipe, label) in enumerate([("TopDown", "TOP DOWN"), ("BottomUp", "BOTTOM UP"),
+                                             ("ChangeImage1", "CORNER"), ("ChangeImage2", "DIAGONALS")])],
+    ]))
 
 
 def particle_template():

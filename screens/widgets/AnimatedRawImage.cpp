@@ -38,14 +38,12 @@ void AnimatedRawImage::Show() {
   if (rawImage) rawImage->texture = texture;
 }
 
-void AnimatedRawImage::CopyPixel(const engine::Texture& from, int x, int y) {
-  // The wipe reaches one past the edges, and a picture of another size would reach further: every
-  // read and write wraps on the working copy's size.
-  const int w = texture->width();
-  const int h = texture->height();
+void AnimatedRawImage::CopyPixel(engine::Texture& to, const engine::Texture& from, int x, int y) {
+  const int w = to.width();
+  const int h = to.height();
   x = ((x % w) + w) % w;
   y = ((y % h) + h) % h;
-  texture->SetPixel32(x, y, from.GetPixel32(x, y));
+  to.SetPixel32(x, y, from.GetPixel32(x, y));
 }
 
 engine::Routine AnimatedRawImage::Animating() {
@@ -56,9 +54,10 @@ engine::Routine AnimatedRawImage::Animating() {
   }
 }
 
-engine::Routine AnimatedRawImage::Diagonalic(AnimType type) {
+engine::Routine AnimatedRawImage::Diagonalic(AnimType type, int waitEvery) {
   if (!texture || currentImage < 0 || currentImage >= static_cast<int>(textures.size()) || !textures[currentImage])
     co_return;
+  if (waitEvery < 1) waitEvery = 1;
   wiping = true;
   const std::shared_ptr<engine::Texture> from = textures[currentImage];
   const int W = texture->width();
@@ -79,14 +78,14 @@ engine::Routine AnimatedRawImage::Diagonalic(AnimType type) {
     }
   };
   for (int d = 0; d < W; ++d) {
-    for (int k = 0; k <= d && k <= H; ++k) CopyPixel(*from, x(d - k, 0), y(k, 0));
+    for (int k = 0; k <= d && k <= H; ++k) CopyPixel(*texture, *from, x(d - k, 0), y(k, 0));
     Show();
-    if (d % 3 == 0) co_await engine::NextPhysicsStep{};
+    if (d % waitEvery == 0) co_await engine::NextPhysicsStep{};
   }
   for (int d = W; d >= 0; --d) {
-    for (int k = 0; d - k >= 0 && k <= H; ++k) CopyPixel(*from, x(d - k, 1), y(k, 1));
+    for (int k = 0; d - k >= 0 && k <= H; ++k) CopyPixel(*texture, *from, x(d - k, 1), y(k, 1));
     Show();
-    if (d % 3 == 0) co_await engine::NextPhysicsStep{};
+    if (d % waitEvery == 0) co_await engine::NextPhysicsStep{};
   }
   wiping = false;
 }

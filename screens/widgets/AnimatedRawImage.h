@@ -40,11 +40,15 @@ class AnimatedRawImage final : public engine::Component {
   static void Delete(engine::SceneObject& go);
 
   engine::Routine Animating();
-  engine::Routine Diagonalic(AnimType type);
+  /// One wipe; it waits a physics step after every `waitEvery`-th diagonal (3 in the slideshow).
+  engine::Routine Diagonalic(AnimType type, int waitEvery = 3);
   engine::Routine Wait(float seconds);
 
+  /// One pixel of `from` into `to` at the same place; a place past an edge (the wipes reach one
+  /// past it, and a picture of another size further) wraps on `to`'s size.
+  static void CopyPixel(engine::Texture& to, const engine::Texture& from, int x, int y);
+
  private:
-  void CopyPixel(const engine::Texture& from, int x, int y);
   void Show();
 
   std::minstd_rand random_{20261218u};

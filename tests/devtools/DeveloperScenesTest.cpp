@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
 #include "engine/xml/Xml.h"
 #include "race/pools/GameRandom.h"
 #include "tests/support/ScreensFixture.h"
@@ -193,6 +196,99 @@ TEST_F(DeveloperScenesTest, TheSoundManagerDemoOperatesTheManagerAndReadsOnlyIts
   EXPECT_EQ(read->files[0].fileName, "btn_push");
   EXPECT_EQ(AudioManagerExample::Deserialize<QRVA::AudioSerialization>("<LevelData />", &error), std::nullopt);
   EXPECT_NE(error.find("LevelData"), std::string::npos) << error;
+}
+
+// Counts the physics steps at which the picture demo is wiping.
+class WipeSteps : public engine::Component {
+ public:
+  engine::Ref<testImages> demo;
+  int steps = 0;
+  void OnPhysicsStep() override {
+    if (demo && demo->wiping()) ++steps;
+  }
+};
+
+// The picture demo's diagonal wipe waits a physics step after every diagonal; its scene's four
+// buttons each start a further wipe of the next picture, a step at a time, which ends with the
+// widget showing that picture whole; a press during a wipe starts nothing.
+TEST_F(DeveloperScenesTest, ThePictureDemoWaitsEveryDiagonalAndItsButtonsRunTheFurtherWipes) {
+  ASSERT_TRUE(world().LoadSceneNow("DemoImages"));
+  auto* demo = world().FindObjectOfType<testImages>();
+  ASSERT_NE(demo, nullptr);
+  auto* counter = world().CreateObject("Counter").AddComponent<WipeSteps>();
+  counter->demo = demo;
+  RunFrames(1);
+  ASSERT_TRUE(demo->wiping());
+  ASSERT_TRUE(demo->text);
+  const int w = demo->text->width();
+  const int h = demo->text->height();
+  while (demo->wiping()) RunFrames(1);
+  EXPECT_EQ(counter->steps, 2 * w + 1) << "one step after each of the " << w << " + " << w + 1 << " diagonals";
+
+  // Each wipe's first step (made as the button is pressed), a place it has copied and one it has
+  // not, and which places the whole wipe copies.
+  using Place = std::pair<int, int>;
+  struct Case {
+    const char* button;
+    int steps;
+    Place first, notYet;
+    std::function<bool(int, int)> copies;
+  };
+  auto all = [](int, int) { return true; };
+  const Case cases[] = {
+      {"TopDown", h + 1, {3, 0}, {3, h - 1}, all},  // one past the top row is the bottom one
+      {"BottomUp", h, {3, 0}, {3, 1}, all},
+      {"ChangeImage1", w, {0, 0}, {1, 0}, all},
+      // The second pass goes over the same diagonals: the corner beyond them keeps the old picture.
+      {"ChangeImage2", 2 * w, {0, 0}, {1, 0}, [w](int x, int y) { return x + y <= w - 1; }},
+  };
+  const engine::Color32 old{255, 0, 255, 255};
+  int picture = demo->currentImage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::SceneObject* object = world().Find(c.button);
+    ASSERT_NE(object, nullptr);
+    auto* button = object->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    std::shared_ptr<engine::Texture> shown = demo->image->texture;
+    shown->SetPixels32(std::vector<engine::Color32>(static_cast<size_t>(w * h), old));
+    counter->steps = 0;
+    button->Click();
+    ASSERT_TRUE(demo->wiping());
+    picture = (picture + 1) % static_cast<int>(demo->pictures().size());
+    EXPECT_EQ(demo->currentImage, picture);
+    const engine::Texture& next = *demo->pictures()[picture];
+    EXPECT_EQ(shown->GetPixel32(c.first.first, c.first.second), next.GetPixel32(c.first.first, c.first.second));
+    EXPECT_EQ(shown->GetPixel32(c.notYet.first, c.notYet.second), old);
+    button->Click();
+    EXPECT_EQ(demo->currentImage, picture) << "a press during a wipe starts nothing";
+    while (demo->wiping()) RunFrames(1);
+    EXPECT_EQ(counter->steps, c.steps);
+    EXPECT_EQ(demo->image->texture, shown) << "the widget's own texture is wiped";
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) wrong += shown->GetPixel32(x, y) != (c.copies(x, y) ? next.GetPixel32(x, y) : old);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Hiding the picture demo mid-wipe ends that wipe; shown again, the demo takes a press.
+TEST_F(DeveloperScenesTest, APictureDemoHiddenMidWipeTakesAPressOnceShownAgain) {
+  ASSERT_TRUE(world().LoadSceneNow("DemoImages"));
+  auto* demo = world().FindObjectOfType<testImages>();
+  ASSERT_NE(demo, nullptr);
+  RunFrames(3);
+  ASSERT_TRUE(demo->wiping());
+  demo->object().SetActive(false);
+  RunFrames(1);
+  demo->object().SetActive(true);
+  RunFrames(1);
+  const int before = demo->currentImage;
+  engine::SceneObject* topDown = world().Find("TopDown");
+  ASSERT_NE(topDown, nullptr);
+  topDown->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(demo->wiping());
+  EXPECT_EQ(demo->currentImage, (before + 1) % static_cast<int>(demo->pictures().size()));
 }
 
 TEST_F(DeveloperScenesTest, RaceTimeReadsInWholeSeconds) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/GameServices.h"
 #include "engine/device/RemoteConfig.h"
+#include "engine/device/SocialLogin.h"
 #include "tests/support/device/FakeGameServices.h"
 #include "tests/support/device/FakeRemoteConfig.h"
 
@@ -105,6 +110,28 @@ TEST(GameServicesTest, DesktopSignsInToNothingAndSaysSo) {
   EXPECT_EQ(result, true);
   EXPECT_TRUE(fake.IsAuthenticated());
   EXPECT_FALSE(fake.CompleteSignIn(true)) << "answered already";
+}
+
+// The desktop's social login answers at once from its setting: the account the variable names,
+// or a failure without one (unset or empty); the id itself stays out of the log.
+TEST(SocialLoginTest, DesktopAnswersAtOnceWithTheAccountItsSettingNames) {
+  struct Case {
+    const char* variable;  // nullptr: unset
+    bool success;
+  };
+  for (const Case& c : {Case{"player-7", true}, Case{"", false}, Case{nullptr, false}}) {
+    SCOPED_TRACE(c.variable ? c.variable : "unset");
+    if (c.variable) setenv(engine::DesktopSocialLogin::kAccountVariable, c.variable, 1);
+    else unsetenv(engine::DesktopSocialLogin::kAccountVariable);
+    engine::Log::Capture log;
+    std::optional<std::pair<bool, std::string>> answer;
+    engine::DesktopSocialLogin::FromEnvironment()->LogIn([&](bool success, const std::string& id) { answer = {success, id}; });
+    ASSERT_TRUE(answer.has_value()) << "answered before LogIn returned";
+    EXPECT_EQ(answer->first, c.success);
+    EXPECT_EQ(answer->second, c.success ? c.variable : "");
+    EXPECT_FALSE(log.Contains("player-7"));
+  }
+  unsetenv(engine::DesktopSocialLogin::kAccountVariable);
 }
 
 TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
