@@ -3,21 +3,24 @@
 #include <cmath>
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace {
 constexpr float kPi = 3.1415927f;
 }  // namespace
 
-FortuneBase::FortuneBase() : random_(std::random_device{}()) {
-  Random = [this](float lo, float hi) {
+FortuneBase::FortuneBase() {
+  Random = [](float lo, float hi) {
     // Both ends may come up: the draw's boundaries belong to the lower sector.
     std::uniform_int_distribution<uint32_t> steps(0, 1u << 24);
-    return lo + (hi - lo) * static_cast<float>(steps(random_)) / static_cast<float>(1u << 24);
+    return lo + (hi - lo) * static_cast<float>(steps(Draws().generator())) / static_cast<float>(1u << 24);
   };
 }
 
-void FortuneBase::Seed(unsigned seed) { random_.seed(seed); }
+engine::Random::Stream& FortuneBase::Draws() { return engine::Random::Current().For("wheel"); }
+
+void FortuneBase::Seed(unsigned seed) { Draws().generator().seed(seed); }
 
 float FortuneBase::CurrentAngle() const {
   if (!wheelTransform) return 0;

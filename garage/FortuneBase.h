@@ -17,6 +17,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Easing.h"
@@ -88,7 +89,7 @@ class FortuneBase : public engine::Component {
   float CurrentAngle() const;
   void SetCurrentAngle(float degrees);
 
-  /// The default random numbers from a fixed seed (repeatable runs).
+  /// Starts the default draws (the "wheel" stream of the world's source) over from `seed`.
   void Seed(unsigned seed);
 
   /// The weighted draw; ties go to the lower sector, the last one takes what is left.
@@ -125,5 +126,6 @@ class FortuneBase : public engine::Component {
   engine::Routine FakeSpin();
 
   bool fakeSpinning_ = false;
-  std::mt19937 random_;
+
+  static engine::Random::Stream& Draws();
 };

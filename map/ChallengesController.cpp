@@ -7,6 +7,7 @@
 #include "core/progress/StoredDateTime.h"
 #include "core/settings/ChallengesConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 
 ENGINE_REGISTER_COMPONENT(ChallengesController);
@@ -37,8 +38,7 @@ void ClearCounters(ProgressManager::ForChalenges& c) {
 
 ChallengesController::ChallengesController() {
   Random = [](int count) {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, count - 1)(generator);
+    return std::uniform_int_distribution<int>(0, count - 1)(engine::Random::Current().For("challenges").generator());
   };
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/audio/AudioManager.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ QRVA::AudioManager& Manager() { return QRVA::AudioManager::instance(); }
 
 // The random plays draw from the whole list; an empty one has nothing to draw.
 const std::string* PickOne(const std::vector<std::string>& names) {
-  static std::mt19937 random{std::random_device{}()};
   if (names.empty()) return nullptr;
-  return &names[std::uniform_int_distribution<size_t>(0, names.size() - 1)(random)];
+  return &names[std::uniform_int_distribution<size_t>(0, names.size() - 1)(
+      engine::Random::Current().For("sounds").generator())];
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/progress/ProgressManager.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -242,6 +243,5 @@ void GameManager::Vesk_OnNoVideo() {
 }
 
 int GameManager::RandomMusic() {
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, 5)(random);
+  return engine::Random::Current().For("music").Range(1, 6);
 }

@@ -10,6 +10,7 @@
 #include "engine/app/Layers.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
@@ -36,6 +37,8 @@ std::string UsageText(const AppIdentity& identity) {
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --input FILE          replay scripted input (one event a line)\n"
          "  --ads available|none  whether the desktop ad stand-in has videos ready (default available)\n"
+         "  --seed N              the seed of chance (default fixed headless, the clock in a window;\n"
+         "                        the log's first line names it)\n"
          "  --notifications       list the pending local notifications and exit\n"
          "  --help                this text\n";
 }
@@ -84,6 +87,11 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& i
         return CommandLineError{"--window needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\""};
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
+    } else if (flag == "--seed") {
+      if (auto e = value(v)) return *e;
+      auto n = Text::ParseInt(v);
+      if (!n || *n < 0) return CommandLineError{"--seed needs a whole number from 0 up, not \"" + v + "\""};
+      o.seed = static_cast<uint64_t>(*n);
     } else if (flag == "--ads") {
       if (auto e = value(o.ads)) return *e;
       if (o.ads != "available" && o.ads != "none") return CommandLineError{"--ads is \"available\" or \"none\", not \"" + o.ads + "\""};
@@ -110,6 +118,11 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
   std::signal(SIGINT, OnSignal);
 
   World world;
+  const uint64_t seed = options.seed.value_or(
+      options.headless ? Random::kHeadlessSeed
+                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  Random::Of(world).SetSeed(seed);
+  Log::Info("seed " + std::to_string(seed) + " (the same --seed repeats this run's chance)");
   AppContext ctx{world, identity, options, script ? &*script : nullptr};
   RunningLayers layers(ctx);
   if (world.quitRequested()) return 0;

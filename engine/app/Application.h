@@ -1,6 +1,7 @@
 #pragma once
 // The host of a run: the command line, the world, the engine's systems and the frame loop, in a
 // window or headless (fixed 1/60 s frames, as fast as the machine goes).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -24,6 +25,8 @@ struct AppOptions {
   std::string ads = "available";
   bool listNotifications = false;
   bool help = false;
+  /// The run's seed of chance; none: Random::kHeadlessSeed headless, the clock in a window.
+  std::optional<uint64_t> seed;
 };
 
 struct CommandLineError {

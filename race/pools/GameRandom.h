@@ -1,26 +1,19 @@
 #pragma once
-// The level objects' random numbers (debris fans and speeds, smoke jitter, particle placement).
-// One generator with a fixed seed, so a headless run repeats frame for frame; tests reseed it.
+// The level objects' random numbers (debris fans and speeds, smoke jitter, particle placement):
+// the "objects" stream of the world's source of chance, so a headless run repeats from its seed.
 #include <cstdint>
-#include <random>
+
+#include "engine/core/Random.h"
 
 class GameRandom {
  public:
   /// Uniform in [min, max].
-  static float Range(float min, float max) {
-    if (max <= min) return min;
-    return std::uniform_real_distribution<float>(min, max)(Engine());
-  }
+  static float Range(float min, float max) { return Stream().Range(min, max); }
   /// A whole number in [min, max) (max itself never comes; an empty range gives min).
-  static int Range(int min, int max) {
-    if (max <= min + 1) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(Engine());
-  }
-  static void Seed(uint32_t seed) { Engine().seed(seed); }
+  static int Range(int min, int max) { return Stream().Range(min, max); }
+  /// Starts the stream over from `seed` (tests).
+  static void Seed(uint32_t seed) { Stream().generator().seed(seed); }
 
  private:
-  static std::mt19937& Engine() {
-    static std::mt19937 engine{20261218u};
-    return engine;
-  }
+  static engine::Random::Stream& Stream() { return engine::Random::Current().For("objects"); }
 };

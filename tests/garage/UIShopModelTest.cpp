@@ -125,20 +125,13 @@ TEST_F(UIShopModelTest, PurchasesAreSavedAndMarkTheFirstUpgradeOnce) {
 // A process buying one engine level after another is killed at random moments: the saves it
 // leaves hold each level with its coins paid, or neither.
 TEST_F(UIShopModelTest, AKilledPurchaseKeepsTheLevelAndItsPriceOrNeither) {
-#ifdef NDEBUG
-  constexpr int kKills = 60;
-#else
-  constexpr int kKills = 16;
-#endif
+  constexpr int kKills = testing_support::kKillRounds;
   constexpr int kCoins = 1000000;
   const auto path = dataDir() / "purchase" / "settings.db";
   const std::vector<int> prices = shop->CarInfo.PriceData.Engine;
   const int top = static_cast<int>(prices.size()) - 1;
   ASSERT_GE(top, 3);
-  auto open = [&] {
-    engine::SettingsStore::Install(engine::SettingsStore::Open(path));
-    ProgressBase<ProgressManager>::ResetInstance();
-  };
+  auto open = [&] { OpenSaves(path.parent_path()); };
   const testing_support::KillTally tally = testing_support::KillRounds(
       kKills, 20261219, top - 1, 3000,
       [&] {

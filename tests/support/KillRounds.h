@@ -11,6 +11,13 @@
 
 namespace testing_support {
 
+/// Kills are cheap in an optimised build, so the release suite runs many more rounds.
+#ifdef NDEBUG
+inline constexpr int kKillRounds = 60;
+#else
+inline constexpr int kKillRounds = 16;
+#endif
+
 struct KillTally {
   int rounds = 0;
   /// Rounds after which the saves did not read as whole.

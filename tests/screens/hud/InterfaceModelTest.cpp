@@ -173,11 +173,7 @@ TEST(RaceRewardTest, EachMissionIsJudgedByItsOwnCount) {
 // random moments: the saves it leaves hold each level's flags, the next level and its coins
 // together, or none of them.
 TEST_F(HudTest, AKilledBookingKeepsTheWholeResultOrNoneOfIt) {
-#ifdef NDEBUG
-  constexpr int kKills = 60;
-#else
-  constexpr int kKills = 16;
-#endif
+  constexpr int kKills = testing_support::kKillRounds;
   Hud(2, 1, Mission::Coins, 30);
   PlacePlayer();
   const auto path = dataDir() / "booking" / "settings.db";

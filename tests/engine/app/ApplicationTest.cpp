@@ -1,0 +1,57 @@
+#include "engine/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestIdentity.h"
+
+using namespace engine;
+
+namespace {
+
+std::variant<AppOptions, CommandLineError> Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "app");
+  return ParseCommandLine(testing_support::TestIdentity(), static_cast<int>(args.size()), args.data());
+}
+
+}  // namespace
+
+TEST(ApplicationTest, TheSeedIsAWholeNumberFromZeroUp) {
+  auto none = Parse({"--headless"});
+  ASSERT_TRUE(std::holds_alternative<AppOptions>(none));
+  EXPECT_FALSE(std::get<AppOptions>(none).seed);
+  auto given = Parse({"--seed", "42"});
+  ASSERT_TRUE(std::holds_alternative<AppOptions>(given));
+  EXPECT_EQ(std::get<AppOptions>(given).seed, 42u);
+  for (const char* bad : {"-1", "x", "1.5", ""}) {
+    auto error = Parse({"--seed", bad});
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(error)) << bad;
+    EXPECT_NE(std::get<CommandLineError>(error).message.find("--seed"), std::string::npos);
+  }
+}
+
+// The log's first line names the run's seed, so that a window run can be replayed.
+TEST(ApplicationTest, TheLogStartsWithTheSeed) {
+  for (std::optional<uint64_t> seed : {std::optional<uint64_t>{}, std::optional<uint64_t>{99}}) {
+    testing_support::StorageSwap storage;
+    testing_support::ContentSwap restoreContent(Content::root());
+    Log::Capture log;
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.scene = "Drawing";
+    options.contentDir = (testing_support::FixturesDir() / "content").string();
+    options.dataDir = storage.dataDir().string();
+    options.seed = seed;
+    EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().front().text.rfind("seed " + std::to_string(seed.value_or(Random::kHeadlessSeed)) + " ", 0), 0u)
+        << log.Lines().front().text;
+  }
+}
