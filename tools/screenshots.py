@@ -72,8 +72,9 @@ SHOTS = [
     ("debug-panel.png", "Levels", "en_US.UTF-8", 150, {"saves": "map-player", "over": "DebugPanelCheck"}),
     ("cheat-menu.png", "1_2", "en_US.UTF-8", 330, {"saves": "race-1", "over": "CheatMenuCheck"}),
     # The list comes from the local server on a thread of its own, in wall time: a headless run
-    # draws only its last frame and goes so fast that 240 frames can end before it arrives.
-    ("config-versions.png", "ConfigVersions", "en_US.UTF-8", 1200, {"server": "config-server"}),
+    # draws only its last frame and goes so fast that a few hundred frames can end before it
+    # arrives on a busy machine.
+    ("config-versions.png", "ConfigVersions", "en_US.UTF-8", 6000, {"server": "config-server"}),
 ] + [
     # The developer scenes; where a scene waits for a press, a script gives it.
     ("dev-%s.png" % scene, scene, "en_US.UTF-8", frames, dict(start))

@@ -93,6 +93,10 @@ void StartRender(AppContext& ctx) { ctx.world.AddSystem<RenderSystem>(MakeBacken
 void StopRender(AppContext& ctx) {
   if (ctx.options.screenshot.empty()) return;
   RenderSystem* render = ctx.world.GetSystem<RenderSystem>();
+  // A headless run draws its last frame only; one stopped early (a signal, a quit asked for
+  // after drawing) holds the picture of the last frame that was drawn, if any.
+  if (render && !render->drawing())
+    Log::Warning("screenshot: the run stopped before its last frame was drawn; the picture is of an earlier one");
   if (render && render->ReadPixels().SavePng(ctx.options.screenshot)) Log::Info("screenshot written: " + ctx.options.screenshot);
 }
 

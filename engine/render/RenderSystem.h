@@ -39,8 +39,8 @@ class RenderSystem final : public System {
   void SetDrawing(Drawing drawing) { drawing_ = drawing; }
   /// The next frame draws (with Drawing::WhenAsked).
   void AskForFrame() { asked_ = true; }
-  /// Whether this frame's pass draws pixels; what else draws through backend() in the frame
-  /// (the GUI, overlays) draws only when it does.
+  /// Whether this frame's pass draws pixels (after a frame: whether it did); what else draws
+  /// through backend() in the frame (the GUI, overlays) draws only when it does.
   bool drawing() const { return drawingFrame_; }
 
   void OnDraw() override;

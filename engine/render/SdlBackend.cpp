@@ -131,8 +131,49 @@ void SdlBackend::Prepare() {
   commands_.push_back(c);
 }
 
+namespace {
+
+/// The first pixel whose centre lies at or after a coordinate (as the rasteriser counts them).
+int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+}  // namespace
+
+// A fill, or a rectangle whose every pixel comes out opaque whatever lay under it, that reaches
+// over all of the band: nothing drawn before it shows there.
+bool SdlBackend::Covers(const Command& c, const raster::Clip& band) {
+  if (c.clip.x0 > band.x0 || c.clip.y0 > band.y0 || c.clip.x1 < band.x1 || c.clip.y1 < band.y1) return false;
+  if (c.kind == Command::Kind::Fill) return true;
+  if (c.kind != Command::Kind::Blit || c.blend == BlendMode::Additive) return false;
+  const Rect& d = c.destination;
+  if (!std::isfinite(d.x) || !std::isfinite(d.y) || !(d.width > 0) || !(d.height > 0)) return false;
+  if (FirstCentre(d.x) > band.x0 || FirstCentre(d.y) > band.y0 || FirstCentre(d.xMax()) < band.x1 ||
+      FirstCentre(d.yMax()) < band.y1)
+    return false;
+  if (c.blend == BlendMode::Opaque) return true;
+  if (!(c.tint.a >= 1) || (c.picture && !c.picture->opaque)) return false;
+  if (c.gradient)
+    for (const Color& corner : c.corners)
+      if (!(corner.a >= 1)) return false;
+  if (c.picture && !c.repeat && c.source.width > 0 && c.source.height > 0) {
+    // A source wholly off the picture draws nothing.
+    const Rect& s = c.source;
+    if (std::floor(s.x) >= c.picture->width || std::ceil(s.xMax()) <= 0 || std::floor(s.y) >= c.picture->height ||
+        std::ceil(s.yMax()) <= 0)
+      return false;
+  }
+  return true;
+}
+
 void SdlBackend::Execute(const raster::Clip& band) {
-  for (const Command& c : commands_) {
+  // Start at the last command that covers the band (the sky over the camera's clear).
+  size_t first = 0;
+  for (size_t i = commands_.size(); i-- > 0;)
+    if (Covers(commands_[i], band)) {
+      first = i;
+      break;
+    }
+  for (size_t i = first; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, band.y0), std::min(c.clip.x1, band.x1),
                       std::min(c.clip.y1, band.y1)};
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;

@@ -78,6 +78,7 @@ class SdlBackend final : public RenderBackend {
   void Flush();
   void RunBands();
   void Execute(const raster::Clip& band);
+  static bool Covers(const Command& c, const raster::Clip& band);
   void Worker();
   /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when
   /// nothing of the box is inside.

@@ -30,7 +30,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void LayOut(Transform& transform) {
   if (auto* rect = dynamic_cast<RectTransform*>(&transform)) rect->ApplyLayout(false);
   SceneObject& object = transform.object();
-  if (object.activeInHierarchy())
+  // Most widgets hold no layout group: look before gathering them (this runs every frame).
+  auto isGroup = [](const auto& c) { return dynamic_cast<const LayoutGroup*>(c.get()) != nullptr; };
+  if (object.activeInHierarchy() && std::any_of(object.components().begin(), object.components().end(), isGroup))
     for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
       if (group->enabled()) group->ArrangeChildren();
   for (Transform* child : transform.children()) LayOut(*child);

@@ -203,6 +203,39 @@ TEST(BandedDrawingTest, EveryPixelComesOutTheSameHoweverManyThreadsDraw) {
   EXPECT_EQ(differing, 0u);
 }
 
+TEST(BandedDrawingTest, WhatAnOpaqueRectangleCoversIsLeftOutAndNothingElse) {
+  std::string error;
+  auto backend = SdlBackend::CreateOffscreen(64, 300, &error, 2);
+  ASSERT_TRUE(backend) << error;
+  struct Case {
+    const char* name;
+    Rect destination;
+    Color color;
+    BlendMode blend;
+    Color32 top, bottom;  // pixels at (10, 0) and (10, 299)
+  } cases[] = {
+      {"opaque over all", {0, 0, 64, 300}, {0, 0, 1, 1}, BlendMode::Alpha, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"half transparent", {0, 0, 64, 300}, {0, 0, 1, 0.5f}, BlendMode::Alpha, {128, 0, 128, 255}, {128, 0, 128, 255}},
+      {"added", {0, 0, 64, 300}, {0, 0, 1, 1}, BlendMode::Additive, {255, 0, 255, 255}, {255, 0, 255, 255}},
+      {"short of the last row", {0, 0, 64, 299}, {0, 0, 1, 1}, BlendMode::Alpha, {0, 0, 255, 255}, {255, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    backend->BeginFrame();
+    backend->Clear({1, 0, 0, 1});
+    QuadDraw quad;
+    quad.destination = c.destination;
+    quad.color = c.color;
+    quad.blend = c.blend;
+    backend->DrawQuad(quad);
+    Image image = backend->ReadPixels();
+    for (auto [y, want] : {std::pair{0, c.top}, std::pair{299, c.bottom}}) {
+      Color32 got = image.At(10, y);
+      EXPECT_TRUE(Near(got, want.r, want.g, want.b, 2))
+          << c.name << " at row " << y << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+  }
+}
+
 TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
   testing_support::StorageSwap storage;
   Log::Capture log;
