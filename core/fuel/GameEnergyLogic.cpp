@@ -151,7 +151,8 @@ bool GameEnergyLogic::GetFuelForRace() {
 }
 
 int GameEnergyLogic::AddFuel(int amount) {
-  barrel.Restore(static_cast<float>(amount));
+  // The tank stops at the most it holds to the unit, so the fuel never reads as something else.
+  barrel.Restore(std::min(static_cast<float>(amount), std::max(0.0f, static_cast<float>(kMostFuel) - barrel.Volume())));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);

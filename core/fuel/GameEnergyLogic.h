@@ -17,6 +17,9 @@
 
 class GameEnergyLogic : public engine::Component {
  public:
+  /// The most fuel the tank holds (overflow included): the largest count a float keeps to the unit.
+  static constexpr int kMostFuel = 1 << 24;
+
   /// The fuel's configuration, from PriceConfig's energy record at creation.
   class GameEnergy {
    public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Saturating.h"
 #include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -423,12 +424,12 @@ void InterfaceModel::CalculateResult() {
     firstPlaceCoins = 0;
     missionCoins = 0;
     bounty /= 3;
-    T_total = bounty + C;
+    T_total = SaturatingAdd(bounty, C);
   } else {
-    T_total = firstPlaceCoins + bounty + missionCoins + C;
+    T_total = SaturatingAdd(SaturatingAdd(SaturatingAdd(firstPlaceCoins, bounty), missionCoins), C);
   }
-  game.currency += T_total;
-  if (!challenge) game.statistics.coinsEarned += C;
+  game.currency = AddCoins(game.currency, T_total);
+  if (!challenge) game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, C);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::MAGNAT, game.statistics.coinsEarned);
   GameCenterWrapper::LeaderboardHighscoreSubmit(game.statistics.coinsEarned);
   CheckDeathmatches();
@@ -483,10 +484,10 @@ void InterfaceModel::Vesk_OnFernlyClosed(bool a) {
       if (bonusPaid_) return;
       bonusPaid_ = true;
       float percents = static_cast<float>(PriceConfig::instance().timers.resultBonusPercents);
-      int bonus = static_cast<int>(static_cast<float>(T_total) * percents / 100.0f);
+      const int bonus = AddCoins(0, static_cast<long long>(static_cast<double>(T_total) * percents / 100.0));
       auto& game = ProgressManager::game();
-      game.currency += bonus;
-      game.statistics.coinsEarned += bonus;
+      game.currency = AddCoins(game.currency, bonus);
+      game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, bonus);
       game.useBoosterVideo = true;
       ProgressManager::SaveAll();
       engine::Log::Info("Race: result bonus of " + std::to_string(bonus) + " coins");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/fuel/GameEnergyLogic.h"
@@ -119,6 +120,31 @@ TEST_F(HudTest, TheBookedResultIsInTheStoreAtOnce) {
   EXPECT_TRUE(log().Contains("Race: result booked, won, 420 coins"));
   ProgressBase<ProgressManager>::ResetInstance();  // what a fresh start reads
   EXPECT_EQ(ProgressManager::game().currency, before + 420);
+}
+
+// A reward, or the result bonus, on a purse near the top fills it and never wraps it round; the
+// booked total stops at the top too when the level's reward is as large as a table can make it.
+TEST_F(HudTest, ARewardOnAFullPurseFillsItAndNeverWraps) {
+  PriceConfig::instance().timers.resultBonusPercents = 100;
+  for (auto [start, reward] : {std::pair{2147483600, 150.0f}, {INT_MAX, 150.0f}, {0, 2147483520.0f}}) {
+    SCOPED_TRACE(start);
+    ResetWorld();
+    engine::SettingsStore::Install(nullptr);  // the level not won before
+    ProgressBase<ProgressManager>::ResetInstance();
+    world().DontDestroyOnLoad(MakeAds());
+    ProgressManager::game().currency = start;
+    ProgressManager::game().statistics.coinsEarned = INT_MAX - 1;
+    Hud(2, 4, Mission::Coins, 30, [&](RaceManager& r) { r.levelData.reward = reward; });
+    PlacePlayer();
+    race->coins = 42;
+    model->CalculateResult();
+    EXPECT_GT(model->T_total, 0);
+    EXPECT_EQ(ProgressManager::game().currency, INT_MAX);
+    EXPECT_EQ(ProgressManager::game().statistics.coinsEarned, INT_MAX);
+    model->pVideoAd = InterfaceModel::VideoAdType::Percents;
+    model->Vesk_OnFernlyClosed(true);
+    EXPECT_EQ(ProgressManager::game().currency, INT_MAX) << "the bonus";
+  }
 }
 
 // ---------------------------------------------------------------- the result bonus
