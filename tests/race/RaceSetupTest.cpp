@@ -8,6 +8,7 @@
 
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
+#include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -326,6 +327,37 @@ TEST_F(RaceSetupTest, TheReviveBringsTheCarBackOnceAtFullHealth) {
   car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue * 2);
   EXPECT_EQ(offers, 1) << "no second offer";
   EXPECT_EQ(race.checkPosition(&car.transform(), false), -1);
+}
+
+// A race that cannot start gives back the fuel its start charged; one that starts keeps it spent.
+TEST_F(RaceSetupTest, ARaceThatCannotStartGivesBackItsFuel) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    int pack, level, car;
+    bool starts;
+  } cases[] = {
+      {"Starts", "RaceSetup", 1, 2, 0, true},
+      {"NoFinishMarker", "RaceNoFinish", 1, 2, 0, false},
+      {"NoCarTemplate", "RaceSetup", 1, 2, 3, false},
+      {"NoLevelEntry", "RaceSetup", 6, 12, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    ProgressManager::game().activeCar = c.car;
+    GameEnergyLogic& fuel = GameEnergyLogic::instance();
+    fuel.lastAddedDate();
+    const int before = fuel.Energy();
+    ASSERT_TRUE(fuel.GetFuelForRace());
+    ASSERT_EQ(fuel.Energy(), before - fuel.GetEachStart());
+    Load(c.pack, c.level, true, c.scene);
+    EXPECT_EQ(fuel.Energy(), c.starts ? before - fuel.GetEachStart() : before);
+    EXPECT_EQ(ProgressManager::game().energy, fuel.Energy()) << "saved";
+    // A later failure gives back nothing that was spent before.
+    GameEnergyLogic::GiveBackRaceFuel();
+    EXPECT_EQ(fuel.Energy(), c.starts ? before - fuel.GetEachStart() : before);
+  }
 }
 
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {

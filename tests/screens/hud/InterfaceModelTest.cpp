@@ -213,7 +213,12 @@ TEST_F(HudTest, TheSharedButtonsActByTheGameState) {
     if (what == "resume") {
       EXPECT_EQ(Manager().currentState, GS::Race);
     }
-    EXPECT_EQ(fuel.Energy(), what == "restart" ? energy - fuel.GetEachStart() : energy) << "only a restart charges fuel";
+    // Only a restart charges fuel; the race scene is not there in this world, so the restart
+    // cannot start and gives its fee back.
+    EXPECT_EQ(log().Contains("Fuel: the race did not start; its " + std::to_string(fuel.GetEachStart()) +
+                             " fuel is given back"),
+              what == "restart");
+    EXPECT_EQ(fuel.Energy(), energy);
     if (what == "nothing") {
       EXPECT_EQ(Manager().currentState, before);
     }
