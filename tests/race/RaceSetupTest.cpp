@@ -10,6 +10,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -342,11 +343,17 @@ TEST_F(RaceSetupTest, ARaceThatCannotStartGivesBackItsFuel) {
       {"NoCarTemplate", "RaceSetup", 1, 2, 3, false},
       {"NoLevelEntry", "RaceSetup", 6, 12, 0, false},
   };
+  // The fixture content has no price settings: a race costs 5 of 50, a unit refills in 3 minutes.
+  PriceConfig::Energy& energy = PriceConfig::instance().energy;
+  energy.maxValue = 50;
+  energy.eachStart = 5;
+  energy.restoreTime = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetWorld();
     ProgressManager::game().activeCar = c.car;
     GameEnergyLogic& fuel = GameEnergyLogic::instance();
+    ASSERT_EQ(fuel.GetEachStart(), 5);
     fuel.lastAddedDate();
     const int before = fuel.Energy();
     ASSERT_TRUE(fuel.GetFuelForRace());
@@ -358,6 +365,7 @@ TEST_F(RaceSetupTest, ARaceThatCannotStartGivesBackItsFuel) {
     GameEnergyLogic::GiveBackRaceFuel();
     EXPECT_EQ(fuel.Energy(), c.starts ? before - fuel.GetEachStart() : before);
   }
+  PriceConfig::Reset();
 }
 
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {
