@@ -5,6 +5,7 @@
 #include "core/settings/ConfigSettings.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/device/Device.h"
 #include "engine/net/Transfer.h"
 #include "engine/store/DataFolder.h"
@@ -14,12 +15,17 @@ namespace {
 
 constexpr std::string_view kNoNetwork = "Network is not reachable";
 
-/// A request for a file of the server: the address and the name as written, on the account. The
-/// scheme (ftp, ftps, http...) and port are the address's own.
+// A table is a few kilobytes; a server's answer past this is no table and is not taken in.
+constexpr size_t kMostTableBytes = 1 << 20;
+
+/// A request for a file of the server: the address and the name escaped as the configuration
+/// transfers escape it, on the account, taking at most kMostTableBytes. The scheme (ftp, ftps,
+/// http...) and port are the address's own.
 engine::net::Request ServerRequest(std::string_view name, engine::net::Method method = engine::net::Method::Get) {
   const ConfigSettings& settings = ConfigSettings::Instance();
-  engine::net::Request request(settings.httpAddress + std::string(name), method);
+  engine::net::Request request(settings.httpAddress + ConfigSettings::EscapePath(name), method);
   request.SetAccount(settings.username, settings.password);
+  request.SetMaxBytes(kMostTableBytes);
   return request;
 }
 
@@ -79,7 +85,8 @@ engine::Routine DebugConfig::GetServerConfigs(std::function<void(bool)> done) {
   }
   for (Config& entry : list->allConfigs) {
     if (IsPlainTableName(entry.fileName)) serverConfigs.allConfigs.push_back(std::move(entry));
-    else engine::Log::Warning("DebugConfig: the server lists \"" + entry.fileName + "\", which is not a table's name; it is left out");
+    else engine::Log::Warning("DebugConfig: the server lists " + engine::Text::Quote(entry.fileName) +
+                              ", which is not a table's name; it is left out");
   }
   if (done) done(true);
 }
@@ -108,7 +115,7 @@ std::vector<DebugConfig::ConfigPair> DebugConfig::GetAvailableConfigs() const {
 
 engine::Routine DebugConfig::UpdateFile(std::string filename, std::function<void(bool)> callback) {
   if (!IsPlainTableName(filename)) {
-    engine::Log::Warning("DebugConfig: \"" + filename + "\" is not a table's name; nothing is fetched");
+    engine::Log::Warning("DebugConfig: " + engine::Text::Quote(filename) + " is not a table's name; nothing is fetched");
     if (callback) callback(false);
     co_return;
   }
@@ -120,7 +127,7 @@ engine::Routine DebugConfig::UpdateFile(std::string filename, std::function<void
   while (!transfer->done()) co_await engine::NextFrame{};
   const engine::net::Response& response = transfer->response();
   if (!response.ok) {
-    engine::Log::Error("DebugConfig: " + filename + " was not loaded: " + response.error);
+    engine::Log::Error("DebugConfig: " + filename + " was not loaded: " + response.error + "; the cached copy stays");
     if (callback) callback(false);
     co_return;
   }

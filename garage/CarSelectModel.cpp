@@ -1,5 +1,6 @@
 #include "garage/CarSelectModel.h"
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/tables/CarData.h"
@@ -126,7 +127,7 @@ void CarSelectModel::CheckAutoBuy() {
   const int price = PriceData.size() > 1 ? PriceData[1].CarPrice : 0;
   if (game.boughtCars.size() > 1 && !game.boughtCars[1] && Car1Unlocked() && game.currency - price >= 0) {
     game.boughtCars[1] = true;
-    game.currency -= price;
+    game.currency = AddCoins(game.currency, -static_cast<long long>(price));
     ProgressManager::Save(ProgressManager::SaveType::Game);
     TempRefresh();
   }
@@ -150,7 +151,7 @@ void CarSelectModel::BuyCar(int num) {
     Audio::PlayAsync("shop_purchase");
     game.boughtCars[1] = true;
     game.activeCar = 1;
-    game.currency -= price;
+    game.currency = AddCoins(game.currency, -static_cast<long long>(price));
     ProgressManager::Save(ProgressManager::SaveType::Game);
     TempRefresh();
   } else if (num == 4) {

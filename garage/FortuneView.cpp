@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
@@ -212,7 +213,7 @@ void FortuneView::SpinCoins() {
   ProgressManager::Game& game = ProgressManager::game();
   if (spinType != SpinType::Default || game.currency < ticketPrice()) return;
   spinType = SpinType::Coins;
-  game.currency -= ticketPrice();
+  game.currency = AddCoins(game.currency, -static_cast<long long>(ticketPrice()));
   if (txtCoins) txtCoins->SetText(engine::Text::FormatInt(game.currency));
   FakeSpin();
   ProgressManager::Facebook& facebook = ProgressManager::facebook();
@@ -328,8 +329,8 @@ void FortuneView::PayPrize(int sectorNum) {
     fuel.AddFuel(sector->amount);
   } else if (sector && sector->sectorType == FortuneSector::SectorType::Coins) {
     AnimateCoins();
-    AnimateTextFromTo(txtCoins.get(), game.currency, game.currency + sector->amount);
-    game.currency += sector->amount;
+    AnimateTextFromTo(txtCoins.get(), game.currency, AddCoins(game.currency, sector->amount));
+    game.currency = AddCoins(game.currency, sector->amount);
   }
   RefreshbtnsStop();
   if (wheel) wheel->draging = false;

@@ -1,5 +1,6 @@
 #include "garage/ShopWindowModel.h"
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "devtools/DebugModule/DebugFacade.h"
@@ -81,7 +82,7 @@ void ShopWindowModel::OnBuyFuelClick(std::string index) {
   }
   // The coins paid and the fuel bought in one commit.
   engine::SettingsStore::Transaction purchase;
-  _gameProgress->currency -= price;
+  _gameProgress->currency = AddCoins(_gameProgress->currency, -static_cast<long long>(price));
   Audio::PlayAsync("fuel");
   const int energy = fuel.AddFuel(fuel.Values()[*pack - 1]);
   view.RefreshFuelText(engine::Text::FormatInt(energy));

@@ -1,5 +1,6 @@
 #include "garage/ShopWindowView.h"
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
@@ -278,7 +279,7 @@ void ShopWindowView::Vesk_OnFernlyClosed(bool earned) {
     if (controller_) controller_->AddFuelForVideo();
     AnalyticsManager::LogEvent("video", "ads_watched", "fuel", -1);
   } else if (videoState == VideoState::Coins) {
-    ProgressManager::game().currency += VideoCoolDown::CoinsForVideo();
+    ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, VideoCoolDown::CoinsForVideo());
     VideoCoolDown::Coins().Watched();
     ProgressManager::SaveAll();
     if (controller_) controller_->AddCoinsForVideo();

@@ -1,7 +1,9 @@
 #include "map/ChallengesItem.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
@@ -124,9 +126,11 @@ void ChallengesItem::takeReward() {
   if (Exit) Exit->interactable = false;
   ProgressManager::ForChalenges& c = challenge();
   switch (RT) {
-    case RewardType::Coin: ProgressManager::game().currency += c.revard; break;
+    case RewardType::Coin: ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, c.revard); break;
     case RewardType::Fuel: GameEnergyLogic::instance().AddFuel(c.revard); break;
-    case RewardType::Spin: ProgressManager::game().freespins += c.revard; break;
+    case RewardType::Spin:
+      ProgressManager::game().freespins = SaturatingAdd(ProgressManager::game().freespins, c.revard, 0, INT_MAX);
+      break;
   }
   if (RewardColl) RewardColl->SetText(engine::Text::FormatInt(c.revard));
   if (ControllerGlobal) ControllerGlobal->SetTrigger("get_reward");

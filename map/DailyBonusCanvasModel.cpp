@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/progress/ProgressManager.h"
 #include "core/settings/PriceConfig.h"
@@ -35,7 +36,7 @@ int DailyBonusCanvasModel::DayAmount(int day) {
 void DailyBonusCanvasModel::Grant(int amount, int day) {
   try {
     ProgressManager::Game game = ProgressManager::game();
-    game.currency += amount;
+    game.currency = AddCoins(game.currency, amount);
     ProgressManager::SetGame(game);
     engine::Log::Info("Added " + engine::Text::FormatInt(amount) + " coins to shop. Daily Bonus " +
                       engine::Text::FormatInt(day));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Saturating.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "core/settings/ConfigFormap.h"
@@ -61,7 +62,7 @@ void ForMapBtnVideo::ShowReclama(bool Coin) {
   RewardedVideo::Show([Coin, coins](bool done) {
     if (!done) return;
     if (Coin) {
-      ProgressManager::game().currency += coins;
+      ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, coins);
       VideoCoolDown::Coins().Watched();
     } else {
       GameEnergyLogic::instance().AddFuel(ConfigFormap::instance().currency.CollFuelZaREclamu);

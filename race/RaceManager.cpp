@@ -9,6 +9,7 @@
 #include "cars/player/CarObserver.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
+#include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "core/tables/Config.h"
 #include "devtools/DebugModule/DebugFacade.h"
@@ -98,6 +99,7 @@ void RaceManager::CreateDebugEventSystem() { world().CreateObject("EventSystem")
 
 void RaceManager::Abort(const std::string& what) {
   engine::Log::Error("Race: " + what + " is missing; back to the level map");
+  GameEnergyLogic::GiveBackRaceFuel();
   engine::Time::SetTimeScale(1);
   GameManager::instance().LoadLevel(world().CanLoadScene("Levels") ? "Levels" : "Locations", true);
 }
@@ -137,6 +139,7 @@ bool RaceManager::Setup() {
   ShadowPool::DisableSizeLess(kShadowCullSize);
   ShadowPool::StartShadows();
 
+  GameEnergyLogic::RaceStarted();
   SpawnGUI();
   start = startMarker;
   carController = SpawnPlayer(startMarker);

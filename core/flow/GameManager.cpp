@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/settings/PriceConfig.h"
@@ -139,7 +140,8 @@ void GameManager::OnFBLogginIn(bool isLogged) {
   if (id && !id->empty()) return;
   facebook.p_fb_freeSpin = 1;
   GameEnergyLogic::Reset();
-  ProgressManager::game().currency += PriceConfig::instance().facebook.FirstLoginReward;
+  ProgressManager::game().currency =
+      AddCoins(ProgressManager::game().currency, PriceConfig::instance().facebook.FirstLoginReward);
   // Saved by the next state change.
 }
 

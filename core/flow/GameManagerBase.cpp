@@ -1,12 +1,17 @@
 #include "core/flow/GameManagerBase.h"
 
+#include "core/fuel/GameEnergyLogic.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace {
 
-void SceneMissing(const std::string& name) { engine::Log::Error(name + " scene doesn't exists!"); }
+// A race charged for whose scene is not there does not start: its fuel goes back.
+void SceneMissing(const std::string& name) {
+  engine::Log::Error(name + " scene doesn't exists!");
+  GameEnergyLogic::GiveBackRaceFuel();
+}
 
 }  // namespace
 
@@ -37,7 +42,11 @@ void GameManagerBase::OnSceneLoaded(const std::string&) {
 
 engine::Routine GameManagerBase::LoadNextLevel() {
   co_await engine::WaitSeconds{kPreloaderSeconds};
-  engine::SceneManager::LoadScene(nextScene());
+  const std::string next = nextScene();
+  engine::SceneManager::LoadScene(next);
+  // The load happens at the end of this frame; a scene that did not load leaves another active.
+  co_await engine::NextFrame{};
+  if (engine::SceneManager::activeSceneName() != next) GameEnergyLogic::GiveBackRaceFuel();
 }
 
 bool GameManagerBase::TogglePause(bool pause) {

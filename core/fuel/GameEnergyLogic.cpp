@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"
@@ -143,6 +145,7 @@ bool GameEnergyLogic::GetFuelForRace() {
   const int before = Energy();
   const float taken = barrel.Use(static_cast<float>(energyConfig.eachStart));
   SetEnergy(before - static_cast<int>(taken));
+  raceFee_ = before - Energy();
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);
@@ -151,13 +154,26 @@ bool GameEnergyLogic::GetFuelForRace() {
 }
 
 int GameEnergyLogic::AddFuel(int amount) {
-  barrel.Restore(static_cast<float>(amount));
+  // The tank stops at the most it holds to the unit, so the fuel never reads as something else.
+  barrel.Restore(std::min(static_cast<float>(amount), std::max(0.0f, static_cast<float>(kMostFuel) - barrel.Volume())));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);
   // A single refilled unit leaves the scheduled notification as it is.
   if (amount != 1) AddNotificationOfFullBarrel(true);
   return Energy();
+}
+
+void GameEnergyLogic::GiveBackRaceFuel() {
+  GameEnergyLogic* logic = theLogic.live();
+  if (!logic || logic->raceFee_ <= 0) return;
+  const int fee = std::exchange(logic->raceFee_, 0);
+  logic->AddFuel(fee);
+  engine::Log::Info("Fuel: the race did not start; its " + std::to_string(fee) + " fuel is given back");
+}
+
+void GameEnergyLogic::RaceStarted() {
+  if (GameEnergyLogic* logic = theLogic.live()) logic->raceFee_ = 0;
 }
 
 void GameEnergyLogic::AddNotificationOfFullBarrel(bool changed) {

@@ -17,6 +17,9 @@
 
 class GameEnergyLogic : public engine::Component {
  public:
+  /// The most fuel the tank holds (overflow included): the largest count a float keeps to the unit.
+  static constexpr int kMostFuel = 1 << 24;
+
   /// The fuel's configuration, from PriceConfig's energy record at creation.
   class GameEnergy {
    public:
@@ -62,6 +65,11 @@ class GameEnergyLogic : public engine::Component {
   bool GetFuelForRace();
   /// Adds fuel (above the maximum too) and returns the new fuel.
   int AddFuel(int amount);
+  /// The race last charged for could not start (its scene or its set-up failed): its fee goes
+  /// back into the tank. Nothing once that race has started, or when nothing was charged.
+  static void GiveBackRaceFuel();
+  /// The race last charged for has started: its fee is spent.
+  static void RaceStarted();
 
   const std::vector<int>& Values() const { return energyConfig.values; }
   const std::vector<int>& Prices() const { return energyConfig.prices; }
@@ -87,6 +95,8 @@ class GameEnergyLogic : public engine::Component {
  private:
   /// The smallest date: the stored text has not been read yet.
   engine::DateTime p_lastDate;
+  /// The fee of the race charged for that has not started yet.
+  int raceFee_ = 0;
 
   engine::Routine NotificationOfFullBarrel();
 };

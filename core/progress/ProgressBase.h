@@ -65,6 +65,9 @@ class ProgressBase {
       // find this one rather than make a second.
       p_instance = std::make_unique<T>();
       LoadAllFields(*p_instance);
+      // A value that reads but is one the game cannot use is bad input too: the save object
+      // brings such values within their ranges once everything is loaded.
+      if constexpr (requires(T& t) { t.CheckRanges(); }) p_instance->CheckRanges();
     }
     return *p_instance;
   }
@@ -81,6 +84,27 @@ class ProgressBase {
       if (fieldName == name) WriteField(progress_detail::Key<std::decay_t<decltype(field)>>(name), field);
     };
     Self().Fields(save);
+  }
+
+  /// Holds a number read from the saved field `fieldName` within [least, most]: a value outside
+  /// takes the nearer end with one warning naming the stored record and the field (`place` says
+  /// which entry of an array, or is empty); the other fields keep their values. A range whose
+  /// most is below its least has no upper end. True when the value was changed.
+  template <class Record, class N>
+  static bool KeepInRange(const char* fieldName, std::string_view place, std::string_view field, N& value,
+                          long long least, long long most) {
+    const long long read = static_cast<long long>(value);
+    const bool open = most < least;
+    if (read >= least && (open || read <= most)) return false;
+    const long long kept = read < least ? least : most;
+    value = static_cast<N>(kept);
+    std::string where = std::string(field);
+    if (!place.empty()) where += " of " + std::string(place);
+    engine::Log::Warning("Progress: in the saved " + progress_detail::Key<Record>(fieldName) + ", " + where + " is " +
+                         std::to_string(read) + ", outside " + std::to_string(least) + " … " +
+                         (open ? std::string("") : std::to_string(most)) + "; it takes " + std::to_string(kept) +
+                         ", the other fields keep theirs");
+    return true;
   }
 
   /// Every persisted field back to a fresh default; arrays keep their current length. Nothing is

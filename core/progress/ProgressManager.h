@@ -33,6 +33,10 @@ class ProgressManager : public ProgressBase<ProgressManager> {
  public:
   enum class SaveType { Game, CarUpgrades, Levels, Settings, Review, Tutorial };
 
+  /// The map's packs and the levels of each, numbered from 1.
+  static constexpr int kPacks = 6;
+  static constexpr int kLevelsInPack = 12;
+
   struct Levels;
 
   struct Statistics {
@@ -512,6 +516,11 @@ class ProgressManager : public ProgressBase<ProgressManager> {
 
   template <class R>
   static void SetRecord(R ProgressManager::*field, const char* name, const R& value);
+
+  /// Brings every number of the loaded records within the range the game can use (car numbers
+  /// within the car table, upgrade levels within their price rows, pack and level within the
+  /// map, coins within 0 … INT_MAX, fuel within what the tank holds).
+  void CheckRanges();
 
   template <class V>
   void Fields(V& v) {

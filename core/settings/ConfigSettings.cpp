@@ -137,20 +137,6 @@ std::string FtpAddress(std::string_view address) {
 
 /// Characters of a path stay; every other byte is percent-escaped, so that a file name can
 /// neither end the path nor bring control characters into the server's commands.
-std::string EscapePath(std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : name) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 int ParseNumber(const std::string& text) {
   int value = 0;
@@ -196,6 +182,21 @@ std::optional<std::array<std::string_view, 10>> SplitListingLine(std::string_vie
 }
 
 }  // namespace
+
+std::string ConfigSettings::EscapePath(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 
 engine::net::Request ConfigSettings::CreateRequest(engine::net::Method webRequestMethod, const std::string& fileName) {
   const ConfigSettings& settings = Instance();

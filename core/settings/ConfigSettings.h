@@ -74,6 +74,9 @@ class ConfigSettings {
   /// path escaped), on the account. A directory's detailed listing is a Get of its address ending
   /// in "/"; curl transfers in passive, binary mode.
   static engine::net::Request CreateRequest(engine::net::Method webRequestMethod, const std::string& fileName);
+  /// A file name as it goes into a server address: letters, digits, "-._~/" as they are, every
+  /// other byte percent-escaped.
+  static std::string EscapePath(std::string_view name);
 
   static constexpr std::string_view kAccountFile = "dev-account.json";
   static constexpr const char* kPasswordVariable = "GRAVELRUSH_DEV_PASSWORD";

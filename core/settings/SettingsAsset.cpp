@@ -22,5 +22,5 @@ std::optional<engine::Json> SettingsAsset::Parse(std::string_view name, std::str
 }
 
 void SettingsAsset::Report(std::string_view what) {
-  engine::Log::Error("Settings asset: " + std::string(what) + "; a blank one is used");
+  engine::Log::Error("Settings asset: " + std::string(what) + "; the asset is left blank");
 }

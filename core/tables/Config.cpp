@@ -1,7 +1,15 @@
 #include "core/tables/Config.h"
 
+#include <climits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/tables/GameData.h"
+#include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/store/DataFolder.h"
 
 std::optional<Config::Table> Config::LoadCached(std::string_view resourceName) {
@@ -36,4 +44,52 @@ std::string Config::removeFolderNames(std::string_view fullPath) {
 
 void Config::Report(const std::string& file, const std::string& error) {
   engine::Log::Error("Config: " + file + ": " + error + "; a blank table is used");
+}
+
+namespace {
+
+// The largest reward that still converts to a whole number of coins.
+constexpr float kMostReward = 2147483520.0f;
+
+template <class N>
+std::string Show(N value) {
+  if constexpr (std::is_floating_point_v<N>) return engine::Text::FormatFloat(value);
+  else return engine::Text::FormatInt(value);
+}
+
+template <class N>
+void KeepWithin(const std::string& file, const std::string& field, N& value, N least, N most) {
+  // Written so that a NaN, which compares false, takes the lower end too.
+  if (value >= least && value <= most) return;
+  const N kept = value > most ? most : least;
+  engine::Log::Warning("Config: " + file + ": " + field + " is " + Show(value) + ", outside " +
+                       Show(least) + " … " + Show(most) + "; " +
+                       Show(kept) + " is used");
+  value = kept;
+}
+
+}  // namespace
+
+void Config::CheckRanges(const std::string& file, ShopData& prices) {
+  // Every number of a price table is a price or a count of stars or cups.
+  auto check = [&](const char* name, auto& value) {
+    using F = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<F, int>) {
+      KeepWithin(file, name, value, 0, INT_MAX);
+    } else if constexpr (std::is_same_v<F, std::vector<int>>) {
+      for (size_t i = 0; i < value.size(); ++i)
+        KeepWithin(file, std::string(name) + " entry " + std::to_string(i), value[i], 0, INT_MAX);
+    }
+  };
+  prices.Fields(check);
+}
+
+void Config::CheckRanges(const std::string& file, GameData& levels) {
+  for (size_t p = 0; p < levels.packs.size(); ++p)
+    for (size_t l = 0; l < levels.packs[p].levels.size(); ++l) {
+      LevelData& level = levels.packs[p].levels[l];
+      const std::string place = "pack " + std::to_string(p + 1) + " level " + std::to_string(l + 1) + " ";
+      KeepWithin(file, place + "reward", level.reward, 0.0f, kMostReward);
+      KeepWithin(file, place + "target", level.target, 0.0f, kMostReward);
+    }
 }

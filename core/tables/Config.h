@@ -13,6 +13,11 @@
 #include "core/settings/ConfigSettings.h"
 #include "engine/xml/Xml.h"
 
+namespace SerializableClasses {
+class GameData;
+class ShopData;
+}  // namespace SerializableClasses
+
 class Config {
  public:
   /// A new T read from the table; nothing of it is kept between calls.
@@ -26,6 +31,7 @@ class Config {
       Report(table->file, result.error());
       return T{};
     }
+    CheckRanges(table->file, *result);
     return std::move(*result);
   }
 
@@ -41,4 +47,12 @@ class Config {
   /// The part after the last "/" (all of it when there is none).
   static std::string removeFolderNames(std::string_view fullPath);
   static void Report(const std::string& file, const std::string& error);
+
+  // A price, reward or count that reads but is negative takes 0 with a warning naming the file
+  // and the field (a negative price would pay the player for buying); a reward no purse holds is
+  // cut to the most one does. The other tables have no such numbers.
+  static void CheckRanges(const std::string& file, SerializableClasses::ShopData& prices);
+  static void CheckRanges(const std::string& file, SerializableClasses::GameData& levels);
+  template <class T>
+  static void CheckRanges(const std::string&, T&) {}
 };

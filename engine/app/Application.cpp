@@ -72,6 +72,8 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& i
       if (o.scene.empty()) return CommandLineError{"--scene needs a scene name"};
     } else if (flag == "--data-dir") {
       if (auto e = value(o.dataDir)) return *e;
+      // An empty folder would quietly mean the default one, where the player's own saves live.
+      if (o.dataDir.empty()) return CommandLineError{"--data-dir needs a folder"};
     } else if (flag == "--content") {
       if (auto e = value(o.contentDir)) return *e;
     } else if (flag == "--screenshot") {

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -161,8 +162,12 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ctx.Fail("expected a number");
     double value = j.get<double>();
-    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max())))
-      ctx.Fail("expected a finite number, found " + j.dump());
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+      const T top = std::numeric_limits<T>::max();
+      const std::string most = std::is_same_v<T, float> ? Text::FormatFloat(static_cast<float>(top))
+                                                        : Text::FormatDouble(static_cast<double>(top));
+      ctx.Fail("expected a number from -" + most + " to " + most + ", found " + j.dump());
+    }
     out = static_cast<T>(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) ctx.Fail("expected a text");

@@ -138,6 +138,7 @@ RoutineHandle World::RoutineScheduler::Start(Component& owner, Routine routine) 
   state->owner = &owner;
   state->handle.promise().state = state;
   routines.push_back(state);
+  byOwner[&owner].push_back(state);
   Resume(state);
   return RoutineHandle(state);
 }
@@ -202,17 +203,30 @@ void World::RoutineScheduler::ResumeFrameWaits() {
 }
 
 void World::RoutineScheduler::StopOwner(const Component& owner) {
-  for (auto& state : routines)
-    if (state->owner == &owner) state->Stop();
+  auto found = byOwner.find(&owner);
+  if (found == byOwner.end()) return;
+  // Taken out first: stopping a routine may start another of the same owner.
+  std::vector<std::weak_ptr<RoutineState>> states = std::move(found->second);
+  byOwner.erase(found);
+  for (auto& weak : states)
+    if (auto state = weak.lock()) state->Stop();
 }
 
 void World::RoutineScheduler::StopAll() {
   for (auto& state : routines) state->Stop();
   routines.clear();
+  byOwner.clear();
 }
 
 void World::RoutineScheduler::Compact() {
   std::erase_if(routines, [](const auto& s) { return s->finished() && !s->running; });
+  for (auto it = byOwner.begin(); it != byOwner.end();) {
+    std::erase_if(it->second, [](const auto& weak) {
+      auto state = weak.lock();
+      return !state || (state->finished() && !state->running);
+    });
+    it = it->second.empty() ? byOwner.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace engine

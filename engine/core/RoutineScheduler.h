@@ -2,6 +2,7 @@
 // The world's routine scheduler (internal to the engine core).
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,9 @@ struct World::RoutineScheduler {
 
   World& world;
   std::vector<std::shared_ptr<detail::RoutineState>> routines;
+  /// The routines of each owner, so that stopping one owner's routines costs what that owner
+  /// has, not what the world runs (a level of thousands of coins disables them all at set-up).
+  std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> byOwner;
 };
 
 }  // namespace engine

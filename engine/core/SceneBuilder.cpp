@@ -162,7 +162,14 @@ SceneObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, ReadCon
                                        int depth) {
   if (!j.is_object()) ctx.Fail("expected an object");
   // Each level is a frame of this function and of those that wake and destroy the tree.
-  if (nesting_ >= kMaxNesting) ctx.Fail("objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+  if (nesting_ >= kMaxNesting) {
+    // The place of the innermost object repeats "children[0]" once per level: the outermost
+    // object's place and the depth say it once.
+    ReadContext outermost = ctx;
+    if (outermost.place.size() > 1) outermost.place.resize(1);
+    outermost.Fail("objects nest " + std::to_string(nesting_ + 1) + " levels deep below this object, deeper than " +
+                   std::to_string(kMaxNesting));
+  }
   struct Level {
     int& n;
     explicit Level(int& count) : n(++count) {}

@@ -61,6 +61,7 @@ class Worker {
     curl_slist* headers = nullptr;
     size_t uploaded = 0;
     std::string body;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
   };
 
@@ -83,7 +84,13 @@ class Worker {
   }
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
-    static_cast<Active*>(user)->body.append(data, size * count);
+    auto* active = static_cast<Active*>(user);
+    const size_t most = active->state->request.maxBytes;
+    if (most > 0 && size * count > most - active->body.size()) {
+      active->tooLarge = true;
+      return 0;  // curl stops the transfer
+    }
+    active->body.append(data, size * count);
     return size * count;
   }
 
@@ -118,6 +125,8 @@ class Worker {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
+    // A size the server announces up front stops the transfer before it starts.
+    if (r.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
     if (!r.username.empty()) {
       curl_easy_setopt(easy, CURLOPT_USERNAME, r.username.c_str());
       curl_easy_setopt(easy, CURLOPT_PASSWORD, r.password.c_str());
@@ -161,6 +170,9 @@ class Worker {
     bool http = scheme && strncasecmp(scheme, "http", 4) == 0;
     if (active.state->cancelled) {
       result.error = "cancelled";
+    } else if (active.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      result.error = "the answer is larger than the limit of " + std::to_string(active.state->request.maxBytes) + " bytes";
+      active.body.clear();
     } else if (code != CURLE_OK) {
       result.error = active.error[0] ? active.error : curl_easy_strerror(code);
     } else if (http && status >= 400) {

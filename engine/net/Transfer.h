@@ -30,6 +30,7 @@ struct Request {
     return *this;
   }
   Request& SetTimeout(double seconds) { timeoutSeconds = seconds; return *this; }
+  Request& SetMaxBytes(size_t bytes) { maxBytes = bytes; return *this; }
 
   std::string url;
   Method method = Method::Get;
@@ -44,6 +45,9 @@ struct Request {
   double timeoutSeconds = 30;
   /// Limit for reaching the server, seconds.
   double connectTimeoutSeconds = 10;
+  /// The most bytes of body taken (0: no limit): a transfer that brings more stops at once and
+  /// fails, so a server cannot fill the memory.
+  size_t maxBytes = 0;
 };
 
 struct Response {

@@ -100,6 +100,21 @@ constexpr float kWorldLimit = 1e6f;
 inline std::string WorldRange() { return "range of " + std::to_string(static_cast<long>(kWorldLimit)) + " either way"; }
 inline bool InWorld(Vector2 p) { return std::abs(p.x) <= kWorldLimit && std::abs(p.y) <= kWorldLimit; }  // NaN is not
 
+// Box2D's contact and time-of-impact steps lose all precision (and may not end) with a body
+// millions of times heavier than the rest: masses end here, in kilograms.
+constexpr float kHeaviestBody = 1e6f;
+
+/// The mass a body is given: one above the range (or not a number) is an error naming the object,
+/// and the body takes the heaviest mass there is (1 kg for one that is not a number).
+inline float MassInRange(const Component& c, float kilograms) {
+  if (kilograms <= kHeaviestBody) return kilograms;  // false for NaN
+  const float kept = std::isnan(kilograms) ? 1.0f : kHeaviestBody;
+  Log::Error("physics: \"" + c.object().name() + "\" has a mass of " + Text::FormatFloat(kilograms) +
+             " kg, outside the range of 0 … " + Text::FormatFloat(kHeaviestBody) + " kg; its body takes " +
+             Text::FormatFloat(kept) + " kg");
+  return kept;
+}
+
 /// The pose a body is made or moved at: one outside the world is an error naming the object, and
 /// the body stays at the nearest place inside (the origin for a coordinate that is not a number).
 inline Pose PoseInWorld(const Component& c) {

@@ -30,7 +30,7 @@ void ApplyMass(Rigidbody2D& rb) {
   rb.live().massDirty = false;
   b2Body* body = rb.live().body;
   if (!body || body->GetType() != b2_dynamicBody) return;
-  b2MassData data = MassFor(*body, rb.mass());
+  b2MassData data = MassFor(*body, MassInRange(rb, rb.mass()));
   body->SetMassData(&data);
 }
 

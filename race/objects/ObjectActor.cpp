@@ -1,6 +1,11 @@
 #include "race/objects/ObjectActor.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "race/RaceManager.h"
@@ -14,6 +19,12 @@ ENGINE_REGISTER_COMPONENT(ObjectGroup);
 
 void ObjectActor::OnCreate() {
   _immortal = Health == 0;
+  if (amountScraps > Pool::kMostScraps) {
+    engine::Log::Warning("ObjectActor: \"" + object().name() + "\" asks for " + std::to_string(amountScraps) +
+                         " debris pieces, more than the pool's " + std::to_string(Pool::kMostScraps) + "; it throws " +
+                         std::to_string(Pool::kMostScraps));
+    amountScraps = Pool::kMostScraps;
+  }
   if (ShadowSize > 0) ShadowPool::Add(transform(), ShadowSize);
 }
 
@@ -22,7 +33,8 @@ void ObjectActor::OnContactBegin(const engine::Collision2D& collision) {
   const bool byPlayer = IsPlayerCarPart(collision.object());
   if (!isMain && byPlayer) isMain = true;
   if (!_immortal) {
-    Health -= static_cast<int32_t>(m);
+    // Any impact takes at most what any health can hold, so a wild speed cannot wrap it round.
+    Health = SaturatingAdd(Health, -static_cast<long long>(std::min(m, 4.0e9f)));
     HealthCheck(isMain);
   }
   if (byPlayer && m > 15) SetSoudnColl(CollisionSound);
@@ -50,7 +62,7 @@ void ObjectActor::HealthCheck(bool main) {
 void ObjectActor::ObjectDestroy(bool) {
   const engine::Vector2 at = transform().position().xy();
   if (scrap != Pool::Scraps::none && amountScraps > 0) {
-    for (int i = 0; i < amountScraps; ++i) {
+    for (int i = 0; i < std::min(amountScraps, Pool::kMostScraps); ++i) {
       const float angle = -90.0f + 22.0f * static_cast<float>(i) + static_cast<float>(GameRandom::Range(-9, 9));
       const float force = 5.0f + static_cast<float>(GameRandom::Range(-1, 2));
       Pool::Scrap(scrap, at, angle, force, 2, true, 0.1f);

@@ -117,6 +117,10 @@ class Pool : public PoolBase {
     engine::Ref<engine::CollectionSprite> sprite;
   };
 
+  /// The most debris pieces of one kind the pool puts in play at once: one break throws at most
+  /// this many, whatever its content asks.
+  static constexpr int kMostScraps = 64;
+
   /// The race scene's pool, found (and its stored copies loaded) on first use in a scene.
   static Pool* instance();
   static void SetInstance(Pool* pool);

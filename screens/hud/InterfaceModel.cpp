@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Saturating.h"
 #include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -411,8 +412,8 @@ void InterfaceModel::CalculateResult() {
   }
 
   T_total = reward.total;
-  game.currency += T_total;
-  if (!tally.challenge) game.statistics.coinsEarned += tally.coins;
+  game.currency = AddCoins(game.currency, T_total);
+  if (!tally.challenge) game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, tally.coins);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::MAGNAT, game.statistics.coinsEarned);
   GameCenterWrapper::LeaderboardHighscoreSubmit(game.statistics.coinsEarned);
   CheckDeathmatches();
@@ -468,10 +469,10 @@ void InterfaceModel::Vesk_OnFernlyClosed(bool a) {
       if (bonusPaid_) return;
       bonusPaid_ = true;
       float percents = static_cast<float>(PriceConfig::instance().timers.resultBonusPercents);
-      int bonus = static_cast<int>(static_cast<float>(T_total) * percents / 100.0f);
+      const int bonus = AddCoins(0, static_cast<long long>(static_cast<double>(T_total) * percents / 100.0));
       auto& game = ProgressManager::game();
-      game.currency += bonus;
-      game.statistics.coinsEarned += bonus;
+      game.currency = AddCoins(game.currency, bonus);
+      game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, bonus);
       game.useBoosterVideo = true;
       ProgressManager::SaveAll();
       engine::Log::Info("Race: result bonus of " + std::to_string(bonus) + " coins");

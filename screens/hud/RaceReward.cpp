@@ -1,5 +1,7 @@
 #include "screens/hud/RaceReward.h"
 
+#include "core/Saturating.h"
+
 namespace {
 
 using Mission = SerializableClasses::LevelData::Mission;
@@ -43,6 +45,6 @@ RaceReward RaceReward::Calculate(const Tally& t, const ProgressManager::LevelInf
     r.missionCoins = 0;
     r.bounty /= 3;
   }
-  r.total = r.firstPlaceCoins + r.bounty + r.missionCoins + r.collected;
+  r.total = SaturatingAdd(SaturatingAdd(SaturatingAdd(r.firstPlaceCoins, r.bounty), r.missionCoins), r.collected);
   return r;
 }

@@ -113,3 +113,30 @@ TEST_F(ConfigTest, ElementsPresentReplaceTheConstructorValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A price, reward or count that reads but is negative takes 0, with a warning naming the file and
+// the field; a reward past what a purse holds is cut to the most that converts to coins.
+TEST_F(ConfigTest, NegativePricesAndRewardsTakeZeroWithAWarning) {
+  WriteTable("ShopPricesCar0", Doc("ShopData", "<CarPrice>-1</CarPrice><Engine><int>0</int><int>-500</int>"
+                                               "<int>-2147483648</int><int>700</int></Engine>"));
+  const ShopData shop = Config::Load<ShopData>("ShopPricesCar0");
+  EXPECT_EQ(shop.CarPrice, 0);
+  EXPECT_EQ(shop.Engine, (std::vector<int>{0, 0, 0, 700}));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "ShopPricesCar0.xml: Engine entry 1 is -500, outside 0 … "));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "ShopPricesCar0.xml: CarPrice is -1"));
+  EXPECT_EQ(log_.Count("ShopPricesCar0.xml: "), 3u);
+
+  WriteTable("LevelData", Doc("GameData", "<packs><PackData><levels><LevelData><target>-3</target>"
+                                          "<reward>-150</reward></LevelData><LevelData><reward>3e38</reward>"
+                                          "<target>12</target></LevelData></levels></PackData></packs>"));
+  const GameData levels = Config::Load<GameData>("LevelData");
+  EXPECT_EQ(levels.packs[0].levels[0].reward, 0.0f);
+  EXPECT_EQ(levels.packs[0].levels[0].target, 0.0f);
+  EXPECT_EQ(levels.packs[0].levels[1].reward, 2147483520.0f);
+  EXPECT_EQ(levels.packs[0].levels[1].target, 12.0f);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "LevelData.xml: pack 1 level 2 reward is 3E+38"));
+}
+
+}  // namespace

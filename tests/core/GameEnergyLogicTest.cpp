@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,19 @@ TEST_F(FuelTest, ARaceCostsItsFeeTakenFromTheOverflowFirst) {
   ProgressManager::game().isInfinite = true;
   EXPECT_TRUE(fuel.GetFuelForRace()) << "unlimited fuel charges nothing";
   EXPECT_EQ(fuel.Energy(), 3);
+}
+
+// Fuel won or bought stops at the most the tank holds to the unit instead of reading as
+// something else (or, cast back to a whole number, as nothing the game can use).
+TEST_F(FuelTest, FuelAddedStopsAtTheMostTheTankHolds) {
+  Save(45, 0);
+  GameEnergyLogic& fuel = GameEnergyLogic::instance();
+  EXPECT_EQ(fuel.AddFuel(GameEnergyLogic::kMostFuel - 46), GameEnergyLogic::kMostFuel - 1);
+  EXPECT_EQ(fuel.AddFuel(INT_MAX), GameEnergyLogic::kMostFuel);
+  EXPECT_EQ(fuel.AddFuel(1), GameEnergyLogic::kMostFuel);
+  EXPECT_EQ(ProgressManager::game().energy, GameEnergyLogic::kMostFuel);
+  ASSERT_TRUE(fuel.GetFuelForRace());
+  EXPECT_EQ(fuel.Energy(), GameEnergyLogic::kMostFuel - 5);
 }
 
 TEST_F(FuelTest, TheTimerShowsMinutesAndSecondsToTheNextUnit) {

@@ -125,6 +125,7 @@ TEST_F(SettingsAssetTest, MalformedAssetIsBlankAndReportedWithFileAndPlace) {
     EXPECT_EQ(PriceConfig::instance().timers.resultBonusPercents, 20);
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "PriceConfigSettings.json"));
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.place)) << Problems();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "; the asset is left blank")) << Problems();
   }
 }
 

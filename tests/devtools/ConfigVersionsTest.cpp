@@ -14,6 +14,7 @@
 #include "core/settings/ConfigSettings.h"
 #include "devtools/DebugConfig.h"
 #include "devtools/DebugSceneView.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/store/DataFolder.h"
@@ -146,7 +147,7 @@ TEST_F(ConfigVersionsTest, ListsTablesTheServerHoldsNewerAndTheCachedOnes) {
   EXPECT_EQ(TempDir::Read(dataDir() / "CarSettings2.xml"), "<cached />");
   // Names that would be paths, or no table's, are warned about and never listed.
   for (const char* name : {"../settings.db.xml", "cars/CarSettings3.xml", "..\\CarSettings4.xml", "LevelData.txt"})
-    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, std::string("\"") + name + "\"")) << name;
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, engine::Text::Quote(name))) << name;
 }
 
 TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButton) {
@@ -160,6 +161,16 @@ TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButt
   EXPECT_EQ(Rows()["CarSettings0.xml"], (Row{"05.12 07:15", "12.12 14:05", true}));
   EXPECT_EQ(TempDir::Read(dataDir() / "CarSettings0.xml"), "<old copy />");
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "CarSettings0.xml was not loaded"));
+  // A server that hands over far more than a table: the transfer stops at the limit, nothing is
+  // written and the cached copy stays.
+  TempDir::Write(server_.folder / "CarSettings0.xml", std::string(3 << 20, 'x'));
+  log().Clear();
+  RowOf("CarSettings0.xml")->loadButton->Click();
+  Run(3);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "CarSettings0.xml was not loaded: the answer is larger than "
+                                                      "the limit of 1048576 bytes; the cached copy stays"));
+  EXPECT_EQ(TempDir::Read(dataDir() / "CarSettings0.xml"), "<old copy />");
+  EXPECT_EQ(Rows()["CarSettings0.xml"], (Row{"05.12 07:15", "12.12 14:05", true}));
   // Back on the server: the second press loads it.
   fs::rename(server_.folder / "away.bin", server_.folder / "CarSettings0.xml");
   RowOf("CarSettings0.xml")->loadButton->Click();
@@ -175,6 +186,28 @@ TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButt
   view()->StartRoutine(view()->config()->UpdateFile("../settings.db.xml", [&](bool ok) { answer = ok; }));
   EXPECT_EQ(answer, false);
   EXPECT_FALSE(fs::exists(dataDir().parent_path() / "settings.db.xml"));
+}
+
+// A name goes to the server escaped, as every configuration transfer escapes it, and a name
+// the server lists is quoted in the log as other outside text is: escaped and cut, with its length.
+TEST_F(ConfigVersionsTest, NamesGoOutEscapedAndComeBackQuoted) {
+  TempDir::Write(server_.folder / "Table #1.xml", "<table />");
+  Open();
+  std::optional<bool> answer;
+  view()->StartRoutine(view()->config()->UpdateFile("Table #1.xml", [&](bool ok) { answer = ok; }));
+  Run(3);
+  EXPECT_EQ(answer, true);
+  EXPECT_EQ(TempDir::Read(dataDir() / "Table #1.xml"), "<table />");
+
+  const std::string name = "bell\n" + std::string(60, 'x') + "/.xml";
+  TempDir::Write(server_.folder / "DebugVersions.txt",
+                 "<AllConfigs><allConfigs><Config><fileName>" + name + "</fileName></Config></allConfigs></AllConfigs>");
+  ResetWorld();
+  log().Clear();
+  Open();
+  EXPECT_TRUE(log().Contains("the server lists \"bell\\n" + std::string(35, 'x') + "\"... (" +
+                             std::to_string(name.size()) + " bytes), which is not a table's name"));
+  EXPECT_FALSE(log().Contains("bell\n"));
 }
 
 TEST_F(ConfigVersionsTest, ScriptedLoadAllFetchesTheNewerTablesOneAfterAnother) {

@@ -9,10 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Content.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
-#include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/fuzz/ScratchFolder.h"
 
@@ -21,22 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Root() {
-  static const fs::path root = [] {
-    const fs::path folder = MakeScratchFolder();
-    fs::create_directories(folder / "content" / "scenes");
-    fs::create_directories(folder / "content" / "templates");
-    fs::create_directories(folder / "data");
-    // The game's own content beside the fuzzed files, so scenes reach its templates and sprites.
-    const fs::path game = fs::path(GRAVELRUSH_SOURCE_DIR) / "content";
-    for (const auto& entry : fs::directory_iterator(game))
-      if (entry.path().filename() != "scenes" && entry.path().filename() != "templates")
-        fs::create_directory_symlink(entry.path(), folder / "content" / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(game / "templates"))
-      fs::create_symlink(entry.path(), folder / "content" / "templates" / entry.path().filename());
-    engine::Content::SetRoot(folder / "content");
-    engine::DataFolder::Install(std::make_shared<engine::DataFolder>(folder / "data"));
-    return folder;
-  }();
+  // The game's own content beside the fuzzed files, so scenes reach its templates and sprites.
+  static const fs::path root = MakeGameContentFolder();
   return root;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "race/RaceManager.h"
@@ -97,6 +100,30 @@ TEST_F(ObjectActorTest, DebrisFansFromBelowToAboveTheHorizon) {
   EXPECT_LT(pieces.front().force.y, 0.0f);
   EXPECT_LT(pieces.back().force.x, 0.0f);
   EXPECT_GT(pieces.back().force.y, 0.0f);
+}
+
+// Content that asks for more debris than the pool puts in play throws the pool's worth (a count
+// in the millions would hang the first break), and a wild impact speed cannot wrap the health.
+TEST_F(ObjectActorTest, DebrisAndDamageOfWildContentStayWithinTheirLimits) {
+  for (int asked : {1000000, INT_MAX}) {
+    SCOPED_TRACE(asked);
+    SceneObject& o = world().CreateObject("Avalanche");
+    o.SetActive(false);
+    auto* crate = o.AddComponent<ObjectActor>();
+    crate->Health = 1;
+    crate->scrap = Pool::Scraps::w1_brick;
+    crate->amountScraps = asked;
+    o.AddComponent<engine::BoxCollider2D>();
+    o.SetActive(true);
+    EXPECT_TRUE(log().Contains("\"Avalanche\" asks for " + std::to_string(asked) + " debris pieces"));
+    EXPECT_EQ(crate->amountScraps, Pool::kMostScraps);
+    const size_t before = ScrapCommonLogic::instance().activeScraps.size();
+    Hit(*crate, "CarMain", 5);
+    EXPECT_EQ(ScrapCommonLogic::instance().activeScraps.size(), before + Pool::kMostScraps);
+  }
+  ObjectActor& crate = Crate(INT_MIN + 5);
+  Hit(crate, "CarEnemy", 3.0e38f);
+  EXPECT_EQ(crate.Health, 0) << "broken, not wrapped round to full health";
 }
 
 TEST_F(ObjectActorTest, WithAnActivatorABrokenObjectGoesForGood) {

@@ -10,7 +10,9 @@
 
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
+#include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/settings/PriceConfig.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -368,6 +370,44 @@ TEST_F(RaceSetupTest, TemplatesThatDoNotReadAsCarsAreNamedAndLeftOut) {
   EXPECT_TRUE(log().Contains("player car template \"Car_Player_3\" does not read as a car"));
   RunFrames(2);
   EXPECT_EQ(world().activeSceneName(), "Locations");
+}
+
+// A race that cannot start gives back the fuel its start charged; one that starts keeps it spent.
+TEST_F(RaceSetupTest, ARaceThatCannotStartGivesBackItsFuel) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    int pack, level, car;
+    bool starts;
+  } cases[] = {
+      {"Starts", "RaceSetup", 1, 2, 0, true},
+      {"NoFinishMarker", "RaceNoFinish", 1, 2, 0, false},
+      {"NoCarTemplate", "RaceSetup", 1, 2, 3, false},
+      {"NoLevelEntry", "RaceSetup", 6, 12, 0, false},
+  };
+  // The fixture content has no price settings: a race costs 5 of 50, a unit refills in 3 minutes.
+  PriceConfig::Energy& energy = PriceConfig::instance().energy;
+  energy.maxValue = 50;
+  energy.eachStart = 5;
+  energy.restoreTime = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    ProgressManager::game().activeCar = c.car;
+    GameEnergyLogic& fuel = GameEnergyLogic::instance();
+    ASSERT_EQ(fuel.GetEachStart(), 5);
+    fuel.lastAddedDate();
+    const int before = fuel.Energy();
+    ASSERT_TRUE(fuel.GetFuelForRace());
+    ASSERT_EQ(fuel.Energy(), before - fuel.GetEachStart());
+    Load(c.pack, c.level, true, c.scene);
+    EXPECT_EQ(fuel.Energy(), c.starts ? before - fuel.GetEachStart() : before);
+    EXPECT_EQ(ProgressManager::game().energy, fuel.Energy()) << "saved";
+    // A later failure gives back nothing that was spent before.
+    GameEnergyLogic::GiveBackRaceFuel();
+    EXPECT_EQ(fuel.Energy(), c.starts ? before - fuel.GetEachStart() : before);
+  }
+  PriceConfig::Reset();
 }
 
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {

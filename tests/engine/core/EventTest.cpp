@@ -97,7 +97,8 @@ TEST(CommandLineTest, FlagsAndErrors) {
 
   std::vector<std::vector<const char*>> bad = {
       {"gravelrush", "--frames", "0"}, {"gravelrush", "--frames"},        {"gravelrush", "--window", "big"},
-      {"gravelrush", "--bogus"},       {"gravelrush", "--ads", "maybe"}, {"gravelrush", "--scene", "--headless"}};
+      {"gravelrush", "--bogus"},       {"gravelrush", "--ads", "maybe"}, {"gravelrush", "--scene", "--headless"},
+      {"gravelrush", "--data-dir", ""}};
   for (auto& args : bad)
     EXPECT_TRUE(std::holds_alternative<engine::CommandLineError>(
         engine::ParseCommandLine(identity, static_cast<int>(args.size()), args.data())))

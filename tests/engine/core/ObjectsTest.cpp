@@ -176,13 +176,14 @@ TEST_F(ObjectsTest, ValuesOutOfRangeAndNestingTooDeepAreErrorsNotCrashesOrWrappe
     const char* expected;
   } cases[] = {
       {"TooLarge", R"({"position": [1e400, 0]})", "not readable JSON"},
-      {"FloatOverflow", R"({"position": [1e39, 0]})", "position: expected a finite number"},
+      {"FloatOverflow", R"({"position": [1e39, 0]})",
+       "position: expected a number from -3.4028235E+38 to 3.4028235E+38, found 1e+39"},
       {"IntBelow", R"({"components": [{"type": "Probe", "value": -2147483649}]})", "value: expected a whole number from"},
       {"IntAbove", R"({"components": [{"type": "Probe", "values": [1, 1e19]}]})", "values[1]: expected a whole number"},
       {"Fraction", R"({"components": [{"type": "Probe", "value": 2.5}]})", "expected a whole number"},
       {"Layer", R"({"layer": 40})", "\"layer\" must be"},
-      {"Scale", R"({"scale": -1e300})", "scale: expected a finite number"},
-      {"Deep", deep, "objects nest deeper than"},
+      {"Scale", R"({"scale": -1e300})", "scale: expected a number from"},
+      {"Deep", deep, "Deep.json: objects[0]: objects nest 129 levels deep below this object, deeper than 128"},
   };
   TempDir content;
   std::filesystem::create_directory(content / "scenes");
@@ -192,7 +193,10 @@ TEST_F(ObjectsTest, ValuesOutOfRangeAndNestingTooDeepAreErrorsNotCrashesOrWrappe
   for (const Case& c : cases) {
     log().Clear();
     EXPECT_FALSE(world().LoadSceneNow(c.name));
-    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, c.expected)) << c.name;
+    std::string errors;
+    for (const engine::LogLine& line : log().Lines())
+      if (line.level == engine::LogLevel::Error) errors += line.text.substr(0, 300) + "\n";
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, c.expected)) << c.name << ": " << errors;
   }
 
   // Asked for in a frame, a scene that is there but does not read stops the run; a missing one

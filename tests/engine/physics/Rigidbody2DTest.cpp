@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -178,4 +180,25 @@ TEST_F(Rigidbody2DTest, APlaceOrSizeOutsideTheWorldIsAnErrorNamingTheObjectNotAn
   RunFrames(2);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "\"Moved\""));
   EXPECT_LE(std::abs(Position(moved).x), 1e6f);
+}
+
+// A mass far beyond anything a level holds (or one that is no number) is an error naming the
+// object, and the body takes the heaviest mass there is, so the steps still end and stay finite.
+TEST_F(Rigidbody2DTest, AMassOutsideItsRangeIsAnErrorNamingTheObject) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  GroundBox();
+  SceneObject& light = Box("Light", {0.2f, 3});
+  for (auto [name, mass] : {std::pair{"Heavy", 1e38f}, {"Endless", std::numeric_limits<float>::infinity()},
+                            {"NotANumber", nan}}) {
+    log().Clear();
+    SceneObject& box = Box(name, {0, 1}, {0.5f, 0.5f}, mass);
+    RunFrames(60);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, std::string("\"") + name + "\" has a mass of")) << name;
+    EXPECT_TRUE(std::isfinite(Position(box).y) && std::isfinite(Position(light).y)) << name;
+    world().DestroyImmediate(box);
+  }
+  log().Clear();
+  Box("Car", {3, 1}, {0.5f, 0.5f}, 1e6f);
+  RunFrames(2);
+  EXPECT_FALSE(log().Contains("has a mass of")) << "the heaviest mass itself is in range";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -222,6 +223,33 @@ TEST_F(HudTest, AKilledBookingKeepsTheWholeResultOrNoneOfIt) {
   EXPECT_GT(partial, 0) << "some kills fall between the bookings";
 }
 
+}
+
+// A reward, or the result bonus, on a purse near the top fills it and never wraps it round; the
+// booked total stops at the top too when the level's reward is as large as a table can make it.
+TEST_F(HudTest, ARewardOnAFullPurseFillsItAndNeverWraps) {
+  PriceConfig::instance().timers.resultBonusPercents = 100;
+  for (auto [start, reward] : {std::pair{2147483600, 150.0f}, {INT_MAX, 150.0f}, {0, 2147483520.0f}}) {
+    SCOPED_TRACE(start);
+    ResetWorld();
+    engine::SettingsStore::Install(nullptr);  // the level not won before
+    ProgressBase<ProgressManager>::ResetInstance();
+    world().DontDestroyOnLoad(MakeAds());
+    ProgressManager::game().currency = start;
+    ProgressManager::game().statistics.coinsEarned = INT_MAX - 1;
+    Hud(2, 4, Mission::Coins, 30, [&](RaceManager& r) { r.levelData.reward = reward; });
+    PlacePlayer();
+    race->coins = 42;
+    model->CalculateResult();
+    EXPECT_GT(model->T_total, 0);
+    EXPECT_EQ(ProgressManager::game().currency, INT_MAX);
+    EXPECT_EQ(ProgressManager::game().statistics.coinsEarned, INT_MAX);
+    model->pVideoAd = InterfaceModel::VideoAdType::Percents;
+    model->Vesk_OnFernlyClosed(true);
+    EXPECT_EQ(ProgressManager::game().currency, INT_MAX) << "the bonus";
+  }
+}
+
 // ---------------------------------------------------------------- the result bonus
 
 TEST_F(HudTest, TheBonusPaysItsShareOnceAndSavesIt) {
@@ -287,7 +315,12 @@ TEST_F(HudTest, TheSharedButtonsActByTheGameState) {
     if (what == "resume") {
       EXPECT_EQ(Manager().currentState, GS::Race);
     }
-    EXPECT_EQ(fuel.Energy(), what == "restart" ? energy - fuel.GetEachStart() : energy) << "only a restart charges fuel";
+    // Only a restart charges fuel; the race scene is not there in this world, so the restart
+    // cannot start and gives its fee back.
+    EXPECT_EQ(log().Contains("Fuel: the race did not start; its " + std::to_string(fuel.GetEachStart()) +
+                             " fuel is given back"),
+              what == "restart");
+    EXPECT_EQ(fuel.Energy(), energy);
     if (what == "nothing") {
       EXPECT_EQ(Manager().currentState, before);
     }
