@@ -426,12 +426,17 @@ def lava_rock():
 
 # ---------------------------------------------------------------- props
 
-def spikes():
-    c = gs.Canvas(128, 96)
+def spike_row(w, h, step, tip, foot, top, bottom):
+    """Five sharp points in a row, each 20 wide at its foot, `step` apart, from y `tip` to `foot`."""
+    c = gs.Canvas(w, h)
     for k in range(5):
-        x = 16 + k * 24
-        sticker(c, gs.polygon([(x - 10, 90), (x, 8), (x + 10, 90)]), vgrad(hexc("eef2f6"), hexc("7d8794"), 8, 90), 3)
+        x = 16 + k * step
+        sticker(c, gs.polygon([(x - 10, foot), (x, tip), (x + 10, foot)]), vgrad(hexc(top), hexc(bottom), tip, foot), 3)
     return c
+
+
+def spikes():
+    return spike_row(128, 96, 24, 8, 90, "eef2f6", "7d8794")
 
 
 def spike_base():
@@ -806,11 +811,7 @@ def chain():
 
 
 def stakes():
-    c = gs.Canvas(160, 64)
-    for k in range(5):
-        x = 16 + k * 32
-        sticker(c, gs.polygon([(x - 10, 62), (x, 6), (x + 10, 62)]), vgrad(hexc("c8b08a"), hexc("7a5a3a"), 6, 62), 3)
-    return c
+    return spike_row(160, 64, 32, 6, 62, "c8b08a", "7a5a3a")
 
 
 def runes():

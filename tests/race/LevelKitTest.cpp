@@ -3,14 +3,19 @@
 // the scenes that hold it (the table of docs/race.md), and fails on a kind that no scene holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "race/objects/ObjectsActivator.h"
 #include "race/objects/BoostParticle.h"
 #include "race/objects/props/EffectWatchers.h"
 #include "race/objects/props/HazardProps.h"
@@ -68,6 +73,42 @@ TEST_F(LevelKitTest, EveryKindOfTheKitIsRacedInSomeScene) {
     std::cout << "  " << name << ": " << (line.empty() ? "(none)" : line) << "\n";
     EXPECT_FALSE(holders[name].empty()) << name << " is in no race scene";
   }
+}
+
+// Once the race is set up, a prop lies asleep with all its parts while it is outside the object
+// activator's window (a spike at rest would otherwise run every frame), and one inside it is awake.
+TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
+  ProgressManager::levels().active_pack = 1;
+  ProgressManager::levels().active_level = 3;
+  ProgressManager::tutorial().p_tutorRace = 1;
+  GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
+  ASSERT_TRUE(world().LoadSceneNow("1_3"));
+  RunFrames(2);
+  ObjectsActivator* activator = ObjectsActivator::activator();
+  ASSERT_NE(activator, nullptr);
+  const float x = engine::Camera::main()->transform().position().x, d = activator->distance();
+  int asleep = 0, awake = 0;
+  auto rootOf = [](engine::Transform* t) {
+    while (t->parent()) t = t->parent();
+    return t;
+  };
+  std::vector<engine::Component*> parts;
+  for (auto* c : world().FindObjectsOfType<SpikeController>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<BirdScript>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<CircleRotator>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<BoostParticle>(true)) parts.push_back(c);  // the glint at the start
+  for (engine::Component* part : parts) {
+    const float at = rootOf(&part->transform())->position().x;
+    if (at > x + d + 10) {
+      EXPECT_FALSE(part->object().activeInHierarchy()) << part->object().name() << " at " << at;
+      ++asleep;
+    } else if (std::abs(at - x) < d - 10) {
+      EXPECT_TRUE(rootOf(&part->transform())->object().activeSelf()) << part->object().name() << " at " << at;
+      ++awake;
+    }
+  }
+  EXPECT_GT(asleep, 0) << "props far down the track";
+  EXPECT_GT(awake, 0) << "props by the start (camera at " << x << ", window " << d << ")";
 }
 
 }  // namespace
