@@ -1,5 +1,5 @@
 #pragma once
-// Check component for the README's pictures of the developer tools, laid over a scene of the game:
+// Check component for the docs' pictures of the developer tools, laid over a scene of the game:
 // it makes the debug panel in any build, shows the bar with its frame-rate window and console
 // ("panel"), or opens the cheat menu ("cheats").
 #include <string>

@@ -8,7 +8,7 @@
                                           grows the frame with the grid)
     templates/DialogBoxButtonPrefab.json  one button of a dialog
     templates/PopUpPrefab.json            a timed popup with one text
-    templates/DebugPanelCheck.json        the README's pictures: laid over a scene, the bar with its
+    templates/DebugPanelCheck.json        the docs' pictures: laid over a scene, the bar with its
     templates/CheatMenuCheck.json         frame-rate window and console, or the cheat menu
     settings/DebugSettings.json           the swipe's finger count
 

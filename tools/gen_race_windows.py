@@ -7,7 +7,7 @@
     content/animations/booster_window.json, result_mark.json, result_bonus.json, button_pulse.json
     tests/fixtures/race-windows/scenes/RaceWindowsBooster.json, RaceWindowsPause.json,
     RaceWindowsResult.json                check scenes that open one window over the test track
-                                          (the README's screenshots)
+                                          (the docs' screenshots)
 
 The pictures come from tools/gen_sprites.py (collections race_windows, ui and the level map
 briefing's mission pictures). Texts hold their
@@ -352,7 +352,7 @@ ANIMATORS = {
 }
 
 
-# The check scenes: one window each, over the test track, for the README's screenshots.
+# The check scenes: one window each, over the test track, for the docs' screenshots.
 CHECKS = {"RaceWindowsBooster": ("booster", 3, 7), "RaceWindowsPause": ("pause", 2, 4),
           "RaceWindowsResult": ("result", 2, 4)}
 

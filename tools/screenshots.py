@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Takes the README's screenshots from the game itself: a headless run of the built game (fixed
+"""Takes the pictures of the README and docs/ from the game itself: a headless run of the built game (fixed
 1/60 s frames, the software rasteriser, so a run gives the same bytes every time) that starts in a
 scene, in a language, and writes its last frame to docs/screenshots/.
 

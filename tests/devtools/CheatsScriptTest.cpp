@@ -1,4 +1,4 @@
-// The README's headless run of the developer tools, replayed from its input script over a copy of
+// docs/devtools.md's headless run of the developer tools, replayed from its input script over a copy of
 // a returning player's saves, from boot: the map's settings window, the credits' taps, the swipe
 // on the menu, FPS, CONSOLE, CUSTOM and the cheat menu's notification.
 #include <gtest/gtest.h>

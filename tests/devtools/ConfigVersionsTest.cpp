@@ -178,7 +178,7 @@ TEST_F(ConfigVersionsTest, LoadFetchesATableAndAFailedLoadKeepsTheCopyAndTheButt
 }
 
 TEST_F(ConfigVersionsTest, ScriptedLoadAllFetchesTheNewerTablesOneAfterAnother) {
-  // A fresh data folder, as the README's run: every listed table is newer on the server.
+  // A fresh data folder, as the run in docs/devtools.md: every listed table is newer on the server.
   ASSERT_TRUE(PlayScript("config-load-all.txt"));
   fs::remove(server_.folder / "CarStartValue_1.xml");  // one fails on the way; the others still load
   Open();

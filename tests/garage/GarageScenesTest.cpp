@@ -1,5 +1,5 @@
 // The garage's two scenes as the game loads them: each holds its view with every widget its
-// code reads, its captions are keys of every language, and the README's headless road from the
+// code reads, its captions are keys of every language, and docs/garage.md's headless road from the
 // car selection through the garage to the race runs on a copy of the garage player's saves.
 #include <gtest/gtest.h>
 

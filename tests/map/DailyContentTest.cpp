@@ -96,7 +96,7 @@ TEST_F(MapTest, TheChallengesPanelHasThreeDailyCardsAWeeklyAndAMonthlyOne) {
 
 namespace {
 
-// The README's headless run: a player due the third day of the streak collects it on the main menu,
+// docs/map.md's headless run: a player due the third day of the streak collects it on the main menu,
 // closes the window, opens pack 1, races the weekly challenge from the map's panel to the finish
 // and comes back to the map.
 TEST_F(MapTest, TheChallengePlayersScriptCollectsTheThirdDayAndRacesTheWeeklyChallenge) {

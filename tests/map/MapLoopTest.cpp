@@ -1,4 +1,4 @@
-// The README's headless road from the main menu through the level map and its briefing into a
+// docs/map.md's headless road from the main menu through the level map and its briefing into a
 // race, driven to the finish by the player's keys, and back to the map from the result window,
 // replayed from its input script over a copy of the map fixture's saves.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The README's headless race of level 2-3: from boot through the second location's map
+// docs/map.md's headless race of level 2-3: from boot through the second location's map
 // and the level's briefing into the race, driven to the finish by the player's keys until the
 // result window shows, replayed from its input script over a copy of the race-2 player's saves.
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The whole road from the first scene to the main menu, driven by the input script that the
-// README's headless command uses, over a copy of the returning player's saves.
+// README's headless boot uses, over a copy of the returning player's saves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
