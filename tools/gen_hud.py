@@ -41,14 +41,19 @@ PLANE_DISTANCE = 5
 CAMERA_BACK = -PLANE_DISTANCE * 720 / (2.0 * CAMERA_SIZE)
 
 BUTTON = 150
+INK = "#1A1220"  # the lettering's ink, as tools/gen_sprites.py draws it
 MISSIONS = ["Coins", "Flips", "Kills", "Place", "Time", "Ram", "Obstacles", "WinRaces"]
 MISSION_SPRITES = {k: "briefing/" + k.lower() for k in MISSIONS}
 MISSION_SPRITES["WinRaces"] = "ui/cup"
 
 
-def text(value, size, color=WHITE, align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold", "color": color, "alignment": align,
-            "raycastTarget": False}
+def text(value, size, color=WHITE, align="MiddleCenter", outline=0):
+    """A bold label; `outline` canvas units of ink around its letters, as the pictures' lettering has."""
+    out = {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold", "color": color, "alignment": align,
+           "raycastTarget": False}
+    if outline:
+        out.update({"outlineColor": INK, "outlineWidth": outline})
+    return out
 
 
 # ---------------------------------------------------------------- the labels
@@ -74,19 +79,20 @@ def labels():
 
 
 def top_right():
-    """Coins, the mission's progress with its icon and the player's place."""
+    """Coins, the mission's progress with its icon and the player's place; each text starts a gap
+    right of its icon."""
     coin = node("CoinPlate", rect(-120, -46, 200, 64, (1, 1)), [image("hud/plate", sliced=True)], [
         picture("Icon", "hud/icon_coin", -64, 0, 46, 46),
-        node("Coin", rect(20, 0, 130, 50), [text("0", 34, GOLD, "MiddleLeft")]),
+        node("Coin", rect(28, 0, 120, 50), [text("0", 34, GOLD, "MiddleLeft")]),
     ])
     icons = [picture(k, MISSION_SPRITES[k], -64, 0, 52, 52, active=False) for k in MISSIONS]
     mission = node("MissionPlate", rect(-340, -46, 220, 64, (1, 1)), [image("hud/plate", sliced=True)], [
         node("Icons", rect(0, 0, 220, 64), children=icons),
-        node("MissionProgressLabel", rect(24, 0, 150, 50), [text("", 32, WHITE, "MiddleLeft")]),
+        node("MissionProgressLabel", rect(42, 0, 132, 50), [text("", 32, WHITE, "MiddleLeft")]),
     ])
     place = node("PlacePlate", rect(-120, -118, 200, 64, (1, 1)), [image("hud/plate", sliced=True)], [
         picture("Icon", "ui/cup", -64, 0, 46, 46),
-        node("positionLable", rect(20, 0, 130, 50), [text("1/1", 34, WHITE, "MiddleLeft")]),
+        node("positionLable", rect(28, 0, 120, 50), [text("1/1", 34, WHITE, "MiddleLeft")]),
     ])
     return [coin, mission, place]
 
@@ -130,7 +136,11 @@ def progress_bar():
 
 def countdown():
     numbers = [picture("Count%d" % n, "hud/count_%d" % n, 0, 0, 220, 240, active=False) for n in (3, 2, 1)]
-    go = node("Go", rect(0, 0, 600, 200), [text("GO!", 150, GOLD)], active=False)
+    # The final word is a text (each language has its own), lettered like the numbers' pictures.
+    # It pops in as each number did, when it shows.
+    go = node("Go", rect(0, 0, 600, 200), [
+        text("GO!", 150, GOLD, outline=9),
+        {"type": "Animation", "clip": "hud_count", "clips": ["hud_count"], "playAutomatically": True}], active=False)
     return node("StartCountPanel", rect(0, 60, 300, 300), [
         {"type": "Animation", "clip": "hud_count", "clips": ["hud_count"], "playAutomatically": False},
     ], numbers + [go], active=False)

@@ -21,8 +21,8 @@ Every scene holds the main camera with its car follower, the race controller, th
 its stored copies (the template RacePool), the ground as segments of the location's soil with its
 edge strip (flat-bottomed runs, bands, and plank bridges over ravines), the start and finish
 markers and a wall past the finish, coins, nitro, rockets and health, the location's breakables
-and props (windmills in the meadow, spikes in the meadow, the snow, the desert and the graveyard, burners
-at the volcano, jetties over the tournament coast's water), water in the valleys of the coast, the
+and props (spikes in Egypt, Antarctica, Transylvania and the Necropolis, burners in the ash of
+Pompeii, windmills on Transylvania's hills, jetties over the tournament coast's water), water in the valleys of the coast, the
 carriers of the tournament (pack 5) and, in "1_1", the tutorial's three triggers (balance, nitro,
 rocket). Ground heights are known exactly: a segment's handles sit at a third of its width, so its
 x runs linearly with the curve's parameter.
@@ -57,18 +57,23 @@ BASES = range(1, 9)
 TOURNAMENT = 5
 
 # The night navy behind the tournament's transparent sky; the other skies are opaque.
-BACKGROUND = {1: "#8FD3F4", 2: "#F2D39A", 3: "#CFE6F5", 4: "#5B5F7A", 5: "#1F2F66", 6: "#5A3A36"}
+BACKGROUND = {1: "#F2D39A", 2: "#E8B888", 3: "#CFE6F5", 4: "#5B5F7A", 5: "#1F2F66", 6: "#5A7A5E"}
 
-# The breakables of each location that a car at speed smashes (health 20 or less); the heavy ones
-# (bricks, stones, tombstones, lava rocks) only get pushed along and pile up in front of the car.
+# The breakables of each pack that a car at speed smashes (health 20 or less): Egypt's vases and
+# urns, the crates and amphorae of Pompeii's stores, Antarctica's barrels and ice, Transylvania's
+# coffins, the coast's crates, and the urns, coffins and lamp-oil cans of the Necropolis. The heavy
+# ones (bricks, stones, tombstones, lava rocks) only get pushed along and pile up in front of a car.
 SIZES = {entry[0]: entry[3] for entry in gen_objects.BREAKABLES}
-BREAKABLES = {loc: [e[0] for e in gen_objects.BREAKABLES if e[0].startswith("Breakable_%d_" % loc) and e[4] <= 20]
-              for loc in PACKS}
+HEALTH = {entry[0]: entry[4] for entry in gen_objects.BREAKABLES}
+KINDS = {1: ["1_Vase", "1_Urn"], 2: ["2_Crate", "1_Vase"], 3: ["3_BarrelBlue", "3_BarrelGreen", "3_BarrelBrown", "3_Ice"],
+         4: ["4_Coffin", "4_CoffinDark"], 5: ["5_Crate", "5_CrateRed"], 6: ["1_Urn", "4_CoffinDark", "6_GasCan"]}
+BREAKABLES = {pack: ["Breakable_" + k for k in kinds] for pack, kinds in KINDS.items()}
+assert all(HEALTH[k] <= 20 for kinds in BREAKABLES.values() for k in kinds)
 
 # Hazards and decorations of each location, placed on flat runs.
 # (The swing gate stays out of the racing line: a car flying a jump lands on its arm.)
-HAZARD = {1: "Spike", 2: "Spike", 3: "Spike", 4: "Spike", 5: "Spike", 6: "Burner"}
-DECOR = {1: "Windmill"}
+HAZARD = {1: "Spike", 2: "Burner", 3: "Spike", 4: "Spike", 5: "Spike", 6: "Spike"}
+DECOR = {4: "Windmill"}
 
 COIN_HEIGHT = 1.1     # above the ground: the car's body passes through it
 COIN_STEP = 2.4
@@ -77,20 +82,6 @@ START_FLAT = 90       # flat ground past the start for the opponents' drop point
 
 def r3(v):
     return round(v, 3)
-
-
-def level_entries():
-    """{(pack, base): [(level, mission, target, difficulty, field, delta)]} from the level rules."""
-    served = {}
-    for pack in PACKS:
-        stage = gen_tables.STAGE[pack]
-        for level in range(1, 13):
-            mission = gen_tables.mission_of(pack, level)
-            field = gen_tables.field_of(pack, stage, level)
-            entry = (level, mission, gen_tables.target_of(pack, stage, level, mission, field),
-                     gen_tables.difficulty_of(stage, level), field, gen_tables.delta_of(pack, level))
-            served.setdefault((pack, gen_tables.base_level(level)), []).append(entry)
-    return served
 
 
 # ---------------------------------------------------------------- the ground
@@ -109,6 +100,7 @@ class Track:
         self.valleys = []    # (x0, x1, bottom y, rim y) of each valley
         self.ravines = []    # ground below the bridges: knots lists
         self.bridges = []
+        self.descents = []   # (x0, x1) far sides of hills, sloping down to the right
 
     @property
     def x(self):
@@ -154,6 +146,7 @@ class Track:
         x0 = self.x
         self.climbs.append(x0)
         self.to(length / 2, self.y + height, 0)
+        self.descents.append((self.x, self.x + length / 2))
         self.to(length / 2, self.y - height, 0)
         if height / length < 0.15:
             self.gentle.append((x0, self.x))
@@ -303,11 +296,10 @@ def stack(scene, t, x, kinds, rng, height, index):
     return height
 
 
-def furnish(scene, t, entries, arena):
+def furnish(scene, t, arena):
     pack, stage = t.pack, t.stage
     rng = random.Random("things-%d-%d" % (pack, t.base))
     kinds = BREAKABLES[pack]
-    wants_coins = max([e[2] for e in entries if e[1] == "Coins"] or [0])
     finish = t.finish
 
     # Coins on the ground the car drives: every flat and gentle stretch, past the drop zone.
@@ -334,31 +326,31 @@ def furnish(scene, t, entries, arena):
     # breakables, three piles a flat.
     hazard = HAZARD[pack]
     count = 0 if arena else min(len(t.flats) // 3, stage - 1 + (1 if pack in (1, 3) else 0))
-    made = 0
     piles = 0
     usable = [f for f in t.flats if f[1] - f[0] >= 14 and f[0] >= START_FLAT - 30 and f[1] <= finish - 10]
     long_ones = [f for f in usable if f[1] - f[0] >= 19]
     # The hazards go on long flats spread over the track.
     count = min(count, len(long_ones))
     hazards = {long_ones[(k * len(long_ones)) // count] for k in range(count)} if count else set()
+    kit_flats, air = ({}, []) if arena else kit_of(t, [f for f in long_ones if f not in hazards])
     for x0, x1 in usable:
         if (x0, x1) in hazards:
             x = x0 + 15.5  # the gate's trigger lies 14 m before it, on the same level ground
             y = t.ground(x)
             if hazard == "Spike":
                 scene.put("Spike", "Spike", x, y - 0.1)
-            elif hazard == "SwingGate":
-                scene.put("SwingGate", "SwingGate", x, y)
             else:
                 scene.put("Burner", "Burner", x, y - 0.76)
+            continue
+        if (x0, x1) in kit_flats:
+            place_kit(scene, t, kit_flats[(x0, x1)], x0, x1)
             continue
         a = x0 + 8  # past where a jump before it lands
         per = 4 if arena else 1
         for k in range(per):
             x = a + (x1 - a) * (k + 1) / (per + 1)
-            made += stack(scene, t, x, kinds, rng, 2 + (stage >= 4) if arena else 1 + (stage >= 3), piles)
+            stack(scene, t, x, kinds, rng, 2 + (stage >= 4) if arena else 1 + (stage >= 3), piles)
             piles += 1
-    t.breakables = made
 
     if pack in DECOR:
         for x0, x1 in t.flats[1::3]:
@@ -367,7 +359,9 @@ def furnish(scene, t, entries, arena):
     for x0, x1, bottom, rim, water in t.valleys:
         if water:
             scene.put("Jetty", "Jetty", x0 + 3, rim - 0.5)
-    return wants_coins
+    if not arena:
+        place_air_kit(scene, t, air)
+        heavy_on_descents(scene, t)
 
 
 def water_objects(t):
@@ -416,6 +410,93 @@ def carriers(t):
     return [start, finish]
 
 
+
+# ---------------------------------------------------------------- the kit of props
+
+# The props of each location in the order a player meets them: the first ones from the pack's
+# first tracks, the harder ones (hazards that hurt, fall or block) on its later tracks and in later
+# packs. The gates and the rockslides take a long flat of their own (a gate needs 15 m of it before
+# it); the others stand on a flat beside its breakables, or hang or fly over the track. Heavy breakables lie on descents where a car
+# pushes them down the slope, jumps them or breaks them with a rocket (HEAVY).
+KIT = {
+    1: ["Glint", "Gate", "Plinth", "Bird_1", "Signpost", "Tumbleweed", "Rockslide_1"],
+    2: ["Glint", "Volcano", "Bird_2", "Barrier", "Floaters", "Rockfall", "Wreck", "Rockslide_2"],
+    3: ["Glint", "Icicle", "Bird_3", "Signpost", "Floaters", "Cage", "Tumbleweed"],
+    4: ["Glint", "Lantern", "Gate", "Bird_4", "Ghost", "Cage", "Stakes", "Rockslide_4"],
+    5: ["Glint", "Buoy", "Bird_5", "Barrier", "Plinth", "Floaters"],
+    6: ["Glint", "Runes", "Lantern", "Bird_6", "Ghost", "Plinth", "Wreck", "Stakes", "Rockslide_6"],
+}
+GROUND_KIT = {"Gate", "Barrier", "Rockslide_1", "Rockslide_2", "Rockslide_4", "Rockslide_6"}
+HEAVY = {pack: ["Breakable_" + k for k in kinds] for pack, kinds in
+         {1: ["1_Bricks"], 2: ["2_Stone", "6_LavaRock"], 4: ["4_Tomb"], 6: ["4_Tomb", "2_Stone"]}.items()}
+
+
+def kit_of(t, flats):
+    """Which kit props a track holds, and where the ground ones go: {flat: name} and the air ones.
+    More with the stage and with the track's place in the pack; the pack's list is dealt out over
+    its five tracks so that each track takes the next ones."""
+    kinds = KIT[t.pack]
+    if (t.pack, t.base) == (1, 1):
+        return {}, ["Glint"]  # the tutorial keeps to its lessons
+    count = min(len(kinds), 2 + t.stage // 2 + (t.base >= 3))
+    start = ((t.base - 1) * count) % len(kinds)
+    chosen = [kinds[(start + i) % len(kinds)] for i in range(count)]
+    air = [k for k in chosen if k not in GROUND_KIT]
+    # Three flats at least keep their breakables, one pile of each difficulty tag.
+    ground = [k for k in chosen if k in GROUND_KIT][:max(0, len(flats) - 3)]
+    # The ground props on flats spread over the track, gates on those long enough for their trigger.
+    spread = [flats[(k * len(flats)) // len(ground)] for k in range(len(ground))] if ground and flats else []
+    placed = {}
+    for flat, kind in zip(sorted(set(spread)), ground):
+        placed[flat] = kind
+    return placed, air
+
+
+def place_kit(scene, t, kind, x0, x1):
+    x = x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2
+    y = t.ground(x)
+    extra = None
+    if kind == "Plinth":
+        # Its crown grows to full size: the goal scale is its start position plus FinishPos.
+        crown = (x + 0.6, y + 1.6, 0)
+        extra = {"components": [{"type": "Appear1", "FinishPos": [r3(1 - crown[0]), r3(1 - crown[1]), 1]}]}
+    scene.put(kind, kind, x, y, extra=extra)
+
+
+def place_air_kit(scene, t, kinds):
+    """Birds over a climb (a car flying off its top meets them), lanterns, ghosts and falling things
+    over flats, the glint at the start, buoys in the tournament's pools."""
+    climbs = [x for x in t.climbs if START_FLAT < x < t.finish - 40]
+    flats = [(a, b) for a, b in t.flats if b - a >= 12 and START_FLAT - 20 < a and b < t.finish - 10]
+    spots = [max(a + 8, a + (b - a) * 0.3) for a, b in flats] + [a + (b - a) * 0.8 for a, b in flats]
+    for kind in kinds:
+        if kind == "Glint":
+            scene.put(kind, kind, 6, t.ground(6) + 2.5)
+        elif kind.startswith("Bird"):
+            for x in climbs[1::2][:3]:
+                scene.put(kind, kind, x + 26, t.ground(x + 20) + 9)
+        elif kind == "Buoy":
+            for x0, x1, bottom, rim, water in t.valleys:
+                if water:
+                    scene.put(kind, kind, (x0 + x1) / 2, rim - 1.3)
+        elif spots:
+            # Each on a flat of its own while there are flats enough, spread from the middle out.
+            x = spots.pop(len(spots) // 2 if len(spots) > len(flats) else 0)
+            scene.put(kind, kind, x, t.ground(x))
+
+
+def heavy_on_descents(scene, t):
+    """From the third stage on, a heavy breakable lies two thirds down some hills' far sides."""
+    if t.pack not in HEAVY or t.stage < 3:
+        return
+    kinds = HEAVY[t.pack]
+    for i, (x0, x1) in enumerate(t.descents):
+        if i % 2 == 0 and START_FLAT < x0 < t.finish - 30:
+            x = x0 + (x1 - x0) * 0.66
+            kind = kinds[i // 2 % len(kinds)]
+            scene.put("Breakable", kind, x, t.ground(x) + SIZES[kind][1] / 2 + 0.05)
+
+
 # ---------------------------------------------------------------- the scenes
 
 # Track lengths (m from the start to the finish), tuned on the race-all-levels run: a time track
@@ -431,7 +512,7 @@ LENGTH = {
 ARENA_LENGTH = 420
 
 
-def scene_of(pack, base, entries):
+def scene_of(pack, base):
     stage = gen_tables.STAGE[pack]
     arena = base >= 6
     if arena:
@@ -441,7 +522,7 @@ def scene_of(pack, base, entries):
     t.finish = t.x - 50
     finish = t.finish
     scene = Scene(pack, base)
-    furnish(scene, t, entries, arena)
+    furnish(scene, t, arena)
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
          "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": BACKGROUND[pack]},
@@ -500,10 +581,9 @@ def animations():
 
 def main(argv):
     out = generated.Output("tools/gen_levels.py", argv)
-    served = level_entries()
     for pack in PACKS:
         for base in BASES:
-            scene, _ = scene_of(pack, base, served[(pack, base)])
+            scene, _ = scene_of(pack, base)
             out.put_text(os.path.join(CONTENT, "scenes", "%d_%d.json" % (pack, base)), json.dumps(scene, indent=1) + "\n")
     out.put(os.path.join(CONTENT, "sprites", "carrier", "carrier.png"), gs.png_bytes(carrier_picture()))
     out.put_text(os.path.join(CONTENT, "sprites", "carrier", "collection.json"),

@@ -13,7 +13,7 @@ Written under content/ (the game reads them by name):
                        key); the breakables Breakable_<location>_<kind>; the props Spike,
                        SwingGate, Windmill, Burner, Jetty
 
-Locations: 1 meadow, 2 desert, 3 snow, 4 graveyard, 5 the coast, 6 volcano.
+Locations: 1 Egypt, 2 Pompeii, 3 Antarctica, 4 Transylvania, 5 the coast, 6 the Necropolis.
 
 The drawing primitives are tools/gen_sprites.py's. Nothing is random but seeded generators, so a
 run writes the same bytes every time. From the repository root, standard library only:
@@ -426,12 +426,17 @@ def lava_rock():
 
 # ---------------------------------------------------------------- props
 
-def spikes():
-    c = gs.Canvas(128, 96)
+def spike_row(w, h, step, tip, foot, top, bottom):
+    """Five sharp points in a row, each 20 wide at its foot, `step` apart, from y `tip` to `foot`."""
+    c = gs.Canvas(w, h)
     for k in range(5):
-        x = 16 + k * 24
-        sticker(c, gs.polygon([(x - 10, 90), (x, 8), (x + 10, 90)]), vgrad(hexc("eef2f6"), hexc("7d8794"), 8, 90), 3)
+        x = 16 + k * step
+        sticker(c, gs.polygon([(x - 10, foot), (x, tip), (x + 10, foot)]), vgrad(hexc(top), hexc(bottom), tip, foot), 3)
     return c
+
+
+def spikes():
+    return spike_row(128, 96, 24, 8, 90, "eef2f6", "7d8794")
 
 
 def spike_base():
@@ -651,12 +656,17 @@ BREAKABLES = [
 ]
 
 
+# A prop is one unit for the object activator: it sleeps, with all its parts, while it lies outside
+# the window around the camera (a spike at rest would otherwise run and log every frame).
+GROUP = {"type": "ObjectGroup"}
+
+
 def spike_template():
     # The blade rides a slider of the plinth with its axis pointing down, so the motor's negative
     # speed drives it up: out at the lower limit (0, the connected anchor 0.75 above the plinth's
     # top), back at rest inside the plinth at the upper (1.2). The plinth and its own blade do not
     # collide (they are joined).
-    return {"name": "Spike", "components": [{"type": "Rigidbody2D", "bodyType": "Static"},
+    return {"name": "Spike", "components": [GROUP, {"type": "Rigidbody2D", "bodyType": "Static"},
                                              {"type": "BoxCollider2D", "size": [1.44, 0.9], "offset": [0, -0.45]}],
             "children": [
                 {"name": "Base", "position": [0, -0.45, 0], "components": [sprite_comp("spike_base", "Forward", 4)]},
@@ -679,7 +689,7 @@ def swing_gate_template():
     # A barrier arm that swings up out of the way when a wheel rolls into its trigger.
     # The arm hangs above the roofs of the cars, the opponents' trucks too, when it is up, so an open
     # gate lets them through.
-    return {"name": "SwingGate", "children": [
+    return {"name": "SwingGate", "components": [GROUP], "children": [
         {"name": "Post", "position": [0, 1.75, 0], "scale": [1, 2.2, 1], "components": [sprite_comp("gate_post", "Default", 2)]},
         {"name": "Arm", "position": [0, 3.3, 0],
          "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
@@ -695,7 +705,7 @@ def swing_gate_template():
 
 
 def windmill_template():
-    return {"name": "Windmill", "children": [
+    return {"name": "Windmill", "components": [GROUP], "children": [
         {"name": "Tower", "position": [0, 1.2, 0], "components": [sprite_comp("windmill_tower", "Decor_Far", 1)]},
         {"name": "Blades", "position": [0, 2.1, 0],
          "components": [sprite_comp("windmill_blades", "Decor_Far", 2), {"type": "Rotate", "speed": -1.01}]}]}
@@ -710,7 +720,7 @@ def burner_template():
     fire_jet = particles("fire", looping=True, duration=1, emissionRate=40, burstCount=0, spreadAngle=18,
                          startSpeed=5.5, startLifetime=0.55, startSize=0.9, endSize=0.25, startColor="#FFE27A",
                          endColor="#FF3A1A00", gravityModifier=-0.2)
-    return {"name": "Burner", "components": [sprite_comp("burner", "Default", 2)],
+    return {"name": "Burner", "components": [GROUP, sprite_comp("burner", "Default", 2)],
             "children": [
                 {"name": "Flame", "position": [0, 0.2, 0], "components": [fire_jet]},
                 # Lit by a car coming up to it, on the ground beside it or passing below it.
@@ -744,6 +754,361 @@ def race_pool_template():
             "children": groups}
 
 
+# ---------------------------------------------------------------- the kit of moving and reacting props
+# Each prop is one unit for the object activator (GROUP). What each one does, on whom:
+#   Gate (CircleRotator: swings up when a wheel rolls into its trigger), Barrier (CircleRotatorPlayer:
+#   the same for the player car's parts), Signpost (StepRotator: turns a quarter while the player car
+#   stays by it), Lantern (Rotator: a pendulum on its hinge's motor; RockingTransform on its cage),
+#   Stakes (Damager), Runes (MagicCircle on a glyph on the ground), Plinth (TransformChanging lifts its
+#   platform, PositionRecovery carries the flag along, Appear grows the gem, Appear1 eases the crown's
+#   scale, the goal set per placement), Bird (BirdScript), Volcano (VulcanoBang on its cone, Explosion
+#   lights its lava, IgnorePauseParticle keeps its smoke going in a pause), Icicle (Deblocker_For_Car
+#   drops it, ResetCollider takes it away on the ground), Rockfall (Freezer: also for opponents), Cage
+#   (ElevatorObj drops it), Floaters (Deblocker and Pusher lift two crates against gravity for a
+#   moment), Buoy (Reverser on a slider: it bobs), Rockslide (AwakePhysIfCar lets heavy breakables
+#   tumble from a ledge), Tumbleweed (Pumper rolls it at the car), Ghost (DestroyIfCar), Wreck
+#   (CarDestroy), Glint (BoostParticle).
+
+def bird_picture(body, wing, bat):
+    c = gs.Canvas(96, 64)
+    if bat:
+        wing_shape = gs.polygon([(48, 30), (8, 14), (16, 30), (4, 38), (24, 38), (48, 40), (72, 38), (92, 38),
+                                 (80, 30), (88, 14)])
+    else:
+        wing_shape = gs.polygon([(48, 32), (12, 12), (20, 30), (48, 40), (76, 30), (84, 12)])
+    sticker(c, wing_shape, wing)
+    sticker(c, gs.ellipse(48, 36, 16, 10), body)
+    draw(c, gs.circle(40, 33, 2.2), hexc("ffffff") if bat else INK)
+    if not bat:
+        draw(c, gs.polygon([(30, 36), (22, 38), (30, 40)]), ORANGE)
+    return c
+
+
+def volcano_cone():
+    """A low cone the cars drive over, 3.6 by 1 m, its crater aglow."""
+    c = gs.Canvas(360, 100)
+    sticker(c, gs.polygon([(6, 96), (132, 14), (228, 14), (354, 96)]), vgrad(hexc("7a5a4e"), hexc("3a2824"), 14, 96))
+    draw(c, gs.ellipse(180, 16, 40, 5), hexc("ffb040"))
+    for x0, x1 in ((160, 100), (200, 262)):
+        draw(c, gs.capsules([(x0, 20, (x0 + x1) / 2, 52), ((x0 + x1) / 2, 52, x1, 84)], 3), hexc("ff6a1a"))
+    return c
+
+
+def lantern():
+    c = gs.Canvas(64, 96)
+    sticker(c, gs.rbox(32, 56, 18, 26, 6), vgrad(hexc("4a3f5a"), hexc("2a2436"), 30, 82))
+    draw(c, gs.rbox(32, 56, 11, 18, 4), hexc("ffd86a"))
+    draw(c, gs.circle(32, 56, 16), hexc("ffe08a", 0.35), soft=8)
+    sticker(c, gs.polygon([(14, 30), (32, 12), (50, 30)]), hexc("3a3248"))
+    return c
+
+
+def chain():
+    c = gs.Canvas(16, 160)
+    for y in range(6, 160, 14):
+        draw(c, gs.ring(8, y, 5, 2), hexc("8a8494"))
+    return c
+
+
+def stakes():
+    return spike_row(160, 64, 32, 6, 62, "c8b08a", "7a5a3a")
+
+
+def runes():
+    c = gs.Canvas(200, 60)
+    draw(c, gs.ring(100, 30, 90, 4), hexc("8cffb0", 0.8))
+    draw(c, gs.ring(100, 30, 70, 2.5), hexc("8cffb0", 0.6))
+    for k in range(8):
+        a = math.pi * 2 * k / 8
+        draw(c, gs.circle(100 + math.cos(a) * 80, 30 + math.sin(a) * 22, 4), hexc("c8ffd8"))
+    return c
+
+
+def plinth_top():
+    c = gs.Canvas(200, 48)
+    sticker(c, gs.rbox(100, 24, 94, 18, 4), vgrad(hexc("e8d8b8"), hexc("a8906c"), 6, 42))
+    return c
+
+
+def pillar():
+    c = gs.Canvas(120, 240)
+    sticker(c, gs.rbox(60, 120, 44, 112, 3), vgrad(hexc("d8c8a8"), hexc("8a7658"), 8, 232))
+    for y in range(30, 230, 40):
+        draw(c, gs.rbox(60, y, 44, 2, 0), hexc("6a5840", 0.6))
+    return c
+
+
+def flag():
+    c = gs.Canvas(80, 120)
+    draw(c, gs.capsules([(10, 118, 10, 6)], 3), INK)
+    sticker(c, gs.polygon([(12, 8), (74, 24), (12, 42)]), hexc("e8413a"), 3)
+    return c
+
+
+def gem():
+    c = gs.Canvas(64, 64)
+    sticker(c, gs.polygon([(32, 4), (58, 26), (32, 60), (6, 26)]), vgrad(hexc("8ae8ff"), hexc("2a78d0"), 4, 60))
+    shine(c, 24, 20, 8, 5)
+    return c
+
+
+def icicle():
+    c = gs.Canvas(48, 120)
+    sticker(c, gs.polygon([(4, 4), (44, 4), (26, 116), (22, 116)]), vgrad(hexc("e8f8ff"), hexc("7fc0e8"), 4, 116), 3)
+    return c
+
+
+def boulder():
+    c = gs.Canvas(100, 90)
+    sticker(c, gs.polygon([(10, 60), (24, 16), (60, 6), (92, 30), (88, 74), (44, 86)]),
+            vgrad(hexc("8a7466"), hexc("4a3a32"), 6, 86))
+    return c
+
+
+def cage():
+    c = gs.Canvas(100, 110)
+    sticker(c, gs.rbox(50, 60, 40, 44, 6), hexc("4a3a2a", 0.0))
+    for x in range(18, 90, 16):
+        draw(c, gs.capsules([(x, 18, x, 102)], 3), hexc("5a5666"))
+    draw(c, gs.rbox(50, 18, 42, 6, 3), hexc("3a3644"))
+    draw(c, gs.rbox(50, 102, 42, 6, 3), hexc("3a3644"))
+    return c
+
+
+def buoy():
+    c = gs.Canvas(80, 100)
+    sticker(c, gs.polygon([(12, 90), (26, 30), (54, 30), (68, 90)]), hexc("e8413a"))
+    draw(c, gs.rbox(40, 60, 18, 8, 2), hexc("ffffff"))
+    sticker(c, gs.circle(40, 20, 10), hexc("ffd23c"), 3)
+    return c
+
+
+def tumbleweed():
+    c = gs.Canvas(96, 96)
+    rng = random.Random("tumbleweed")
+    for _ in range(26):
+        a = rng.uniform(0, math.pi * 2)
+        r = rng.uniform(20, 40)
+        draw(c, gs.capsules([(48 + math.cos(a) * r, 48 + math.sin(a) * r, 48 - math.cos(a + 1) * r * 0.8,
+                              48 - math.sin(a + 1) * r * 0.8)], 2), hexc("a8804a"))
+    draw(c, gs.ring(48, 48, 40, 3), hexc("8a6234"))
+    return c
+
+
+def ghost():
+    c = gs.Canvas(90, 110)
+    sticker(c, gs.polygon([(10, 100), (10, 40), (24, 12), (66, 12), (80, 40), (80, 100), (66, 88), (52, 100),
+                           (38, 88), (24, 100)]), hexc("e8f4f0", 0.9))
+    draw(c, gs.ellipse(34, 44, 6, 9), INK)
+    draw(c, gs.ellipse(56, 44, 6, 9), INK)
+    return c
+
+
+def wreck(broken):
+    c = gs.Canvas(220, 110)
+    body = vgrad(hexc("8a6a5a"), hexc("4a3a34"), 20, 90)
+    if broken:
+        sticker(c, gs.polygon([(10, 96), (30, 70), (80, 66), (96, 84), (120, 74), (150, 80), (210, 96)]), body)
+        for x in (60, 160):
+            draw(c, gs.circle(x, 98, 10), INK)
+    else:
+        sticker(c, gs.polygon([(10, 80), (26, 54), (70, 50), (92, 24), (150, 24), (176, 50), (210, 56), (210, 84),
+                               (10, 84)]), body)
+        draw(c, gs.polygon([(98, 30), (146, 30), (166, 50), (90, 50)]), hexc("2b2436"))
+        for x in (52, 168):
+            draw(c, gs.circle(x, 86, 18), INK)
+            draw(c, gs.circle(x, 86, 7), hexc("8c8794"))
+    draw(c, gs.circle(120, 40, 12), hexc("ff8a2a", 0.5), soft=8)
+    return c
+
+
+def glint():
+    c = gs.Canvas(48, 48)
+    draw(c, gs.polygon([(24, 2), (28, 20), (46, 24), (28, 28), (24, 46), (20, 28), (2, 24), (20, 20)]),
+         hexc("fff4b0"))
+    draw(c, gs.circle(24, 24, 6), hexc("ffffff"))
+    return c
+
+
+def signpost():
+    c = gs.Canvas(140, 140)
+    sticker(c, gs.rbox(70, 70, 60, 22, 6), vgrad(hexc("e8b86a"), hexc("a8743a"), 48, 92))
+    sticker(c, gs.polygon([(120, 52), (138, 70), (120, 88)]), hexc("c88a4a"))
+    draw(c, gs.capsules([(30, 70, 104, 70)], 4), INK)
+    return c
+
+
+KIT_PICTURES = {
+    "bird": lambda: bird_picture(hexc("f4f0e8"), hexc("d8d0c0"), False),
+    "bird_dark": lambda: bird_picture(hexc("2a2436"), hexc("3a3248"), False),
+    "bat": lambda: bird_picture(hexc("3a2a48"), hexc("2a1e36"), True),
+    "volcano_cone": volcano_cone, "lantern": lantern, "chain": chain, "stakes": stakes, "runes": runes,
+    "plinth_top": plinth_top, "pillar": pillar, "flag": flag, "gem": gem, "icicle": icicle, "boulder": boulder,
+    "cage": cage, "buoy": buoy, "tumbleweed": tumbleweed, "ghost": ghost, "wreck_0": lambda: wreck(False),
+    "wreck_1": lambda: wreck(True), "glint": glint, "signpost": signpost,
+}
+
+
+def trigger(name, x, y, w, h, *components):
+    return {"name": name, "position": [x, y, 0],
+            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [w, h]}] + list(components)}
+
+
+def gate_template(name, player):
+    """The swing gate, opened by a wheel (Gate) or by any part of the player car (Barrier)."""
+    gate = swing_gate_template()
+    gate["name"] = name
+    trig = gate["children"][2]["components"][1]
+    trig["Body"] = name + "/Arm"
+    if player:
+        trig["type"] = "CircleRotatorPlayer"
+        del trig["StartSound"], trig["FinishSound"]
+    return gate
+
+
+def kit_templates():
+    dyn = lambda mass=1, **more: dict({"type": "Rigidbody2D", "mass": mass}, **more)  # noqa: E731
+    kinematic = {"type": "Rigidbody2D", "bodyType": "Kinematic"}
+    smoke = particles("smoke", looping=True, duration=1, emissionRate=6, burstCount=0, spreadAngle=20,
+                      startSpeed=1.2, startLifetime=2.5, startSize=1.2, endSize=3, startColor="#5A4A48C0",
+                      endColor="#3A2A2800", gravityModifier=-0.05)
+    lava = particles("fire", burstCount=30, startSpeed=9, spreadAngle=30, startLifetime=1.2, startSize=0.8,
+                     endSize=0.2, startColor="#FFD060", endColor="#FF3A1A00", gravityModifier=1)
+    out = {
+        "Gate": gate_template("Gate", False),
+        "Barrier": gate_template("Barrier", True),
+        "Signpost": {"name": "Signpost", "components": [GROUP], "children": [
+            {"name": "Post", "position": [0, 1.2, 0], "scale": [1, 1.4, 1], "components": [sprite_comp("gate_post", "Decor_Far", 1)]},
+            {"name": "Sign", "position": [0, 2.6, 0], "layer": "NonCollision",
+             "components": [kinematic, {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 1.2]},
+                            sprite_comp("signpost", "Decor_Far", 2)]},
+            trigger("Trigger", 0, 2, 6, 8, {"type": "StepRotator", "_target": "Signpost/Sign", "dx": 90,
+                                             "rotateTime": 0.5, "Once": False})]},
+        "Lantern": {"name": "Lantern", "components": [GROUP], "children": [
+            {"name": "Hook", "position": [0, 7, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}]},
+            {"name": "Swing", "position": [0, 7, 0], "layer": "NonCollision", "components": [
+                dyn(2, gravityScale=1), {"type": "BoxCollider2D", "size": [0.5, 0.5], "offset": [0, -2.2]},
+                {"type": "HingeJoint2D", "connectedBody": "Lantern/Hook", "useMotor": True,
+                 "motor": {"motorSpeed": 40, "maxMotorTorque": 400}},
+                {"type": "Rotator", "dx": 35, "motorSpeed": 40},
+                {"type": "RockingTransform", "Body": "Lantern/Swing", "Speed": 30, "Tilt": 20}],
+             "children": [{"name": "Chain", "position": [0, -0.8, 0], "components": [sprite_comp("chain", "Decor_Far", 1)]},
+                          {"name": "Light", "position": [0, -2.2, 0], "components": [sprite_comp("lantern", "Decor_Far", 2)]}]}]},
+        "Stakes": {"name": "Stakes", "components": [GROUP, {"type": "Rigidbody2D", "bodyType": "Static"},
+                                                  {"type": "BoxCollider2D", "size": [1.5, 0.3], "offset": [0, 0.15]},
+                                                  {"type": "Damager", "damage": 5}],
+                   "children": [{"name": "Picture", "position": [0, 0.3, 0], "components": [sprite_comp("stakes", "Default", 2)]}]},
+        "Runes": {"name": "Runes", "components": [GROUP], "children": [
+            {"name": "Glyph", "position": [0, 0.1, 0], "components": [
+                sprite_comp("runes", "Decor_Far", 3),
+                {"type": "MagicCircle", "Target": "Runes/Glyph", "Step": 1, "rotationSpeed": 75}]}]},
+        "Plinth": {"name": "Plinth", "components": [
+            GROUP, {"type": "Appear1", "CollideLayers": CAR_MASK, "Target": "Plinth/Crown", "FinishPos": [0, 0, 0],
+                    "_Time": 1.2}],
+            "children": [
+                {"name": "Platform", "position": [0, -2.2, 0], "layer": "NonCollision", "components": [kinematic],
+                 "children": [{"name": "Pillar", "position": [0, -1.2, 0], "components": [sprite_comp("pillar", "Decor_Far", 1)]},
+                              {"name": "Top", "position": [0, 0, 0], "components": [sprite_comp("plinth_top", "Decor_Far", 2)]}]},
+                {"name": "Flag", "position": [0, -2.2, 0], "components": [{"type": "PositionRecovery", "Obj": "Plinth/Platform"}],
+                 "children": [{"name": "Cloth", "position": [0.4, 0.8, 0], "components": [sprite_comp("flag", "Decor_Far", 3)]}]},
+                {"name": "Gem", "position": [-0.5, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4)]},
+                {"name": "Crown", "position": [0.6, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]},
+                trigger("Trigger", -6, 2, 2, 10,
+                        {"type": "TransformChanging", "CollideLayers": CAR_MASK, "Target": "Plinth/Platform",
+                         "FinishPos": [0, 2.4, 0], "_Time": 1.5, "StartSound": "col_stone"},
+                        {"type": "Appear", "CollideLayers": CAR_MASK, "Target": "Plinth/Gem", "_Time": 4})]},
+        "Bird": None,  # made per location below
+        "Volcano": {"name": "Volcano", "components": [GROUP], "children": [
+            {"name": "Cone", "position": [0, 0.55, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": "Static"},
+                {"type": "PolygonCollider2D", "points": [[-1.8, -0.55], [-0.5, 0.35], [0.5, 0.35], [1.8, -0.55]]},
+                sprite_comp("volcano_cone", "Default", 2),
+                {"type": "VulcanoBang"}],
+             "children": [{"name": "Crater", "position": [0, 0.4, 0], "components": [lava]},
+                          {"name": "Smoke", "position": [0, 0.4, 0], "components": [smoke, {"type": "IgnorePauseParticle"}]}]},
+            trigger("Trigger", -1, 2, 2, 8, {"type": "Explosion", "ParticleObj": "Volcano/Cone/Crater"})]},
+        "Icicle": {"name": "Icicle", "components": [GROUP], "children": [
+            {"name": "Spike", "position": [0, 7, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1}, {"type": "BoxCollider2D", "size": [0.4, 1.1]},
+                sprite_comp("icicle", "Default", 2), {"type": "ResetCollider"}]},
+            trigger("Trigger", 2, 2, 2, 10, {"type": "Deblocker_For_Car", "Body": "Icicle/Spike", "DisableLayer": False})]},
+        "Rockfall": {"name": "Rockfall", "components": [GROUP], "children": [
+            {"name": "Rock", "position": [0, 8, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 2}, {"type": "CircleCollider2D", "radius": 0.42},
+                sprite_comp("boulder", "Default", 2), {"type": "ResetCollider"}]},
+            trigger("Trigger", 3, 2, 2, 10, {"type": "Freezer", "Body": "Rockfall/Rock", "DisableLayer": False})]},
+        "Cage": {"name": "Cage", "components": [GROUP], "children": [
+            {"name": "Box", "position": [0, 6.5, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 3}, {"type": "BoxCollider2D", "size": [0.9, 1.0]},
+                sprite_comp("cage", "Default", 2)]},
+            trigger("Trigger", 2, 2, 2, 10, {"type": "ElevatorObj", "rb2d": "Cage/Box", "speed": 1, "maxY": 2})]},
+        "Floaters": {"name": "Floaters", "components": [GROUP], "children": [
+            {"name": "CrateA", "position": [0, 0.46, 0], "components": [
+                dyn(0.6), {"type": "BoxCollider2D", "size": [0.9, 0.9]}, sprite_comp("w2_crate1", "Default", 2)]},
+            {"name": "CrateB", "position": [1.2, 0.46, 0], "components": [
+                dyn(0.6), {"type": "BoxCollider2D", "size": [0.9, 0.9]}, sprite_comp("w5_crate1", "Default", 2)]},
+            trigger("TriggerA", -9, 2, 2, 10, {"type": "Deblocker", "timer": 45, "gravity": 1, "Target": "Floaters/CrateA",
+                                                "rb2d": "Floaters/CrateA"}),
+            trigger("TriggerB", -8, 2, 2, 10, {"type": "Pusher", "timer": 50, "gravity": 1, "Target": "Floaters/CrateB",
+                                                "rb2d": "Floaters/CrateB"})]},
+        "Buoy": {"name": "Buoy", "components": [GROUP], "children": [
+            {"name": "Mooring", "position": [0, 0, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}]},
+            {"name": "Float", "position": [0, 0.6, 0], "layer": "NonCollision", "components": [
+                dyn(1, gravityScale=0.3), {"type": "BoxCollider2D", "size": [0.6, 0.8]}, sprite_comp("buoy", "Default", 2),
+                {"type": "SliderJoint2D", "connectedBody": "Buoy/Mooring", "autoConfigureConnectedAnchor": False,
+                 "connectedAnchor": [0, 0.6], "autoConfigureAngle": False, "angle": 90, "useLimits": True,
+                 "limits": {"min": -0.4, "max": 0.4}},
+                {"type": "Reverser", "time": 40, "rb2d": "Buoy/Float"}]}]},
+        "Rockslide": None,  # made per location below
+        "Tumbleweed": {"name": "Tumbleweed", "components": [GROUP], "children": [
+            {"name": "Weed", "position": [0, 0.5, 0], "components": [
+                {"type": "CircleCollider2D", "radius": 0.45}, sprite_comp("tumbleweed", "Default", 2),
+                {"type": "Pumper", "speed": 150}]}]},
+        "Ghost": {"name": "Ghost", "components": [GROUP], "children": [
+            {"name": "Spirit", "position": [0, 2.2, 0], "components": [
+                {"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.1]}, sprite_comp("ghost", "Forward", 2),
+                {"type": "DestroyIfCar"}]}]},
+        "Wreck": {"name": "Wreck", "components": [GROUP], "children": [
+            {"name": "Hulk", "position": [0, 0.55, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": "Static"}, {"type": "BoxCollider2D", "size": [2.0, 0.9]},
+                sprite_comp("wreck_0", "Default", 2),
+                {"type": "ObjectActor", "Health": 0, "CrashSound": "crash_car1", "explosion": "exp1"},
+                {"type": "CarDestroy", "OnlyCarDestroy": True}]}]},
+        "Glint": {"name": "Glint", "components": [GROUP], "children": [
+            {"name": "Sparkles", "position": [0, 0, 0], "components": [
+                {"type": "BoostParticle", "Effect_1": ["Glint/Sparkles/A"], "Effect_2": ["Glint/Sparkles/B"],
+                 "Effect_3_1": ["Glint/Sparkles/C"], "Effect_3_2": ["Glint/Sparkles/D"]}],
+             "children": [{"name": n, "position": [dx, dy, 0], "components": [sprite_comp("glint", "Forward", 5)]}
+                          for n, dx, dy in (("A", 0, 0), ("B", 0.6, 0.4), ("C", -0.6, 0.3), ("D", 0.2, 1.0))]}]},
+    }
+    for loc, sprite in BIRDS.items():
+        out["Bird_%d" % loc] = {"name": "Bird_%d" % loc, "components": [GROUP], "children": [
+            {"name": "Flyer", "components": [
+                {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.4}, sprite_comp(sprite, "Forward", 3),
+                {"type": "BirdScript", "Speed": [-0.05, 0.004, 0], "FallSpeed": [0, -0.12, 0], "FallTime": 2,
+                 "Sound": "game_egg"}]}]}
+    for loc, kind in HEAVY.items():
+        name = "Rockslide_%d" % loc
+        stones = [{"name": "Stone%d" % k, "position": [k * 0.95, 6 + 0.9 * (k % 2), 0], "template": kind}
+                  for k in range(3)]
+        out[name] = {"name": name, "components": [GROUP], "children": [
+            # the ledge is drawn only: once awake the stones fall past it onto the track
+            {"name": "Ledge", "position": [1, 5.3, 0], "components": [sprite_comp("plinth_top", "Decor_Far", 1)]}] + stones + [
+            trigger("Trigger", -2, 2, 2, 10, {"type": "AwakePhysIfCar",
+                                              "KinematicObjects": ["%s/Stone%d" % (name, k) for k in range(3)]})]}
+        for stone in stones:
+            stone["components"] = [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]
+    del out["Bird"], out["Rockslide"]
+    return out
+
+
+CAR_MASK = 1 << 8  # the layer "Car" (engine/core/Layers.cpp)
+# A bird of each location: ibis and gull in white, crows over the ruins, bats by the graves.
+BIRDS = {1: "bird", 2: "bird_dark", 3: "bird", 4: "bat", 5: "bird", 6: "bat"}
+# The heavy breakables that tumble from a ledge in each location.
+HEAVY = {1: "Breakable_1_Bricks", 2: "Breakable_6_LavaRock", 4: "Breakable_4_Tomb", 6: "Breakable_2_Stone"}
+
+
 # ---------------------------------------------------------------- output
 
 def main():
@@ -757,6 +1122,7 @@ def main():
                 "gate_post": gate_post(), "windmill_blades": windmill_blades(), "windmill_tower": windmill_tower(),
                 "burner": burner_grate(), "jetty": jetty()}
     pictures.update(debris_sprites())
+    pictures.update({name: draw_picture() for name, draw_picture in KIT_PICTURES.items()})
     for entry in BREAKABLES:
         pictures[entry[2]] = entry[1]()
     for name in sorted(pictures):
@@ -778,6 +1144,7 @@ def main():
     templates["Burner"] = burner_template()
     templates["Jetty"] = jetty_template()
     templates["RacePool"] = race_pool_template()
+    templates.update(kit_templates())
     for name in sorted(templates):
         out.put_text(os.path.join(templates_dir, name + ".json"), json.dumps(templates[name], indent=1) + "\n")
     return out.finish()

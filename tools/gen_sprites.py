@@ -1439,7 +1439,8 @@ def world_view(loc, w, h, crop=0.5):
                 lay(c, planet, w * 0.58, h * 0.06, h * 0.5, h * 0.5)
             continue
         band = h * (0.78, 0.62, 0.5)[i - 1]
-        lay(c, src, 0, h - band, w, band, 0, 0, src.w * crop, src.h)
+        # the drawn part of a layer: its upper half (the lower is the skirt that runs on below it)
+        lay(c, src, 0, h - band, w, band, 0, 0, src.w * crop, src.h / 2)
     return c
 
 
@@ -1836,25 +1837,19 @@ def banner_finish(c):
 
 
 def result_back():
-    """The result's backdrop: gold rays behind a podium, and confetti."""
-    c = banner_base([(0.0, hexc("1f2f6a")), (1.0, hexc("3a1f6a"))])
-    cx, cy = BANNER_W / 2, 170
-    for i in range(18):
-        a0 = math.radians(i * 20)
-        a1 = math.radians(i * 20 + 9)
-        pts = [(cx, cy), (cx + math.cos(a0) * 900, cy - math.sin(a0) * 900), (cx + math.cos(a1) * 900,
-                                                                              cy - math.sin(a1) * 900)]
-        draw(c, polygon(pts), hexc("ffd23c", 0.16))
-    banner_glow(c, cx, cy - 30, 90, hexc("ffe08a", 0.35))
-    for x, w, h, col in ((cx - 130, 70, 50, hexc("b8c4d8")), (cx, 70, 80, hexc("ffc933")), (cx + 130, 70, 36,
-                                                                                            hexc("d8904a"))):
-        draw(c, rbox(x, 236 - h / 2, w, h / 2 + 6, 6), INK)
-        draw(c, rbox(x, 236 - h / 2 + 3, w - 4, h / 2, 4), vgrad(mixc(col, hexc("ffffff"), 0.3), col, 236 - h, 236))
-    rng = random.Random("confetti")
-    for _ in range(80):
-        x, y = rng.uniform(0, BANNER_W), rng.uniform(0, 200)
-        draw(c, rbox(x, y, rng.uniform(2, 4), rng.uniform(4, 7), 1, rng.uniform(0, 180)),
-             rng.choice([hexc("e8413a"), hexc("ffd23c"), hexc("1fb5a8"), hexc("6ac8ff"), hexc("ffffff")]))
+    """The result's backdrop, the same after a win and a loss: the finish line at dusk, a chequered
+    band along the bottom under two soft floodlights. What was won shows on top of it (the cup, the
+    star, the caption), so a lost race shows only the finish it did not make."""
+    c = banner_base([(0.0, hexc("1f2f6a")), (1.0, hexc("2c2450"))])
+    for x in (BANNER_W * 0.18, BANNER_W * 0.82):
+        draw(c, polygon([(x - 8, 0), (x + 8, 0), (x + 150, BANNER_H), (x - 150, BANNER_H)]), hexc("c8d8ff", 0.07),
+             soft=18)
+        banner_glow(c, x, 8, 26, hexc("e8f0ff", 0.5))
+    band_top, cell = BANNER_H - 44, 22
+    for row in range(2):
+        for col in range(int(BANNER_W / cell) + 1):
+            colour = hexc("e8ecf4", 0.22) if (row + col) % 2 == 0 else hexc("10142a", 0.3)
+            draw(c, rbox(col * cell + cell / 2, band_top + row * cell + cell / 2, cell / 2, cell / 2, 0), colour)
     return banner_finish(c)
 
 

@@ -5,16 +5,18 @@ decoration strips, water, shadows and the pieces of the test track.
 Written under content/ (the game reads them by name):
 
     sprites/ground/    ground_1 .. ground_6 (the soil of each pack, tiling both ways), top_1 .. top_6
-                       (the grass, sand, snow ... edge laid over the ground), bridge (planks)
+                       (the sand, ash, snow ... edge laid over the ground), bridge (planks)
     sprites/parallax/  world_L_c: the backdrop layers of location L (c 1 near hills, 2 middle,
-                       3 far skyline, 4 sky), world_6_3_1 and world_6_3_2 (the volcano's two skies),
+                       3 far skyline, 4 sky), world_6_3_1 and world_6_3_2 (the necropolis' two far layers),
                        planet, decor_L (the strip of trees, cacti, ... drifting before the hills)
     sprites/world/     shadow, water, splash, rover_body, rover_wheel
     templates/         Parallax, decor_1 .. decor_7, Shadow, WaterMesh, Splash, TestTrackTerrain
     settings/          CollorForParallax (the backdrop tints per pack)
 
-Locations: 1 meadow, 2 desert, 3 snow, 4 graveyard, 5 the tournament (the coast at night under the
-great planet), 6 volcano, 7 the coast by day.
+Locations, as the packs are named: 1 Egypt (the desert, its pyramids and oases), 2 Pompeii (ruins
+under the smoking mountain, ash over lava), 3 Antarctica (ice shelf, ice shards, penguins), 4
+Transylvania (the graveyard under the castle), 5 the tournament (the coast at night under the great
+planet), 6 Necropolis (the city of the dead, its tombs aglow at levels 4 to 6), 7 the coast by day.
 
 The drawing primitives are tools/gen_sprites.py's. Nothing is random but seeded generators, so a
 run writes the same bytes every time. From the repository root, standard library only:
@@ -130,18 +132,18 @@ def waves(x, period, terms):
 
 # Per pack: soil colours (light, dark), stones, edge colours (top, body, shade), tuft shape.
 GROUND = {
-    1: dict(soil=("8a5632", "5e3820"), stones=("b08a66", "4a2c18", "9c6b45"),
-            edge=("9be35c", "4fae2e", "2f7a22"), tufts="grass"),
-    2: dict(soil=("e2b36e", "c18a48"), stones=("a9713c", "f3d39a", "8c5a30"),
+    1: dict(soil=("e2b36e", "c18a48"), stones=("a9713c", "f3d39a", "8c5a30"),
             edge=("fbe3a6", "efc77a", "c9964e"), tufts="crust"),
+    2: dict(soil=("40342f", "231b19"), stones=("ff7a2a", "15100f", "5e4a42"),
+            edge=("7a6d68", "544a46", "2e2624"), tufts="ash"),
     3: dict(soil=("7b8fae", "56698a"), stones=("b8d4ee", "3f4f6c", "9bb4d4"),
             edge=("ffffff", "e4f0fb", "a9c4e2"), tufts="snow"),
     4: dict(soil=("56434c", "392b33"), stones=("d9d0bd", "241a20", "7d6a70"),
             edge=("8e9a4c", "65712f", "3e4620"), tufts="dead"),
     5: dict(soil=("d6b27c", "b48b58"), stones=("f4e4cc", "e48f7c", "9c7448"),
             edge=("f7e2ae", "e6c88a", "b89260"), tufts="beach"),
-    6: dict(soil=("40342f", "231b19"), stones=("ff7a2a", "15100f", "5e4a42"),
-            edge=("7a6d68", "544a46", "2e2624"), tufts="ash"),
+    6: dict(soil=("4e4a5c", "2e2b3a"), stones=("cfc8b4", "1c1a24", "6a6478"),
+            edge=("b4ae9c", "8a8474", "4e4a44"), tufts="slab"),
 }
 
 
@@ -178,8 +180,8 @@ def ground_texture(pack):
         colour = rng.choice([stone_hi, stone_lo, stone_mid])
         wrapped(c, lambda sx, sy: gs.circle(sx, sy, rng.uniform(0.8, 1.8)), x, y, mixc(colour, light, 0.25),
                 margin=4)
-    if pack == 6:
-        # glowing cracks in the basalt
+    if pack == 2:
+        # glowing cracks in the lava rock under the ash
         for _ in range(7):
             x, y = rng.uniform(0, size), rng.uniform(0, size)
             pts = [(x, y)]
@@ -194,7 +196,7 @@ def ground_texture(pack):
                     shifted = [(ax, ay + dy, bx, by + dy) for ax, ay, bx, by in moved]
                     draw(c, gs.capsules(shifted, 2.6), hexc("ff5a14", 0.45), soft=3)
                     draw(c, gs.capsules(shifted, 0.9), hexc("ffd27a"))
-    if pack == 4:
+    if pack in (4, 6):
         # old bones in the earth
         for _ in range(5):
             x, y = rng.uniform(20, size - 20), rng.uniform(20, size - 20)
@@ -231,6 +233,8 @@ def top_texture(pack):
             return 20 + waves(x, w, [(1.8, 3, 1.3), (1.0, 9, 0.2)])
         if kind == "beach":
             return 21 + waves(x, w, [(1.6, 2, 0.7), (0.8, 6, 1.4)])
+        if kind == "slab":
+            return 22 + waves(x, w, [(0.8, 2, 0.4), (0.4, 8, 1.0)])
         return 22 + waves(x, w, [(2.2, 3, 2.2), (1.0, 8, 0.9)])
 
     # a shade of the soil below the edge, fading out downwards
@@ -279,6 +283,20 @@ def top_texture(pack):
             y = edge(x) + rng.uniform(2, 10)
             for dx in (-w, 0, w):
                 draw(c, gs.circle(x + dx, y, rng.uniform(0.6, 1.4)), hexc("ffffff", 0.9))
+    elif kind == "slab":
+        # the paving of the dead city's streets: flagstones with dark joints, a skull now and then
+        x = 0.0
+        while x < w:
+            joint = x + rng.uniform(18, 34)
+            xj = min(joint, w)
+            draw(c, gs.capsules([(xj, edge(xj) + 1, xj, edge(xj) + 13)], 0.9), shade)
+            x = joint
+        for _ in range(3):
+            x = rng.uniform(12, w - 12)
+            y = edge(x) + 6
+            draw(c, gs.circle(x, y, 3.2), hexc("e8e2d0"))
+            draw(c, gs.circle(x - 1.2, y - 0.2, 0.8), hexc("2a2630"))
+            draw(c, gs.circle(x + 1.2, y - 0.2, 0.8), hexc("2a2630"))
     else:
         for _ in range(30):
             x = rng.uniform(0, w)
@@ -314,8 +332,22 @@ def bridge_texture():
 
 # ---------------------------------------------------------------- the backdrops
 
-LW, LH = 1024, 256   # a layer picture: 64 × 16 world units, repeating sideways
+LW, LH = 1024, 256   # a layer picture is drawn 64 × 16 world units, repeating sideways
 SW, SH = 512, 256    # a sky: 64 × 32 world units
+# A layer's lower edge runs on below what is drawn, as deep again: the camera widens its view as the
+# car speeds up or flies (to 15 units above and below its centre), and the layers ride on it, so
+# without the skirt its lower edge would show the clear colour under the hills.
+SKIRT = LH
+
+
+def skirted(canvas):
+    """The picture with each column's lowest colour carried on down for SKIRT more rows."""
+    out = gs.Canvas(canvas.w, canvas.h + SKIRT)
+    out.px[:canvas.w * canvas.h] = [list(p) for p in canvas.px]
+    last = canvas.px[canvas.w * (canvas.h - 1):]
+    for y in range(canvas.h, out.h):
+        out.px[y * out.w:(y + 1) * out.w] = [list(p) for p in last]
+    return out
 
 
 def around(w, x, margin):
@@ -345,40 +377,6 @@ def scatter(rng, count, w, lo=0.0):
     """Sorted positions across a picture, never two too close."""
     xs = sorted(rng.uniform(0, w) for _ in range(count))
     return [x for i, x in enumerate(xs) if i == 0 or x - xs[i - 1] > lo]
-
-
-def tree_round(c, x, gy, h, leaf, trunk, light):
-    for cx in around(c.w, x, h):
-        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h * 0.45)], h * 0.07), trunk)
-        for dx, dy, r in ((0, -0.62, 0.34), (-0.22, -0.45, 0.26), (0.22, -0.47, 0.27)):
-            draw(c, gs.circle(cx + dx * h, gy + dy * h, r * h), leaf)
-        draw(c, gs.circle(cx - 0.1 * h, gy - 0.72 * h, 0.13 * h), light)
-
-
-def pine(c, x, gy, h, green, snow=None):
-    for cx in around(c.w, x, h):
-        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h * 0.2)], h * 0.05), hexc("4a3020"))
-        for k in range(3):
-            top = gy - h * (1.0 - k * 0.22)
-            base = gy - h * (0.45 - k * 0.2)
-            half = h * (0.16 + k * 0.08)
-            draw(c, gs.polygon([(cx, top), (cx + half, base), (cx - half, base)]), green)
-            if snow:
-                draw(c, gs.polygon([(cx, top), (cx + half * 0.45, top + (base - top) * 0.45),
-                                    (cx - half * 0.45, top + (base - top) * 0.45)]), snow)
-
-
-def cactus(c, x, gy, h, green, light):
-    r = h * 0.09
-    for cx in around(c.w, x, h):
-        draw(c, gs.capsules([(cx, gy + 2, cx, gy - h)], r), green)
-        draw(c, gs.capsules([(cx - r, gy - h * 0.45, cx - h * 0.3, gy - h * 0.45), (cx - h * 0.3, gy - h * 0.45,
-                                                                                   cx - h * 0.3, gy - h * 0.75)],
-                            r * 0.75), green)
-        draw(c, gs.capsules([(cx + r, gy - h * 0.6, cx + h * 0.26, gy - h * 0.6), (cx + h * 0.26, gy - h * 0.6,
-                                                                                  cx + h * 0.26, gy - h * 0.85)],
-                            r * 0.7), green)
-        draw(c, gs.capsules([(cx - r * 0.35, gy - h * 0.1, cx - r * 0.35, gy - h * 0.92)], r * 0.22), light)
 
 
 def tombstone(c, x, gy, h, stone, dark, kind):
@@ -430,6 +428,111 @@ def palm(c, x, gy, h, trunk, leaf, lean):
                 px, py = nx, ny
             draw(c, gs.capsules(fr, h * 0.045), leaf)
         draw(c, gs.circle(tx, ty + h * 0.03, h * 0.045), trunk)
+
+
+def pyramid(c, x, gy, h, lit, shade):
+    """A pyramid in the haze: its sunlit face and the shaded one."""
+    for cx in around(c.w, x, h * 1.2):
+        draw(c, gs.polygon([(cx - h * 1.1, gy), (cx, gy - h), (cx + h * 0.25, gy)]), lit)
+        draw(c, gs.polygon([(cx, gy - h), (cx + h * 1.1, gy), (cx + h * 0.25, gy)]), shade)
+        for k in range(1, 5):
+            y = gy - h * k / 5.0
+            half = h * 1.1 * (1 - k / 5.0)
+            draw(c, gs.capsules([(cx - half, y, cx + half, y)], 0.6), shade[:3] + (0.35,))
+
+
+def obelisk(c, x, gy, h, stone, shade):
+    for cx in around(c.w, x, h * 0.2):
+        draw(c, gs.polygon([(cx - h * 0.07, gy + 2), (cx - h * 0.05, gy - h * 0.9), (cx, gy - h),
+                            (cx + h * 0.05, gy - h * 0.9), (cx + h * 0.07, gy + 2)]), stone)
+        draw(c, gs.polygon([(cx, gy - h), (cx + h * 0.05, gy - h * 0.9), (cx + h * 0.07, gy + 2),
+                            (cx + h * 0.02, gy + 2)]), shade)
+
+
+def column(c, x, gy, h, stone, shade, broken):
+    """A fluted column on its base, its top broken off when `broken`."""
+    r = h * 0.075
+    for cx in around(c.w, x, h * 0.3):
+        draw(c, gs.rbox(cx, gy - r * 0.8, r * 1.9, r * 0.8, 1.5), shade)
+        if broken:
+            draw(c, gs.polygon([(cx - r, gy - r), (cx - r, gy - h * 0.8), (cx - r * 0.2, gy - h * 0.86),
+                                (cx + r * 0.4, gy - h * 0.7), (cx + r, gy - h * 0.76), (cx + r, gy - r)]), stone)
+        else:
+            draw(c, gs.rbox(cx, gy - h * 0.5, r, h * 0.46, 1), stone)
+            draw(c, gs.rbox(cx, gy - h * 0.96, r * 1.8, r * 0.5, 1.5), shade)
+        draw(c, gs.capsules([(cx + r * 0.35, gy - r * 1.4, cx + r * 0.35, gy - h * 0.7)], r * 0.16), shade)
+
+
+def cypress(c, x, gy, h, green, dark):
+    for cx in around(c.w, x, h * 0.2):
+        draw(c, gs.ellipse(cx, gy - h * 0.52, h * 0.11, h * 0.5), green)
+        draw(c, gs.ellipse(cx + h * 0.04, gy - h * 0.48, h * 0.06, h * 0.42), dark)
+
+
+def ice_spire(c, x, gy, h, ice, light):
+    """A leaning shard of blue ice pushed up from the shelf."""
+    for cx in around(c.w, x, h * 0.5):
+        draw(c, gs.polygon([(cx - h * 0.3, gy + 2), (cx - h * 0.08, gy - h), (cx + h * 0.06, gy - h * 0.7),
+                            (cx + h * 0.28, gy + 2)]), ice)
+        draw(c, gs.polygon([(cx - h * 0.08, gy - h), (cx - h * 0.02, gy - h * 0.3), (cx - h * 0.18, gy + 2),
+                            (cx - h * 0.3, gy + 2)]), light)
+
+
+def penguin(c, x, gy, h):
+    for cx in around(c.w, x, h):
+        draw(c, gs.ellipse(cx, gy - h * 0.45, h * 0.24, h * 0.45), hexc("1e2430"))
+        draw(c, gs.ellipse(cx + h * 0.05, gy - h * 0.4, h * 0.15, h * 0.34), hexc("f4f8ff"))
+        draw(c, gs.circle(cx + h * 0.08, gy - h * 0.78, h * 0.035), hexc("f4f8ff"))
+        draw(c, gs.polygon([(cx + h * 0.18, gy - h * 0.76), (cx + h * 0.32, gy - h * 0.72),
+                            (cx + h * 0.18, gy - h * 0.7)]), hexc("ffb020"))
+
+
+def mausoleum(c, x, gy, h, stone, dark, glow, kind):
+    """A tomb of the dead city: 0 a temple front under a gable, 1 a domed vault, 2 a stepped tower."""
+    w = h * 0.8
+    for cx in around(c.w, x, w):
+        if kind == 0:
+            draw(c, gs.rbox(cx, gy - h * 0.35, w * 0.5, h * 0.35, 1), stone)
+            draw(c, gs.polygon([(cx - w * 0.6, gy - h * 0.7), (cx, gy - h), (cx + w * 0.6, gy - h * 0.7)]), stone)
+            for k in (-2, -1, 1, 2):
+                draw(c, gs.rbox(cx + k * w * 0.18, gy - h * 0.34, w * 0.03, h * 0.3, 0.5), dark)
+        elif kind == 1:
+            draw(c, gs.rbox(cx, gy - h * 0.3, w * 0.45, h * 0.3, 1), stone)
+            draw(c, gs.ellipse(cx, gy - h * 0.6, w * 0.38, h * 0.32), stone)
+            draw(c, gs.capsules([(cx, gy - h * 0.9, cx, gy - h * 1.05)], 1.5), stone)
+        else:
+            for k in range(3):
+                draw(c, gs.rbox(cx, gy - h * (0.2 + k * 0.3), w * (0.45 - k * 0.12), h * 0.16, 1), stone)
+            draw(c, gs.polygon([(cx - w * 0.12, gy - h * 0.95), (cx, gy - h * 1.15), (cx + w * 0.12, gy - h * 0.95)]),
+                 stone)
+        draw(c, gs.rbox(cx, gy - h * 0.16, w * 0.09, h * 0.14, w * 0.08), glow)
+
+
+def volcano_cone(c, x0, top, rng):
+    """A smoking cone with sagging flanks and a notched crater."""
+    for dx in (0, -c.w, c.w):
+        cx = x0 + dx
+        if not (-300 < cx < c.w + 300):
+            continue
+        flank = [(cx - 260, LH)]
+        for k in range(1, 9):
+            t = k / 9.0
+            flank.append((cx - 260 + 222 * t, LH - (LH - top) * (t ** 1.8)))
+        rim = [(cx - 38, top), (cx - 22, top + 7), (cx, top + 3), (cx + 20, top + 8), (cx + 40, top)]
+        right = [(cx + 40 + 222 * (1 - t), LH - (LH - top) * (t ** 1.8)) for t in
+                 [k / 9.0 for k in range(8, 0, -1)]] + [(cx + 262, LH)]
+        draw(c, gs.polygon(flank + rim + right),
+             lambda x, y, t=top: mixc(hexc("6a5450"), hexc("3a2a28"), (y - t) / (LH - t)))
+        glow = hexc("ff7a2a", 0.3)
+        draw(c, gs.ellipse(cx, top + 4, 34, 8), glow, soft=6)
+        draw(c, gs.ellipse(cx, top + 5, 24, 3.5), hexc("ffb040"))
+        # the plume rising and leaning with the wind, thinning out
+        for k in range(10):
+            y = top - 8 - k * 10
+            if y < 14:
+                break
+            r = 10 + k * 2.6
+            draw(c, gs.circle(cx + k * 7 + rng.uniform(-4, 4), y, r), hexc("4a3c3a", 0.6 - k * 0.05), soft=6)
 
 
 def puffs(c, rng, count, y0, y1, rmin, rmax, colour, soft):
@@ -485,53 +588,67 @@ def world_pictures(loc):
     """The layers of a location: {key: canvas}; key 4 is the sky."""
     rng = random.Random("world-%d" % loc)
     out = {}
-    if loc == 1:  # meadow
-        out[4] = sky_picture([(0, hexc("3b8fe0")), (0.55, hexc("8cc9f2")), (1, hexc("e6f6ff"))], "sky1",
-                             sun=(140, 60, 16, hexc("fff6c8")), clouds=6)
-        far = gs.Canvas(LW, LH)
-        ridge(far, 110, [(26, 3, 0.4), (14, 7, 1.3), (6, 15, 0.2)], hexc("b9d6ee"), hexc("9dc3e2"))
-        ridge(far, 150, [(18, 2, 2.1), (9, 9, 0.7)], hexc("a6d3b8"), hexc("8cc2a6"))
-        out[3] = far
-        mid = gs.Canvas(LW, LH)
-        line = ridge(mid, 120, [(22, 2, 0.9), (12, 5, 2.4), (4, 13, 0.3)], hexc("8fd16a"), hexc("5fae45"))
-        for x in scatter(rng, 26, LW, 14):
-            tree_round(mid, x, line(x) + 6, rng.uniform(26, 40), hexc("3f8f3a"), hexc("5a3a22"), hexc("6cbf52"))
-        out[2] = mid
-        near = gs.Canvas(LW, LH)
-        line = ridge(near, 120, [(20, 3, 1.7), (9, 8, 0.4)], hexc("6cc04a"), hexc("3c8a2e"), fade=hexc("2f6e26"))
-        for x in scatter(rng, 14, LW, 30):
-            tree_round(near, x, line(x) + 8, rng.uniform(40, 60), hexc("2f7a2c"), hexc("4a2e1a"), hexc("54a83e"))
-        for x in scatter(rng, 40, LW, 6):
-            for cx in around(LW, x, 20):
-                draw(near, gs.ellipse(cx, line(x) + 6, rng.uniform(8, 14), rng.uniform(5, 8)), hexc("4fa33a"))
-        out[1] = near
-    elif loc == 2:  # desert
+    if loc == 1:  # Egypt: the desert, pyramids in the haze, an oasis of palms
         out[4] = sky_picture([(0, hexc("2f7fd0")), (0.5, hexc("7fc0ea")), (0.85, hexc("f8dca0")),
-                              (1, hexc("ffd08a"))], "sky2", sun=(360, 54, 20, hexc("fffbe0")), clouds=2)
+                              (1, hexc("ffd08a"))], "sky1", sun=(360, 54, 20, hexc("fffbe0")), clouds=2)
         far = gs.Canvas(LW, LH)
-        # mesas: flat tops with steep sides, in a warm haze
-        for x0, width, top in ((40, 150, 100), (300, 90, 120), (470, 210, 90), (790, 130, 112)):
-            for dx in (0, -LW, LW):
-                draw(far, gs.polygon([(x0 + dx - 20, LH), (x0 + dx, top + 8), (x0 + dx + 8, top),
-                                      (x0 + dx + width - 8, top), (x0 + dx + width, top + 10),
-                                      (x0 + dx + width + 24, LH)]),
-                     lambda x, y: mixc(hexc("e9a979"), hexc("d48a62"), (y - 90) / 80))
-        ridge(far, 175, [(8, 3, 0.2), (4, 9, 1.2)], hexc("f0c48e"), hexc("e2ae78"))
+        ridge(far, 182, [(6, 3, 0.2), (3, 9, 1.2)], hexc("f0c48e"), hexc("e2ae78"))
+        for x, h in ((130, 92), (255, 64), (560, 110), (700, 70), (900, 52)):
+            pyramid(far, x, 190, h, hexc("efc48a"), hexc("c99060"))
+        ridge(far, 196, [(5, 2, 1.0), (3, 7, 0.3)], hexc("f4cf98"), hexc("e6b27a"))
         out[3] = far
         mid = gs.Canvas(LW, LH)
         line = ridge(mid, 140, [(26, 2, 0.3), (12, 5, 1.9), (5, 11, 0.8)], hexc("ffdca0"), hexc("f0b56c"),
                      rim_depth=18)
-        for x in scatter(rng, 9, LW, 60):
-            cactus(mid, x, line(x) + 6, rng.uniform(30, 44), hexc("5f9a4a"), hexc("86bf66"))
+        for x in scatter(rng, 5, LW, 150):
+            obelisk(mid, x, line(x) + 6, rng.uniform(50, 70), hexc("e8c48a"), hexc("b8864e"))
+        for x in scatter(rng, 8, LW, 60):
+            palm(mid, x, line(x) + 6, rng.uniform(40, 56), hexc("8a5a36"), hexc("4f8a3a"), rng.uniform(-0.3, 0.3))
         out[2] = mid
         near = gs.Canvas(LW, LH)
         line = ridge(near, 150, [(24, 3, 2.0), (10, 7, 0.5)], hexc("f7c27a"), hexc("d8944e"), rim_depth=22,
                      fade=hexc("c07e40"))
-        for x in scatter(rng, 8, LW, 80):
-            cactus(near, x, line(x) + 8, rng.uniform(48, 66), hexc("4b8a3c"), hexc("72b05a"))
+        for x in scatter(rng, 6, LW, 110):
+            column(near, x, line(x) + 10, rng.uniform(50, 70), hexc("e6c08a"), hexc("b07c48"), rng.random() < 0.6)
+        for x in scatter(rng, 5, LW, 120):
+            palm(near, x + 50, line(x + 50) + 10, rng.uniform(70, 90), hexc("7a4c2c"), hexc("3f7f36"),
+                 rng.uniform(-0.35, 0.35))
         for x in scatter(rng, 12, LW, 40):
             for cx in around(LW, x, 30):
                 draw(near, gs.ellipse(cx, line(x) + 10, rng.uniform(10, 18), rng.uniform(6, 9)), hexc("b5773f"))
+        out[1] = near
+    elif loc == 2:  # Pompeii: the city's ruins under the smoking mountain
+        out[4] = sky_picture([(0, hexc("4a5a7a")), (0.45, hexc("9a8a8a")), (0.8, hexc("e0a070")),
+                              (1, hexc("f4c088"))], "sky2", sun=(120, 70, 15, hexc("ffe0b0")), clouds=4,
+                             cloud_colour="8a7a78")
+        far = gs.Canvas(LW, LH)
+        volcano_cone(far, 330, 60, random.Random("vesuvius"))
+        ridge(far, 196, [(6, 3, 0.4), (3, 8, 1.1)], hexc("8a7466"), hexc("6a5a50"))
+        out[3] = far
+        mid = gs.Canvas(LW, LH)
+        line = ridge(mid, 138, [(18, 2, 0.7), (9, 6, 2.1), (4, 13, 1.0)], hexc("b09a88"), hexc("8a7464"))
+        for x in scatter(rng, 6, LW, 130):
+            gy = line(x) + 6
+            # a row of columns under what is left of the roof
+            for k in range(4):
+                column(mid, x + k * 18, gy, 44 if k % 3 else 36, hexc("ddd0bc"), hexc("a89680"), k == 3)
+            draw(mid, gs.rbox(x + 18, gy - 44, 34, 3.5, 1), hexc("c8b8a2"))
+        for x in scatter(rng, 8, LW, 70):
+            cypress(mid, x + 40, line(x + 40) + 6, rng.uniform(34, 50), hexc("3f5a34"), hexc("2e4428"))
+        out[2] = mid
+        near = gs.Canvas(LW, LH)
+        line = ridge(near, 150, [(22, 3, 1.4), (10, 9, 0.2)], hexc("7a6d68"), hexc("4a3e3a"), fade=hexc("2e2624"))
+        for x in scatter(rng, 7, LW, 100):
+            column(near, x, line(x) + 8, rng.uniform(56, 80), hexc("e4d8c4"), hexc("a8967e"), True)
+        for x in scatter(rng, 5, LW, 140):
+            gy = line(x) + 8
+            for cx in around(LW, x, 60):
+                # a broken arch of the forum
+                draw(near, gs.rbox(cx - 22, gy - 30, 7, 30, 1), hexc("c8a890"))
+                draw(near, gs.rbox(cx + 22, gy - 20, 7, 20, 1), hexc("c8a890"))
+                arch = gs.ring(cx, gy - 58, 26, 7)
+                draw(near, (lambda px, py, f=arch[0], cy=gy - 58: max(f(px, py), py - cy), arch[1]), hexc("c8a890"))
+        puffs(near, rng, 10, 150, 230, 3, 6, hexc("ff8a2a", 0.5), 4)
         out[1] = near
     elif loc == 3:  # snow
         out[4] = sky_picture([(0, hexc("6aa6dc")), (0.6, hexc("bcdcf2")), (1, hexc("f4fbff"))], "sky3",
@@ -554,13 +671,17 @@ def world_pictures(loc):
         out[3] = far
         mid = gs.Canvas(LW, LH)
         line = ridge(mid, 130, [(22, 2, 1.1), (10, 6, 0.2), (4, 13, 2.0)], hexc("ffffff"), hexc("d5e6f6"))
-        for x in scatter(rng, 30, LW, 12):
-            pine(mid, x, line(x) + 6, rng.uniform(28, 44), hexc("3c6f6a"), hexc("eef6ff"))
+        for x in scatter(rng, 22, LW, 16):
+            ice_spire(mid, x, line(x) + 6, rng.uniform(26, 44), hexc("9fd0f0"), hexc("e4f6ff"))
         out[2] = mid
         near = gs.Canvas(LW, LH)
         line = ridge(near, 140, [(20, 3, 0.6), (9, 8, 1.9)], hexc("ffffff"), hexc("cadff2"), fade=hexc("b4cce6"))
-        for x in scatter(rng, 16, LW, 30):
-            pine(near, x, line(x) + 10, rng.uniform(50, 72), hexc("2c5a58"), hexc("f4faff"))
+        for x in scatter(rng, 10, LW, 40):
+            ice_spire(near, x, line(x) + 10, rng.uniform(50, 72), hexc("7fbfe8"), hexc("d8f0ff"))
+        for x in scatter(rng, 9, LW, 50):
+            for k in range(rng.randint(1, 3)):
+                px = x + 40 + k * 14
+                penguin(near, px, line(px) + 8, rng.uniform(30, 38))
         out[1] = near
     elif loc == 4:  # graveyard
         out[4] = sky_picture([(0, hexc("140f2e")), (0.5, hexc("3c2456")), (0.85, hexc("7a3f6e")),
@@ -630,69 +751,40 @@ def world_pictures(loc):
                 palm(band, x, line(x) + sink, rng.uniform(*sizes), hexc(tree[0] if night else tree[2]),
                      hexc(tree[1] if night else tree[3]), rng.uniform(-lean, lean))
             out[key] = band
-    elif loc == 6:  # volcano
-        out[4] = sky_picture([(0, hexc("1f0f12")), (0.45, hexc("4a1c1a")), (0.8, hexc("a2401e")),
-                              (1, hexc("f07a2a"))], "sky6", stars=25, glow=(256, 250, 60, hexc("ff7a2a", 0.5)))
-        for variant in (1, 2):  # 1 erupting (levels 4 to 6), 2 smoking
+    elif loc == 6:  # Necropolis: the city of the dead under a ghostly sky
+        out[4] = sky_picture([(0, hexc("0e1418")), (0.45, hexc("1e3430")), (0.8, hexc("3e5a48")),
+                              (1, hexc("8aa878"))], "sky6", moon=(140, 60, 18), stars=70,
+                             glow=(380, 250, 70, hexc("8cffb0", 0.25)))
+        for variant in (1, 2):  # 1 the tombs aglow (levels 4 to 6), 2 asleep
             far = gs.Canvas(LW, LH)
-            for x0, top in ((300, 52), (820, 74)):
-                r4 = random.Random("volcano-%d-%d" % (x0, variant))
-                for dx in (0, -LW, LW):
-                    cx = x0 + dx
-                    if not (-300 < cx < LW + 300):
-                        continue
-                    # a cone with sagging flanks and a notched crater
-                    flank = [(cx - 260, LH)]
-                    for k in range(1, 9):
-                        t = k / 9.0
-                        flank.append((cx - 260 + 222 * t, LH - (LH - top) * (t ** 1.8)))
-                    rim = [(cx - 38, top), (cx - 22, top + 7), (cx, top + 3), (cx + 20, top + 8), (cx + 40, top)]
-                    right = [(cx + 40 + 222 * (1 - t), LH - (LH - top) * (t ** 1.8)) for t in
-                             [k / 9.0 for k in range(8, 0, -1)]] + [(cx + 262, LH)]
-                    draw(far, gs.polygon(flank + rim + right),
-                         lambda x, y, t=top: mixc(hexc("5a3430"), hexc("2a1816"), (y - t) / (LH - t)))
-                    glow = hexc("ff7a2a", 0.55 if variant == 1 else 0.3)
-                    draw(far, gs.ellipse(cx, top + 4, 34, 8), glow, soft=6)
-                    draw(far, gs.ellipse(cx, top + 5, 24, 3.5), hexc("ffb040"))
-                    if variant == 1:
-                        for k in range(5):
-                            side = -1 if k % 2 else 1
-                            pts = [(cx + side * (8 + k * 3), top + 6)]
-                            for j in range(1, 6):
-                                px = cx + side * (8 + k * 3 + j * r4.uniform(12, 22))
-                                pts.append((px, top + 6 + j * r4.uniform(16, 24)))
-                            segs = [(a[0], a[1], b[0], b[1]) for a, b in zip(pts, pts[1:])]
-                            draw(far, gs.capsules(segs, 4.5), hexc("ff5a14", 0.5), soft=3)
-                            draw(far, gs.capsules(segs, 2.0), hexc("ffc24a"))
-                        for _ in range(14):
-                            a = r4.uniform(-0.9, 0.9)
-                            ln = r4.uniform(20, 60)
-                            draw(far, gs.capsules([(cx + a * 10, top, cx + a * ln, top - ln * r4.uniform(0.9, 1.4))],
-                                                  r4.uniform(1.5, 2.8)), hexc("ffd060"))
-                    # smoke rising and leaning with the wind, thinning out
-                    for k in range(10):
-                        y = top - 8 - k * 10
-                        if y < 14:
-                            break
-                        r = 10 + k * 2.6
-                        draw(far, gs.circle(cx + k * 7 + r4.uniform(-4, 4), y, r),
-                             hexc("2a1c1c", 0.55 - k * 0.045) if variant == 2 else hexc("5a2a1e", 0.45 - k * 0.04),
-                             soft=6)
+            r4 = random.Random("necropolis-%d" % variant)
+            line = ridge(far, 190, [(8, 2, 0.5), (4, 7, 1.3)], hexc("2e3a3a"), hexc("222c2e"))
+            glow = hexc("8cffb0", 0.9) if variant == 1 else hexc("3a4a48")
+            for x in scatter(r4, 22, LW, 30):
+                mausoleum(far, x, line(x) + 4, r4.uniform(40, 90), hexc("38464a"), hexc("222c30"), glow,
+                          r4.randint(0, 2))
+            for x in scatter(r4, 4, LW, 200):
+                obelisk(far, x + 20, line(x + 20) + 4, r4.uniform(90, 130), hexc("3e4c50"), hexc("2a3438"))
+            if variant == 1:
+                puffs(far, r4, 14, 120, 200, 6, 14, hexc("8cffb0", 0.12), 8)
             out["3_%d" % variant] = far
         mid = gs.Canvas(LW, LH)
-        line = ridge(mid, 120, [(18, 3, 0.7), (9, 7, 2.1), (4, 15, 1.0)], hexc("5a3a34"), hexc("3a2622"))
-        for x in scatter(rng, 10, LW, 60):
-            for cx in around(LW, x, 40):
-                draw(mid, gs.capsules([(cx, line(x) + 2, cx + rng.uniform(-20, 20), LH)], 2.2), hexc("ff6a1a", 0.8))
+        line = ridge(mid, 130, [(18, 3, 0.7), (9, 7, 2.1), (4, 15, 1.0)], hexc("5a5a66"), hexc("3e3e4a"))
+        for x in scatter(rng, 16, LW, 40):
+            mausoleum(mid, x, line(x) + 6, rng.uniform(34, 52), hexc("6e6c7a"), hexc("44424e"),
+                      hexc("b8ffc8", 0.8), rng.randint(0, 2))
+        for x in scatter(rng, 8, LW, 70):
+            cypress(mid, x + 20, line(x + 20) + 6, rng.uniform(40, 56), hexc("2a3a34"), hexc("1e2a26"))
         out[2] = mid
         near = gs.Canvas(LW, LH)
-        line = ridge(near, 150, [(22, 3, 1.4), (10, 9, 0.2)], hexc("4a3a36"), hexc("241a18"), fade=hexc("1a1210"))
-        for x in scatter(rng, 12, LW, 50):
-            gy = line(x) + 6
-            for cx in around(LW, x, 40):
-                draw(near, gs.polygon([(cx - 14, gy + 4), (cx - 4, gy - rng.uniform(40, 70)), (cx + 12, gy + 4)]),
-                     hexc("2a1e1c"))
-        puffs(near, rng, 12, 150, 230, 3, 6, hexc("ff8a2a", 0.6), 4)
+        line = ridge(near, 150, [(22, 3, 1.4), (10, 9, 0.2)], hexc("8a8474"), hexc("4e4a44"), fade=hexc("2e2b3a"))
+        for x in scatter(rng, 10, LW, 60):
+            gy = line(x) + 8
+            kind = rng.randint(0, 2)
+            if kind == 2:
+                obelisk(near, x, gy, rng.uniform(70, 96), hexc("a8a294"), hexc("6a665c"))
+            else:
+                tombstone(near, x, gy, rng.uniform(30, 44), hexc("a8a294"), hexc("5e5a52"), kind)
         out[1] = near
     return out
 
@@ -718,12 +810,13 @@ def planet_sprite():
     return c
 
 
-DECOR = {1: "meadow", 2: "desert", 3: "snow", 4: "graveyard", 5: "coast", 6: "volcano", 7: "coast"}
+DECOR = {1: "egypt", 2: "pompeii", 3: "antarctica", 4: "transylvania", 5: "coast", 6: "necropolis", 7: "coast"}
 
 
 def decor_picture(loc):
-    """The strip that drifts before the hills: trees, cacti, pines, graves, palms or rocks on a
-    transparent ground, 1024 × 256 for 64 × 16 world units."""
+    """The strip that drifts before the hills: palms and obelisks, broken columns and cypresses, ice
+    shards and penguins, graves, palms or tombs on a transparent ground, 1024 × 256 for 64 × 16
+    world units."""
     c = gs.Canvas(LW, LH)
     rng = random.Random("decor-%d" % loc)
     gy = LH - 6
@@ -733,11 +826,20 @@ def decor_picture(loc):
         x += 30
         h = rng.uniform(48, 80)
         if loc == 1:
-            tree_round(c, x, gy, h, hexc("2e7a30"), hexc("4a2e1a"), hexc("4e9e3e"))
+            if rng.random() < 0.3:
+                obelisk(c, x, gy, h, hexc("d8b47a"), hexc("a87a44"))
+            else:
+                palm(c, x, gy, h, hexc("6e4428"), hexc("2f7a34"), rng.uniform(-0.35, 0.35))
         elif loc == 2:
-            cactus(c, x, gy, h * 0.8, hexc("3f7f36"), hexc("68a852"))
+            if rng.random() < 0.5:
+                column(c, x, gy, h * 0.9, hexc("d8ccb8"), hexc("9a8a74"), True)
+            else:
+                cypress(c, x, gy, h, hexc("34502e"), hexc("263c22"))
         elif loc == 3:
-            pine(c, x, gy, h, hexc("25504f"), hexc("f4faff"))
+            if rng.random() < 0.35:
+                penguin(c, x, gy, h * 0.35)
+            else:
+                ice_spire(c, x, gy, h * 0.8, hexc("8cc8ee"), hexc("e0f4ff"))
         elif loc == 4:
             if rng.random() < 0.4:
                 dead_tree(c, x, gy, h, hexc("231a2a"), rng)
@@ -747,15 +849,13 @@ def decor_picture(loc):
             palm(c, x, gy, h, hexc("3a2a20") if night else hexc("6e4428"), hexc("1c3a30") if night else hexc("2a7a38"),
                  rng.uniform(-0.35, 0.35))
         else:
-            draw(c, gs.polygon([(x - 30, gy), (x - 8, gy - h * 0.8), (x + 6, gy - h * 0.6), (x + 26, gy)]),
-                 hexc("1e1412"))
-            draw(c, gs.capsules([(x - 2, gy - h * 0.5, x + 4, gy)], 2), hexc("ff6a1a", 0.8))
+            mausoleum(c, x, gy, h * 0.7, hexc("5a5866"), hexc("3a3844"), hexc("b8ffc8", 0.85), rng.randint(0, 2))
     # tufts along the bottom, so the strip sits in the ground
     for x in range(0, LW, 9):
-        colour = {1: "3d8a34", 2: "c89050", 3: "e8f2fc", 4: "3a3a2a", 5: "2a3a34", 6: "2a1e1c", 7: "e0c080"}[loc]
+        colour = {1: "c89050", 2: "4a3e3a", 3: "e8f2fc", 4: "3a3a2a", 5: "2a3a34", 6: "4e4a44", 7: "e0c080"}[loc]
         draw(c, gs.ellipse(x + rng.uniform(0, 9), gy + 4, rng.uniform(8, 16), rng.uniform(4, 9)), hexc(colour))
     # a little haze: the strip stands between the hills and the track
-    haze = hexc({1: "bfe2f6", 2: "f8e0b0", 3: "e8f4ff", 4: "5a3a6e", 5: "2a3a66", 6: "a2401e", 7: "c8ecfa"}[loc])
+    haze = hexc({1: "f8e0b0", 2: "c8a088", 3: "e8f4ff", 4: "5a3a6e", 5: "2a3a66", 6: "2e4a40", 7: "c8ecfa"}[loc])
     for p in c.px:
         if p[3] > 0:
             p[0], p[1], p[2] = (p[i] * 0.75 + haze[i] * 0.25 for i in range(3))
@@ -763,8 +863,9 @@ def decor_picture(loc):
 
 
 def parallax_template():
-    layers = [("near", 1, [0, 0, 1], [6, 0.3]), ("middle", 2, [0, 2.5, 2], [3, 0.2]),
-              ("far", 3, [0, 5, 3], [1.2, 0.1]), ("gradient", 4, [0, 0, 4], [0.25, 0])]
+    # The hill layers' centres sit half a skirt (8 units) lower than their drawn part's would.
+    layers = [("near", 1, [0, -8, 1], [6, 0.3]), ("middle", 2, [0, -5.5, 2], [3, 0.2]),
+              ("far", 3, [0, -3, 3], [1.2, 0.1]), ("gradient", 4, [0, 0, 4], [0.25, 0])]
     children = []
     for name, key, pos, _ in layers:
         picture = "world_1_%d" % key
@@ -795,8 +896,8 @@ def colour_hex(c):
 # Tints by pack: ordinary levels nearly untouched, challenges cooler, the boss level reddened, the
 # arenas in a dusk glow.
 TINTS = {
-    1: ("FFFFFF", "F4F8F0"), 2: ("FFFDF6", "FFF2E2"), 3: ("F8FCFF", "EAF2FF"), 4: ("F2ECFF", "E6DCF4"),
-    5: ("F0F4FF", "E0ECF8"), 6: ("FFF0E8", "FFE0D0"),
+    1: ("FFFDF6", "FFF2E2"), 2: ("FFF0E8", "FFE0D0"), 3: ("F8FCFF", "EAF2FF"), 4: ("F2ECFF", "E6DCF4"),
+    5: ("F0F4FF", "E0ECF8"), 6: ("ECFFF2", "DCEEE4"),
 }
 
 
@@ -1025,7 +1126,7 @@ def make_location(out, loc):
     sprites = {}
     for key, canvas in world_pictures(loc).items():
         name = "world_%d_%s" % (loc, key)
-        out.png("sprites/parallax/%s.png" % name, canvas, alpha=key != 4 or loc == 5)
+        out.png("sprites/parallax/%s.png" % name, canvas if key == 4 else skirted(canvas), alpha=key != 4 or loc == 5)
         sprites[name] = {"pixelsPerUnit": 8 if key == 4 else 16}
     out.png("sprites/parallax/decor_%d.png" % loc, decor_picture(loc))
     out.json("templates/decor_%d.json" % loc, decor_template(loc))

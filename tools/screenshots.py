@@ -90,6 +90,13 @@ SHOTS = [
     # (saves race-P: level P-L chosen, so the scene of its base level).
     ("race-%d.png" % p, scene, "en_US.UTF-8", 720, {"saves": "race-%d" % p})
     for p, scene in ((1, "1_2"), (2, "2_3"), (3, "3_1"), (4, "4_2"), (5, "5_1"), (6, "6_3"))
+] + [
+    # The level kit at work, each the frame at which the car reaches it: a gate swung up (1_3), a
+    # platform rising out of the sand (1_2), a bird in flight over a climb (1_2), a volcano
+    # erupting under the cars (2_3).
+    ("kit-%d.png" % k, scene, "en_US.UTF-8", frames, {"saves": saves})
+    for k, scene, frames, saves in ((1, "1_3", 2440, "race-1"), (2, "1_2", 900, "race-1"), (3, "1_2", 1720, "race-1"),
+                                    (4, "2_3", 1000, "race-2"))
 ]
 
 

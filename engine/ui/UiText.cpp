@@ -1,5 +1,8 @@
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
@@ -35,6 +38,22 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
   item.alignment = alignment;
   item.wrap = wrap;
   item.lineSpacing = lineSpacing;
+  if (outlineWidth > 0 && outlineColor.a > 0) {
+    // Eight copies around the text in the rim's colour, laid under it; they name no source, so that
+    // what an object drew is still its text.
+    const float px = outlineWidth * static_cast<float>(item.fontSize) / static_cast<float>(std::max(1, fontSize));
+    constexpr float kDiagonal = 0.7071f;
+    static constexpr std::array<std::array<float, 2>, 8> kAround{
+        {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal},
+         {-kDiagonal, -kDiagonal}}};
+    for (const auto& [dx, dy] : kAround) {
+      UiDrawItem rim = item;
+      rim.source = nullptr;
+      rim.color = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * item.color.a};
+      for (Vector2& corner : rim.corners) corner += Vector2{dx * px, dy * px};
+      list.Add(std::move(rim));
+    }
+  }
   list.Add(std::move(item));
 }
 

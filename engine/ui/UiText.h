@@ -20,6 +20,10 @@ class UiText : public Graphic {
   float lineSpacing = 1;
   /// Wrap at the rectangle's width (true) or run on past it.
   bool wrap = true;
+  /// An ink rim around the letters, `outlineWidth` canvas units thick (none at 0), so that a label
+  /// reads over any picture behind it; it fades with the text.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   template <class V>
   void Fields(V& v) {
@@ -31,6 +35,8 @@ class UiText : public Graphic {
     v("alignment", alignment);
     v("lineSpacing", lineSpacing);
     v("wrap", wrap);
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
     v("raycastTarget", raycastTarget);
   }
 

@@ -38,6 +38,7 @@ class LevelDriver {
   struct Plan {
     int flips = 0;         // flips the level asks for
     bool hurry = false;    // a timed level: nitro wherever it is not needed on a climb
+    bool hunt = false;     // a level of kills, rams or the boss: nitro into an opponent just ahead
   };
 
   LevelDriver(engine::World& world, Plan plan) : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan) {
@@ -107,14 +108,16 @@ class LevelDriver {
     // Nitro on the climbs and into breakables ahead (and on level ground in a timed race while
     // slow), never in the air.
     const float climb = SlopeAt(at.x + 6);
+    FindRivals();
     bool nitro = grounded && v.x < 30 &&
-                 (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20));
+                 (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
+                  (plan_.hunt && OpponentAhead(at, 14, 3)));
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
 
     // A rocket volley at an opponent ahead: a tap on the rocket button while it is lit.
     if (cooldown_ > 0) --cooldown_;
-    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && OpponentAhead(at)) {
+    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && OpponentAhead(at, 35, 12)) {
       IGUIControllsButton* rocket = ShownButton(&ControllsMessenger::buttonsRocket);
       if (rocket && rocket->enabledForFinger()) {
         input_.Tap(ScreenAt(*rocket), kRocketFinger);
@@ -263,20 +266,31 @@ class LevelDriver {
     return (vy + std::sqrt(std::max(0.0f, vy * vy + 2 * g * std::max(0.0f, height)))) / g;
   }
 
+  /// The breakables and opponents of the race, looked up once when it starts: the opponents are
+  /// in place by then, and the breakables (asleep or not) stay in the scene until they break.
+  void FindRivals() {
+    if (rivalsFound_) return;
+    rivalsFound_ = true;
+    for (ObjectActor* actor : world_.FindObjectsOfType<ObjectActor>(true))
+      if (actor->isCrushCheck) breakables_.emplace_back(actor);
+    for (Car2DAIController* opponent : world_.FindObjectsOfType<Car2DAIController>(true)) opponents_.emplace_back(opponent);
+  }
+
   bool BreakableAhead(engine::Vector2 at) {
-    for (ObjectActor* actor : world_.FindObjectsOfType<ObjectActor>()) {
-      if (!actor->isCrushCheck) continue;
+    for (const auto& actor : breakables_) {
+      if (!actor || !actor->object().activeInHierarchy()) continue;
       engine::Vector2 p = actor->transform().position().xy();
       if (p.x > at.x + 1 && p.x < at.x + 10 && std::fabs(p.y - at.y) < 3) return true;
     }
     return false;
   }
 
-  bool OpponentAhead(engine::Vector2 at) {
-    for (Car2DAIController* opponent : world_.FindObjectsOfType<Car2DAIController>()) {
-      if (!opponent->object().activeInHierarchy()) continue;
+  /// An opponent still racing between 2 m and `reach` ahead, at most `rise` above or below.
+  bool OpponentAhead(engine::Vector2 at, float reach, float rise) {
+    for (const auto& opponent : opponents_) {
+      if (!opponent || !opponent->object().activeInHierarchy()) continue;
       engine::Vector2 p = opponent->transform().position().xy();
-      if (p.x > at.x + 2 && p.x < at.x + 35 && std::fabs(p.y - at.y) < 12) return true;
+      if (p.x > at.x + 2 && p.x < at.x + reach && std::fabs(p.y - at.y) < rise) return true;
     }
     return false;
   }
@@ -296,6 +310,9 @@ class LevelDriver {
   bool displayFound_ = false;
   std::vector<engine::Ref<TutorialInterface>> lessons_;
   std::vector<engine::Ref<ControllsMessenger>> controls_;
+  bool rivalsFound_ = false;
+  std::vector<engine::Ref<ObjectActor>> breakables_;
+  std::vector<engine::Ref<Car2DAIController>> opponents_;
   int turboPresses_ = 0, rocketTaps_ = 0, leans_ = 0, missed_ = 0;
   int airFrames_ = 0;
   int cooldown_ = 0;

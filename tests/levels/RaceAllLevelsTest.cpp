@@ -184,6 +184,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   testing_support::LevelDriver::Plan plan;
   if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
   plan.hurry = entry.mission == Mission::Time;
+  plan.hunt = entry.mission == Mission::Kills || entry.mission == Mission::KillBoss || entry.mission == Mission::Ram;
   GameManager& manager = GameManager::instance();
   RunFrames(1);
 
@@ -275,7 +276,8 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   std::snprintf(row, sizeof row, "%d-%-2d | %s | %d/%d | %.1f | %s %g | %d | %d | %d | %d | %s%s", lv.pack, lv.level,
                 race->isFinished ? "yes" : "no", race->position, race->totalCars, race->timeElapsed,
                 MissionName(entry.mission), entry.target, race->coins, race->enemiesKilled, race->flipsCount,
-                race->obstaclesCrashed, met ? "met" : "not met", pursued ? " (pursued)" : "");
+                race->obstaclesCrashed, met ? "met" : "not met",
+                pursued ? " (pursued)" : entry.mission == Mission::Demolisher ? " (the reward never counts it as met)" : "");
   Record(lv, row);
 
   Car2DController* car = race->carController.get();

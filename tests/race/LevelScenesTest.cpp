@@ -76,8 +76,8 @@ TEST_F(LevelScenesTest, EveryRaceSceneHoldsWhatItsLevelsAsk) {
   ASSERT_EQ(served.size(), 48u) << "eight scenes a pack";
 
   const int ground = engine::Layers::NameToLayer("Ground");
-  static const std::map<int, std::string> hazards = {{1, "Spike"}, {2, "Spike"}, {3, "Spike"},
-                                                     {4, "Spike"}, {5, "Spike"}, {6, "Burner"}};
+  static const std::map<int, std::string> hazards = {{1, "Spike"}, {2, "Burner"}, {3, "Spike"},
+                                                     {4, "Spike"}, {5, "Spike"}, {6, "Spike"}};
   for (const auto& [scene, levels] : served) {
     SCOPED_TRACE(scene);
     const int pack = scene[0] - '0';

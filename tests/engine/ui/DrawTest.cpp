@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,36 @@ TEST_F(DrawTest, TextsKnowTheSizeTheyNeed) {
   EXPECT_GT(text->preferredWidth(), 120);
   text->wrap = false;
   EXPECT_FLOAT_EQ(text->preferredHeight(), oneLine);
+}
+
+TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Place", {0, 0}, {120, 40});
+  rect.object().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  auto* text = rect.object().AddComponent<UiText>();
+  text->text = "1st";
+  text->fontSize = 30;
+  EXPECT_EQ(ui().CollectDraw().items().size(), 1u) << "no rim unless asked for";
+
+  text->outlineColor = {0.1f, 0.1f, 0.2f, 1};
+  text->outlineWidth = 3;
+  UiDrawList list = ui().CollectDraw();
+  ASSERT_EQ(list.items().size(), 9u);
+  const UiDrawItem& letters = list.items().back();
+  EXPECT_EQ(list.Find(rect.object()), &letters) << "what the object drew is its text";
+  EXPECT_FLOAT_EQ(letters.color.a, 0.5f);
+  const float px = 3.0f * static_cast<float>(letters.fontSize) / 30.0f;
+  float reach = 0;
+  for (size_t i = 0; i + 1 < list.items().size(); ++i) {
+    const UiDrawItem& rim = list.items()[i];
+    EXPECT_EQ(rim.text, "1st");
+    EXPECT_FLOAT_EQ(rim.color.b, 0.2f);
+    EXPECT_FLOAT_EQ(rim.color.a, 0.5f);
+    Vector2 shift = rim.corners[0] - letters.corners[0];
+    EXPECT_NEAR(shift.Length(), px, 1e-3f);
+    reach = std::max(reach, shift.x);
+  }
+  EXPECT_NEAR(reach, px, 1e-3f);
 }
 
 TEST_F(DrawTest, ARawImageShowsPixelsWrittenByTheGame) {

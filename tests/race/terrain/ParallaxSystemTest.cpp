@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "core/progress/ProgressManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "race/terrain/CollorForParallax.h"
 #include "tests/support/EngineFixture.h"
 
@@ -159,6 +162,63 @@ TEST_F(ParallaxSystemTest, LayersScrollWithTheCameraAndStripsLeapfrog) {
   }
   EXPECT_NE(near.material().mainTextureOffset().x, before);
   EXPECT_LE(std::fabs(near.material().mainTextureOffset().x), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real backdrops of the packs. The camera widens its view to 15 units above and below its
+// centre when the car flies fast (the speed zoom of 14, plus one in the air), and the layers ride
+// on it: at that height, and at the narrowest start view, the layers still reach past every edge
+// of the view, at every kind of level (the necropolis' far layer is chosen by the level).
+class PackBackdropTest : public testing_support::EngineTest {
+ protected:
+  PackBackdropTest() {
+    engine::Sprites::Reset();
+    CollorForParallax::Reset();
+  }
+  ~PackBackdropTest() override {
+    CollorForParallax::Reset();
+    engine::Sprites::Reset();
+  }
+};
+
+TEST_F(PackBackdropTest, TheLayersCoverTheWholeViewAtEveryCameraHeight) {
+  for (int pack = 1; pack <= 6; ++pack)
+    for (int level : {1, 5, 9, 11})
+      for (float size : {7.0f, 10.0f, 15.0f}) {
+        SCOPED_TRACE("pack " + std::to_string(pack) + " level " + std::to_string(level) + " size " +
+                     std::to_string(size));
+        ResetWorld();
+        engine::SceneObject& cam = world().CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({120, -30, -10});
+        auto* camera = cam.AddComponent<engine::Camera>();
+        camera->SetOrthographicSize(size);
+        camera->SetAspect(16.0f / 9.0f);
+        ProgressManager::levels().active_pack = static_cast<uint8_t>(pack);
+        ProgressManager::levels().active_level = static_cast<uint8_t>(level);
+        engine::SceneObject* o = ParallaxSystem::Create(&cam.transform(), pack);
+        ASSERT_NE(o, nullptr);
+        RunFrames(2);
+        auto& parts = o->GetComponent<ParallaxSystem>()->ParallaxParts;
+        float bottom = 1e9f, top = -1e9f, narrowest = 1e9f;
+        for (auto& part : parts) {
+          engine::SpriteRenderer* layer = part.Parallax.get();
+          if (!layer || !layer->object().activeInHierarchy() || layer->spriteName().empty()) continue;
+          engine::Bounds b = layer->bounds();
+          // The sky (key 4) is the backmost: below the hills it would show as a pale band.
+          const bool sky = layer->spriteName().back() == '4';
+          if (!sky) bottom = std::min(bottom, b.min().y);
+          top = std::max(top, b.max().y);
+          narrowest = std::min(narrowest, b.max().x - b.min().x);
+        }
+        const engine::Vector3 at = cam.transform().position();
+        EXPECT_LE(bottom, at.y - size) << "a hill layer reaches below the view";
+        EXPECT_GE(top, at.y + size) << "the sky reaches above it";
+        EXPECT_GE(narrowest, 2 * size * camera->aspect()) << "every layer spans its width";
+      }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "race/progress/CarsPositionsControll.h"
 #include "screens/hud/ControllsMessenger.h"
 #include "screens/hud/IGUIControllsButton.h"
@@ -96,6 +98,40 @@ TEST_F(HudTest, TheCanvasHoldsItsCameraFirstEveryFieldTheControlsAndTheProgressB
   EXPECT_EQ(Manager().currentState, GS::Pause);
   EXPECT_FALSE(Shown(v.InterfacePanel));
   EXPECT_TRUE(Shown(CanvasWindows::instance().PauseWindow));
+}
+
+// Each top plate's icon stands left of its text, never over its first digit; the countdown's word
+// is lettered with an ink rim as the numbers' pictures are, and pops in as they do.
+TEST_F(HudTest, ThePlatesIconsStandBesideTheirTextsAndTheGoIsLetteredLikeTheNumbers) {
+  InterfaceView& v = Hud();
+  auto left = [](const engine::Transform& t) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&t);
+    return rect ? rect->GetWorldCorners()[0].x : 0.0f;
+  };
+  auto right = [](const engine::Transform& t) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&t);
+    return rect ? rect->GetWorldCorners()[2].x : 0.0f;
+  };
+  std::vector<std::pair<std::string, const engine::Transform*>> icons = {
+      {"Coin", v.Coin->transform().parent()->Find("Icon")},
+      {"positionLable", v.positionLable->transform().parent()->Find("Icon")}};
+  for (const auto& icon : {v.MissionProgressIcon.Coins, v.MissionProgressIcon.Flips, v.MissionProgressIcon.Kills,
+                           v.MissionProgressIcon.Place, v.MissionProgressIcon.Time, v.MissionProgressIcon.Ram,
+                           v.MissionProgressIcon.Obstacles, v.MissionProgressIcon.WinRaces})
+    icons.push_back({"MissionProgressLabel", &icon->transform()});
+  for (const auto& [label, icon] : icons) {
+    ASSERT_NE(icon, nullptr) << label;
+    const engine::UiText* text = label == "Coin" ? v.Coin.get()
+                                 : label == "positionLable" ? v.positionLable.get()
+                                                            : v.MissionProgressLabel.get();
+    EXPECT_LT(right(*icon), left(text->transform())) << label << " beside " << icon->object().name();
+  }
+
+  EXPECT_GT(v.GoSprite->outlineWidth, 0);
+  EXPECT_GT(v.GoSprite->outlineColor.a, 0);
+  auto* pop = v.GoSprite->object().GetComponent<engine::Animation>();
+  ASSERT_NE(pop, nullptr);
+  EXPECT_TRUE(pop->playAutomatically);
 }
 
 // ---------------------------------------------------------------- layouts and icons

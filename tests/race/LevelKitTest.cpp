@@ -1,0 +1,114 @@
+// The kit of the race scenes: every component of the level objects' design that a level scene or an
+// effect template carries is in at least one of the 48 race scenes. The test prints, for each kind,
+// the scenes that hold it (the table of docs/race.md), and fails on a kind that no scene holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/flow/GameManager.h"
+#include "core/progress/ProgressManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "race/objects/ObjectsActivator.h"
+#include "race/objects/BoostParticle.h"
+#include "race/objects/props/EffectWatchers.h"
+#include "race/objects/props/HazardProps.h"
+#include "race/objects/props/MovingProps.h"
+#include "tests/core/ProgressFixture.h"
+
+namespace {
+
+class LevelKitTest : public testing_support::ProgressTest {
+ protected:
+  LevelKitTest() { engine::Log::SetEcho(false); }
+  ~LevelKitTest() override { engine::Log::SetEcho(true); }
+};
+
+template <class T>
+std::pair<std::string, std::function<size_t(engine::World&)>> Kind(const char* name) {
+  return {name, [](engine::World& w) { return w.FindObjectsOfType<T>(true).size(); }};
+}
+
+TEST_F(LevelKitTest, EveryKindOfTheKitIsRacedInSomeScene) {
+  const std::vector<std::pair<std::string, std::function<size_t(engine::World&)>>> kinds = {
+      Kind<Explosion>("Explosion"), Kind<Damager>("Damager"), Kind<Deblocker>("Deblocker"), Kind<Pusher>("Pusher"),
+      Kind<Reverser>("Reverser"), Kind<Deblocker_For_Car>("Deblocker_For_Car"), Kind<Freezer>("Freezer"),
+      Kind<ElevatorObj>("ElevatorObj"), Kind<AwakePhysIfCar>("AwakePhysIfCar"), Kind<Pumper>("Pumper"),
+      Kind<ResetCollider>("ResetCollider"), Kind<DestroyIfCar>("DestroyIfCar"), Kind<CarDestroy>("CarDestroy"),
+      Kind<VulcanoBang>("VulcanoBang"), Kind<IgnorePauseParticle>("IgnorePauseParticle"),
+      Kind<StepRotator>("StepRotator"), Kind<CircleRotator>("CircleRotator"),
+      Kind<CircleRotatorPlayer>("CircleRotatorPlayer"), Kind<RockingTransform>("RockingTransform"),
+      Kind<Rotator>("Rotator"), Kind<PositionRecovery>("PositionRecovery"), Kind<MagicCircle>("MagicCircle"),
+      Kind<TransformChanging>("TransformChanging"), Kind<Appear>("Appear"), Kind<Appear1>("Appear1"),
+      Kind<BirdScript>("BirdScript"), Kind<BoostParticle>("BoostParticle"), Kind<StartBurner>("StartBurner"),
+      Kind<SpikeController>("SpikeController"), Kind<Rotate>("Rotate"), Kind<TutorialTrigger>("TutorialTrigger"),
+      Kind<DeactivateParticle>("DeactivateParticle")};
+  std::map<std::string, std::vector<std::string>> holders;
+  for (int pack = 1; pack <= 6; ++pack)
+    for (int base = 1; base <= 8; ++base) {
+      const std::string scene = std::to_string(pack) + "_" + std::to_string(base);
+      ResetWorld();
+      ASSERT_TRUE(world().LoadSceneNow(scene)) << scene;
+      for (const auto& [name, count] : kinds) {
+        // A derived kind is not counted as its base (a Pusher is no Deblocker, a Freezer no
+        // Deblocker_For_Car, CircleRotatorPlayer no CircleRotator, the Appears no TransformChanging).
+        size_t n = count(world());
+        if (name == "Deblocker") n -= world().FindObjectsOfType<Pusher>(true).size();
+        if (name == "Deblocker_For_Car") n -= world().FindObjectsOfType<Freezer>(true).size();
+        if (name == "CircleRotator") n -= world().FindObjectsOfType<CircleRotatorPlayer>(true).size();
+        if (name == "TransformChanging")
+          n -= world().FindObjectsOfType<Appear>(true).size() + world().FindObjectsOfType<Appear1>(true).size();
+        if (n > 0) holders[name].push_back(scene);
+      }
+    }
+  for (const auto& [name, count] : kinds) {
+    std::string line;
+    for (const std::string& scene : holders[name]) line += (line.empty() ? "" : " ") + scene;
+    std::cout << "  " << name << ": " << (line.empty() ? "(none)" : line) << "\n";
+    EXPECT_FALSE(holders[name].empty()) << name << " is in no race scene";
+  }
+}
+
+// Once the race is set up, a prop lies asleep with all its parts while it is outside the object
+// activator's window (a spike at rest would otherwise run every frame), and one inside it is awake.
+TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
+  ProgressManager::levels().active_pack = 1;
+  ProgressManager::levels().active_level = 3;
+  ProgressManager::tutorial().p_tutorRace = 1;
+  GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
+  ASSERT_TRUE(world().LoadSceneNow("1_3"));
+  RunFrames(2);
+  ObjectsActivator* activator = ObjectsActivator::activator();
+  ASSERT_NE(activator, nullptr);
+  const float x = engine::Camera::main()->transform().position().x, d = activator->distance();
+  int asleep = 0, awake = 0;
+  auto rootOf = [](engine::Transform* t) {
+    while (t->parent()) t = t->parent();
+    return t;
+  };
+  std::vector<engine::Component*> parts;
+  for (auto* c : world().FindObjectsOfType<SpikeController>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<BirdScript>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<CircleRotator>(true)) parts.push_back(c);
+  for (auto* c : world().FindObjectsOfType<BoostParticle>(true)) parts.push_back(c);  // the glint at the start
+  for (engine::Component* part : parts) {
+    const float at = rootOf(&part->transform())->position().x;
+    if (at > x + d + 10) {
+      EXPECT_FALSE(part->object().activeInHierarchy()) << part->object().name() << " at " << at;
+      ++asleep;
+    } else if (std::abs(at - x) < d - 10) {
+      EXPECT_TRUE(rootOf(&part->transform())->object().activeSelf()) << part->object().name() << " at " << at;
+      ++awake;
+    }
+  }
+  EXPECT_GT(asleep, 0) << "props far down the track";
+  EXPECT_GT(awake, 0) << "props by the start (camera at " << x << ", window " << d << ")";
+}
+
+}  // namespace
