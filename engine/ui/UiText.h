@@ -2,9 +2,15 @@
 // A text on a canvas (content name "Text"): the words, the font by name, its size in canvas
 // units, colour and alignment in the rectangle, wrapped at the rectangle's width unless told to
 // overflow. Its preferred size is what the text needs, measured by the drawing backend.
+//
+// Best fit (on unless switched off): a text that would not fit its rectangle at `fontSize` (wider
+// than the box once wrapped, a word longer than the box, or more lines than its height holds) is
+// drawn at the largest size down to `minFontSize` at which it fits, so that a longer translation
+// stays inside its box.
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDraw.h"
 
@@ -20,6 +26,10 @@ class UiText : public Graphic {
   float lineSpacing = 1;
   /// Wrap at the rectangle's width (true) or run on past it.
   bool wrap = true;
+  /// Shrink the font until the text fits its rectangle.
+  bool bestFit = true;
+  /// The smallest size best fit goes down to, in canvas units.
+  int minFontSize = 10;
 
   template <class V>
   void Fields(V& v) {
@@ -31,6 +41,8 @@ class UiText : public Graphic {
     v("alignment", alignment);
     v("lineSpacing", lineSpacing);
     v("wrap", wrap);
+    v("bestFit", bestFit);
+    v("minFontSize", minFontSize);
     v("raycastTarget", raycastTarget);
   }
 
@@ -38,8 +50,30 @@ class UiText : public Graphic {
   /// Width of the text on one line per paragraph; height of the text wrapped at the rectangle's width.
   float preferredWidth() const;
   float preferredHeight() const;
+  /// Whether the text fits its rectangle at `size` (a rectangle without area holds anything).
+  bool FitsAt(int size) const;
+  /// The size the text is drawn at: `fontSize`, or with best fit the largest that fits (not below
+  /// `minFontSize`).
+  int fittedFontSize() const;
+  /// The text does not fit its rectangle even at the size it is drawn at.
+  bool overflows() const { return !FitsAt(fittedFontSize()); }
 
   void Draw(UiDrawList& list, const UiDrawState& state) const override;
+
+ private:
+  /// The last fit worked out, and what it was worked out for.
+  struct Fit {
+    std::string text;
+    std::string font;
+    Vector2 box;
+    int fontSize = 0;
+    int minFontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool wrap = false;
+    float lineSpacing = 0;
+    int size = -1;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace engine
