@@ -38,12 +38,19 @@ Car2DController* CarPreview::Build(int n) {
 
 bool CarPreview::BuiltAsIs(int n) { return n == 2 || n == 3; }
 
-void CarPreview::Dress(Car2DController& car, const ProgressManager::CarUpgrades& r, int color) {
-  car.SkinerModule().Init(r.armorActLev, r.activeWheel, r.nitroActLev, r.engineActLev, r.activeAbsorber, &r.ramSkiner,
-                          r.activeDecal >= 0 ? r.activeDecal : -1, color, r.activeWeapon);
+void CarPreview::Dress(Car2DController& car, int n, const ProgressManager::CarUpgrades& r) {
+  Paint(car, n, r, r.activeDecal >= 0 ? r.activeDecal : -1);
 }
 
-int CarPreview::ColorOf(int n, const ProgressManager::CarUpgrades& record) { return n == 0 ? record.activeColor : -1; }
+void CarPreview::Paint(Car2DController& car, int n, const ProgressManager::CarUpgrades& record, int paint) {
+  if (!BuiltAsIs(n)) {
+    car.SkinerModule().Init(record.armorActLev, record.activeWheel, record.nitroActLev, record.engineActLev,
+                            record.activeAbsorber, &record.ramSkiner, paint, record.activeColor, record.activeWeapon);
+    return;
+  }
+  // Built as they come, but in the colour the player chose.
+  car.SkinerModule().BodySkin.SetBodyColor(record.activeColor);
+}
 
 float CarPreview::GarageScale(float scale, engine::Vector2 screen) {
   const bool narrow = screen.y > 0 && screen.x / screen.y < kWideAspect;
@@ -68,7 +75,7 @@ Car2DController* CarPreview::Garage(int n, const ProgressManager::CarUpgrades& r
                                     const std::vector<engine::Ref<engine::HingeJoint2D>>& joints) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  if (!BuiltAsIs(n)) Dress(*car, record, ColorOf(n, record));
+  Dress(*car, n, record);
   auto* body = car->GetComponent<engine::Rigidbody2D>();
   if (body) body->SetMass(kBodyMass);
   for (const auto& wheel : car->WheelsRigitbodies())
@@ -89,9 +96,13 @@ Car2DController* CarPreview::CarSelect(int n, const ProgressManager::CarUpgrades
   engine::Log::Info("SpawnCar " + std::to_string(n));
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  // Every car is shown with all its parts, whatever the player has bought.
-  const std::vector<int> allRams{1, 1, 1, 1};
-  if (!BuiltAsIs(n)) car->SkinerModule().Init(5, 5, 5, 5, 5, &allRams, 3, ColorOf(n, record), 3);
+  // Every car is shown with all its parts, whatever the player has bought, in its saved colour.
+  ProgressManager::CarUpgrades full;
+  full.armorActLev = full.activeWheel = full.nitroActLev = full.engineActLev = full.activeAbsorber = 5;
+  full.ramSkiner = {1, 1, 1, 1};
+  full.activeWeapon = 3;
+  full.activeColor = record.activeColor;
+  Paint(*car, n, full, 3);
   Attach(*car, parent, scale);
   MakeStatic(*car);
   car->SuspensionModule.isShake = owned;
@@ -102,7 +113,7 @@ Car2DController* CarPreview::Briefing(int n, const ProgressManager::CarUpgrades&
                                       float scale) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  if (!BuiltAsIs(n)) Dress(*car, record, ColorOf(n, record));
+  Dress(*car, n, record);
   MakeStatic(*car);
   Attach(*car, parent, scale);
   return car;

@@ -12,7 +12,7 @@
 //   Car2DController* car = CarPreview::CarSelect(n, *spawnPoint, 25, owned);
 //
 // As in the race, cars 2 and 3 come fully built and keep their template's look in every dressing
-// (their templates have no other parts), and only car 0 takes the saved body colour. A missing
+// (their templates have no other parts); every car takes its saved body colour. A missing
 // template is logged by name and gives no preview (nullptr). Main thread only.
 #include <vector>
 
@@ -49,10 +49,11 @@ class CarPreview {
 
   /// Cars 2 and 3: their template is the finished car, never dressed.
   static bool BuiltAsIs(int n);
-  /// The saved colour for car 0, whose body is painted; -1 (kept) for the others.
-  static int ColorOf(int n, const ProgressManager::CarUpgrades& record);
-  /// Puts the saved parts on the car (the decal only when one is chosen); `color` -1 keeps it.
-  static void Dress(Car2DController& car, const ProgressManager::CarUpgrades& record, int color);
+  /// Puts the saved parts and colour on car `n` (the decal only when one is chosen); cars 2 and 3
+  /// take the colour only.
+  static void Dress(Car2DController& car, int n, const ProgressManager::CarUpgrades& record);
+  /// The record's parts with paint `paint`, and its colour (-1 keeps the template's).
+  static void Paint(Car2DController& car, int n, const ProgressManager::CarUpgrades& record, int paint);
   /// The scale of the garage's car on a screen of that size.
   static float GarageScale(float scale, engine::Vector2 screen);
   /// Every rigid body of the car becomes static.

@@ -31,10 +31,6 @@ void CarSelectModel::AutoInit() {
   PriceData.clear();
   for (int n = 0; n < kCars; ++n) PriceData.push_back(Config::Load<ShopData>("ShopPricesCar" + std::to_string(n)));
   CarUpgrades = &ProgressManager::cars();
-  // Cars 0, 2 and 3 belong to every player, also in a progress that has not said so yet.
-  std::vector<bool>& bought = ProgressManager::game().boughtCars;
-  for (int car : {0, 2, 3})
-    if (car < static_cast<int>(bought.size())) bought[car] = true;
 }
 
 void CarSelectModel::UpdateInfo() {

@@ -171,7 +171,8 @@ void FortuneView::UpdateTimers() {
     lastVideoSpin = ReadStamp(kVideoSpinKey);
     const double e = now.SecondsSince(lastVideoSpin);
     const bool ready = e >= timers.videoFortune;
-    if (btnVideo) btnVideo->interactable = ready;
+    // Not offered while another spin runs or its prize shows.
+    if (btnVideo) btnVideo->interactable = ready && WheelIsFree();
     TintInner(btnVideo.get(), ready ? btnVideoEnabled : btnVideoDisabled);
     for (const engine::Ref<engine::UiImage>& image : ItmFree)
       if (image) image->color = ready ? itmVideoEnabled : itmVideoDisabled;
@@ -192,8 +193,14 @@ void FortuneView::SpinFree() {
   FakeSpin();
 }
 
+bool FortuneView::WheelIsFree() const {
+  const Fortune* wheel = fortune_.get();
+  return spinType == SpinType::Default && wheel && !wheel->isSpinning() && !wheel->isDraging() && wheel->canSpin;
+}
+
 void FortuneView::SpinVideo() {
-  if (spinType != SpinType::Default) return;
+  // While a spin runs or its prize shows, a video would earn a spin that could not start.
+  if (!WheelIsFree()) return;
   engine::Ref<FortuneView> self(this);
   RewardedVideo::Show([self](bool earned) {
     if (self) self->Vesk_OnFernlyClosed(earned);
@@ -202,6 +209,11 @@ void FortuneView::SpinVideo() {
 
 void FortuneView::Vesk_OnFernlyClosed(bool earned) {
   if (!earned) return;
+  if (!WheelIsFree()) {
+    // The answer came while the wheel was busy: the spin it earned runs once the wheel is free.
+    videoSpinOwed_ = true;
+    return;
+  }
   spinType = SpinType::Video;
   FakeSpin();
   AnalyticsManager::LogEvent("video", "ads_watched", "spin", -1);
@@ -280,6 +292,11 @@ void FortuneView::OnSpinStarted() {
 
 void FortuneView::OnSpinEnded(int sectorNum) {
   Fortune* wheel = fortune_.get();
+  if (spinType == SpinType::Default) {
+    // Nobody paid for this spin (no free spin, video or coins): it wins nothing.
+    if (wheel) wheel->canSpin = true;
+    return;
+  }
   if (wheel) {
     wheel->canSpin = true;
     // Holds the wheel, and the window open, while the prize shows.
@@ -338,6 +355,10 @@ void FortuneView::PayPrize(int sectorNum) {
   // The prize and the spin's stamp (and a paid ticket) in one commit: a prize only in memory would
   // be lost if the game were killed before the next save.
   ProgressManager::SaveAll();
+  if (videoSpinOwed_) {
+    videoSpinOwed_ = false;
+    Vesk_OnFernlyClosed(true);
+  }
 }
 
 void FortuneView::RefreshbtnsStop() {

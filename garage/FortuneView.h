@@ -172,6 +172,8 @@ class FortuneView final : public engine::Component {
 
  private:
   void UpdateTimers();
+  /// No spin is under way, nor a prize showing: a new spin can start.
+  bool WheelIsFree() const;
   void FakeSpin();
   void OnSpinStarted();
   void OnSpinEnded(int sectorNum);
@@ -186,6 +188,8 @@ class FortuneView final : public engine::Component {
   engine::Routine IAnimateTextFromTo(engine::Ref<engine::UiText> txt, int from, int to);
 
   engine::Ref<Fortune> fortune_;
+  /// An earned video whose spin waits for the wheel to be free.
+  bool videoSpinOwed_ = false;
   engine::Event<int>::Id endSubscription_ = 0;
   engine::Event<>::Id startSubscription_ = 0;
 };

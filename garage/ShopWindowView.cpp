@@ -242,7 +242,8 @@ void ShopWindowView::OnFrame() {
 void ShopWindowView::UpdateCoolDown(const VideoCoolDown& coolDown, engine::Button* button, engine::SceneObject* label,
                                     engine::SceneObject* timer) {
   const VideoCoolDown::Result result = coolDown.Update();
-  if (result.state != VideoCoolDown::State::Locked && result.state != VideoCoolDown::State::Released) return;
+  if (result.state == VideoCoolDown::State::Started) return;
+  // Open as well as Released unlocks: the map's buttons share the counter and may have released it.
   const bool locked = result.state == VideoCoolDown::State::Locked;
   if (button) button->interactable = !locked;
   if (label) label->SetActive(!locked);

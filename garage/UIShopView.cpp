@@ -202,7 +202,7 @@ void UIShopView::RefreshCar() {
       if (effect) effect->Play();
   }
   // The parts follow the record; the paint stays the saved one (a new body sprite comes unpainted).
-  if (!CarPreview::BuiltAsIs(CurrentCar())) CarPreview::Dress(*car, Car(), CarPreview::ColorOf(CurrentCar(), Car()));
+  CarPreview::Dress(*car, CurrentCar(), Car());
 }
 
 void UIShopView::TempRefresh() {

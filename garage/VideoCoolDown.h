@@ -19,7 +19,8 @@ class VideoCoolDown {
   enum class State {
     /// No stamp had ever been written: the earliest date is stored now, nothing else this frame.
     Started,
-    /// Fewer (or more) videos than the lock needs: the button stays as it is.
+    /// Fewer (or more) videos than the lock needs: the button may be used (another view sharing the
+    /// counter may have released the lock).
     Open,
     /// Locked: `countdown` shows the time left.
     Locked,

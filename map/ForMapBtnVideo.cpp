@@ -42,14 +42,13 @@ void ForMapBtnVideo::UpdateButton(const VideoCoolDown& coolDown, engine::UiText*
   const VideoCoolDown::Result result = coolDown.Update();
   switch (result.state) {
     case VideoCoolDown::State::Started: return;
-    case VideoCoolDown::State::Open:
-      if (caption) caption->SetText(WatchVideo());
-      return;
     case VideoCoolDown::State::Locked:
       if (caption) caption->SetText(result.countdown);
       if (button) button->interactable = false;
       return;
+    case VideoCoolDown::State::Open:
     case VideoCoolDown::State::Released:
+      // The coins-and-fuel window shares the counter and may have been the one to release it.
       if (caption) caption->SetText(WatchVideo());
       if (button) button->interactable = true;
       return;

@@ -449,7 +449,8 @@ def daily_buttons():
     def hanging(name, sprite, y, caption, target):
         return obj(name, rect((-82, y), (92, 92), ((1, 0.5), (1, 0.5))),
                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
-                   [label("Label", caption, 18, (0, -56), (170, 28))])
+                   # no wider than the screen leaves beside the button's centre
+                   [label("Label", caption, 18, (0, -56), (150, 28))])
     return [hanging("DailyBonus", "challenges/btn_dailybonus", -170, "DAILY BONUS", "CanvasDailyBonus"),
             hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
 

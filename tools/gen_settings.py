@@ -255,7 +255,8 @@ def caption(name, key, active):
 
 def wide_button(name, sprite, pos, key, message, children=None, argument=None, size=(400, 88), active=True):
     face = obj("Text", rect((0, 4), (size[0] - 40, size[1] - 16)), [text(key, 32, CREAM)])
-    return button(name, sprite, pos, size, call(message, argument), [face] + (children or []), sliced=True,
+    onclick = call(message, argument) if message else None
+    return button(name, sprite, pos, size, onclick, [face] + (children or []), sliced=True,
                   active=active, extra=[{"type": "PushBtn"}])
 
 
@@ -297,7 +298,9 @@ def main_panel():
                         active=False),
             wide_button("ResetNoBtn", "ui/button_red", (104, 0), "NO", "ShowResetBtn", size=(192, 88), active=False),
         ]),
-        wide_button("GDPR", "ui/button_orange", (220, -160), "ADS CONSENT", "ShowWindow", active=False),
+        # The window wires this button to ShowWindow itself when it starts; a click message too
+        # would open the consent question twice.
+        wide_button("GDPR", "ui/button_orange", (220, -160), "ADS CONSENT", None, active=False),
         obj("Policy", rect((0, -240), (800, 40)), None, [
             button("Privacy", None, (-215, 0), (420, 40), call("OnPrivacyPolicyClick"),
                    [obj("Text", rect((0, 0), (420, 40)), [text("PRIVACY POLICY", 22, "#C8B8E8")])],
@@ -367,6 +370,11 @@ def credits_panel():
     return obj("CreditsPanel", rect((0, -20), (900, 520)), None, [tap] + lines, active=False)
 
 
+# Camera canvases of the map: its gallery draws at 0 and its window layer at 10.
+GEAR_ORDER = 5
+SHOWN_ORDER = 40
+
+
 def template():
     window = obj("Window", rect((0, -10), (1000, 620)), [image("ui/panel", sliced=True, raycast=True)], [
         obj("Header", rect((0, 232), (620, 96)), [image("ui/header", sliced=True)]),
@@ -377,7 +385,10 @@ def template():
         main_panel(), controls_panel(), language_panel(), credits_panel(),
         button("Back", "ui/close", (462, 272), (96, 96), call("OnBackBtnClick"), extra=[{"type": "PushBtn"}]),
     ])
-    view = obj("SettingsView", FULL, [image(None, "#05030CC8", raycast=True)], [window], active=False)
+    # The gear sits on a low camera canvas, under the map's windows (which cover it and take its
+    # taps); the open window lifts the canvas over them.
+    view = obj("SettingsView", FULL, [image(None, "#05030CC8", raycast=True),
+                                      {"type": "CanvasOrderWhileShown", "shownOrder": SHOWN_ORDER}], [window], active=False)
     gear_button = button("Gear", "settings/gear", (-70, 70), (104, 104), call("ShowSettingsView"),
                          extra=[{"type": "PushBtn"}])
     gear_button["rect"].update({"anchorMin": [1, 0], "anchorMax": [1, 0]})
@@ -400,7 +411,7 @@ def template():
                  "languageFlag": path(*MAIN, "Language", "Flag"),
                  "btnGDPR": path(*MAIN, "GDPR"),
                  "flagSprites": list(LANGUAGES)}
-    root = canvas(ROOT_NAME, 40, [inspector], [gear_button, view])
+    root = canvas(ROOT_NAME, GEAR_ORDER, [inspector, {"type": "CanvasOnMainCamera"}], [gear_button, view])
     root["components"].append({"type": "LocalizationObjectReferences", "Pairs": text_pairs(root)})
     return root
 
@@ -422,7 +433,7 @@ def text_pairs(root):
 
 def check_scene():
     """The window over the menu's backdrop, for the developer tools' headless run."""
-    backdrop = canvas("Map", 0, [], [obj("Backdrop", FULL, [image("locations/backdrop")])])
+    backdrop = canvas("Map", 0, [{"type": "CanvasOnMainCamera"}], [obj("Backdrop", FULL, [image("locations/backdrop")])])
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
               "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]}
     return {"objects": [camera, backdrop, {"template": ROOT_NAME}]}

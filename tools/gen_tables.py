@@ -464,6 +464,9 @@ CAR_PRICE = {0: 0, 1: 5000, 2: 0, 3: 0, 4: 0}
 CAR_STARS = {0: 0, 1: 0, 2: 0, 3: 0, 4: 36}
 CAR_CUPS = {0: 0, 1: 18, 2: 0, 3: 0, 4: 36}
 LOOKS = {0: 1.0, 1: 1.3, 2: 1.2, 3: 1.2, 4: 1.6}
+# The garage has no decal pictures for these cars (their decals are blocked there), so they sell
+# none: a price would mark an upgrade that their garage cannot sell.
+NO_DECAL_PICTURES = (2, 3)
 
 
 def shop_prices(car):
@@ -479,7 +482,8 @@ def shop_prices(car):
         ("CarCups", CAR_CUPS[car]),
     ] + [(kind, ladder(kind)) for kind in KIND] + [
         ("Colors", Array("int", [0] + [round_to(p * looks, 50) for p in (150, 150, 200, 200, 250, 250, 300)])),
-        ("Decals", Array("int", [round_to(p * looks, 50) for p in (300, 450, 600, 800)])),
+        ("Decals", Array("int", [] if car in NO_DECAL_PICTURES else
+                         [round_to(p * looks, 50) for p in (300, 450, 600, 800)])),
         ("Ram1", rams),
         ("Ram2", rams),
     ]

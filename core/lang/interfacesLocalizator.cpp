@@ -5,7 +5,11 @@
 
 ENGINE_REGISTER_COMPONENT(interfacesLocalizator);
 
-void interfacesLocalizator::Refresh() { database = LocalizationManagerGRX::instance().currentlyLanguageDatabase(); }
+void interfacesLocalizator::Refresh() {
+  database = LocalizationManagerGRX::instance().currentlyLanguageDatabase();
+  // Once translated, a text no longer holds its key: the keys taken at the start translate it again.
+  if (started_) Translate();
+}
 
 std::optional<std::string> interfacesLocalizator::GetWord(std::string_view key) const {
   auto it = database.find(key);
@@ -17,10 +21,17 @@ std::optional<std::string> interfacesLocalizator::GetWord(std::string_view key) 
 }
 
 void interfacesLocalizator::OnStart() {
-  for (const engine::Ref<engine::UiText>& ref : textsToLocalize) {
-    engine::UiText* text = ref.get();
+  keys_.clear();
+  for (const engine::Ref<engine::UiText>& ref : textsToLocalize) keys_.push_back(ref ? ref->text : std::string());
+  started_ = true;
+  Translate();
+}
+
+void interfacesLocalizator::Translate() {
+  for (size_t i = 0; i < textsToLocalize.size() && i < keys_.size(); ++i) {
+    engine::UiText* text = textsToLocalize[i].get();
     if (!text) continue;
-    std::optional<std::string> word = GetWord(text->text);
+    std::optional<std::string> word = GetWord(keys_[i]);
     if (word && !word->empty()) text->SetText(*word);
   }
 }

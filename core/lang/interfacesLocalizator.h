@@ -2,8 +2,8 @@
 // The common words of a screen's interface: each field holds the key of one word in the language
 // tables (content/lang), and GetWord gives the word in the language of the moment. The defaults
 // are the keys of our tables; a scene may set others. When it starts it also translates the texts
-// of `textsToLocalize`, whose content is their key. It keeps the table it took when it was made or
-// last refreshed. Main thread only.
+// of `textsToLocalize`, whose content is their key, and a refresh translates them again. It keeps
+// the table it took when it was made or last refreshed. Main thread only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,11 +84,19 @@ class interfacesLocalizator : public engine::Component {
     v("textsToLocalize", textsToLocalize);
   }
 
-  /// Takes the current language's table from the language manager.
+  /// Takes the current language's table from the language manager, and translates the texts of
+  /// `textsToLocalize` again once they have been.
   void Refresh();
   /// The key's word; none (and a line in the log) when the table lacks it.
   std::optional<std::string> GetWord(std::string_view key) const;
 
   void OnCreate() override { Refresh(); }
   void OnStart() override;
+
+ private:
+  void Translate();
+
+  /// The keys `textsToLocalize` held when the component started.
+  std::vector<std::string> keys_;
+  bool started_ = false;
 };

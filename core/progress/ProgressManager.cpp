@@ -14,9 +14,14 @@ engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
 // --- Records ---
 
 void ProgressManager::Game::CheckUpdate() {
-  if (boughtCars.size() == newSize) return;
+  bool changed = boughtCars.size() != newSize;
   boughtCars.resize(newSize, false);
-  instance().SaveField("p_game");
+  // Cars 0, 2 and 3 belong to every player, also in a progress that has not said so yet.
+  for (size_t car : {size_t{0}, size_t{2}, size_t{3}}) {
+    changed = changed || !boughtCars[car];
+    boughtCars[car] = true;
+  }
+  if (changed) instance().SaveField("p_game");
 }
 
 void ProgressManager::CarUpgrades::CheckUpdate() {

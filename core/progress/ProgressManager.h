@@ -85,10 +85,11 @@ class ProgressManager : public ProgressBase<ProgressManager> {
     bool TurnireShowed = false;
     bool BonusCarAdded = false;
     bool gameCenterCheckedCloudSave = false;
-    std::vector<bool> boughtCars{true, false, false, false, false};
+    std::vector<bool> boughtCars{true, false, true, true, false};
     Statistics statistics;
 
-    /// Repairs `boughtCars` of a save from a version with another number of cars.
+    /// Repairs `boughtCars` of a save from a version with another number of cars, and marks the
+    /// cars every player owns (0, 2 and 3).
     void CheckUpdate();
 
     bool operator==(const Game&) const = default;

@@ -42,11 +42,29 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (awake_) world_->OnActiveChanged(*this, now);
+  if (now) {
+    // The whole branch reads as active before any of its components is enabled, so that an
+    // OnEnable may start a routine on (or play an animation of) an object further down.
+    std::vector<SceneObject*> activated;
+    MarkActiveInHierarchy(activated);
+    for (SceneObject* object : activated)
+      if (object->awake_ && object->activeInHierarchy_) world_->OnActiveChanged(*object, true);
+    return;
+  }
+  activeInHierarchy_ = false;
+  if (awake_) world_->OnActiveChanged(*this, false);
   // Children read their parent's flag as it is now; copy the list since hooks may reparent.
   auto children = transform_->children();
-  for (Transform* child : children) child->object().UpdateActiveInHierarchy(now);
+  for (Transform* child : children) child->object().UpdateActiveInHierarchy(false);
+}
+
+void SceneObject::MarkActiveInHierarchy(std::vector<SceneObject*>& activated) {
+  activeInHierarchy_ = true;
+  activated.push_back(this);
+  for (Transform* child : transform_->children()) {
+    SceneObject& object = child->object();
+    if (object.activeSelf_ && !object.activeInHierarchy_) object.MarkActiveInHierarchy(activated);
+  }
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {

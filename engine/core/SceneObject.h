@@ -97,6 +97,8 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Component;
   void UpdateActiveInHierarchy(bool parentActive);
+  /// Sets the flag on this object and its shown descendants, listing them parent first.
+  void MarkActiveInHierarchy(std::vector<SceneObject*>& activated);
   void RemoveDestroyedComponents();
 
   World* world_;

@@ -21,6 +21,31 @@ float UiText::preferredHeight() const {
   return PreferredTextSize(text, font, fontSize, fontStyle, width, lineSpacing).y;
 }
 
+bool UiText::FitsAt(int size) const {
+  const RectTransform* rect = rectTransform();
+  if (!rect || text.empty()) return true;
+  const Vector2 box = rect->size();
+  if (box.x <= 0 || box.y <= 0) return true;
+  const Vector2 need = PreferredTextSize(text, font, size, fontStyle, wrap ? box.x : 0, lineSpacing);
+  // Half a unit of slack: measured widths are whole pixels, boxes need not be.
+  return need.x <= box.x + 0.5f && need.y <= box.y + 0.5f;
+}
+
+int UiText::fittedFontSize() const {
+  if (!bestFit) return fontSize;
+  const RectTransform* rect = rectTransform();
+  const Vector2 box = rect ? rect->size() : Vector2{};
+  Fit& f = fit_;
+  if (f.size >= 0 && f.text == text && f.font == font && f.box == box && f.fontSize == fontSize &&
+      f.minFontSize == minFontSize && f.fontStyle == fontStyle && f.wrap == wrap && f.lineSpacing == lineSpacing)
+    return f.size;
+  const int floor = std::min(fontSize, std::max(1, minFontSize));
+  int size = fontSize;
+  while (size > floor && !FitsAt(size)) --size;
+  f = Fit{text, font, box, fontSize, minFontSize, fontStyle, wrap, lineSpacing, size};
+  return size;
+}
+
 void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
   const RectTransform* rect = rectTransform();
   if (!rect || text.empty()) return;
@@ -33,7 +58,7 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
   float scale = rect->lossyScale().y;
   if (state.canvas && !state.canvas->drawsAsOverlay() && rect->rect().height > 0)
     scale = (state.ToScreen(corners[1]) - state.ToScreen(corners[0])).Length() / rect->rect().height;
-  item.fontSize = static_cast<int>(fontSize * (scale > 0 ? scale : 1) + 0.5f);
+  item.fontSize = static_cast<int>(fittedFontSize() * (scale > 0 ? scale : 1) + 0.5f);
   item.fontStyle = fontStyle;
   item.alignment = alignment;
   item.wrap = wrap;

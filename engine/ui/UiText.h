@@ -2,9 +2,15 @@
 // A text on a canvas (content name "Text"): the words, the font by name, its size in canvas
 // units, colour and alignment in the rectangle, wrapped at the rectangle's width unless told to
 // overflow. Its preferred size is what the text needs, measured by the drawing backend.
+//
+// Best fit (on unless switched off): a text that would not fit its rectangle at `fontSize` (wider
+// than the box once wrapped, a word longer than the box, or more lines than its height holds) is
+// drawn at the largest size down to `minFontSize` at which it fits, so that a longer translation
+// stays inside its box.
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDraw.h"
 
@@ -24,6 +30,10 @@ class UiText : public Graphic {
   /// reads over any picture behind it; it fades with the text.
   Color outlineColor{0, 0, 0, 1};
   float outlineWidth = 0;
+  /// Shrink the font until the text fits its rectangle.
+  bool bestFit = true;
+  /// The smallest size best fit goes down to, in canvas units.
+  int minFontSize = 10;
 
   template <class V>
   void Fields(V& v) {
@@ -37,6 +47,8 @@ class UiText : public Graphic {
     v("wrap", wrap);
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
+    v("bestFit", bestFit);
+    v("minFontSize", minFontSize);
     v("raycastTarget", raycastTarget);
   }
 
@@ -44,8 +56,30 @@ class UiText : public Graphic {
   /// Width of the text on one line per paragraph; height of the text wrapped at the rectangle's width.
   float preferredWidth() const;
   float preferredHeight() const;
+  /// Whether the text fits its rectangle at `size` (a rectangle without area holds anything).
+  bool FitsAt(int size) const;
+  /// The size the text is drawn at: `fontSize`, or with best fit the largest that fits (not below
+  /// `minFontSize`).
+  int fittedFontSize() const;
+  /// The text does not fit its rectangle even at the size it is drawn at.
+  bool overflows() const { return !FitsAt(fittedFontSize()); }
 
   void Draw(UiDrawList& list, const UiDrawState& state) const override;
+
+ private:
+  /// The last fit worked out, and what it was worked out for.
+  struct Fit {
+    std::string text;
+    std::string font;
+    Vector2 box;
+    int fontSize = 0;
+    int minFontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool wrap = false;
+    float lineSpacing = 0;
+    int size = -1;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace engine

@@ -184,10 +184,12 @@ void SettingsInspector::OnLanguageButton() {
 void SettingsInspector::OnLanguageChanged(const std::string& language_code) {
   LocalizationManagerGRX::instance().SaveNextAvailableLanguage(language_code);
   engine::World& world = engine::World::Current();
-  for (auto* labels : world.FindObjectsOfType<LocalizationObjectReferences>()) labels->RefreshLanguageLables();
+  // Every text of every loaded screen, also of windows hidden now, follows at once: a screen may
+  // hold several of each (the level map's gallery and its window layer).
+  for (auto* labels : world.FindObjectsOfType<LocalizationObjectReferences>(true)) labels->RefreshLanguageLables();
   // The wheel may be inactive and so missed above.
   if (LocalizationObjectReferences* wheel = Fortune::GetFortuneLolization()) wheel->RefreshLanguageLables();
-  if (auto* table = world.FindObjectOfType<interfacesLocalizator>()) table->Refresh();
+  for (auto* table : world.FindObjectsOfType<interfacesLocalizator>(true)) table->Refresh();
   RefreshFlag();
 }
 

@@ -116,7 +116,8 @@ TEST_F(CarDataTest, EachCarHasAFullSet) {
       ASSERT_EQ(prices->size(), 6u);
       EXPECT_EQ(prices->front(), 0);
     }
-    EXPECT_EQ(c.prices.Decals.size(), 4u);
+    // Cars 2 and 3 have no decal pictures, so no decal prices either.
+    EXPECT_EQ(c.prices.Decals.size(), car == 2 || car == 3 ? 0u : 4u);
     EXPECT_EQ(c.prices.Ram1.size(), 4u);
     // The controller raises a torque below 200 to 200 every frame.
     EXPECT_GE(c.start._engine.Torque, 200);

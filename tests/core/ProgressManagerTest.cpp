@@ -39,7 +39,8 @@ TEST_F(ProgressTest, AFreshInstallGivesEveryRecordItsDefaults) {
   const PM::Game& game = PM::game();
   EXPECT_TRUE(game.foundProgress);
   EXPECT_EQ(game.EsterEndTime, engine::DateTime::FromParts(2019, 1, 14));
-  EXPECT_EQ(game.boughtCars, (std::vector<bool>{true, false, false, false, false}));
+  // Cars 0, 2 and 3 belong to every player from the first start (the wheel and the garage ask).
+  EXPECT_EQ(game.boughtCars, (std::vector<bool>{true, false, true, true, false}));
   const PM::CarUpgrades& car = PM::cars()[4];
   EXPECT_EQ(car.activeDecal, -1);
   EXPECT_EQ(car.boughtColors, (std::vector<bool>{true, false, false, false, false, false, false, false}));
@@ -95,7 +96,7 @@ TEST_F(ProgressTest, SaveAllWritesEveryRecordUnderItsKeyInTheStoredForm) {
     <boolean>true</boolean>
     <boolean>false</boolean>
     <boolean>true</boolean>
-    <boolean>false</boolean>
+    <boolean>true</boolean>
     <boolean>false</boolean>
   </boughtCars>
   <statistics>
@@ -253,7 +254,7 @@ TEST_F(ProgressTest, ReadingRepairsRecordsOfOlderSavesAndRewritesThem) {
   store().SetString(kCarsKey, engine::Xml::Serialize(oldCars));
 
   // No full save in between: the reads themselves write the entries.
-  EXPECT_EQ(PM::game().boughtCars, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(PM::game().boughtCars, (std::vector<bool>{true, true, true, true, false}));
   auto storedGame = engine::Xml::Deserialize<PM::Game>(store().GetString(kGameKey));
   ASSERT_TRUE(storedGame) << storedGame.error();
   EXPECT_EQ(storedGame->boughtCars.size(), 5u);

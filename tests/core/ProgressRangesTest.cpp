@@ -13,7 +13,7 @@
 #include "engine/xml/Xml.h"
 #include "garage/UIShopModel.h"
 #include "race/RaceManager.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

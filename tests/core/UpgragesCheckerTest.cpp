@@ -95,13 +95,13 @@ TEST_F(UpgradeCheckTest, TheLastLevelHasNoNextAndTheSecondRamPricesPaintAndDecal
 TEST_F(UpgradeCheckTest, CarsNotBoughtCountOnlyWhenAskedTo) {
   tables_[1].Engine[1] = 100;  // car 1 has a cheap upgrade, car 0 none
   WriteTables();
-  ASSERT_EQ(ProgressManager::game().boughtCars, (std::vector<bool>{true, false, false, false, false}));
-  EXPECT_FALSE(UpgragesChecker::IsAnyUpgradeAvailable(-1, false)) << "only car 0 is bought";
+  ASSERT_EQ(ProgressManager::game().boughtCars, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_FALSE(UpgragesChecker::IsAnyUpgradeAvailable(-1, false)) << "car 1 is not bought";
   EXPECT_TRUE(UpgragesChecker::IsAnyUpgradeAvailable(-1, true));
   EXPECT_FALSE(UpgragesChecker::IsAnyUpgradeAvailable(1, false));
   EXPECT_TRUE(UpgragesChecker::IsAnyUpgradeAvailable(1, true));
   ProgressManager::game().currency = kDear;
-  EXPECT_FALSE(UpgragesChecker::IsAnyUpgradeAvailable(3, false)) << "not bought: false whatever the coins";
+  EXPECT_FALSE(UpgragesChecker::IsAnyUpgradeAvailable(4, false)) << "not bought: false whatever the coins";
   ProgressManager::game().boughtCars[1] = true;
   ProgressManager::game().currency = 100;
   EXPECT_TRUE(UpgragesChecker::IsAnyUpgradeAvailable(-1, false));

@@ -105,6 +105,27 @@ TEST_F(CarPreviewTest, TheBriefingDressesFromTheRecordButCarsTwoAndThreeKeepThei
   EXPECT_EQ(starter->transform().localScale().x, 17);
 }
 
+TEST_F(CarPreviewTest, EveryCarIsShownInItsSavedColourInEveryDressing) {
+  engine::Transform& parent = Point("Slot", {0, 0, 0});
+  engine::Transform& spawn = Point("CarSpawn", {0, 0, 0}, &parent);
+  const engine::Color green = engine::Color::FromBytes(110, 190, 0, 255);  // colour 2
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    ProgressManager::CarUpgrades record;
+    record.activeColor = 2;
+    Car2DController* cars[] = {CarPreview::Garage(n, record, spawn, 1, {1280, 720}, {}),
+                               CarPreview::CarSelect(n, record, parent, 1, true), CarPreview::Briefing(n, record, parent, 1)};
+    for (Car2DController* car : cars) {
+      ASSERT_NE(car, nullptr);
+      engine::CollectionSprite* body = car->SkinerModule().BodySkin.BodySprites.get();
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->color().r, green.r);
+      EXPECT_EQ(body->color().g, green.g);
+      EXPECT_EQ(body->color().b, green.b);
+    }
+  }
+}
+
 TEST_F(CarPreviewTest, AMissingTemplateIsNamedAndGivesNoCar) {
   engine::Transform& parent = Point("Slot", {0, 0, 0});
   EXPECT_EQ(CarPreview::CarSelect(9, ProgressManager::CarUpgrades{}, parent, 1, true), nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/flow/GameManager.h"
+#include "core/progress/CarsDefaultUpgrades.h"
 #include "garage/CarSelectModel.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/SceneAsked.h"
@@ -97,6 +98,18 @@ TEST_F(CarSelectModelTest, RecordsShowOwnershipPricesAndWhatCanBeUpgraded) {
   EXPECT_FALSE(s.isUpgradeAvalible(0)) << "everything bought";
   car.ramSkiner[3] = -1;
   EXPECT_TRUE(s.isUpgradeAvalible(0));
+}
+
+TEST_F(CarSelectModelTest, CarsTwoAndThreeMarkNoUpgradeTheirGarageCannotSell) {
+  // Their standard outfit is the top of every level with every ram; their decals are blocked in
+  // the garage, so however many coins there are, nothing is left to buy.
+  CarsDefaultUpgrades::instance().UpdateSettings();
+  ProgressManager::game().currency = 100000;
+  Select& s = Enter();
+  for (int car : {2, 3}) {
+    EXPECT_FALSE(s.isUpgradeAvalible(car)) << car;
+    EXPECT_FALSE(s.CarsInfo[car].isUpgradeAvalible) << car;
+  }
 }
 
 TEST_F(CarSelectModelTest, CarOneIsHighlightedAfterLevelEightButLockedUntilNine) {

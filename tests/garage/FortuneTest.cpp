@@ -177,9 +177,11 @@ TEST_F(FortuneTest, UnlimitedFuelTakesTheFuelSectorsOutOfTheDraw) {
 
 TEST_F(FortuneTest, AWonDiscountIsStampedAndLaterWindowsPayCoinsThere) {
   Fortune& fortune = Window();
+  // Car 3 is owned from the first start, so the content's discount is already coins; a discount
+  // sector is put back by hand to show what winning one does.
   FortuneSector& discount = *fortune.sectors[7];
-  ASSERT_EQ(discount.sectorType, FortuneSector::SectorType::Discount);
-  ASSERT_EQ(discount.amount, 20);
+  discount.sectorType = FortuneSector::SectorType::Discount;
+  discount.amount = 20;
   int opened = 0;
   fortune.callbackSpinEnded = [&] { ++opened; };
   fortune.FortuneBase::SpinEnd(7);  // as a spin coming to rest raises it
@@ -202,9 +204,11 @@ TEST_F(FortuneTest, AWonDiscountIsStampedAndLaterWindowsPayCoinsThere) {
   EXPECT_EQ(coins.imageToActivate[0]->name(), "Highlight2");
 }
 
-TEST_F(FortuneTest, OwningCarThreeTurnsTheDiscountIntoCoinsAtEveryOpening) {
-  ProgressManager::game().boughtCars[3] = true;
-  EXPECT_EQ(Window().sectors[7]->amount, 1500);
+TEST_F(FortuneTest, TheDiscountSectorPaysCoinsFromTheFirstStart) {
+  // A fresh progress, the wheel opened before the car selection ever was.
+  Fortune& fortune = Window();
+  EXPECT_EQ(fortune.sectors[7]->sectorType, FortuneSector::SectorType::Coins);
+  EXPECT_EQ(fortune.sectors[7]->amount, 1500);
 }
 
 TEST_F(FortuneTest, DiscountSecondsLeft) {

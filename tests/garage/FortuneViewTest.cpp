@@ -156,6 +156,42 @@ TEST_F(FortuneViewTest, AVideoSpinNeedsAnEarnedVideo) {
   EXPECT_EQ(FortuneView::ReadStamp(FortuneView::kFreeSpinKey), engine::DateTime{});  // the free spin still waits
 }
 
+TEST_F(FortuneViewTest, AVideoEarnedWhileThePrizeShowsIsNeverLost) {
+  FortuneView& view = Open();
+  view.SpinFree();
+  RunFrames(40);
+  view.StopFakeSpin();
+  for (int i = 0; i < 3600 && fortune->isSpinning(); ++i) RunFrames(1);
+  ASSERT_TRUE(fortune->isDraging()) << "the prize shows";
+  RunFrames(1);
+  EXPECT_FALSE(view.btnVideo->interactable) << "not offered while the prize shows";
+  view.SpinVideo();
+  EXPECT_EQ(videosAsked, 0);
+
+  // An answer that comes in while the wheel is held (a video asked for just before) waits for it.
+  view.Vesk_OnFernlyClosed(true);
+  for (int i = 0; i < 3600 && fortune->isDraging(); ++i) RunFrames(1);
+  EXPECT_EQ(view.spinType, FortuneView::SpinType::Video);
+  StopAndSettle(view);
+  EXPECT_EQ(FortuneView::ReadStamp(FortuneView::kVideoSpinKey), engine::Clock::Now());
+  EXPECT_EQ(ProgressManager::game().currency, 200);
+}
+
+TEST_F(FortuneViewTest, ASpinNobodyPaidForWinsNothing) {
+  FortuneView& view = Open();
+  fortune->DoSpin();
+  RunFrames(1);
+  ASSERT_TRUE(fortune->isSpinning());
+  for (int i = 0; i < 3600 && (fortune->isSpinning() || fortune->isDraging()); ++i) RunFrames(1);
+  RunFrames(60);
+  EXPECT_FALSE(fortune->isSpinning());
+  EXPECT_FALSE(fortune->isDraging()) << "let go at once: there is no prize to show";
+  EXPECT_EQ(ProgressManager::game().currency, 0);
+  EXPECT_EQ(FortuneView::ReadStamp(FortuneView::kFreeSpinKey), engine::DateTime{});
+  EXPECT_EQ(FortuneView::ReadStamp(FortuneView::kVideoSpinKey), engine::DateTime{});
+  EXPECT_TRUE(view.btnFree->interactable) << "the free spin is still on offer";
+}
+
 TEST_F(FortuneViewTest, AFuelPrizeWithUnlimitedFuelAddsFuelWithoutACountUp) {
   ProgressManager::game().isInfinite = true;
   FortuneView& view = Open();

@@ -12,6 +12,7 @@
 #include "core/lang/LocalizationObjectReferences.h"
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
+#include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/CarSelectView.h"
@@ -67,6 +68,14 @@ TEST_F(GarageScenesTest, TheGarageHoldsItsViewAndEveryWidgetItReads) {
   for (const auto& ram : view->Rams) EXPECT_EQ(ram.Cars.size(), 5u);
   // Decal pictures exist for cars 0, 1 and 4 only.
   for (const auto& decal : view->Decals) EXPECT_TRUE(decal.Cars[0] && decal.Cars[1] && !decal.Cars[2] && !decal.Cars[3] && decal.Cars[4]);
+  // A car whose garage cannot sell a decal has no decal prices: the car selection's upgrade mark
+  // would otherwise promise what the garage refuses.
+  for (int car = 0; car < 5; ++car) {
+    const ShopData prices = Config::Load<ShopData>("ShopPricesCar" + std::to_string(car));
+    bool pictured = true;
+    for (const auto& decal : view->Decals) pictured = pictured && car < static_cast<int>(decal.Cars.size()) && decal.Cars[car];
+    EXPECT_EQ(prices.Decals.empty(), !pictured) << "car " << car;
+  }
   ExpectKeysInEveryLanguage("ShopNew 2");
 }
 

@@ -28,6 +28,24 @@ TEST_F(ShopCheckTest, TheCheckSceneSpinsTheWheelAndLogsThePrize) {
   EXPECT_FALSE(fortune->isDraging());
 }
 
+TEST_F(ShopCheckTest, ThreeDragsRoundTheWheelPayAndStoreNothing) {
+  ASSERT_TRUE(PlayScript("fortune-drags.txt"));
+  ASSERT_TRUE(world().LoadSceneNow("ShopCheck"));
+  RunFrames(1400);
+  StopScript();
+  Fortune* fortune = Fortune::instance();
+  ASSERT_NE(fortune, nullptr);
+  EXPECT_FALSE(log().Contains("ShopCheck: the wheel stopped on")) << "no spin came to rest";
+  EXPECT_EQ(ProgressManager::game().currency, 0);
+  EXPECT_EQ(GameEnergyLogic::instance().Energy(), 50);
+  EXPECT_TRUE(fortune->fortuneView->btnFree->interactable) << "the free spin is still on offer";
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  for (const char* key : {Fortune::kFirstSpinKey, Fortune::kDiscountKey, FortuneView::kFreeSpinKey, FortuneView::kVideoSpinKey})
+    EXPECT_FALSE(store.HasKey(key)) << key;
+  Reload();
+  EXPECT_EQ(ProgressManager::game().currency, 0) << "nothing was saved either";
+}
+
 TEST_F(ShopCheckTest, TheCheckSceneOpensTheFuelTabWithItsCountdown) {
   ASSERT_TRUE(world().LoadSceneNow("ShopCheck"));
   RunFrames(2);

@@ -163,4 +163,21 @@ TEST_F(DailyBonusCanvasTest, CloseDeactivatesTheWindowOnceItsSlideHasEnded) {
   EXPECT_EQ(log().Count("Added "), 0u);
 }
 
+TEST_F(DailyBonusCanvasTest, OpenedFromTheMapsTopBarTheDaysReadTheirNumbers) {
+  Stored(2, 30);
+  LoadScene("Levels");
+  RunFrames(3);
+  engine::SceneObject* button = nullptr;
+  for (engine::Button* b : world().FindObjectsOfType<engine::Button>())
+    if (b->object().name() == "DailyBonus") button = &b->object();
+  ASSERT_NE(button, nullptr) << "the top bar's DAILY BONUS";
+  button->GetComponent<engine::Button>()->Click();
+  RunFrames(3);
+  auto* model = world().FindObjectOfType<DailyBonusCanvasModel>();
+  ASSERT_NE(model, nullptr) << "the window opened";
+  for (int day = 1; day <= 5; ++day)
+    EXPECT_EQ(model->view->getDay(day).chekboxText->text, "DAY " + std::to_string(day));
+  EXPECT_FALSE(log().Contains("A routine could not start"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "engine/device/Localization.h"
 #include "map/DailyBonus.h"
+#include "map/GalleryCanvasViewWindows.h"
 #include "tests/support/MapFixture.h"
 
 namespace {
@@ -74,6 +75,32 @@ TEST_F(VideoButtonsTest, TheLastAllowedVideoLocksTheButtonUntilItsCoolDownHasPas
   EXPECT_TRUE(buttons._btnFirstVideoCoin->interactable);
   EXPECT_EQ(buttons._textNextVideoCoin->text, "WATCH VIDEO");
   EXPECT_EQ(ProgressManager::settings().CollReclamForRuby, 0);
+}
+
+TEST_F(VideoButtonsTest, TheEndOfTheSharedCoolDownUnlocksTheMapAndTheWindowAlike) {
+  const ConfigFormap::Currency& currency = ConfigFormap::instance().currency;
+  ForMapBtnVideo& buttons = Enter();
+  GalleryCanvasViewWindows* windows = world().FindObjectOfType<GalleryCanvasViewWindows>();
+  ASSERT_NE(windows, nullptr);
+  windows->LoadBuyCanvasWindow(true);
+  RunFrames(2);
+  ShopWindowView* shop = windows->shopWindow().view();
+  ASSERT_NE(shop, nullptr);
+  engine::Button& shopVideo = *shop->_buyCoinsBtns[0];
+  for (int i = 0; i < currency.CollReclamToTimerCoin; ++i) buttons.ShowReclama(true);
+  RunFrames(1);
+  ASSERT_FALSE(buttons._btnFirstVideoCoin->interactable);
+  ASSERT_FALSE(shopVideo.interactable);
+
+  // Whichever of the two sees the lock run out first resets the shared counter.
+  clock().Advance(currency.TimeCoinInSeconds + 1);
+  RunFrames(1);
+  EXPECT_EQ(ProgressManager::settings().CollReclamForRuby, 0);
+  EXPECT_TRUE(buttons._btnFirstVideoCoin->interactable);
+  EXPECT_EQ(buttons._textNextVideoCoin->text, "WATCH VIDEO");
+  EXPECT_TRUE(shopVideo.interactable);
+  EXPECT_TRUE(shop->CoinsVideoTextObj->activeSelf());
+  EXPECT_FALSE(shop->CoinsVideoTimerObj->activeSelf());
 }
 
 TEST_F(VideoButtonsTest, AFuelVideoFillsTheTankAndTheSignHidesWithUnlimitedFuel) {

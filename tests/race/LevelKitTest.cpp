@@ -20,7 +20,7 @@
 #include "race/objects/props/EffectWatchers.h"
 #include "race/objects/props/HazardProps.h"
 #include "race/objects/props/MovingProps.h"
-#include "tests/core/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

@@ -21,7 +21,9 @@
 #include "engine/net/GeoLocation.h"
 #include "engine/store/SettingsStore.h"
 #include "screens/widgets/PushBtn.h"
+#include "services/GDPR_Controller.h"
 #include "screens/windows/SettingsInspector.h"
+#include "map/ChallengesController.h"
 #include "map/DailyBonus.h"
 #include "map/GalleryCanvasViewWindows.h"
 #include "tests/support/MapFixture.h"
@@ -239,6 +241,40 @@ TEST_F(SettingsRegionTest, TheConsentButtonShowsOnlyForListedCountries) {
   }
 }
 
+TEST_F(SettingsRegionTest, OnePressOfTheTemplatesConsentButtonOpensOneConsentWindow) {
+  server_.Route("/json", 200, R"({"countryCode":"DE"})");
+  engine::SceneObject* root = world().Instantiate("CanvasSettings");
+  ASSERT_NE(root, nullptr);
+  auto* si = root->GetComponent<SettingsInspector>();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (si->region.empty() && std::chrono::steady_clock::now() < deadline) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  si->ShowSettingsView();
+  RunFrames(1);
+  ASSERT_TRUE(si->btnGDPR->object().activeInHierarchy());
+  auto shownWindows = [this] {
+    int shown = 0;
+    for (GDPR_Controller* consent : world().FindObjectsOfType<GDPR_Controller>(true))
+      if (consent->_GdprWindow && consent->_GdprWindow->activeInHierarchy()) ++shown;
+    return shown;
+  };
+
+  si->btnGDPR->Click();
+  RunSeconds(1);
+  ASSERT_EQ(world().FindObjectsOfType<GDPR_Controller>(true).size(), 1u) << "the consent scene loads once";
+  EXPECT_EQ(shownWindows(), 1);
+  world().FindObjectOfType<GDPR_Controller>(true)->YesGDPR();
+  RunFrames(2);
+  EXPECT_EQ(shownWindows(), 0) << "YES leaves no consent window behind";
+
+  si->btnGDPR->Click();  // later presses show the same window again
+  RunSeconds(1);
+  EXPECT_EQ(world().FindObjectsOfType<GDPR_Controller>(true).size(), 1u);
+  EXPECT_EQ(shownWindows(), 1);
+}
+
 TEST_F(SettingsInspectorTest, OnTheMapTheBackKeyLeavesTheControlsPanelThenTheWindowThenTheMap) {
   SettingsInspector& si = MakeWindow();
   GameManager::instance().currentState = GameManager::gameState::Levels;  // the manager brings the key
@@ -374,6 +410,53 @@ class SettingsOnTheMapTest : public map_testing::MapTest {
     StopScript();
   }
 };
+
+TEST_F(SettingsOnTheMapTest, TheMapsWindowsCoverTheGearAndTakeItsTaps) {
+  Play("settings-under-windows.txt", 260);
+  auto* si = world().FindObjectOfType<SettingsInspector>();
+  ASSERT_NE(si, nullptr);
+  auto* challenges = world().FindObjectOfType<ChallengesController>(true);
+  ASSERT_NE(challenges, nullptr);
+  ASSERT_TRUE(challenges->object().activeInHierarchy()) << "the panel opened";
+  EXPECT_FALSE(si->isOpen()) << "the gear is under the challenges panel";
+
+  // A window of the map's own layer (the tournament list) covers it as well.
+  ResetWorld();
+  ASSERT_TRUE(PlayScript("settings-open.txt"));
+  LoadScene("Levels");
+  RunFrames(60);
+  auto* windows = world().FindObjectOfType<GalleryCanvasViewWindows>();
+  ASSERT_NE(windows, nullptr);
+  windows->TurniresPanel->SetActive(true);
+  RunFrames(80);
+  StopScript();
+  si = world().FindObjectOfType<SettingsInspector>();
+  EXPECT_FALSE(si->isOpen()) << "the gear is under the tournament list";
+  EXPECT_TRUE(windows->TurniresPanel->activeInHierarchy());
+}
+
+TEST_F(SettingsOnTheMapTest, ALanguageChangeReachesEveryCaptionOfTheMapAtOnce) {
+  ResetWorld();
+  LoadScene("Levels");
+  RunFrames(60);
+  auto* windows = world().FindObjectOfType<GalleryCanvasViewWindows>();
+  ASSERT_NE(windows, nullptr);
+  const std::pair<const char*, const char*> captions[] = {
+      {"Side/Tournament/Label", "TOURNAMENT"}, {"TopBar/DailyBonus/Label", "DAILY BONUS"}, {"TopBar/Challenges/Label", "CHALLENGES"}};
+  auto text = [&](const char* path) -> engine::UiText& {
+    engine::Transform* at = windows->transform().Find(path);
+    EXPECT_NE(at, nullptr) << path;
+    return *at->object().GetComponent<engine::UiText>();
+  };
+  for (const auto& [path, key] : captions) EXPECT_EQ(text(path).text, key);
+
+  world().FindObjectOfType<SettingsInspector>()->OnLanguageChanged("ru-RU");
+  const engine::Localization::Table& russian = engine::Localization::Current().CurrentTable();
+  for (const auto& [path, key] : captions) {
+    ASSERT_TRUE(russian.count(key)) << key;
+    EXPECT_EQ(text(path).text, russian.at(key)) << path;
+  }
+}
 
 TEST_F(SettingsOnTheMapTest, TheGearOpensTheWindowAndThreeBackPressesLeaveItsPanelItAndTheMap) {
   Play("settings-back.txt", 900, "Locations");

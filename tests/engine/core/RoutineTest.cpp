@@ -151,3 +151,36 @@ TEST_F(RoutineTest, ConditionsFramesAndPhysicsSteps) {
   EXPECT_EQ(when[2], 7) << "the next frame's physics step";
   EXPECT_EQ(when[3], 7) << "the end of that same frame";
 }
+
+namespace {
+
+/// Starts a routine on a component of a child object when it is enabled.
+class StartsOnChild : public engine::Component {
+ public:
+  Host* child = nullptr;
+  Counters* counters = nullptr;
+  void OnEnable() override { child->StartRoutine(CountFrames(counters)); }
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, AnEnableMayStartARoutineOnAnObjectFurtherDownTheBranch) {
+  // As a window whose root fills it in and animates its inner panel, switched on from a button.
+  engine::SceneObject& root = world().CreateObject("Window");
+  root.SetActive(false);
+  engine::SceneObject& inner = world().CreateObject("Panel", &root.transform());
+  Counters counters;
+  auto* starter = root.AddComponent<StartsOnChild>();
+  starter->child = inner.AddComponent<Host>();
+  starter->counters = &counters;
+  RunFrames(1);
+  root.SetActive(true);
+  RunFrames(3);
+  EXPECT_EQ(counters.frames, 3);
+  EXPECT_FALSE(log().Contains("A routine could not start"));
+
+  // Deactivated again, the branch's routines stop.
+  root.SetActive(false);
+  RunFrames(2);
+  EXPECT_EQ(counters.frames, 3);
+}

@@ -160,6 +160,48 @@ TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
   EXPECT_NEAR(reach, px, 1e-3f);
 }
 
+TEST_F(DrawTest, ATextTooLongForItsBoxShrinksToFitUnlessBestFitIsOff) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Caption", {0, 0}, {200, 40});
+  auto* text = rect.object().AddComponent<UiText>();
+  text->fontSize = 32;
+  auto drawnSize = [this] {
+    const UiDrawList list = ui().CollectDraw();
+    for (const auto& item : list.items())
+      if (item.kind == UiDrawItem::Kind::Text) return item.fontSize;
+    return -1;
+  };
+  struct Case {
+    const char* text;
+    bool wrap;
+    bool shrinks;
+  } cases[] = {
+      {"OK", true, false},
+      {"ЕЖЕДНЕВНЫЙ БОНУС", true, true},       // two lines at 32 are taller than the box
+      {"АМОРТИЗАТОРЫ", true, true},           // one word wider than the box
+      {"СМОТРЕТЬ ВИДЕО", false, true},        // one line, wider than the box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text->text = c.text;
+    text->wrap = c.wrap;
+    text->bestFit = true;
+    EXPECT_EQ(text->fittedFontSize() < 32, c.shrinks);
+    EXPECT_GE(text->fittedFontSize(), text->minFontSize);
+    EXPECT_FALSE(text->overflows());
+    EXPECT_EQ(drawnSize(), text->fittedFontSize());
+    text->bestFit = false;
+    EXPECT_EQ(text->fittedFontSize(), 32);
+    EXPECT_EQ(text->overflows(), c.shrinks);
+    EXPECT_EQ(drawnSize(), 32);
+  }
+  // Not even the smallest size holds it: drawn at the floor, and the overflow is told.
+  text->bestFit = true;
+  text->text = "ДОСТОПРИМЕЧАТЕЛЬНОСТИ-ДОСТОПРИМЕЧАТЕЛЬНОСТИ";
+  EXPECT_EQ(text->fittedFontSize(), text->minFontSize);
+  EXPECT_TRUE(text->overflows());
+}
+
 TEST_F(DrawTest, ARawImageShowsPixelsWrittenByTheGame) {
   Canvas& canvas = MakeCanvas("Canvas");
   RectTransform& rect = MakeRect(*canvas.rectTransform(), "Picture", {0, 0}, {64, 64});

@@ -1,0 +1,96 @@
+// Every text of every screen, laid out on the reference screen in each of the 13 languages, fits
+// its box: a text whose content is a key of the language tables is tried in each language's words,
+// any other as it stands. A text that does not fit even at its best-fit floor is listed by screen,
+// path, language and words.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "tests/support/ScreensFixture.h"
+
+namespace {
+
+using Table = std::map<std::string, std::string>;
+
+std::string PathOf(const engine::SceneObject& object) {
+  std::string path = object.name();
+  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
+  return path;
+}
+
+class ScreenTextsFitTest : public screens_testing::ScreensTest {
+ protected:
+  ScreenTextsFitTest() {
+    std::ifstream list(engine::Content::root() / "lang" / "languages.json");
+    for (const auto& language : nlohmann::json::parse(list)) {
+      const std::string code = language.at("code");
+      std::ifstream in(engine::Content::root() / "lang" / (code + ".json"));
+      languages_.emplace_back(code, nlohmann::json::parse(in).get<Table>());
+    }
+  }
+
+  /// Lays the loaded screen out and tries each of its texts; returns what overflows.
+  std::vector<std::string> Overflowing(const std::string& screen) {
+    for (engine::Canvas* canvas : world().FindObjectsOfType<engine::Canvas>(true))
+      if (canvas->isRootCanvas()) engine::LayOutCanvas(*canvas, {1280, 720});
+    const Table& english = languages_.front().second;
+    std::vector<std::string> found;
+    for (engine::UiText* text : world().FindObjectsOfType<engine::UiText>(true)) {
+      const std::string original = text->text;
+      if (original.empty()) continue;
+      const bool keyed = english.count(original) > 0;
+      for (const auto& [code, table] : languages_) {
+        auto word = table.find(original);
+        // A mark for a number ("DAY *") is tried with a number of two digits.
+        text->SetText(engine::Text::ReplaceAll(keyed && word != table.end() ? word->second : original, "*", "88"));
+        if (text->overflows())
+          found.push_back(screen + ": " + PathOf(text->object()) + " [" + code + "] \"" + text->text + "\" in " +
+                          std::to_string(static_cast<int>(text->rectTransform()->size().x)) + "x" +
+                          std::to_string(static_cast<int>(text->rectTransform()->size().y)) + " at " +
+                          std::to_string(text->fittedFontSize()));
+        if (!keyed) break;
+      }
+      text->SetText(original);
+    }
+    return found;
+  }
+
+  std::vector<std::pair<std::string, Table>> languages_;
+};
+
+TEST_F(ScreenTextsFitTest, EveryTextOfEveryScreenFitsItsBoxInEveryLanguage) {
+  ASSERT_EQ(languages_.size(), 13u);
+  std::vector<std::string> overflowing;
+  auto add = [&overflowing](std::vector<std::string> more) { overflowing.insert(overflowing.end(), more.begin(), more.end()); };
+  for (const char* scene : {"Preloader", "PreSplash", "Menu", "Locations", "LevelsViewCanvas", "LevelsViewCanvasWindows",
+                            "CarSelect", "ShopNew 2", "ShopCanvasWindow"}) {
+    SCOPED_TRACE(scene);
+    ResetWorld();
+    ASSERT_TRUE(world().LoadSceneNow(scene)) << scene;
+    add(Overflowing(scene));
+  }
+  for (const char* name : {"CanvasHUD", "CanvasWindow", "CanvasSettings", "CanvasFortune", "CanvasDailyBonus",
+                           "CanvasChallenges", "CanvasRateUs", "CanvasNoVideo", "CanvasCloudProgress", "CanvasDemoAds",
+                           "BonusMessage", "NumberCarPosition", "PopUpPrefab"}) {
+    SCOPED_TRACE(name);
+    ResetWorld();
+    ASSERT_NE(world().Instantiate(name), nullptr) << name;
+    add(Overflowing(name));
+  }
+  std::string list;
+  for (const std::string& line : overflowing) list += "\n  " + line;
+  EXPECT_TRUE(overflowing.empty()) << overflowing.size() << " texts overflow their boxes:" << list;
+}
+
+}  // namespace
