@@ -14,12 +14,14 @@ template laid over them (the rate-us window over the map), in a copy of the cont
 
 import argparse
 import concurrent.futures
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 import generated
 
@@ -34,7 +36,7 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # that writes the saves into the data folder it is given (for times relative to now); "script", an
 # input script of tests/fixtures/input; "over", a template laid over the scene; "server", a folder of
 # tests/fixtures that a local FTP server (tests/fixtures/net/ftp_server.py) serves to the developer
-# account the data folder names
+# account the data folder names; "geo", the country code a local IP-geolocation service answers
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -69,6 +71,12 @@ SHOTS = [
      {"saves": "returning-player", "script": "settings-controls.txt"}),
     ("settings-language.png", "Levels", "en_US.UTF-8", 170,
      {"saves": "returning-player", "script": "settings-language.txt"}),
+    # One press of ADS CONSENT (shown in a listed country) opens one consent window.
+    ("settings-consent.png", "Levels", "en_US.UTF-8", 200,
+     {"saves": "returning-player", "script": "settings-consent.txt", "geo": "DE"}),
+    ("map-daily-bonus.png", "Levels", "en_US.UTF-8", 150, {"maker": "challenge-player.py", "script": "map-daily-bonus.txt"}),
+    ("map-ru.png", "Levels", "ru_RU.UTF-8", 120, {"saves": "map-player"}),
+    ("garage-ru.png", "CarSelect", "ru_RU.UTF-8", 134, {"saves": "garage-player", "script": "garage.txt"}),
     ("debug-panel.png", "Levels", "en_US.UTF-8", 150, {"saves": "map-player", "over": "DebugPanelCheck"}),
     ("cheat-menu.png", "1_2", "en_US.UTF-8", 330, {"saves": "race-1", "over": "CheatMenuCheck"}),
     # The list comes from the local server on a thread of its own, in wall time: a headless run
@@ -112,6 +120,32 @@ def scene_with(content, scene, template):
     return name
 
 
+class GeoServer:
+    """A local IP-geolocation service on 127.0.0.1 whose "/json" names one country, for the run's lifetime."""
+
+    def __init__(self, country):
+        body = json.dumps({"countryCode": country}).encode("utf-8")
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.send_response(200 if self.path == "/json" else 404)
+                self.send_header("Content-Type", "application/json")
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = "http://127.0.0.1:%d" % self.server.server_address[1]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 class FtpServer:
     """The fixture server on 127.0.0.1 over a copy of a fixtures folder, for the run's lifetime."""
 
@@ -134,7 +168,7 @@ class FtpServer:
 
 
 def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
-         server=None):
+         server=None, geo=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -151,6 +185,9 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
         ftp = FtpServer(server, scratch) if server else None
         if ftp:
             ftp.account(data)
+        where = GeoServer(geo) if geo else None
+        if where:
+            env["GRAVELRUSH_GEOLOCATION_URL"] = where.url
         command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
                    "--window", "1280x720", "--screenshot", out]
         if content:
@@ -162,6 +199,8 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
         finally:
             if ftp:
                 ftp.close()
+            if where:
+                where.close()
     if run.returncode != 0 or not os.path.exists(out):
         sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
 
