@@ -12,6 +12,7 @@ const engine::AppIdentity kGravelrush{
     .firstScene = "PreSplash",
     .dataFolderName = "gravelrush",
     .appId = "com.gravelrush.game",
+    .keptServices = {"Ads"},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ import os
 import sys
 
 import generated
-from ui_widgets import rect, stretch as fill
+from ui_widgets import canvas_scaler, rect, stretch as fill
 
 ROOT = generated.ROOT
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -181,8 +181,7 @@ def canvas(name, order, camera=None, match=1):
     if camera:
         c.update({"renderMode": "ScreenSpaceCamera", "worldCamera": camera, "planeDistance": 5,
                   "sortingLayer": "Parallax"})
-    return Node(name, {}, [c, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                               "referenceResolution": [1280, 720], "matchWidthOrHeight": match}])
+    return Node(name, {}, [c] + canvas_scaler(match))
 
 
 def camera():

@@ -28,7 +28,7 @@ import sys
 import gen_world
 import generated
 import hud_overlays
-from ui_widgets import GOLD, WHITE, image, node, picture, rect, stretch
+from ui_widgets import GOLD, WHITE, canvas_scaler, image, node, picture, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -249,8 +249,7 @@ def template():
         "components": [
             {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": NAME + "/Camera",
              "planeDistance": PLANE_DISTANCE, "sortingOrder": 10},
-            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-             "matchWidthOrHeight": 1},
+            *canvas_scaler(),
             {"type": "InterfaceModel", "view": NAME},
             view,
             {"type": "ControllsMessenger", "buttonsTurbo": refs["Turbo"], "buttonsRocket": refs["Rocket"],

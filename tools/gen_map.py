@@ -26,7 +26,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from ui_widgets import image  # noqa: E402
+from ui_widgets import canvas_scaler, image  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -89,10 +89,9 @@ def button(name, sprite, pos, size, onclick=None, children=None, sliced=False, a
                active)
 
 
-def canvas(name, order, components, children):
-    return obj(name, {}, [{"type": "Canvas", "sortingOrder": order},
-                          {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                           "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}] + components, children)
+def canvas(name, order, components, children, whole_width=True):
+    return obj(name, {}, [{"type": "Canvas", "sortingOrder": order}] + canvas_scaler(whole_width=whole_width) +
+               components, children)
 
 
 def camera():
@@ -246,7 +245,8 @@ def levels_view_canvas_scene():
         obj("Scroll", FULL, [image(None, "#00000000", raycast=True),
                              {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
                               "vertical": False, "movementType": "Clamped"}],
-            [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])]))
+            [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])],
+        whole_width=False))
 
 
 def levels_scene():
@@ -529,8 +529,7 @@ def rate_us_template():
              "CanvasRateUs/Frame/Later/Label", "CanvasRateUs/Frame/No/Label"]
     return {"name": "CanvasRateUs", "rect": {}, "components": [
         {"type": "Canvas", "sortingOrder": 60},
-        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-         "matchWidthOrHeight": 1},
+        *canvas_scaler(),
         {"type": "RateUsDoubleWindow", "btnRate": "CanvasRateUs/Frame/Rate",
          "stars": ["CanvasRateUs/Frame/Stars/Star%d" % (i + 1) for i in range(5)]},
         {"type": "interfacesLocalizator", "textsToLocalize": texts}], "children": [dim(), frame]}

@@ -22,7 +22,7 @@ import os
 import sys
 
 import generated
-from ui_widgets import CREAM, GOLD, WHITE, image, node, picture, rect, stretch
+from ui_widgets import CREAM, GOLD, WHITE, canvas_scaler, image, node, picture, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -308,8 +308,7 @@ def template():
         "rect": {},
         "components": [
             {"type": "Canvas", "sortingOrder": 20},
-            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-             "matchWidthOrHeight": 1},
+            *canvas_scaler(),
             {"type": "Animator", "controller": "booster_window", "updateMode": "UnscaledTime", "enabled": False},
             windows,
             {"type": "interfacesLocalizator", "textsToLocalize": list(LOCALIZED)},

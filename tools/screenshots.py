@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Takes the pictures of the README and docs/ from the game itself: a headless run of the built game (fixed
 1/60 s frames, the software rasteriser, so a run gives the same bytes every time) that starts in a
-scene, in a language, and writes its last frame to docs/screenshots/.
+scene, in a language, and writes its last frame to docs/screenshots/. Every picture that the README
+or a docs/ page shows is one of them (the check fails on one that is not, and on a picture in
+docs/screenshots that no page shows).
 
     /usr/bin/python3 tools/screenshots.py            # build the release preset first (./play does)
     /usr/bin/python3 tools/screenshots.py --check    # reports pictures that no longer match; exit 1
@@ -14,9 +16,11 @@ template laid over them (the rate-us window over the map), in a copy of the cont
 
 import argparse
 import concurrent.futures
+import glob
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -36,7 +40,8 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # that writes the saves into the data folder it is given (for times relative to now); "script", an
 # input script of tests/fixtures/input; "over", a template laid over the scene; "server", a folder of
 # tests/fixtures that a local FTP server (tests/fixtures/net/ftp_server.py) serves to the developer
-# account the data folder names; "geo", the country code a local IP-geolocation service answers
+# account the data folder names; "geo", the country code a local IP-geolocation service answers;
+# "window", the screen's size when not 1280x720
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -83,6 +88,17 @@ SHOTS = [
     # draws only its last frame and goes so fast that a few hundred frames can end before it
     # arrives on a busy machine.
     ("config-versions.png", "ConfigVersions", "en_US.UTF-8", 6000, {"server": "config-server"}),
+    # The wheel of fortune and the coins-and-fuel window's tabs from a fresh data folder.
+    ("fortune.png", "ShopCheck", "en_US.UTF-8", 60, {}),
+    ("shop-coins.png", "ShopCheck", "en_US.UTF-8", 150, {"script": "shop-coins.txt"}),
+    ("shop-fuel.png", "ShopCheck", "en_US.UTF-8", 150, {"script": "shop-fuel.txt"}),
+    # The test level: its world, its row of objects under the bridge, and its car on nitro over the crest.
+    ("level-world.png", "TestTrack", "en_US.UTF-8", 600, {}),
+    ("level-objects.png", "TestTrack", "en_US.UTF-8", 1060, {}),
+    ("player-car.png", "TestTrack", "en_US.UTF-8", 515, {"script": "player-car-flip.txt"}),
+    # Screens of other shapes: the level map on a 4:3 tablet, a race on a 21:9 phone.
+    ("map-4x3.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player", "window": "960x720"}),
+    ("race-21x9.png", "2_3", "en_US.UTF-8", 720, {"saves": "race-2", "window": "1680x720"}),
 ] + [
     # The developer scenes; where a scene waits for a press, a script gives it.
     ("dev-%s.png" % scene, scene, "en_US.UTF-8", frames, dict(start))
@@ -109,8 +125,11 @@ SHOTS = [
 
 
 def scene_with(content, scene, template):
-    """A copy of the content with a scene "<scene>With<template>": the scene's objects and the template."""
+    """A copy of the content with a scene "<scene>With<template>": the scene's objects and the template.
+    The copy has no kept ad layer (its template is left out), so that no ad line, which a development
+    build words otherwise, reaches the debug console's picture."""
     shutil.copytree(os.path.join(ROOT, "content"), content)
+    os.remove(os.path.join(content, "templates", "Ads.json"))
     with open(os.path.join(content, "scenes", scene + ".json"), encoding="utf-8") as f:
         data = json.load(f)
     data["objects"].append({"name": template, "template": template})
@@ -168,7 +187,7 @@ class FtpServer:
 
 
 def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
-         server=None, geo=None):
+         server=None, geo=None, window="1280x720"):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -189,7 +208,7 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
         if where:
             env["GRAVELRUSH_GEOLOCATION_URL"] = where.url
         command = [game, "--headless", "--frames", str(frames), "--scene", scene, "--data-dir", data,
-                   "--window", "1280x720", "--screenshot", out]
+                   "--window", window, "--screenshot", out]
         if content:
             command += ["--content", os.path.join(ROOT, content)]
         if script:
@@ -205,6 +224,27 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
         sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
 
 
+def shown_pictures():
+    """The pictures of docs/screenshots that the README and the docs/ pages show, by file name."""
+    pages = [os.path.join(ROOT, "README.md")] + sorted(glob.glob(os.path.join(ROOT, "docs", "*.md")))
+    shown = set()
+    for page in pages:
+        with open(page, encoding="utf-8") as f:
+            shown.update(re.findall(r"screenshots/([A-Za-z0-9_.-]+\.png)", f.read()))
+    return shown
+
+
+def unmatched_pictures():
+    """Lines naming the pictures a page shows that no shot takes, and the pictures no page shows."""
+    taken = {name for name, *_ in SHOTS}
+    shown = shown_pictures()
+    on_disk = {name for name in os.listdir(SHOTS_DIR) if name.endswith(".png")}
+    lines = ["screenshots: %s is shown but no shot takes it" % name for name in sorted(shown - taken)]
+    lines += ["screenshots: %s is taken but no page shows it" % name for name in sorted(taken - shown)]
+    lines += ["screenshots: %s is in docs/screenshots but no shot takes it" % name for name in sorted(on_disk - taken)]
+    return lines
+
+
 def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true", help="report drift instead of writing")
@@ -212,6 +252,10 @@ def main(argv):
     args = parser.parse_args(argv)
     if not os.path.exists(args.game):
         sys.exit("screenshots: no game at %s (build it first)" % args.game)
+    unmatched = unmatched_pictures()
+    if unmatched:
+        sys.stderr.write("\n".join(unmatched) + "\n")
+        return 1
     out = generated.Output("tools/screenshots.py", argv)
     # Each shot is its own headless run, so they run side by side; the results are put in the
     # table's order, so the report reads the same whatever finishes first.

@@ -58,3 +58,15 @@ def node(name, r, components=None, children=None, active=True):
     if children:
         n["children"] = children
     return n
+
+
+def canvas_scaler(match=1, whole_width=True):
+    """The scaler of a canvas laid out at 1280 × 720. One that matches the screen's height also
+    fits its layout height to the screen's shape (UIRootAdjustment), so that a squarer screen than
+    16:9 shows the whole width; at 16:9 and wider nothing changes. A canvas that scrolls sideways
+    over a picture of the screen's height (the level map) keeps the height instead."""
+    parts = [{"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+              "matchWidthOrHeight": match}]
+    if match == 1 and whole_width:
+        parts.append({"type": "UIRootAdjustment", "targetHeight": 720, "widthRatio": 9, "heightRatio": 16})
+    return parts

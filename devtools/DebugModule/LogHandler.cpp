@@ -26,6 +26,7 @@ LogType TypeOf(engine::LogLevel level) {
   switch (level) {
     case engine::LogLevel::Error: return LogType::Error;
     case engine::LogLevel::Warning: return LogType::Warning;
+    case engine::LogLevel::Debug:
     case engine::LogLevel::Info: return LogType::Log;
   }
   return LogType::Log;

@@ -2,6 +2,7 @@
 // Who the engine runs: the game hands this in (app/main.cpp), so that nothing under engine/ names
 // the game.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ struct AppIdentity {
   std::string dataFolderName;
   /// The store's id of the app (the desktop device answers it).
   std::string appId;
+  /// Templates of the objects that the first scene makes and keeps for the whole run (the ad
+  /// layer). A run that starts in another scene makes them first, so every run has them.
+  std::vector<std::string> keptServices;
 };
 
 }  // namespace engine

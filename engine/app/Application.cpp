@@ -8,6 +8,7 @@
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/Layers.h"
+#include "engine/app/WindowMode.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,7 +31,9 @@ std::string UsageText(const AppIdentity& identity) {
          "  --headless            no window: fixed 1/60 s frames, as fast as the machine goes\n"
          "  --frames N            stop after N frames\n"
          "  --scene NAME          start in this scene instead of \"" + identity.firstScene + "\"\n"
-         "  --window WxH          screen size in pixels (default 1280x720, headless too)\n"
+         "  --window WxH          screen size in pixels (default 1280x720, headless too;\n"
+         "                        a window opens at its last size and mode unless this is given)\n"
+         "  --fullscreen          open the window full screen (F11 switches in a window)\n"
          "  --data-dir DIR        where saves and the app's files live\n"
          "                        (default $XDG_DATA_HOME/" + folder + " or ~/.local/share/" + folder + ")\n"
          "  --content DIR         the content folder (default: content/ of the source tree)\n"
@@ -39,6 +42,8 @@ std::string UsageText(const AppIdentity& identity) {
          "  --ads available|none  whether the desktop ad stand-in has videos ready (default available)\n"
          "  --seed N              the seed of chance (default fixed headless, the clock in a window;\n"
          "                        the log's first line names it)\n"
+         "  --log-level LEVEL     debug, info, warning or error: the least level of the lines written\n"
+         "                        (default info; debug adds the lines written every frame)\n"
          "  --notifications       list the pending local notifications and exit\n"
          "  --help                this text\n";
 }
@@ -85,18 +90,26 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& i
       auto x = v.find('x');
       auto w = x == std::string::npos ? std::nullopt : Text::ParseInt(v.substr(0, x));
       auto h = x == std::string::npos ? std::nullopt : Text::ParseInt(v.substr(x + 1));
-      if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
+      if (!w || !h || !WindowMode::SizeInRange(*w, *h))
         return CommandLineError{"--window needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\""};
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
+      o.windowSizeGiven = true;
     } else if (flag == "--seed") {
       if (auto e = value(v)) return *e;
       auto n = Text::ParseInt(v);
       if (!n || *n < 0) return CommandLineError{"--seed needs a whole number from 0 up, not \"" + v + "\""};
       o.seed = static_cast<uint64_t>(*n);
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
     } else if (flag == "--ads") {
       if (auto e = value(o.ads)) return *e;
       if (o.ads != "available" && o.ads != "none") return CommandLineError{"--ads is \"available\" or \"none\", not \"" + o.ads + "\""};
+    } else if (flag == "--log-level") {
+      if (auto e = value(v)) return *e;
+      auto level = Log::ParseLevel(v);
+      if (!level) return CommandLineError{"--log-level is \"debug\", \"info\", \"warning\" or \"error\", not \"" + v + "\""};
+      o.logLevel = *level;
     } else {
       return CommandLineError{"unknown flag \"" + flag + "\" (see --help)"};
     }
@@ -105,6 +118,7 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& i
 }
 
 int Application::Run(const AppIdentity& identity, const AppOptions& options) {
+  Log::SetLevel(options.logLevel);
   std::optional<InputScript> script;
   if (!options.inputFile.empty()) {
     std::string error;
@@ -130,6 +144,13 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
   if (world.quitRequested()) return 0;
 
   const std::string& scene = options.scene.empty() ? identity.firstScene : options.scene;
+  // The first scene makes the kept services; a run that starts elsewhere makes them first.
+  if (scene != identity.firstScene) {
+    for (const std::string& name : identity.keptServices) {
+      if (!Content::Exists("templates", name, ".json")) continue;  // a test content without them
+      if (SceneObject* service = world.Instantiate(name)) world.DontDestroyOnLoad(*service);
+    }
+  }
   if (!world.LoadSceneNow(scene)) {
     Log::Error("the first scene \"" + scene + "\" could not be loaded");
     return 1;
@@ -148,7 +169,10 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
     float delta = 1.0f / 60.0f;
     if (!options.headless) {
       std::this_thread::sleep_until(pacer.Due(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60));
-      delta = pacer.Begin(FramePacer::Clock::now());
+      const float real = pacer.Begin(FramePacer::Clock::now());
+      // A script's events are numbered by frame, so its frames are the headless ones: the same
+      // script then plays the same run in a window, however loaded the machine.
+      if (!script) delta = real;
     }
     world.RunFrame(delta);
   }

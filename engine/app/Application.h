@@ -8,6 +8,7 @@
 
 #include "engine/app/AppIdentity.h"
 #include "engine/app/InputScript.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -22,7 +23,10 @@ struct AppOptions {
   std::string inputFile;
   int width = 1280;
   int height = 720;
+  bool windowSizeGiven = false;  // --window: else a window opens at its last size
+  bool fullscreen = false;
   std::string ads = "available";
+  LogLevel logLevel = LogLevel::Info;
   bool listNotifications = false;
   bool help = false;
   /// The run's seed of chance; none: Random::kHeadlessSeed headless, the clock in a window.

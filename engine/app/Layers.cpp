@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/app/Application.h"
+#include "engine/app/WindowMode.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/DesktopActivity.h"
@@ -70,14 +71,27 @@ void StartInput(AppContext& ctx) {
 void StartAudio(AppContext& ctx) { OpenAudio(ctx.world); }
 
 // --- render: a window (software renderer) or, headless, an offscreen surface of the same size, so
-// that --screenshot works without a display. The screenshot is the last frame.
+// that --screenshot works without a display. The screenshot is the last frame. The window's size
+// and mode are kept for the next run (WindowMode.h).
 
-std::unique_ptr<RenderBackend> MakeBackend(const AppContext& ctx) {
+// A window opens at its last size and mode unless the command line says; F11 switches it.
+std::unique_ptr<SdlBackend> MakeWindow(AppContext& ctx, std::string* error) {
+  const AppOptions& options = ctx.options;
+  WindowMode::State kept = WindowMode::Load(DataFolder::Current());
+  if (options.windowSizeGiven) kept = {options.width, options.height, false};
+  auto window = SdlBackend::CreateWindow(ctx.identity.title, kept.width, kept.height, error);
+  if (!window) return nullptr;
+  if (options.fullscreen || kept.fullscreen) window->SetFullscreen(true);
+  ctx.world.AddSystem<WindowMode>(*window);
+  return window;
+}
+
+std::unique_ptr<RenderBackend> MakeBackend(AppContext& ctx) {
   const AppOptions& options = ctx.options;
   std::string error;
   std::unique_ptr<RenderBackend> backend;
   if (!options.headless) {
-    backend = SdlBackend::CreateWindow(ctx.identity.title, options.width, options.height, &error);
+    backend = MakeWindow(ctx, &error);
     if (!backend) Log::Warning("drawing offscreen: " + error);
   }
   if (!backend) backend = SdlBackend::CreateOffscreen(options.width, options.height, &error);
@@ -91,6 +105,7 @@ std::unique_ptr<RenderBackend> MakeBackend(const AppContext& ctx) {
 void StartRender(AppContext& ctx) { ctx.world.AddSystem<RenderSystem>(MakeBackend(ctx)); }
 
 void StopRender(AppContext& ctx) {
+  if (auto* window = ctx.world.GetSystem<WindowMode>()) WindowMode::Save(DataFolder::Current(), window->Current());
   if (ctx.options.screenshot.empty()) return;
   RenderSystem* render = ctx.world.GetSystem<RenderSystem>();
   // A headless run draws its last frame only; one stopped early (a signal, a quit asked for

@@ -15,6 +15,7 @@ struct LogState {
   std::mutex mutex;
   std::vector<Log::Capture*> captures;
   std::atomic<bool> echo{true};
+  std::atomic<LogLevel> level{LogLevel::Info};
   int silenced = 0;       // live SilenceLibraries scopes
   int savedStderr = -1;   // the real standard error while silenced
   std::string held;       // our lines written meanwhile
@@ -41,6 +42,7 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "[debug] ";
     case LogLevel::Info: return "[info] ";
     case LogLevel::Warning: return "[warning] ";
     case LogLevel::Error: return "[error] ";
@@ -50,16 +52,29 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
+void Log::SetLevel(LogLevel level) { State().level = level; }
+LogLevel Log::level() { return State().level; }
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    std::string_view prefix = Prefix(level);  // "[debug] "
+    if (name == prefix.substr(1, prefix.size() - 3)) return level;
+  }
+  return std::nullopt;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  if (state.echo) {
+  const bool written = level >= state.level.load();
+  if (written && state.echo) {
     std::string line = Prefix(level);
     line.append(text);
     line.push_back('\n');
@@ -70,7 +85,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard captureLock(capture->mutex_);
     capture->lines_.push_back({level, std::string(text)});
   }
-  if (state.listenerCount.load() > 0) state.pending.push_back({level, std::string(text)});
+  if (written && state.listenerCount.load() > 0) state.pending.push_back({level, std::string(text)});
 }
 
 int LogListeners::Add(std::function<void(const LogLine&)> listener) {

@@ -1,15 +1,18 @@
 #pragma once
-// The engine log: info, warning and error lines, safe to write from any thread.
-// Lines go to standard error; tests capture them with Log::Capture.
+// The engine log: debug, info, warning and error lines, safe to write from any thread.
+// Lines go to standard error; tests capture them with Log::Capture. Lines below the log's level
+// (info unless set: debug lines are the ones written every frame) are not written to standard
+// error nor to the listeners, but captures see every line.
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -18,10 +21,17 @@ struct LogLine {
 
 class Log {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+
+  /// The least level written; Info unless set.
+  static void SetLevel(LogLevel level);
+  static LogLevel level();
+  /// The level of a name ("debug", "info", "warning", "error"); nothing for another name.
+  static std::optional<LogLevel> ParseLevel(std::string_view name);
 
   /// Mutes the standard-error sink (tests keep their output short); captures still see every line.
   static void SetEcho(bool echo);

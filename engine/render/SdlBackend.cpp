@@ -29,18 +29,25 @@ uint32_t Argb(Color c) {
 }  // namespace
 
 bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads) {
-  width_ = width;
-  height_ = height;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) {
+  if (!UseSurface(width, height, error)) return false;
+  int count = threads > 0 ? threads : height >= kMinHeightForThreads ? ThreadCount() : 1;
+  for (int i = 1; i < count; ++i) workers_.emplace_back([this] { Worker(); });
+  return true;
+}
+
+bool SdlBackend::UseSurface(int width, int height, std::string* error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
     if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
     return false;
   }
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = surface;
+  width_ = width;
+  height_ = height;
   target_ = {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, width, height};
   clip_ = {0, 0, width, height};
   bands_ = (height + kBandHeight - 1) / kBandHeight;
-  int count = threads > 0 ? threads : height >= kMinHeightForThreads ? ThreadCount() : 1;
-  for (int i = 1; i < count; ++i) workers_.emplace_back([this] { Worker(); });
   return true;
 }
 
@@ -52,13 +59,43 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
     return nullptr;
   }
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE);
   if (!backend->window_ || !SDL_GetWindowSurface(backend->window_)) {
     if (error) *error = std::string("no window can be opened: ") + SDL_GetError();
     return nullptr;
   }
   if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
+  backend->windowedWidth_ = width;
+  backend->windowedHeight_ = height;
   return backend;
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+  if (!window_ || fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("the window cannot change to ") + (fullscreen ? "full screen" : "a window") + ": " +
+                 SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+void SdlBackend::FollowWindow() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w < 1 || h < 1 || (w == width_ && h == height_)) return;
+  std::string error;
+  if (!UseSurface(w, h, &error)) {
+    Log::Warning("the window's new size cannot be drawn: " + error);
+    return;
+  }
+  if (!fullscreen_) {
+    windowedWidth_ = w;
+    windowedHeight_ = h;
+  }
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(int width, int height, std::string* error, int threads) {
@@ -83,6 +120,7 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::BeginFrame() {
   Flush();
+  FollowWindow();
   ++frame_;
   stats_ = {};
   ResetClip();

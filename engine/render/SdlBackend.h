@@ -24,8 +24,9 @@ namespace engine {
 
 class SdlBackend final : public RenderBackend {
  public:
-  /// A window of that size (the video subsystem starts here). nullptr with `error` set when it
-  /// cannot be made. `threads` share the drawing (0: a few, by the machine's cores).
+  /// A window of that size (the video subsystem starts here), which the player may resize. nullptr
+  /// with `error` set when it cannot be made. `threads` share the drawing (0: a few, by the
+  /// machine's cores).
   static std::unique_ptr<SdlBackend> CreateWindow(const std::string& title, int width, int height, std::string* error,
                                                   int threads = 0);
   /// An offscreen surface of that size: no video subsystem, no display.
@@ -45,6 +46,14 @@ class SdlBackend final : public RenderBackend {
   Image ReadPixels() override;
 
   SDL_Window* window() const { return window_; }
+
+  /// Fills the desktop with the window, or gives it back its last windowed size. The drawing takes
+  /// the window's new size from the next frame on (as it does after a resize by the player).
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  /// The window's size when not full screen (the size to open it at next time).
+  int windowedWidth() const { return windowedWidth_; }
+  int windowedHeight() const { return windowedHeight_; }
 
  protected:
   void ApplyClip(std::optional<Rect> pixels) override;
@@ -70,6 +79,10 @@ class SdlBackend final : public RenderBackend {
   };
   SdlBackend() = default;
   bool MakeSurface(int width, int height, std::string* error, int threads);
+  /// Draws into a new surface of that size from now on (the old one goes).
+  bool UseSurface(int width, int height, std::string* error);
+  /// A drawing surface of the window's size when the window has another (between frames).
+  void FollowWindow();
   const raster::Picture* Upload(const Texture& texture);
   void Evict();
   /// Fills the frame black if nothing has covered it yet.
@@ -91,6 +104,9 @@ class SdlBackend final : public RenderBackend {
   raster::Clip clip_;
   int width_ = 0;
   int height_ = 0;
+  bool fullscreen_ = false;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   long long frame_ = 0;
   bool blackPending_ = false;
   std::unordered_map<uint64_t, Converted> textures_;

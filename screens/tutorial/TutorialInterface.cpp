@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "race/RaceManager.h"
 
 ENGINE_REGISTER_COMPONENT(TutorialInterface);
@@ -27,6 +28,28 @@ void TutorialInterface::OnStart() {
   race_ = RaceManager::instance();
   if (race_) race_->onShowTutorial.Add(this, &TutorialInterface::ShowTutorial);
   CheckControlls();
+}
+
+bool TutorialInterface::StepKeyDown(TutorialType type) {
+  using engine::Input;
+  using engine::KeyCode;
+  switch (type) {
+    case TutorialType::balance:
+      return Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::RightArrow) ||
+             Input::GetKeyDown(KeyCode::A) || Input::GetKeyDown(KeyCode::D);
+    case TutorialType::nitro: return Input::GetKeyDown(KeyCode::LeftShift);
+    case TutorialType::rocket: return Input::GetKeyDown(KeyCode::Space);
+  }
+  return false;
+}
+
+void TutorialInterface::OnFrame() {
+  if (!buttonStep_ || !StepKeyDown(*buttonStep_)) return;
+  for (const auto& button : buttons) {
+    if (!button || !button->object().activeInHierarchy()) continue;
+    button->Click();
+    return;
+  }
 }
 
 void TutorialInterface::OnDestroy() {
@@ -58,13 +81,13 @@ void TutorialInterface::ShowTutorial(TutorialType type) {
         StartRoutine(HideTutorialForSeconds(kTimedStep));
         return;
       }
-      ShowButtonStep(textBalance.get(), controlButtons);
+      ShowButtonStep(type, textBalance.get(), controlButtons);
       break;
     case TutorialType::nitro:
-      ShowButtonStep(textNitro.get(), nitroButtons);
+      ShowButtonStep(type, textNitro.get(), nitroButtons);
       break;
     case TutorialType::rocket:
-      ShowButtonStep(textRocket.get(), rocketButtons);
+      ShowButtonStep(type, textRocket.get(), rocketButtons);
       // Done from the moment the last lesson shows: a race left now does not teach it again.
       ProgressManager::tutorial().p_tutorRace = 1;
       ProgressManager::SaveAll();
@@ -74,10 +97,11 @@ void TutorialInterface::ShowTutorial(TutorialType type) {
   if (buttons.empty()) StartRoutine(HideTutorialForSeconds(kTimedStep));
 }
 
-void TutorialInterface::ShowButtonStep(engine::SceneObject* text, const std::vector<engine::Ref<engine::SceneObject>>& groups) {
+void TutorialInterface::ShowButtonStep(TutorialType type, engine::SceneObject* text, const std::vector<engine::Ref<engine::SceneObject>>& groups) {
   if (text) text->SetActive(true);
   Show(transperent, true);
   TakeActiveGroups(groups);
+  buttonStep_ = type;
   for (const auto& button : buttons) StartDelayedTrigger(button.get(), 0);
 }
 
@@ -99,6 +123,7 @@ void TutorialInterface::HideTutorial() {
   for (const auto* o : {&textRocket, &textNitro, &textBalance, &textTilt, &imageTilt, &transperent}) Show(*o, false);
   // Only a button step fills `buttons`.
   for (const auto& button : buttons) RestorePressEvents(button.get());
+  buttonStep_.reset();
   engine::Time::SetTimeScale(1);
 }
 

@@ -2,10 +2,13 @@
 // The first race's lessons, on the race canvas: balancing, the nitro and the rocket. A trigger on
 // the track asks the race for a step; the race stops time and raises `onShowTutorial`, and this
 // overlay dims the race, shows the step's text and its own copy of the button to press (in the
-// player's layout), and lets time run again once the copy is pressed. With tilt control the balance
-// step is a picture of the tilted phone that goes by itself. Showing the rocket step marks the race
-// tutorial as done, so a race left early still counts.
+// player's layout), and lets time run again once the copy is pressed. On a desktop the keys are the
+// player's buttons: the key that does what the copy does (the turn keys, left Shift for the nitro,
+// Space for the rocket) presses it. With tilt control the balance step is a picture of the tilted
+// phone that goes by itself. Showing the rocket step marks the race tutorial as done, so a race left
+// early still counts.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -77,15 +80,20 @@ class TutorialInterface final : public engine::Component {
   engine::Routine HideTutorialForSeconds(float delay);
 
   void OnStart() override;
+  void OnFrame() override;
   void OnDestroy() override;
+
+  /// A key that does what the step's button does went down this frame.
+  static bool StepKeyDown(TutorialType type);
 
  private:
   /// Shows every group, then keeps the images and buttons of the groups now active in the scene.
   void TakeActiveGroups(const std::vector<engine::Ref<engine::SceneObject>>& groups);
   /// A button step: its text, the dimming, its groups, each button ending the step when pressed.
-  void ShowButtonStep(engine::SceneObject* text, const std::vector<engine::Ref<engine::SceneObject>>& groups);
+  void ShowButtonStep(TutorialType type, engine::SceneObject* text, const std::vector<engine::Ref<engine::SceneObject>>& groups);
 
   engine::Ref<RaceManager> race_;
+  std::optional<TutorialType> buttonStep_;  // the button step shown, until it ends
 };
 
 ENGINE_ENUM(TutorialInterface::TutorialType, balance, nitro, rocket);

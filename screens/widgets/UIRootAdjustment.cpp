@@ -15,8 +15,13 @@ int UIRootAdjustment::HeightFor(int w, int h) const {
   return static_cast<int>(std::nearbyint(height));  // halves to the even one
 }
 
-void UIRootAdjustment::OnCreate() { mRoot = object().GetComponent<engine::legacy::Root>(); }
+void UIRootAdjustment::OnCreate() {
+  mRoot = object().GetComponent<engine::legacy::Root>();
+  if (!mRoot) scaler_ = object().GetComponent<engine::CanvasScaler>();
+}
 
 void UIRootAdjustment::OnFrame() {
-  if (mRoot) mRoot->manualHeight = HeightFor(engine::Screen::width(), engine::Screen::height());
+  const int height = HeightFor(engine::Screen::width(), engine::Screen::height());
+  if (mRoot) mRoot->manualHeight = height;
+  else if (scaler_) scaler_->referenceResolution.y = static_cast<float>(height);
 }

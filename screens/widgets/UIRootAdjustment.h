@@ -1,8 +1,12 @@
 #pragma once
 // Fits the older toolkit's layout height to the screen's shape: wide screens keep targetHeight,
-// squarer ones get a taller layout so that nothing is cut at the sides.
+// squarer ones get a taller layout so that nothing is cut at the sides. On a canvas (an object
+// with a canvas scaler that matches the height and no older-toolkit root) the same rule sets the
+// scaler's reference height, so that a window of any shape shows the canvas as a phone of that
+// shape would, the design's whole width on screen.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/legacy/Root.h"
 
 class UIRootAdjustment final : public engine::Component {
@@ -26,4 +30,5 @@ class UIRootAdjustment final : public engine::Component {
 
  private:
   engine::Ref<engine::legacy::Root> mRoot;
+  engine::Ref<engine::CanvasScaler> scaler_;
 };

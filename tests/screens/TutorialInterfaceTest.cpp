@@ -1,7 +1,8 @@
 // The first race's lessons over a small overlay built here: the step shown in the player's layout
-// only, a press of the step's own button letting time run again, the tilt picture and a step
-// without a button going by themselves after 2.5 real seconds, the rocket step marking the
-// tutorial done, and the back key doing nothing while a step holds the race.
+// only, a press of the step's own button (or of the key that does what it does) letting time run
+// again, the tilt picture and a step without a button going by themselves after 2.5 real seconds,
+// the rocket step marking the tutorial done, and the back key doing nothing while a step holds the
+// race.
 #include "screens/tutorial/TutorialInterface.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,36 @@ TEST_F(TutorialInterfaceTest, AButtonStepWaitsForItsButtonInThePlayersLayout) {
       ExpectStepOver(what);
       EXPECT_FALSE(pressed->object().activeSelf()) << what;
     }
+  }
+}
+
+// On a desktop the keys are the player's buttons: the key that does what a step's button does
+// answers the step as a press of that button would (the button goes, time runs again); another key
+// leaves the race waiting.
+TEST_F(TutorialInterfaceTest, TheKeyOfAStepsButtonAnswersTheStep) {
+  using engine::KeyCode;
+  struct Case {
+    Type type;
+    const char* step;
+    KeyCode key, other;
+  };
+  for (Case c : {Case{Type::balance, "balance", KeyCode::LeftArrow, KeyCode::Space},
+                 Case{Type::balance, "balance", KeyCode::D, KeyCode::LeftShift},
+                 Case{Type::nitro, "nitro", KeyCode::LeftShift, KeyCode::Space},
+                 Case{Type::rocket, "rocket", KeyCode::Space, KeyCode::RightArrow}}) {
+    const std::string what = std::string(c.step) + " " + std::to_string(static_cast<int>(c.key));
+    ResetWorld();
+    groups.clear();
+    ProgressManager::tutorial().p_tutorRace = 0;
+    Make(false, true);
+    race->ShowTutorial(c.type);
+    engine::InputSystem::Of(world()).PressKey(c.other);
+    RunFrames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << what << ": another key does not answer";
+    engine::InputSystem::Of(world()).PressKey(c.key);
+    RunFrames(2);
+    ExpectStepOver(what);
+    EXPECT_FALSE(ButtonOf(groups[std::string(c.step) + ".left"])->object().activeSelf()) << what;
   }
 }
 

@@ -6,7 +6,11 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/legacy/TapTrigger.h"
 #include "engine/ui/legacy/Widget.h"
@@ -118,6 +122,34 @@ TEST_F(WidgetsTest, TheLayoutHeightFollowsTheScreenShape) {
   for (Case c : {Case{1024, 768, 900}, Case{1920, 1080, 800}, Case{1500, 1000, 800}, Case{768, 1024, 1600}}) {
     SCOPED_TRACE(c.w);
     EXPECT_EQ(adjust.HeightFor(c.w, c.h), c.height);
+  }
+}
+
+// The same rule on a canvas that matches the screen's height: a window of any shape (a phone's
+// 16:9, 19.5:9 and 21:9, a tablet's 4:3) shows the design's whole 1280 units of width, a wider one
+// the design's 720 units of height, and a resize takes effect in the next frame.
+TEST_F(WidgetsTest, ACanvasOfAnyShapeShowsTheDesignsWholeWidth) {
+  engine::RectTransform& root = engine::RectTransform::Create(world(), "Canvas", nullptr);
+  root.object().AddComponent<engine::Canvas>();
+  auto* scaler = root.object().AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1280, 720};
+  scaler->matchWidthOrHeight = 1;
+  auto* adjust = root.object().AddComponent<UIRootAdjustment>();
+  adjust->targetHeight = 720;
+  adjust->widthRatio = 9;
+  adjust->heightRatio = 16;
+  struct Case {
+    int w, h;
+    engine::Vector2 units;
+  };
+  for (Case c : {Case{1280, 720, {1280, 720}}, Case{1920, 1080, {1280, 720}}, Case{960, 720, {1280, 960}},
+                 Case{1024, 768, {1280, 960}}, Case{1560, 720, {1560, 720}}, Case{1680, 720, {1680, 720}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    engine::RenderSystem::Of(world()).SetBackend(std::make_unique<engine::NullBackend>(c.w, c.h));
+    RunFrames(1);
+    EXPECT_NEAR(root.sizeDelta().x, c.units.x, 0.5f);
+    EXPECT_NEAR(root.sizeDelta().y, c.units.y, 0.5f);
   }
 }
 

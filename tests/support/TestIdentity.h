@@ -12,6 +12,7 @@ inline const engine::AppIdentity& TestIdentity() {
       .firstScene = "Opening",
       .dataFolderName = "testgame",
       .appId = "org.example.testgame",
+      .keptServices = {},
   };
   return identity;
 }

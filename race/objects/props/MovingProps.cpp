@@ -75,7 +75,7 @@ void SpikeController::onUpper() {
 }
 
 void SpikeController::onLower() {
-  engine::Log::Info("onLower isfly  = false");
+  engine::Log::Debug("onLower isfly  = false");
   isFly = false;
 }
 

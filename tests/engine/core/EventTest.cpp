@@ -84,6 +84,9 @@ TEST(CommandLineTest, FlagsAndErrors) {
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.scene, "Menu");
   EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.logLevel, engine::LogLevel::Info) << "the default level";
+  const char* debug[] = {"gravelrush", "--log-level", "debug"};
+  EXPECT_EQ(std::get<engine::AppOptions>(engine::ParseCommandLine(identity, 3, debug)).logLevel, engine::LogLevel::Debug);
 
   const char* defaults[] = {"gravelrush"};
   auto d = std::get<engine::AppOptions>(engine::ParseCommandLine(identity, 1, defaults));
@@ -98,7 +101,7 @@ TEST(CommandLineTest, FlagsAndErrors) {
   std::vector<std::vector<const char*>> bad = {
       {"gravelrush", "--frames", "0"}, {"gravelrush", "--frames"},        {"gravelrush", "--window", "big"},
       {"gravelrush", "--bogus"},       {"gravelrush", "--ads", "maybe"}, {"gravelrush", "--scene", "--headless"},
-      {"gravelrush", "--data-dir", ""}};
+      {"gravelrush", "--data-dir", ""}, {"gravelrush", "--log-level", "loud"}, {"gravelrush", "--log-level"}};
   for (auto& args : bad)
     EXPECT_TRUE(std::holds_alternative<engine::CommandLineError>(
         engine::ParseCommandLine(identity, static_cast<int>(args.size()), args.data())))
