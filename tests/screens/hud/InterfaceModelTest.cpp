@@ -223,7 +223,6 @@ TEST_F(HudTest, AKilledBookingKeepsTheWholeResultOrNoneOfIt) {
   EXPECT_GT(partial, 0) << "some kills fall between the bookings";
 }
 
-}
 
 // A reward, or the result bonus, on a purse near the top fills it and never wraps it round; the
 // booked total stops at the top too when the level's reward is as large as a table can make it.
