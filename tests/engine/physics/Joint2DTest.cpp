@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Joint2D.h"
@@ -27,6 +29,20 @@ float DistanceToGround(Vector2 p) {
     best = std::min(best, Vector2::Distance(p, a + e * t));
   }
   return best;
+}
+
+// A joint of the named kind ("spring", as a car's hub rides on it, "slider", "hinge" or "wheel")
+// on the object.
+Joint2D* AddJoint(SceneObject& o, std::string_view kind) {
+  if (kind == "slider") return o.AddComponent<SliderJoint2D>();
+  if (kind == "hinge") return o.AddComponent<HingeJoint2D>();
+  if (kind == "wheel") return o.AddComponent<WheelJoint2D>();
+  auto* spring = o.AddComponent<SpringJoint2D>();
+  spring->SetAutoConfigureDistance(false);
+  spring->SetDistance(0.001f);
+  spring->SetFrequency(8);
+  spring->SetDampingRatio(1);
+  return spring;
 }
 
 }  // namespace
@@ -183,22 +199,7 @@ TEST_F(Joint2DTest, AJointBetweenBodiesThatAreNotDynamicHoldsStill) {
     hub.transform().SetLocalPosition({0.5f, -0.5f, 0});
     hub.AddComponent<Rigidbody2D>()->SetBodyType(c.own);
     hub.AddComponent<CircleCollider2D>()->SetRadius(0.3f);
-    Joint2D* joint = nullptr;
-    if (std::string(c.joint) == "spring") {
-      auto* spring = hub.AddComponent<SpringJoint2D>();
-      spring->SetAutoConfigureDistance(false);
-      spring->SetDistance(0.001f);
-      spring->SetFrequency(8);
-      spring->SetDampingRatio(1);
-      joint = spring;
-    } else if (std::string(c.joint) == "slider") {
-      joint = hub.AddComponent<SliderJoint2D>();
-    } else if (std::string(c.joint) == "hinge") {
-      joint = hub.AddComponent<HingeJoint2D>();
-    } else {
-      joint = hub.AddComponent<WheelJoint2D>();
-    }
-    joint->SetConnectedBody(&Body(frame));
+    AddJoint(hub, c.joint)->SetConnectedBody(&Body(frame));
     for (int frameNo = 0; frameNo < 30; ++frameNo) {
       if (frameNo == 10 && c.connectedGoes) world().Destroy(*frame.GetComponent<Rigidbody2D>());
       // Moved by its transform every frame, as the ghost's replay moves its copy.
@@ -209,6 +210,35 @@ TEST_F(Joint2DTest, AJointBetweenBodiesThatAreNotDynamicHoldsStill) {
       ASSERT_TRUE(std::isfinite(hub.transform().rotation())) << "frame " << frameNo;
       EXPECT_NEAR(at.x, frameNo * 0.1f + 0.5f, 1e-3f) << "frame " << frameNo;
       EXPECT_NEAR(at.y, 1.5f, 1e-3f) << "frame " << frameNo;
+    }
+  }
+}
+
+// A joint made between two dynamic bodies that both stop being dynamic later (a car's hub and
+// frame made kinematic after the joint was built) lets go as well: no pose that is not a number.
+TEST_F(Joint2DTest, AJointWhoseBodiesStopBeingDynamicHoldsStill) {
+  for (const char* kind : {"spring", "slider", "hinge", "wheel"}) {
+    SCOPED_TRACE(kind);
+    ResetWorld();
+    OneStepPerFrame();
+    SceneObject& frame = world().CreateObject("Frame");
+    frame.transform().SetPosition({0, 2, 0});
+    auto* frameBody = frame.AddComponent<Rigidbody2D>();
+    SceneObject& hub = world().CreateObject("Hub", &frame.transform());
+    hub.transform().SetLocalPosition({0.5f, -0.5f, 0});
+    auto* hubBody = hub.AddComponent<Rigidbody2D>();
+    hub.AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    AddJoint(hub, kind)->SetConnectedBody(frameBody);
+    RunFrames(2);
+    frameBody->SetBodyType(RigidbodyType2D::Kinematic);
+    hubBody->SetBodyType(RigidbodyType2D::Kinematic);
+    for (int frameNo = 0; frameNo < 30; ++frameNo) {
+      frame.transform().SetPosition({frameNo * 0.1f, 2, 0});
+      hub.transform().SetLocalPosition({0.5f, -0.5f, 0});
+      RunFrames(1);
+      Vector2 at = Position(hub);
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << "frame " << frameNo;
+      ASSERT_TRUE(std::isfinite(hub.transform().rotation())) << "frame " << frameNo;
     }
   }
 }
