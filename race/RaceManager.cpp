@@ -1,5 +1,6 @@
 #include "race/RaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cars/ai/AIMove.h"
@@ -29,6 +30,7 @@
 #include "race/terrain/ShadowPool.h"
 #include "race/terrain/Tervale2DManager.h"
 #include "race/terrain/Tervale2DNode.h"
+#include "race/terrain/Water.h"
 #include "screens/tutorial/TutorialInterface.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsManager.h"
@@ -138,6 +140,10 @@ bool RaceManager::Setup() {
   SpawnGUI();
   start = startMarker;
   carController = SpawnPlayer(startMarker);
+  if (!carController) {
+    Abort("a readable template \"" + playerTemplate + "\" with its car controller");
+    return false;
+  }
   if (p != 5) InitPlayerCar();
   carController->EngineModule.Break(true, &carController->object());
   if (ProgressManager::settings().isGhost) ghostController = SpawnGhost();
@@ -145,6 +151,9 @@ bool RaceManager::Setup() {
   if (!levelData.enemies.empty()) opponents = SpawnEnemies();
   Init(&carController->transform(), finishMarker, opponents);
   SpawnCamera();
+  // The pools look for their banks while every terrain segment is still there.
+  for (Water* pool : world().FindObjectsOfType<Water>())
+    if (!pool->Inited) pool->SpawnWater();
   InitObjectsActivator();
   SpawnParallax(p);
   for (const auto& t : carTransforms)
@@ -184,9 +193,23 @@ void RaceManager::SpawnGUI() {
   }
 }
 
+template <class Controller>
+engine::SceneObject* RaceManager::CarFromTemplate(const std::string& name, engine::Vector3 at, const char* what) {
+  if (!engine::Content::Exists("templates", name, ".json")) {
+    engine::Log::Warning("Race: " + std::string(what) + " template \"" + name + "\" is missing; skipped");
+    return nullptr;
+  }
+  engine::SceneObject* made = world().Instantiate(name, at, 0);
+  if (made && made->GetComponent<Controller>()) return made;
+  if (made) world().DestroyImmediate(*made);
+  engine::Log::Error("Race: " + std::string(what) + " template \"" + name + "\" does not read as a car; skipped");
+  return nullptr;
+}
+
 Car2DController* RaceManager::SpawnPlayer(engine::Transform* startMarker) {
   std::string name = "Car_Player_" + std::to_string(ProgressManager::game().activeCar);
-  engine::SceneObject* made = world().Instantiate(name, startMarker->position() + kSpawnAbove, 0);
+  engine::SceneObject* made = CarFromTemplate<Car2DController>(name, startMarker->position() + kSpawnAbove, "player car");
+  if (!made) return nullptr;
   auto* controller = made->GetComponent<Car2DController>();
   auto* observer = made->GetOrAddComponent<CarObserver>();
   engine::Ref<Car2DController> ref = controller;
@@ -231,11 +254,10 @@ Car2DController* RaceManager::SpawnGhost() {
   for (int n = 0; n <= 3; ++n) {
     std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(n);
     if (!store.HasKey(key)) continue;
-    engine::SceneObject* made = world().Instantiate("Car_Player_" + std::to_string(n), {}, 0);
+    engine::SceneObject* made = CarFromTemplate<Car2DController>("Car_Player_" + std::to_string(n), {}, "ghost");
     if (!made) continue;
     made->SetName("Ghost");
     auto* controller = made->GetComponent<Car2DController>();
-    if (!controller) continue;
     controller->GhostModule.Enabled = true;
     controller->Init();
     controller->SkinerModule().Render.GhostAlpha(made);
@@ -264,19 +286,15 @@ std::vector<engine::Transform*> RaceManager::SpawnEnemies() {
       continue;
     }
     std::string name = "Car_Enemy_" + std::to_string(p) + "_" + entry[0];
-    engine::SceneObject* opponent = world().Instantiate(name, {}, 0);
-    if (!opponent) {
-      engine::Log::Warning("Race: opponent template \"" + name + "\" is missing; skipped");
-      continue;
-    }
+    engine::SceneObject* opponent = CarFromTemplate<Car2DAIController>(name, {}, "opponent");
+    if (!opponent) continue;
     // The digit is the opponent's module level plus one.
     int step = entry[2] - '0' - 1;
-    if (auto* ai = opponent->GetComponent<Car2DAIController>()) {
-      ai->Init();
-      ai->Difficuld(step, step, step);
-      ai->HealthLabel();
-      ai->SkinerModule.Render.SetLayerDepth(opponent, 10 * (i + 1));
-    }
+    auto* ai = opponent->GetComponent<Car2DAIController>();
+    ai->Init();
+    ai->Difficuld(step, step, step);
+    ai->HealthLabel();
+    ai->SkinerModule.Render.SetLayerDepth(opponent, 10 * (i + 1));
     float x = (levels.isTurnire ? 25.0f : 10.0f) + levelData.enemies_delta * static_cast<float>(i);
     if (startMarker) opponent->transform().SetPosition(startMarker->position() + engine::Vector3{x, 100, 0});
     opponent->transform().SetRotation(0);
@@ -492,6 +510,30 @@ void RaceManager::OnFinish() {
 
 void RaceManager::OnLose() { isStarted = false; }
 
+void RaceManager::OnFrame() {
+  RaceManagerBase::OnFrame();
+  WatchStall();
+}
+
+void RaceManager::WatchStall() {
+  Car2DController* c = carController.get();
+  const bool racing = c && isStarted && !isFinished && c->object().activeInHierarchy() && c->HealthModule.Inited &&
+                      GameManager::instance().currentState == GameManager::gameState::Race;
+  const engine::Vector2 at = c ? c->transform().position().xy() : engine::Vector2{};
+  const bool onWheels = c && !c->Wheels.empty() &&
+                        std::all_of(c->Wheels.begin(), c->Wheels.end(), [](const CarParts::Wheel& w) { return w.CollNum > 0; });
+  if (!racing || onWheels || engine::Vector2::Distance(at, stalledAt_) > kStallDistance) {
+    stalledFor_ = 0;
+    stalledAt_ = at;
+    return;
+  }
+  stalledFor_ += engine::Time::deltaTime();
+  if (stalledFor_ < kStallSeconds) return;
+  stalledFor_ = 0;
+  engine::Log::Info("the car is stuck: wrecked");
+  c->HealthModule.ChangeHealth(-(c->HealthModule.Value + c->HealthModule.MaxValue));
+}
+
 void RaceManager::CountChallenge(bool finished) {
   auto& settings = ProgressManager::settings();
   if (!settings.chalengesStart) return;
@@ -506,7 +548,8 @@ void RaceManager::CountChallenge(bool finished) {
   }
   if (!target) return;
   if (settings.StartMissionsCoin) target->collectedCoins += coins;
-  else if (settings.StartMissionsCups) target->collectedCup += finished ? 1 : 0;
+  // A death never counts a cup, and the cups flag does not stop the flags after it either.
+  else if (settings.StartMissionsCups && finished) target->collectedCup += 1;
   else if (settings.StartMissionsFlips) target->makeFlip += flipsCount;
   else if (settings.StartMissionsKils) target->killEnemy += enemiesKilled;
 }

@@ -121,6 +121,11 @@ class RaceManager : public RaceManagerBase {
   // ---- the end
   /// The player car died: the first time the revive offer opens, after that the race ends.
   void OnDie();
+  /// A player car that has not had both wheels on the ground and has moved less than
+  /// kStallDistance for kStallSeconds of game time (on its roof, side or tail, or wedged) is
+  /// wrecked as a crash wrecks it, so that no race waits for it for good.
+  static constexpr float kStallSeconds = 3;
+  static constexpr float kStallDistance = 1;
   /// The revive after a rewarded video; started by the revive window.
   engine::Routine show();
   void OnFinish() override;
@@ -129,6 +134,7 @@ class RaceManager : public RaceManagerBase {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnFrame() override;
   void OnDestroy() override;
 
   template <class V>
@@ -142,9 +148,17 @@ class RaceManager : public RaceManagerBase {
   void CountChallenge(bool finished);
   /// Logs what is missing and goes back to the level map.
   void Abort(const std::string& what);
+  /// The car of a template that reads and carries its controller; otherwise nothing made, and the
+  /// template named in the log (missing, or not readable as a car).
+  template <class Controller>
+  engine::SceneObject* CarFromTemplate(const std::string& name, engine::Vector3 at, const char* what);
   bool Setup();
   /// The player car is set up: at once, or in the tournament when the carrier drops it.
   bool playerInited_ = false;
+  /// Wrecks the player car once it has stalled for kStallSeconds.
+  void WatchStall();
+  float stalledFor_ = 0;
+  engine::Vector2 stalledAt_{};
   static SceneInstance<RaceManager> _instance;
 };
 

@@ -577,6 +577,12 @@ def sprite(collection, name, order, enabled=True):
     return component
 
 
+# The physics layers the cars are told apart by; core/GameLayers.h names the same for the code.
+CAR_LAYER = "Car"  # the player car, and an opponent's wheels once thrown off
+ENEMY_LAYER = "EnemyCar"  # an opponent, every part of it
+WHEELS_LAYER = "Wheels"  # the player car's wheels
+
+
 def template(number):
     car = CARS[number]
     col = "car%d" % number
@@ -586,7 +592,7 @@ def template(number):
     values = TEMPLATE_VALUES[number]
 
     def wheel(name, key):
-        return {"name": name, "tag": "CarMainChild", "layer": "Wheels", "position": at(key),
+        return {"name": name, "tag": "CarMainChild", "layer": WHEELS_LAYER, "position": at(key),
                 "components": [{"type": "Rigidbody2D", "mass": values["wheel_mass"]},
                                {"type": "CircleCollider2D", "radius": car["wheel_r"],
                                 "sharedMaterial": {"friction": values["friction"], "bounciness": 0.5}},
@@ -604,9 +610,9 @@ def template(number):
     engines = [{"name": "Engine%d" % k, "components": [sprite(col, "engine%d" % k, 9, enabled=(k == look))]}
                for k in LEVELS]
     children = [
-        {"name": "Hull", "tag": "CarMainChild", "layer": "Car",
+        {"name": "Hull", "tag": "CarMainChild", "layer": CAR_LAYER,
          "components": [{"type": "PolygonCollider2D", "points": hull_points(car)}]},
-        {"name": "Body0", "tag": "CarMainChild", "layer": "Car", "position": at("body"),
+        {"name": "Body0", "tag": "CarMainChild", "layer": CAR_LAYER, "position": at("body"),
          "components": [sprite(col, "body%d.0" % look, 10)], "children": body_children},
         wheel("RearWheel", "rear"),
         wheel("FrontWheel", "front"),
@@ -616,7 +622,7 @@ def template(number):
         {"name": "Weapon", "position": at("weapon"), "components": [sprite(col, "weapon%d" % look, 9)]},
         {"name": "Player", "position": at("pilot"), "components": [sprite(col, "pilot", 3)]},
         {"name": "turboTransform", "position": at("turbo_point"), "rotation": 90},
-        {"name": "Ram", "tag": "CarMainChild", "layer": "Car", "position": at("ram"),
+        {"name": "Ram", "tag": "CarMainChild", "layer": CAR_LAYER, "position": at("ram"),
          "components": [{"type": "BoxCollider2D", "size": [0.24, 0.5]}, {"type": "RamTrigger"}]},
     ]
     controller = {
@@ -638,7 +644,7 @@ def template(number):
     }
     if car["upgradable"]:
         skin["PaintsSkin"] = {"PaintsSprites": "Decal"}
-    return {"name": "Car_Player_%d" % number, "tag": "CarMain", "layer": "Car",
+    return {"name": "Car_Player_%d" % number, "tag": "CarMain", "layer": CAR_LAYER,
             "components": [{"type": "Rigidbody2D", "mass": values["body_mass"]}, controller, skin],
             "children": children}
 

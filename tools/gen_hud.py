@@ -235,6 +235,9 @@ def template():
         node("TimeLabel", rect(0, -84, 240, 56, (0.5, 1)), [text("", 44, WHITE)]),
         progress_bar(),
     ] + labels() + top_right() + [
+        # The rocket's target: shown and placed by each report of the player's weapon.
+        node("Target", rect(0, 0, 64, 64), [dict(image("hud/target"), enabled=False),
+                                            {"type": "Target", "MyCam": NAME + "/Camera"}]),
         node("Messages", rect(0, 150, 600, 100)),
         countdown(),
         node("InterfacePanel", stretch(), children=panel_layouts + [pause_button()], active=False),

@@ -311,7 +311,7 @@ def template(pack, model):
     spin_limit = round(values["top"] / rim * 180 / math.pi)
 
     def wheel(name, key):
-        return {"name": name, "tag": "CarEnemy", "layer": "Wheels", "position": at(key),
+        return {"name": name, "tag": "CarEnemy", "layer": gc.ENEMY_LAYER, "position": at(key),
                 "components": [{"type": "Rigidbody2D", "mass": 1},
                                {"type": "CircleCollider2D", "radius": car["wheel_r"],
                                 "sharedMaterial": {"friction": 0.8, "bounciness": 0.5}},
@@ -319,8 +319,8 @@ def template(pack, model):
                                sprite(col, stem + "wheel0.0", 4)]}
 
     children = [
-        {"name": "Hull", "tag": "CarEnemy", "layer": "Car", "components": [{"type": "PolygonCollider2D", "points": gc.hull_points(car)}]},
-        {"name": "Body0", "layer": "Car", "position": [at("body")[0], round(at("body")[1] + BODY_LIFT, 3), 0],
+        {"name": "Hull", "tag": "CarEnemy", "layer": gc.ENEMY_LAYER, "components": [{"type": "PolygonCollider2D", "points": gc.hull_points(car)}]},
+        {"name": "Body0", "layer": gc.ENEMY_LAYER, "position": [at("body")[0], round(at("body")[1] + BODY_LIFT, 3), 0],
          "components": [sprite(col, stem + "body0.0", 10)]},
         wheel("RearWheel", "rear"),
         wheel("FrontWheel", "front"),
@@ -346,7 +346,7 @@ def template(pack, model):
         "SkinerModule": {"WheelSkin": {"WheelsSprites": ["RearWheel", "FrontWheel"]}, "TurboSkin": {"TurboSprite": "Turbo"},
                          "BodySkin": {"BodySprites": "Body0"}, "AbsorsesSkin": {"AbsorsesSprites": "Absorbers"}},
     }
-    car_template = {"name": "Car_Enemy_%d_%s" % (pack, model), "tag": "CarEnemy", "layer": "Car",
+    car_template = {"name": "Car_Enemy_%d_%s" % (pack, model), "tag": "CarEnemy", "layer": gc.ENEMY_LAYER,
                     "components": [{"type": "Rigidbody2D", "mass": values["body_mass"]}, controller], "children": children}
     return enlarged(car_template, BOSS_SCALE) if boss else car_template
 
@@ -405,6 +405,7 @@ def component_car():
     car = template(5, "2")
     car["name"] = "ComponentCar"
     del car["tag"]
+    car["layer"] = gc.CAR_LAYER
     car["position"] = [0, 1.2, 0]
     controller = car["components"][1]
     s = controller["SuspensionModule"]
@@ -425,7 +426,9 @@ def component_car():
     # No pilot figure: no controller here hides or throws one.
     car["children"] = [child for child in car["children"] if child["name"] != "Player"]
     for child in car["children"]:
-        child.pop("tag", None)  # not an opponent: no rocket or prop takes it for one
+        child.pop("tag", None)  # not an opponent: no rocket, prop or flip combo takes it for one
+        if "layer" in child:
+            child["layer"] = gc.WHEELS_LAYER if child["name"].endswith("Wheel") else gc.CAR_LAYER
         if child["name"] == "Hull":
             child["components"].append({"type": "NEWCarComponentDamage"})
     return car

@@ -2859,6 +2859,18 @@ def hud_finish():
     return c
 
 
+def hud_target():
+    """The marker of the rocket's target: a ring with four ticks pointing in."""
+    c = Canvas(64, 64)
+    draw(c, ring(32, 33, 21, 6), hexc("000000", 0.35), soft=2)
+    draw(c, ring(32, 32, 21, 6), INK)
+    draw(c, ring(32, 32, 21, 3), hexc("ff4a3a"))
+    for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0)):
+        draw(c, rbox(32 + dx * 16, 32 + dy * 16, 2 + abs(dy) * 0.5 + abs(dx) * 5, 2 + abs(dx) * 0.5 + abs(dy) * 5, 1), INK)
+        draw(c, rbox(32 + dx * 16, 32 + dy * 16, 1 + abs(dx) * 4, 1 + abs(dy) * 4, 1), hexc("ff4a3a"))
+    return c
+
+
 def make_hud():
     write("hud", "btn_turbo", lambda: hud_button(hud_icon_turbo, HUD_TURBO))
     write("hud", "btn_turbo_off", lambda: hud_button(hud_icon_turbo, HUD_GREY))
@@ -2880,6 +2892,7 @@ def make_hud():
     write("hud", "thumb_enemy", hud_thumb((hexc("ff6a5a"), hexc("a81c18"))))
     write("hud", "thumb_dead", hud_thumb((hexc("9aa2b4"), hexc("4a5262")), dead=True))
     write("hud", "finish", hud_finish)
+    write("hud", "target", hud_target)
     write_collection_json("hud", {"sprites": {"bar_frame": {"border": [18, 18, 18, 18]},
                                               "bar_health": {"border": [12, 12, 12, 12]},
                                               "bar_turbo": {"border": [12, 12, 12, 12]},

@@ -54,6 +54,8 @@ SHOTS = [
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-revive.txt"}),
     # The tutorial race of a new player (no saves) at its first lesson.
     ("race-tutorial.png", "1_1", "en_US.UTF-8", 525, {}),
+    # Level 2-3 with the ghost of an earlier run (its turbo held early) beside the player.
+    ("race-ghost.png", "2_3", "en_US.UTF-8", 360, {"saves": "race-ghost"}),
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),

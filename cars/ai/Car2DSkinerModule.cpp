@@ -1,6 +1,6 @@
 #include "cars/ai/Car2DSkinerModule.h"
 
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -41,7 +41,7 @@ void Car2DSkinerModule::BodyNEW::CheckBodyDetail(uint8_t bodyIndex, float rate) 
 
 void Car2DSkinerModule::BodyNEW::DestroyElement(engine::SceneObject* destrobj) {
   if (!destrobj) return;
-  destrobj->SetLayer(engine::Layers::NameToLayer("DeadCar"));
+  destrobj->SetLayer(GameLayers::Index(GameLayers::kDeadCar));
   if (auto* collider = destrobj->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
   if (engine::CollectionSprite* body = BodySprites.get()) body->SetColor(engine::Color::FromBytes(100, 100, 100, 255));
   engine::SceneObject& debris = engine::World::Current().CreateObject("DestroyedComponent");

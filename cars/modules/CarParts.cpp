@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cars/modules/Car2DSuspensionModuleBase.h"
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/World.h"
 #include "race/objects/ObjectActor.h"
 #include "race/pools/Pool.h"
@@ -18,7 +18,7 @@ engine::CollectionSprite* Wheel::WheelSprite() {
 }
 
 void Wheel::SetPoint(const engine::Collision2D& collision, bool) {
-  static const int ground = engine::Layers::NameToLayer("Ground");
+  static const int ground = GameLayers::Index(GameLayers::kGround);
   if (collision.collider && collision.object().layer() == ground && !collision.contacts.empty()) {
     Point = collision.contacts.front().point;
     CollNum = 3;
@@ -134,7 +134,7 @@ void Flame(const engine::Transform& point, Pool::Scraps scrap, float angle, floa
 }
 
 void ThrowWheels(const Bodies& wheels, Car2DModuleBase& dice, bool carLayer) {
-  static const int car = engine::Layers::NameToLayer("Car");
+  static const int car = GameLayers::Index(GameLayers::kCar);
   for (const auto& ref : wheels) {
     engine::Rigidbody2D* wheel = ref.get();
     if (!wheel) continue;

@@ -313,6 +313,10 @@ void Car2DController::OnFlip(int dir) {
 }
 
 void Car2DController::Death() {
+  // The car leaves the screen now, and its frames stop: the bar shows the death, not the health
+  // of the frame before the blow.
+  HealthModule.Value = 0;
+  UpdateLables();
   Pool::Animate(Pool::Explosion::exp1, transform().position());
   Pool::Animate(Pool::Explosion::skull, transform().position());
   Audio::PlayAsync("car_explosion");

@@ -5,7 +5,7 @@
 
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/modules/Car2DSuspensionModuleBase.h"
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -25,7 +25,7 @@ void CarObserver::OnStart() {
 }
 
 void CarObserver::Contact(const engine::Collision2D& colis, bool isWheel) {
-  static const int enemyLayer = engine::Layers::NameToLayer("EnemyCar");
+  static const int enemyLayer = GameLayers::Index(GameLayers::kEnemyCar);
   if (colis.collider && colis.object().layer() == enemyLayer) return;
   if (!isWheel) _flipCountWithDir = 0;
   if (std::fabs(rotAccum) < 255) rotAccum = 0;

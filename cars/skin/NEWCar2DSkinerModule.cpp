@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -156,7 +156,7 @@ void NEWCar2DSkinerModule::BodyNEW::CheckBodyDetail(uint8_t bodyIndex, float rat
 
 void NEWCar2DSkinerModule::BodyNEW::DestroyElement(engine::SceneObject* destrobj) {
   if (!destrobj) return;
-  destrobj->SetLayer(engine::Layers::NameToLayer("DeadCar"));
+  destrobj->SetLayer(GameLayers::Index(GameLayers::kDeadCar));
   if (!destrobj->GetComponent<engine::Collider2D>()) destrobj->AddComponent<engine::BoxCollider2D>();
   if (engine::CollectionSprite* body = BodySprites.get()) body->SetColor(engine::Color::FromBytes(100, 100, 100, 255));
   engine::SceneObject& debris = engine::World::Current().CreateObject("DestroyedComponent");

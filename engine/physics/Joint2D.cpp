@@ -118,6 +118,13 @@ void Joint2D::Build(b2World& world, b2Body& fixed) {
     Log::Error("joint on \"" + object().name() + "\" connects its body to itself");
     return;
   }
+  // Between two bodies the physics does not move (a ghost's kinematic copy, a frame held static)
+  // the solver has no mass to share out and writes poses that are not numbers: the joint holds
+  // still and is made once one of its bodies is dynamic again.
+  if (a->GetType() != b2_dynamicBody && b->GetType() != b2_dynamicBody) {
+    live.needsBuild = true;
+    return;
+  }
   b2Vec2 worldAnchor = b->GetWorldPoint(ToB2(anchor_));
   if (autoConfigureConnectedAnchor_) connectedAnchor_ = FromB2(a->GetLocalPoint(worldAnchor));
   b2Joint* made = Make(world, {a, b, ToB2(connectedAnchor_), ToB2(anchor_), enableCollision_});

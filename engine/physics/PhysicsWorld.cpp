@@ -242,7 +242,10 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     for (Joint2D* j : joints) {
       if (!j->isActiveAndEnabled()) continue;
       Joint2D::Live& live = j->live();
-      if (live.needsBuild || (live.joint && live.builtConnected != j->connectedBody())) j->Build(world, *anchor);
+      // A joint whose bodies have both stopped being dynamic is let go of (Build holds it still).
+      bool idle = live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
+                  live.joint->GetBodyB()->GetType() != b2_dynamicBody;
+      if (live.needsBuild || (live.joint && (live.builtConnected != j->connectedBody() || idle))) j->Build(world, *anchor);
       else j->Tune();
     }
     if (orderDirty) RefreshOrder();

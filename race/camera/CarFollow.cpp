@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
@@ -27,7 +27,7 @@ bool FollowSystem::Values::JumpProcessing() const {
   engine::Transform* p = player.get();
   if (!p) return false;
   engine::Vector2 from = p->position().xy();
-  return !engine::Physics2D::Linecast(from, {from.x, from.y - JumpHeight}, engine::Layers::GetMask("Ground"));
+  return !engine::Physics2D::Linecast(from, {from.x, from.y - JumpHeight}, GameLayers::Mask(GameLayers::kGround));
 }
 
 void FollowSystem::OnStart() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -47,7 +47,7 @@ ShadowPool& ShadowPool::instance() {
 void ShadowPool::SetInstance(ShadowPool* pool) { thePool.Set(pool); }
 
 void ShadowPool::Init(int count) {
-  layerCast = engine::Layers::GetMask("Ground");
+  layerCast = GameLayers::Mask(GameLayers::kGround);
   if (!stock_) stock_ = &world().CreateObject("_Shadow", &transform());
   for (int i = 0; i < count; ++i) {
     engine::SceneObject* copy = world().Instantiate("Shadow", {}, 0, &stock_->transform());

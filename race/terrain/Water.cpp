@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Layers.h"
+#include "core/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -29,17 +29,17 @@ int RoundHalfEven(float v) {
 }  // namespace
 
 float Water::LeftPoint(Vector2 pos) const {
-  auto hit = engine::Physics2D::Raycast(pos, {1, 0}, _Width * 0.5f, ~engine::Layers::GetMask("Default"));
+  auto hit = engine::Physics2D::Raycast(pos, {1, 0}, _Width * 0.5f, ~GameLayers::Mask(GameLayers::kDefault));
   return hit ? hit.point.x : pos.x;
 }
 
 float Water::RightPoint(Vector2 pos) const {
-  auto hit = engine::Physics2D::Raycast(pos, {-1, 0}, _Width * 0.5f, ~engine::Layers::GetMask("Default"));
+  auto hit = engine::Physics2D::Raycast(pos, {-1, 0}, _Width * 0.5f, ~GameLayers::Mask(GameLayers::kDefault));
   return hit ? hit.point.x : pos.x;
 }
 
 float Water::GroundHeight(Vector2 pos) const {
-  auto hit = engine::Physics2D::Raycast(pos, {0, -1}, _Top + std::fabs(_Bottom), engine::Layers::GetMask("Ground"));
+  auto hit = engine::Physics2D::Raycast(pos, {0, -1}, _Top + std::fabs(_Bottom), GameLayers::Mask(GameLayers::kGround));
   return hit ? hit.point.y : transform().position().y + _Bottom;
 }
 

@@ -72,7 +72,11 @@ class Water : public engine::Component {
   /// One step of the springs and the spreading, without the meshes.
   void StepColumns();
 
-  void OnStart() override { SpawnWater(); }
+  /// Built at the latest when it starts; the race set-up builds every pool before it switches the
+  /// far terrain off, so that each finds its banks.
+  void OnStart() override {
+    if (!Inited) SpawnWater();
+  }
   void OnPhysicsStep() override;
   void OnTriggerStay(engine::Collider2D& other) override;
 

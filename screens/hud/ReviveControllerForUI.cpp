@@ -1,5 +1,6 @@
 #include "screens/hud/ReviveControllerForUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,7 +34,9 @@ void ReviveControllerForUI::Hide() {
 
 std::string ReviveControllerForUI::TimerText(float left) {
   int whole = static_cast<int>(left);
-  int hundredths = left < 0 ? 0 : static_cast<int>((left - std::trunc(left)) * 100.0f + 0.001f);
+  // The nudge keeps 3.25 from reading 3.24; a hundredth never reaches 100 (just under a whole
+  // second reads 99).
+  int hundredths = left < 0 ? 0 : std::min(99, static_cast<int>((left - std::trunc(left)) * 100.0f + 0.001f));
   char text[32];
   std::snprintf(text, sizeof text, "00:0%d:%02d", whole, hundredths);
   return text;

@@ -22,9 +22,7 @@ class CarObserverTest : public CarTest {
     observer_->OnFlipevent.Add([this](int dir) { flips_.push_back(dir); });
     ground_ = &Floor(-5, -4);
     ground_->SetLayer(engine::Layers::NameToLayer("Ground"));
-    opponent_ = &world().CreateObject("Opponent");
-    opponent_->SetLayer(engine::Layers::NameToLayer("EnemyCar"));
-    opponent_->AddComponent<engine::BoxCollider2D>();
+    opponent_ = world().Instantiate("Car_Enemy_1_1", {40, 0, 0});
     RunFrames(1);
   }
 
@@ -39,6 +37,7 @@ class CarObserverTest : public CarTest {
   void Touch(engine::SceneObject& other, bool wheel) {
     engine::Collision2D contact;
     contact.collider = other.GetComponent<engine::Collider2D>();
+    ASSERT_NE(contact.collider, nullptr) << other.name();
     observer_->Contact(contact, wheel);
   }
 
@@ -72,8 +71,10 @@ TEST_F(CarObserverTest, ALandingDropsAShortTurnAndKeepsANearlyCompleteOne) {
 }
 
 TEST_F(CarObserverTest, OpponentsKeepTheComboOtherBodyContactsEndIt) {
+  ASSERT_NE(opponent_, nullptr);
   Turn(360);
-  Touch(*opponent_, false);
+  // The body meets every part of an opponent that collides: its hull and its wheels.
+  for (auto* part : opponent_->GetComponentsInChildren<engine::Collider2D>(true)) Touch(part->object(), false);
   Turn(360);
   EXPECT_EQ(flips_, (std::vector<int>{-1, -2}));
   Touch(*ground_, false);

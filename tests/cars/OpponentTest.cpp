@@ -6,6 +6,7 @@
 
 #include "cars/ai/AIMove.h"
 #include "cars/ai/Car2DAIController.h"
+#include "core/GameLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "race/objects/ObjectActor.h"
@@ -181,6 +182,7 @@ TEST_F(OpponentTest, DeathReportsOneKillAndTakesTheCarApart) {
     for (const auto& wheel : wheels) {
       EXPECT_EQ(wheel->transform().parent(), nullptr);
       EXPECT_NE(wheel->object().GetComponent<ObjectActor>(), nullptr);
+      EXPECT_TRUE(OnLayer(wheel->object(), GameLayers::kCar)) << "a thrown-off wheel is loose on the car layer";
     }
     EXPECT_TRUE(ai.Player()->object().activeSelf()) << "the pilot is thrown out";
     EXPECT_EQ(ai.Player()->parent(), nullptr);
@@ -223,6 +225,10 @@ TEST_F(OpponentTest, EveryPacksOpponentTemplatesAreComplete) {
       engine::SceneObject* car = world().Instantiate(name, {pack * 20.0f, 50, 0});
       ASSERT_NE(car, nullptr) << name;
       EXPECT_EQ(car->tag(), "CarEnemy") << name;
+      // Every part of an opponent is on its own layer, so no prop or flip combo takes it for the player.
+      EXPECT_TRUE(OnLayer(*car, GameLayers::kEnemyCar)) << name;
+      for (auto* collider : car->GetComponentsInChildren<engine::Collider2D>(true))
+        EXPECT_TRUE(OnLayer(collider->object(), GameLayers::kEnemyCar)) << name << ": " << collider->object().name();
       auto* ai = car->GetComponent<Car2DAIController>();
       ASSERT_NE(ai, nullptr) << name;
       EXPECT_EQ(ai->isBoss, std::string(model) == "B") << name;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "cars/ai/Car2DAIController.h"
+#include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
 #include "core/tables/Config.h"
@@ -34,6 +37,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/store/SettingsStore.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/core/ProgressFixture.h"
 #include "tests/levels/LevelDriver.h"
@@ -58,6 +63,15 @@ std::vector<Level> Levels() {
   for (int p = 1; p <= 6; ++p)
     for (int l = 1; l <= 12; ++l) all.push_back({p, l});
   return all;
+}
+
+/// The level of each pack raced a second time with the ghost of its first run (in the sanitizer
+/// build, the arena of the three).
+bool GhostReplayed(const Level& lv) {
+#ifdef GRAVELRUSH_FEW_LEVELS
+  if (!std::getenv("GRAVELRUSH_ALL_LEVELS")) return lv.pack == 6;
+#endif
+  return lv.level == 3;
 }
 
 /// The car a player has on reaching the pack: the standard starter in packs 1 and 2, the pickup
@@ -167,55 +181,88 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   const SerializableClasses::LevelData entry = table.packs[lv.pack - 1].levels[lv.level - 1];
   const std::string scene = std::to_string(lv.pack) + "_" + std::to_string(entry.baseLevel);
 
-  // As the level map starts a level: through the loading screen.
-  GameManager& manager = GameManager::instance();
-  RunFrames(1);
-  manager.LoadLevel(scene, true);
-  int frames = 0;
-  while (engine::SceneManager::activeSceneName() != scene && frames < 60 * 8) {
-    RunFrames(1);
-    ++frames;
-  }
-  ASSERT_EQ(engine::SceneManager::activeSceneName(), scene) << "the loading screen led on";
-  RaceManager* race = RaceManager::instance();
-  ASSERT_NE(race, nullptr);
-
-  // The race interface runs the briefing, then the countdown; the race is on at its "Go".
-  bool briefed = false, counted = false;
-  frames = 0;
-  while (manager.currentState != State::Race && frames < 60 * 10) {
-    briefed = briefed || manager.currentState == State::ToDoList;
-    counted = counted || manager.currentState == State::StartCounting;
-    RunFrames(1);
-    ++frames;
-  }
-  ASSERT_EQ(manager.currentState, State::Race) << "the countdown ran out";
-  EXPECT_TRUE(briefed && counted) << "through the briefing and the countdown";
-  ASSERT_TRUE(race->carController) << "the race set itself up";
-
   testing_support::LevelDriver::Plan plan;
   if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
   plan.hurry = entry.mission == Mission::Time;
   plan.hunt = entry.mission == Mission::Kills || entry.mission == Mission::KillBoss || entry.mission == Mission::Ram;
+  GameManager& manager = GameManager::instance();
+  RunFrames(1);
+
+  // One race of the level, as the level map starts it: through the loading screen, the briefing
+  // and the countdown, then driven to the result. Every body of every car (the player's, the
+  // opponents', the ghost's) stays at a finite place in every frame; the ghost keeps its parts
+  // beside it.
+  auto raceOnce = [&](testing_support::LevelDriver& driver, bool& ended, int& lessons) -> RaceManager* {
+    manager.LoadLevel(scene, true);
+    int frames = 0;
+    // Raced again, the level first makes way for the loading screen.
+    while (engine::SceneManager::activeSceneName() == scene && frames < 60) {
+      RunFrames(1);
+      ++frames;
+    }
+    frames = 0;
+    while (engine::SceneManager::activeSceneName() != scene && frames < 60 * 8) {
+      RunFrames(1);
+      ++frames;
+    }
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), scene) << "the loading screen led on";
+    RaceManager* race = RaceManager::instance();
+    if (!race) return nullptr;
+
+    // The race interface runs the briefing, then the countdown; the race is on at its "Go".
+    bool briefed = false, counted = false;
+    frames = 0;
+    while (manager.currentState != State::Race && frames < 60 * 10) {
+      briefed = briefed || manager.currentState == State::ToDoList;
+      counted = counted || manager.currentState == State::StartCounting;
+      RunFrames(1);
+      ++frames;
+    }
+    EXPECT_EQ(manager.currentState, State::Race) << "the countdown ran out";
+    EXPECT_TRUE(briefed && counted) << "through the briefing and the countdown";
+    if (!race->carController) return nullptr;
+
+    std::vector<engine::Ref<engine::Transform>> cars = {&race->carController->transform()};
+    if (race->ghostController) cars.push_back(&race->ghostController->transform());
+    for (Car2DAIController* ai : world().FindObjectsOfType<Car2DAIController>(true)) cars.push_back(&ai->transform());
+    int unfinite = 0, ghostApart = 0;
+    race->onShowResult.Add([&] { ended = true; });
+    race->onShowTutorial.Add([&](TutorialInterface::TutorialType) { ++lessons; });
+    const int limit = 60 * 150;
+    frames = 0;
+    while (!ended && frames < limit) {
+      driver.Drive(*race);
+      RunFrames(1);
+      ++frames;
+      for (const auto& car : cars) {
+        if (!car) continue;
+        const bool ghost = race->ghostController && car.get() == &race->ghostController->transform();
+        for (auto* body : car->object().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+          const engine::Vector3 p = body->transform().position();
+          if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            if (++unfinite <= 3) ADD_FAILURE() << body->object().name() << " of " << car->object().name() << " at frame " << frames;
+          } else if (ghost && car->object().activeInHierarchy() &&
+                     engine::Vector2::Distance(p.xy(), car->position().xy()) > 4) {
+            if (++ghostApart <= 3) ADD_FAILURE() << "the ghost's " << body->object().name() << " left it at frame " << frames;
+          }
+        }
+      }
+      if (std::getenv("GRAVELRUSH_LEVELS_TRACE") && frames % 30 == 0 && race->carController) {
+        auto& t = race->carController->transform();
+        fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
+                engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
+                race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
+      }
+    }
+    driver.ReleaseAll();
+    return race;
+  };
+
   testing_support::LevelDriver driver(world(), plan);
   bool ended = false;
-  race->onShowResult.Add([&] { ended = true; });
   int lessons = 0;
-  race->onShowTutorial.Add([&](TutorialInterface::TutorialType) { ++lessons; });
-  const int limit = 60 * 150;
-  frames = 0;
-  while (!ended && frames < limit) {
-    driver.Drive(*race);
-    RunFrames(1);
-    ++frames;
-    if (std::getenv("GRAVELRUSH_LEVELS_TRACE") && frames % 30 == 0 && race->carController) {
-      auto& t = race->carController->transform();
-      fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
-              engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
-              race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
-    }
-  }
-  driver.ReleaseAll();
+  RaceManager* race = raceOnce(driver, ended, lessons);
+  ASSERT_NE(race, nullptr) << "the race set itself up";
   if (std::getenv("GRAVELRUSH_LEVELS_TRACE"))
     fprintf(stderr, "driver: %d leans, %d turbo presses, %d rocket taps, %d missed\n", driver.leans(),
             driver.turboPresses(), driver.rocketTaps(), driver.missedPresses());
@@ -248,6 +295,22 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
     EXPECT_EQ(lessons, 3);
     EXPECT_EQ(ProgressManager::tutorial().tutorRace(), 1);
   }
+
+  // One level of each pack is raced again with the ghost of this run beside the player.
+  if (!GhostReplayed(lv)) return;
+  const int carNumber = ProgressManager::game().activeCar;
+  const std::string record = std::to_string(lv.pack) + "_" + std::to_string(lv.level) + "_" + std::to_string(carNumber);
+  for (int frame = 0; frame < 60 * 6 && !engine::SettingsStore::Current().HasKey(record); ++frame) RunFrames(1);
+  ASSERT_TRUE(engine::SettingsStore::Current().HasKey(record)) << "the run was kept for its ghost";
+  ProgressManager::settings().isGhost = true;
+  testing_support::LevelDriver again(world(), plan);
+  bool endedAgain = false;
+  int lessonsAgain = 0;
+  RaceManager* replay = raceOnce(again, endedAgain, lessonsAgain);
+  ASSERT_NE(replay, nullptr);
+  // Ghosts are of the player's own cars 0 to 3: the tournament's lent car leaves none.
+  EXPECT_EQ(bool(replay->ghostController), carNumber <= 3) << "the second race has the first one's ghost";
+  EXPECT_TRUE(endedAgain) << "the second race ended too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceAllLevelsTest, ::testing::ValuesIn(Levels()),

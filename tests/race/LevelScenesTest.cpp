@@ -195,3 +195,54 @@ TEST_F(LevelScenesTest, EveryRaceSceneHoldsWhatItsLevelsAsk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pool of every race scene ends at its banks once the race has set itself up: where the same
+// pool ends in the scene run without a race controller, whose terrain stays whole.
+TEST_F(LevelScenesTest, EveryPoolEndsAtItsBanksAfterTheSetUp) {
+  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
+  ASSERT_EQ(table.packs.size(), 6u);
+  int pools = 0;
+  for (int p = 1; p <= 6; ++p) {
+    std::set<int> seen;
+    for (int l = 1; l <= 12; ++l) {
+      const int base = table.packs[p - 1].levels[l - 1].baseLevel;
+      if (!seen.insert(base).second) continue;
+      const std::string scene = std::to_string(p) + "_" + std::to_string(base);
+      SCOPED_TRACE(scene);
+      auto ends = [&](bool race) {
+        ResetWorld();
+        auto& levels = ProgressManager::levels();
+        levels.active_pack = static_cast<uint8_t>(p);
+        levels.active_level = static_cast<uint8_t>(l);
+        levels.isTurnire = p == 5;
+        ProgressManager::tutorial().p_tutorRace = 1;
+        std::map<std::string, std::pair<float, float>> found;
+        EXPECT_TRUE(world().LoadSceneNow(scene));
+        if (!race)
+          for (RaceManager* r : world().FindObjectsOfType<RaceManager>(true)) world().DestroyImmediate(r->object());
+        RunFrames(2);
+        for (Water* water : world().FindObjectsOfType<Water>(true)) {
+          EXPECT_TRUE(water->Inited && !water->xpositions.empty()) << water->object().name();
+          if (!water->xpositions.empty())
+            found[water->object().name()] = {water->xpositions.front(), water->xpositions.back()};
+        }
+        return found;
+      };
+      const auto whole = ends(false);
+      if (whole.empty()) continue;
+      const auto raced = ends(true);
+      ASSERT_EQ(raced.size(), whole.size());
+      for (const auto& [name, banks] : whole) {
+        ASSERT_TRUE(raced.count(name)) << name;
+        EXPECT_NEAR(raced.at(name).first, banks.first, 0.01f) << name;
+        EXPECT_NEAR(raced.at(name).second, banks.second, 0.01f) << name;
+        ++pools;
+      }
+    }
+  }
+  EXPECT_GE(pools, 8) << "the tournament's valleys hold water";
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,20 @@ class PropsTest : public RaceObjectsTest {
     return *body;
   }
 
+  /// A real opponent (the game's Car_Enemy_1_1) gliding through x = 0 as a driver does; with
+  /// `wheelsOnly` its hull collides with nothing, so only its wheels meet the prop.
+  SceneObject& OpponentDriver(bool wheelsOnly, float speed = 6) {
+    testing_support::ContentSwap game{std::filesystem::path(GRAVELRUSH_SOURCE_DIR) / "content"};
+    SceneObject* car = world().Instantiate("Car_Enemy_1_1", {-3, 0, 0});
+    EXPECT_NE(car, nullptr);
+    for (auto* body : car->GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+      body->SetGravityScale(0);
+      body->SetVelocity({speed, 0});
+    }
+    if (wheelsOnly) car->transform().Find("Hull")->object().GetComponent<engine::Collider2D>()->SetEnabled(false);
+    return *car;
+  }
+
   /// A body on a layer and with a tag, sliding through x = 0 and staying a while in the trigger.
   SceneObject& Driver(const char* layer, const char* tag, float speed = 6) {
     SceneObject& o = world().CreateObject("Driver");
@@ -57,12 +72,13 @@ class PropsTest : public RaceObjectsTest {
 struct DriverKind {
   const char* layer;
   const char* tag;
+  enum { kBody, kOpponentCar, kOpponentWheels } kind = kBody;
 };
 constexpr DriverKind kPlayerBody{"Car", "CarMain"};
 constexpr DriverKind kPlayerPart{"Default", "CarMainChild"};
 constexpr DriverKind kPlayerWheel{"Wheels", "CarMainChild"};
-constexpr DriverKind kOpponent{"EnemyCar", "CarEnemy"};
-constexpr DriverKind kOpponentWheel{"Wheels", "CarEnemy"};
+constexpr DriverKind kOpponent{"", "", DriverKind::kOpponentCar};
+constexpr DriverKind kOpponentWheel{"", "", DriverKind::kOpponentWheels};
 constexpr DriverKind kGround{"Ground", "Untagged"};
 
 TEST_F(PropsTest, EachTriggerPropReactsToItsOwnCarsOnly) {
@@ -141,6 +157,12 @@ TEST_F(PropsTest, EachTriggerPropReactsToItsOwnCarsOnly) {
          engine::Ref<CircleRotator> ref = r;
          return [ref] { return ref->rotated; };
        }},
+      {"StepRotator", [](PropsTest& t, SceneObject& o) -> std::function<bool()> {
+         auto& body = t.KinematicBody("Gate");
+         o.AddComponent<StepRotator>()->_target = &body;
+         engine::Ref<engine::Rigidbody2D> b = &body;
+         return [b] { return b->transform().rotation() != 0; };
+       }},
       {"TransformChanging on Car", [](PropsTest& t, SceneObject& o) -> std::function<bool()> {
          SceneObject& gate = t.world().CreateObject("Gate");
          auto* c = o.AddComponent<TransformChanging>();
@@ -155,12 +177,14 @@ TEST_F(PropsTest, EachTriggerPropReactsToItsOwnCarsOnly) {
     const char* prop;
     std::string reactsTo;  // the drivers, in the order below, that set it off: 1 yes, 0 no
   };
-  // Drivers: player body, player part, player wheel, opponent, opponent's wheel, ground.
+  // Drivers: player body, player part, player wheel, a real opponent (Car_Enemy_1_1), its wheels
+  // alone, ground.
   const std::vector<Row> expected = {
       {"StartBurner", "100000"},        {"Explosion", "100000"},          {"Deblocker", "100000"},
-      {"Deblocker_For_Car", "100000"},  {"Freezer", "100100"},            {"ElevatorObj", "100000"},
+      {"Deblocker_For_Car", "100000"},  {"Freezer", "100110"},            {"ElevatorObj", "100000"},
       {"AwakePhysIfCar", "111000"},     {"DestroyIfCar", "111000"},       {"SpikeTrigger", "111000"},
-      {"CircleRotator", "001010"},      {"CircleRotatorPlayer", "111000"}, {"TransformChanging on Car", "100000"},
+      {"CircleRotator", "001000"},      {"CircleRotatorPlayer", "111000"}, {"StepRotator", "100000"},
+      {"TransformChanging on Car", "100000"},
   };
   const DriverKind drivers[] = {kPlayerBody, kPlayerPart, kPlayerWheel, kOpponent, kOpponentWheel, kGround};
   for (size_t p = 0; p < props.size(); ++p) {
@@ -171,7 +195,8 @@ TEST_F(PropsTest, EachTriggerPropReactsToItsOwnCarsOnly) {
       SceneObject& o = TriggerProp(props[p].name);
       auto reacted = props[p].build(*this, o);
       o.SetActive(true);
-      Driver(d.layer, d.tag);
+      if (d.kind == DriverKind::kBody) Driver(d.layer, d.tag);
+      else OpponentDriver(d.kind == DriverKind::kOpponentWheels);
       RunFrames(60);
       got += reacted() ? '1' : '0';
     }

@@ -198,14 +198,15 @@ TEST_F(RaceManagerTest, WithoutAReviveWindowTheFirstDeathEndsTheRace) {
   EXPECT_FALSE(r.isStarted);
 }
 
-// Only the first set mission flag counts; a cup only for a finish.
+// Only the first set mission flag counts; a cup only for a finish, and after a death the cups
+// flag is passed over, so that flips set beside it still count.
 TEST_F(RaceManagerTest, TheRunningChallengeCountsTheFirstSetMissionFlag) {
   struct Case {
     bool coin, cups, flips, kills, finish;
     int coins, cup, flip, kill;
   };
   for (Case c : {Case{true, true, true, true, true, 7, 0, 0, 0}, Case{false, true, true, false, true, 0, 1, 0, 0},
-                 Case{false, true, true, false, false, 0, 0, 0, 0}, Case{false, false, true, true, false, 0, 0, 3, 0},
+                 Case{false, true, true, false, false, 0, 0, 3, 0}, Case{false, false, true, true, false, 0, 0, 3, 0},
                  Case{false, false, false, true, true, 0, 0, 0, 2}}) {
     ResetWorld();
     Reload();

@@ -3,11 +3,17 @@
 // the finish, with the place, the counts and the result hand-over seen on the way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "cars/ai/AIMove.h"
 #include "cars/ai/Car2DAIController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/core/ProgressFixture.h"
 #include "tests/race/TrackRace.h"
 
@@ -120,6 +126,47 @@ TEST_F(RaceOnTestTrackTest, TheEntrysOpponentsAreSetUpAtTheirStepAndActivatedByT
     EXPECT_TRUE(opponent.visible) << opponent.transform->object().name() << " is in the camera's range";
     EXPECT_TRUE(opponent.ai->Enabled());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The ghost as the race makes it, from a stored run: every body under it (hubs and wheels, on
+// the kinematic copy) keeps to the car it belongs to, and none is ever not a number.
+TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
+  std::string run = "0 0 0 0 0 1111 1 -1 ";
+  for (int frame = 0; frame < 600; ++frame) {
+    char step[48];
+    std::snprintf(step, sizeof step, "%.2f 1.50 %d|", 3 + frame * 0.1, (frame * 3) % 360);
+    run += step;
+  }
+  engine::SettingsStore::Current().SetString("1_1_0", run);
+  ProgressManager::settings().isGhost = true;
+  SerializableClasses::LevelData entry;
+  entry.mission = SerializableClasses::LevelData::Mission::Coins;
+  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  ASSERT_NE(race, nullptr);
+  RunFrames(1);
+  Car2DController* ghost = race->ghostController.get();
+  ASSERT_NE(ghost, nullptr) << "the stored run gives a ghost";
+  engine::SceneObject& root = ghost->object();
+  testing_support::TrackRace::Go();
+  int checked = 0;
+  for (int frame = 0; frame < 600 && checked < 300; ++frame) {
+    RunFrames(1);
+    if (!root.activeSelf()) continue;
+    const engine::Vector3 at = root.transform().position();
+    for (auto* body : root.GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+      const engine::Vector3 p = body->transform().position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << body->object().name() << " at frame " << frame;
+      EXPECT_LT(engine::Vector2::Distance(p.xy(), at.xy()), 3.0f) << body->object().name() << " left the ghost";
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 300) << "it drove";
+  EXPECT_NEAR(root.transform().position().x, 3 + 0.1f * 299, 0.5f) << "along the stored run, a frame a frame";
+  EXPECT_FALSE(log().Contains("NaN"));
 }
 
 }  // namespace

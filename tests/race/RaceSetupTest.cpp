@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
@@ -21,6 +23,7 @@
 #include "race/progress/LabelPool.h"
 #include "race/progress/NumberCarPosition.h"
 #include "tests/cars/CarFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -326,6 +329,45 @@ TEST_F(RaceSetupTest, TheReviveBringsTheCarBackOnceAtFullHealth) {
   car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue * 2);
   EXPECT_EQ(offers, 1) << "no second offer";
   EXPECT_EQ(race.checkPosition(&car.transform(), false), -1);
+}
+
+// A car template that is there but does not read as a car (not JSON, or no controller) is named in
+// the log: an opponent or a ghost is left out, and without the player's car the race goes back to
+// the map as it does for a missing template.
+TEST_F(RaceSetupTest, TemplatesThatDoNotReadAsCarsAreNamedAndLeftOut) {
+  TempDir dir;
+  std::filesystem::copy(testing_support::FixturesDir() / "racesetup", dir.path(), std::filesystem::copy_options::recursive);
+  auto write = [&](const char* name, const char* text) { std::ofstream(dir.path() / "templates" / name) << text; };
+  write("Car_Enemy_2_3.json", "{ \"name\": ");  // not JSON
+  write("Car_Enemy_3_3.json", R"({"name": "Car_Enemy_3_3", "components": [{"type": "Rigidbody2D"}]})");  // no controller
+  write("Car_Player_3.json", "{ \"name\": ");
+  testing_support::ContentSwap broken{dir.path()};
+
+  for (int pack : {2, 3}) {  // each entry "3_1": one Car_Enemy_<pack>_3
+    SCOPED_TRACE(pack);
+    ResetWorld();
+    RaceManager& race = Load(pack, 1);
+    ASSERT_NE(race.carController.get(), nullptr);
+    EXPECT_EQ(race.totalCars, 1) << "the player alone";
+    const std::string name = "Car_Enemy_" + std::to_string(pack) + "_3";
+    EXPECT_TRUE(log().Contains("opponent template \"" + name + "\" does not read as a car; skipped"));
+    EXPECT_EQ(world().Find(name), nullptr);
+  }
+
+  ResetWorld();
+  engine::SettingsStore::Current().SetString("1_2_3", "0 0 0|");
+  RaceManager& race = Load(1, 2);
+  EXPECT_NE(race.carController.get(), nullptr);
+  EXPECT_EQ(race.ghostController.get(), nullptr);
+  EXPECT_TRUE(log().Contains("ghost template \"Car_Player_3\" does not read as a car; skipped"));
+  EXPECT_EQ(world().Find("Ghost"), nullptr);
+
+  ResetWorld();
+  ProgressManager::game().activeCar = 3;
+  Load(1, 2);
+  EXPECT_TRUE(log().Contains("player car template \"Car_Player_3\" does not read as a car"));
+  RunFrames(2);
+  EXPECT_EQ(world().activeSceneName(), "Locations");
 }
 
 TEST_F(RaceSetupTest, AMissingMarkerGoesBackToTheMap) {

@@ -37,7 +37,7 @@ void MakeDynamic(engine::Rigidbody2D* body) {
   if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
 }
 
-void StopColliding(SceneObject& o) { o.SetLayer(engine::Layers::NameToLayer("NonCollision")); }
+void StopColliding(SceneObject& o) { o.SetLayer(GameLayers::Index(GameLayers::kNonCollision)); }
 
 // ---------------------------------------------------------------- burners and blasts
 
@@ -46,7 +46,7 @@ void StartBurner::OnStart() {
 }
 
 void StartBurner::OnTriggerBegin(Collider2D& other) {
-  if (!OnLayer(other.object(), "Car")) return;
+  if (!OnLayer(other.object(), GameLayers::kCar)) return;
   if (Once && played) return;
   if (SceneObject* p = ParticleObj.get()) p->SetActive(true);
   for (const auto& ref : ParticlesObj)
@@ -59,7 +59,7 @@ void Explosion::OnStart() {
 }
 
 void Explosion::OnTriggerBegin(Collider2D& other) {
-  if (!OnLayer(other.object(), "Car")) return;
+  if (!OnLayer(other.object(), GameLayers::kCar)) return;
   if (SceneObject* p = ParticleObj.get()) p->SetActive(true);
 }
 
@@ -70,7 +70,7 @@ void Damager::OnContactBegin(const engine::Collision2D& collision) {
 }
 
 void ResetCollider::OnContactBegin(const engine::Collision2D& collision) {
-  if (!OnLayer(collision.object(), "Ground")) return;
+  if (!OnLayer(collision.object(), GameLayers::kGround)) return;
   object().SetActive(false);
   engine::Log::Info("ground!");
 }
@@ -117,7 +117,7 @@ void TutorialTrigger::OnTriggerBegin(Collider2D& other) {
 // ---------------------------------------------------------------- releasers
 
 void Deblocker::OnTriggerBegin(Collider2D& other) {
-  if (!OnLayer(other.object(), "Car")) return;
+  if (!OnLayer(other.object(), GameLayers::kCar)) return;
   if (engine::Rigidbody2D* body = rb2d.get()) body->SetGravityScale(-gravity);
   activate = true;
 }
@@ -128,7 +128,7 @@ void Deblocker::OnFrame() {
   if (timer >= 0) return;
   if (engine::Rigidbody2D* body = rb2d.get()) body->SetGravityScale(gravity);
   activate = false;
-  if (engine::Transform* t = Target.get()) t->object().SetLayer(engine::Layers::NameToLayer("Default"));
+  if (engine::Transform* t = Target.get()) t->object().SetLayer(GameLayers::Index(GameLayers::kDefault));
 }
 
 void Reverser::OnStart() { timer = time; }
@@ -140,9 +140,11 @@ void Reverser::OnFrame() {
   timer = time;
 }
 
-bool Deblocker_For_Car::ReactsTo(const SceneObject& other) const { return OnLayer(other, "Car"); }
+bool Deblocker_For_Car::ReactsTo(const SceneObject& other) const { return OnLayer(other, GameLayers::kCar); }
 
-bool Freezer::ReactsTo(const SceneObject& other) const { return OnLayer(other, "Car") || OnLayer(other, "EnemyCar"); }
+bool Freezer::ReactsTo(const SceneObject& other) const {
+  return OnLayer(other, GameLayers::kCar) || OnLayer(other, GameLayers::kEnemyCar);
+}
 
 void Deblocker_For_Car::OnTriggerBegin(Collider2D& other) {
   if (!ReactsTo(other.object())) return;
@@ -159,7 +161,7 @@ void ElevatorObj::OnStart() {
 }
 
 void ElevatorObj::OnTriggerBegin(Collider2D& other) {
-  if (OnLayer(other.object(), "Car")) MakeDynamic(rb2d.get());
+  if (OnLayer(other.object(), GameLayers::kCar)) MakeDynamic(rb2d.get());
 }
 
 void AwakePhysIfCar::OnTriggerBegin(Collider2D& other) {
@@ -174,7 +176,7 @@ void Pumper::OnStart() {
 }
 
 void Pumper::OnTriggerBegin(Collider2D& other) {
-  if (OnLayer(other.object(), "Wheels")) Push();
+  if (OnLayer(other.object(), GameLayers::kWheels)) Push();
 }
 
 void Pumper::Push() {

@@ -107,7 +107,7 @@ void StepRotator::OnCreate() {
 }
 
 void StepRotator::OnTriggerStay(Collider2D& other) {
-  if (!OnLayer(other.object(), "Car")) return;
+  if (!OnLayer(other.object(), GameLayers::kCar)) return;
   if (Once && triggered) return;
   triggered = true;
   if (!moving) StartRoutine(Turn());
@@ -130,7 +130,7 @@ void CircleRotator::OnStart() {
   if (engine::Rigidbody2D* body = Body.get()) StartTilt = body->transform().rotation();
 }
 
-bool CircleRotator::ReactsTo(const engine::SceneObject& other) const { return OnLayer(other, "Wheels"); }
+bool CircleRotator::ReactsTo(const engine::SceneObject& other) const { return OnLayer(other, GameLayers::kWheels); }
 
 bool CircleRotatorPlayer::ReactsTo(const engine::SceneObject& other) const { return IsPlayerCarPart(other); }
 

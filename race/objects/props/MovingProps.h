@@ -2,8 +2,8 @@
 // Props that move parts of the track: spikes that shoot up when the player car comes near, gates
 // and platforms that turn, move or grow when touched, pendulums, steady spinners and birds that
 // fly until hit. Each sits on a level object with its values set in the scene. They react to the
-// player car by its tags ("CarMain", "CarMainChild") and layers ("Car" for the car, "Wheels" for
-// wheels). Angles are degrees about z.
+// player car by its tags ("CarMain", "CarMainChild") and layers (core/GameLayers.h: the car's
+// layer and its wheels'). Angles are degrees about z.
 #include <cstdint>
 #include <string>
 

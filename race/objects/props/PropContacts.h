@@ -1,20 +1,16 @@
 #pragma once
-// How the level objects tell cars apart: by the other object's physics layer ("Car" is the player
-// car, "EnemyCar" an opponent) or by its tag ("CarMain" and "CarMainChild" the player car's body
-// and parts, "CarEnemy" an opponent); and how they play a sound named by an enumeration.
+// How the level objects tell cars apart: by the other object's physics layer (core/GameLayers.h)
+// or by its tag ("CarMain" and "CarMainChild" the player car's body and parts, "CarEnemy" an
+// opponent); and how they play a sound named by an enumeration.
 #include <string_view>
 
+#include "core/GameLayers.h"
 #include "core/audio/Audio.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 class Rigidbody2D;
-}
-
-inline bool OnLayer(const engine::SceneObject& o, std::string_view layer) {
-  return o.layer() == engine::Layers::NameToLayer(layer);
 }
 
 inline bool IsPlayerCarPart(const engine::SceneObject& o) {

@@ -152,3 +152,63 @@ TEST_F(Joint2DTest, ACarAtRestOnFlatGroundSettlesAndStaysStill) {
   EXPECT_LT(fastest, 0.002f) << "metres per second";
   EXPECT_LT(farthest, 1e-4f) << "metres";
 }
+
+// A joint whose two bodies are not dynamic (both kinematic, as a ghost's hub and wheel are, or one
+// static), or whose connected body is gone, holds still: no kind of joint writes a pose that is
+// not a number, and the bodies keep to where their transforms put them.
+TEST_F(Joint2DTest, AJointBetweenBodiesThatAreNotDynamicHoldsStill) {
+  OneStepPerFrame();
+  struct Case {
+    const char* joint;
+    RigidbodyType2D own, connected;
+    bool connectedGoes;
+  };
+  const Case cases[] = {
+      {"spring", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, false},
+      {"spring", RigidbodyType2D::Kinematic, RigidbodyType2D::Static, false},
+      {"spring", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, true},
+      {"slider", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, false},
+      {"hinge", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, false},
+      {"wheel", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, false},
+      {"spring", RigidbodyType2D::Static, RigidbodyType2D::Kinematic, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.joint) + (c.connectedGoes ? ", connected body gone" : ""));
+    ResetWorld();
+    OneStepPerFrame();
+    SceneObject& frame = world().CreateObject("Frame");
+    frame.transform().SetPosition({0, 2, 0});
+    frame.AddComponent<Rigidbody2D>()->SetBodyType(c.connected);
+    SceneObject& hub = world().CreateObject("Hub", &frame.transform());
+    hub.transform().SetLocalPosition({0.5f, -0.5f, 0});
+    hub.AddComponent<Rigidbody2D>()->SetBodyType(c.own);
+    hub.AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    Joint2D* joint = nullptr;
+    if (std::string(c.joint) == "spring") {
+      auto* spring = hub.AddComponent<SpringJoint2D>();
+      spring->SetAutoConfigureDistance(false);
+      spring->SetDistance(0.001f);
+      spring->SetFrequency(8);
+      spring->SetDampingRatio(1);
+      joint = spring;
+    } else if (std::string(c.joint) == "slider") {
+      joint = hub.AddComponent<SliderJoint2D>();
+    } else if (std::string(c.joint) == "hinge") {
+      joint = hub.AddComponent<HingeJoint2D>();
+    } else {
+      joint = hub.AddComponent<WheelJoint2D>();
+    }
+    joint->SetConnectedBody(&Body(frame));
+    for (int frameNo = 0; frameNo < 30; ++frameNo) {
+      if (frameNo == 10 && c.connectedGoes) world().Destroy(*frame.GetComponent<Rigidbody2D>());
+      // Moved by its transform every frame, as the ghost's replay moves its copy.
+      frame.transform().SetPosition({frameNo * 0.1f, 2, 0});
+      RunFrames(1);
+      Vector2 at = Position(hub);
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << "frame " << frameNo;
+      ASSERT_TRUE(std::isfinite(hub.transform().rotation())) << "frame " << frameNo;
+      EXPECT_NEAR(at.x, frameNo * 0.1f + 0.5f, 1e-3f) << "frame " << frameNo;
+      EXPECT_NEAR(at.y, 1.5f, 1e-3f) << "frame " << frameNo;
+    }
+  }
+}

@@ -97,7 +97,7 @@ TEST_F(ReviveControllerForUITest, TheTimerReadsMinutesSecondsAndHundredths) {
     const char* text;
   };
   for (Case c : {Case{4.98f, "00:04:98"}, Case{3.25f, "00:03:25"}, Case{0.5f, "00:00:50"}, Case{0.07f, "00:00:07"},
-                 Case{0, "00:00:00"}, Case{-0.012f, "00:00:00"}})
+                 Case{0, "00:00:00"}, Case{-0.012f, "00:00:00"}, Case{3.99999f, "00:03:99"}})
     EXPECT_EQ(ReviveControllerForUI::TimerText(c.left), c.text) << c.left;
 }
 
