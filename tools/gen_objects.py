@@ -1102,7 +1102,22 @@ def kit_templates():
     return out
 
 
-CAR_MASK = 1 << 8  # the layer "Car" (engine/core/Layers.cpp)
+def layer_mask(*names):
+    """The mask of the named physics layers, at the indices the engine gives them
+    (engine/core/Layers.cpp, the names core/GameLayers.h uses), so the content follows the table."""
+    import re
+    with open(os.path.join(generated.ROOT, "engine", "core", "Layers.cpp"), encoding="utf-8") as f:
+        table = {m.group(2): int(m.group(1)) for m in re.finditer(r'n\[(\d+)\] = "([^"]+)";', f.read())}
+    mask = 0
+    for name in names:
+        if name not in table:
+            raise SystemExit("gen_objects: no physics layer named %r" % name)
+        mask |= 1 << table[name]
+    return mask
+
+
+# The plinth rises for the player car only: opponents ride on "EnemyCar".
+CAR_MASK = layer_mask("Car")
 # A bird of each location: ibis and gull in white, crows over the ruins, bats by the graves.
 BIRDS = {1: "bird", 2: "bird_dark", 3: "bird", 4: "bat", 5: "bird", 6: "bat"}
 # The heavy breakables that tumble from a ledge in each location.
