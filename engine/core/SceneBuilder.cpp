@@ -19,10 +19,13 @@ std::map<std::string, Json>& TemplateCache() {
   return cache;
 }
 
+// The file's name as messages show it, from the content folder's parent. Lexical (content paths
+// start with the root), since every template built asks for it.
 std::string Relative(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto rel = std::filesystem::relative(path, Content::root().parent_path(), ec);
-  return ec ? path.string() : rel.string();
+  std::filesystem::path base = Content::root().parent_path();
+  if (base.empty()) return path.string();
+  std::filesystem::path rel = path.lexically_relative(base);
+  return rel.empty() ? path.string() : rel.string();
 }
 
 }  // namespace

@@ -79,8 +79,11 @@ class RenderBackend {
 
   /// Starts a frame: the whole target black, no clip.
   virtual void BeginFrame() = 0;
-  /// Shows the frame (a window presents it; offscreen keeps it for ReadPixels).
+  /// Finishes the frame: offscreen it is kept for ReadPixels; a window holds it ready for Present.
   virtual void EndFrame() = 0;
+  /// Shows the last finished frame in the window, if one waits (the frame loop calls it when a
+  /// frame is due, so that pictures go out on the frame's schedule, however long drawing took).
+  virtual void Present() {}
 
   /// Restricts drawing to a rectangle of the target (a camera's viewport, a scroll view), within
   /// the rectangle pushed before it; coordinates stay target pixels. Pops restore the previous one.

@@ -3,7 +3,8 @@
 // renderers of active objects, works out which renderers some camera sees (calling OnVisible and
 // OnInvisible on changes), sorts each camera's renderers (see Renderer.h) and draws them through
 // the backend; screen-space renderers follow over the whole screen. OnGui drawing comes after
-// that. The frame is shown at the very end (OnEndFrame), so other systems may draw over the world
+// that. The frame is finished at the very end (OnEndFrame; a window shows it when the next frame is
+// due), so other systems may draw over the world
 // through backend() in their own OnPresent (widgets, the GUI), whatever order the systems came in.
 //
 // A pass may leave the pixels out: a headless run that only wants the picture of its last frame

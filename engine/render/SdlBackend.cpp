@@ -136,8 +136,14 @@ void SdlBackend::EndFrame() {
   // The window's own surface may have another pixel layout; SDL converts while copying.
   if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
     SDL_BlitSurface(surface_, nullptr, screen, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    ready_ = true;
   }
+}
+
+void SdlBackend::Present() {
+  if (!ready_ || !window_) return;
+  ready_ = false;
+  SDL_UpdateWindowSurface(window_);
 }
 
 void SdlBackend::ApplyClip(std::optional<Rect> pixels) {

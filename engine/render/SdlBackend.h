@@ -39,6 +39,7 @@ class SdlBackend final : public RenderBackend {
   int height() const override { return height_; }
   void BeginFrame() override;
   void EndFrame() override;
+  void Present() override;
   void Clear(Color color) override;
   void DrawQuad(const QuadDraw& quad) override;
   void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
@@ -99,6 +100,7 @@ class SdlBackend final : public RenderBackend {
   void AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat);
 
   SDL_Window* window_ = nullptr;
+  bool ready_ = false;  // a finished frame is in the window surface, not yet presented
   SDL_Surface* surface_ = nullptr;
   raster::Target target_;
   raster::Clip clip_;

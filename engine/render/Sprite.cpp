@@ -1,6 +1,10 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "engine/core/Content.h"
@@ -51,6 +55,26 @@ bool ReadSetting(const std::string& key, const Json& value, SpriteSettings& s, R
   return true;
 }
 
+/// The width and height a PNG file's header gives (its first chunk, IHDR), without decoding it;
+/// false when the file does not start as a PNG does.
+bool ReadPngSize(const std::string& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), head) || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto big = [&](int at) {
+    return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+           static_cast<std::uint32_t>(head[at + 2]) << 8 | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  std::uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 // Reads the folders of content/sprites; pixels wait until a sprite is drawn.
@@ -69,7 +93,9 @@ class SpriteScanner {
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-      std::string collection = std::filesystem::relative(it->path().parent_path(), folder).generic_string();
+      // Lexical: the iterator's paths start with the folder, and asking the file system to
+      // resolve both for each of a thousand pictures was a good share of the start-up.
+      std::string collection = it->path().parent_path().lexically_relative(folder).generic_string();
       if (collection == ".") collection.clear();
       files[collection].push_back(it->path());
     }
@@ -160,7 +186,9 @@ const std::shared_ptr<Texture>& Sprite::texture() const {
 }
 
 Rect Sprite::rect() const {
-  if (!texture_ && width_ == 0) texture();
+  // The size alone (culling asks it of every sprite in view or not) comes from the file's header;
+  // the pixels wait until the sprite is drawn.
+  if (!texture_ && width_ == 0 && !ReadPngSize(file_, width_, height_)) texture();
   return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
 }
 

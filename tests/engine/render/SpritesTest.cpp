@@ -52,6 +52,26 @@ TEST_F(RenderTest, ABrokenCollectionFileIsReportedAndItsSpritesStillLoad) {
   EXPECT_EQ(red->pixelsPerUnit(), 100);  // the file is left out as a whole
 }
 
+TEST_F(RenderTest, ASpritesSizeIsItsPictureOrThePlaceholdersWhenTheFileIsNoPicture) {
+  auto root = dataDir() / "content";
+  std::filesystem::create_directories(root / "sprites");
+  std::filesystem::copy_file(testing_support::FixturesDir() / "content" / "sprites" / "Cars" / "body_1.2.png", root / "sprites" / "wide.png");
+  std::ofstream(root / "sprites" / "text.png") << "not a picture at all, though long enough for a header";
+  std::ofstream(root / "sprites" / "short.png") << "\x89PNG";
+  testing_support::ContentSwap swap(root);
+  const Sprite* wide = Sprites::Find("wide");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->rect(), (Rect{0, 0, 40, 20}));  // before its pixels were ever loaded
+  EXPECT_EQ(wide->texture()->width(), 40);
+  EXPECT_EQ(wide->texture()->height(), 20);
+  for (const char* name : {"text", "short"}) {
+    const Sprite* bad = Sprites::Find(name);
+    ASSERT_NE(bad, nullptr) << name;
+    EXPECT_EQ(bad->rect(), (Rect{0, 0, 16, 16})) << name;
+    EXPECT_EQ(bad->texture(), Sprites::PlaceholderTexture()) << name;
+  }
+}
+
 TEST_F(RenderTest, UnusedPicturesUnloadAndComeBackOnUse) {
   const Sprite* red = Sprites::Find("red");
   std::weak_ptr<Texture> held = red->texture();

@@ -1,0 +1,111 @@
+// The race in a window, as the app runs it: frames due on a timeline of 1/60 s, each frame woken
+// when due, the last frame's picture presented, the frame run and drawn. 20 s of the race on the
+// test level (three opponents, the starter car driven past the finish) at 1280 x 720 and at
+// 1920 x 1080. Reported per frame: its work (from the wake to its picture finished, ready for the
+// next wake's present) at the median and the 99th percentile, and the spread of the intervals
+// between presents (their standard deviation and 99th percentile, and how many exceeded 20 ms).
+// Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
+// has no window to open and says so.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/app/FramePacer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/race/TrackRace.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 60 * 20;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  auto at = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+  return values[std::min(at, values.size() - 1)];
+}
+
+void BM_RaceInWindow(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  engine::Log::SetEcho(false);
+  TempDir data;
+  auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
+  std::vector<double> work, intervals;
+  for (auto _ : state) {
+    engine::SettingsStore::Install(nullptr);
+    ProgressBase<ProgressManager>::ResetInstance();
+    engine::World world;
+    std::string error;
+    auto backend = engine::SdlBackend::CreateWindow("race", width, height, &error);
+    if (!backend) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    engine::RenderBackend& screen = *backend;
+    world.AddSystem<engine::RenderSystem>(std::move(backend));
+    engine::PhysicsWorld::Of(world);
+    SerializableClasses::LevelData entry;
+    entry.enemies = "1_1,2_1,3_1";
+    entry.enemies_delta = 8;
+    engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
+    if (!race) {
+      state.SkipWithError("no test level");
+      break;
+    }
+    world.RunFrame(1.0f / 60.0f);
+    testing_support::TrackRace::Go();
+    engine::FramePacer pacer(Clock::now());
+    Clock::time_point lastPresent{};
+    for (int n = 0; n < kFrames; ++n) {
+      std::this_thread::sleep_until(pacer.Due(60));
+      Clock::time_point wake = Clock::now();
+      screen.Present();
+      Clock::time_point presented = Clock::now();
+      if (n > 0) intervals.push_back(Ms(presented - lastPresent));
+      lastPresent = presented;
+      float delta = pacer.Begin(wake);
+      if (race) testing_support::TrackRace::Steer(*race);
+      world.RunFrame(delta);
+      work.push_back(Ms(Clock::now() - wake));
+    }
+  }
+  double mean = 0, square = 0;
+  for (double v : intervals) mean += v;
+  mean /= std::max<size_t>(intervals.size(), 1);
+  for (double v : intervals) square += (v - mean) * (v - mean);
+  state.counters["work_p50_ms"] = Percentile(work, 0.50);
+  state.counters["work_p99_ms"] = Percentile(work, 0.99);
+  state.counters["present_interval_mean_ms"] = mean;
+  state.counters["present_interval_sd_ms"] = std::sqrt(square / std::max<size_t>(intervals.size(), 1));
+  state.counters["present_interval_p99_ms"] = Percentile(intervals, 0.99);
+  state.counters["presents_over_20ms"] =
+      static_cast<double>(std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 20; }));
+  state.counters["frames"] = static_cast<double>(work.size());
+  engine::DataFolder::Install(previous);
+}
+
+// Arguments: the window's width and height in pixels.
+BENCHMARK(BM_RaceInWindow)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
