@@ -28,6 +28,7 @@ const engine::AppIdentity kIdentity{
     .firstScene = "Empty",
     .dataFolderName = "gravelrush",
     .appId = "com.gravelrush.game",
+    .keptServices = {},
 };
 
 struct Took {
