@@ -4,7 +4,6 @@
 
 #include "cars/modules/Car2DWeaponModuleBase.h"
 #include "core/SingleInstance.h"
-#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,8 +15,6 @@ constinit NamedInstance<_monoBehavior> theHost{"_car2dModuleBase"};
 }  // namespace
 
 _monoBehavior& _monoBehavior::instance() { return theHost.get(); }
-
-std::mt19937& _monoBehavior::random() { return engine::Random::Of(world()).For("cars").generator(); }
 
 void _monoBehavior::OnDestroy() { Car2DWeaponModuleBase::TargetEvent.Clear(); }
 

@@ -33,11 +33,14 @@ class LifeToken {
 class _monoBehavior : public engine::Component {
  public:
   static _monoBehavior& instance();
-  /// The numbers every module draws: the world's "cars" stream, so that a run repeats from its seed.
-  std::mt19937& random();
+  /// The numbers every module of the scene draws; seeded so that a run repeats.
+  std::mt19937& random() { return random_; }
   /// The scene of the cars goes: the modules' static subscriptions go with it, so that nothing
   /// calls back into a car that no longer exists.
   void OnDestroy() override;
+
+ private:
+  std::mt19937 random_{20261218u};
 };
 
 class Car2DModuleBase {
