@@ -5,6 +5,7 @@
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
@@ -32,7 +33,7 @@ void Listen(const engine::Ref<engine::Button>& button, std::function<void()> act
 }  // namespace
 
 UIShopView::UIShopView() {
-  random01 = [this] { return std::uniform_real_distribution<float>(0, 1)(random_); };
+  random01 = [this] { return engine::Random::Of(world()).For("shop").Range(0.0f, 1.0f); };
   screenSize = [] { return engine::Vector2{float(engine::Screen::width()), float(engine::Screen::height())}; };
 }
 

@@ -8,7 +8,6 @@
 // Every refresh after the first kicks the car upward (its x stays, the brake holds it) and plays
 // the upgrade effects. Main thread only.
 #include <functional>
-#include <random>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -192,5 +191,4 @@ class UIShopView : public UIShopModel {
 
   ShopWindowOpener shopWindow_;
   WheelButtonTimer wheelButton_;
-  std::mt19937 random_{28u};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -14,12 +15,6 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
-
-// Seeds for systems without one: a different sequence each, the same in every run.
-uint64_t NextSeed() {
-  static uint64_t counter = 0;
-  return 0x9E3779B97F4A7C15ull * ++counter;
-}
 
 // Longer steps would let fast particles jump; a frame is cut into pieces of at most this.
 constexpr float kMaxStep = 1.0f / 30.0f;
@@ -53,7 +48,11 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 }
 
 float ParticleSystem::Random01() {
-  if (random_ == 0) random_ = randomSeed ? randomSeed * 0x9E3779B97F4A7C15ull : NextSeed();
+  // A system without a seed of its own takes one from the world's "particles" stream, so that its
+  // numbers repeat from the run's seed.
+  if (random_ == 0)
+    random_ = randomSeed ? randomSeed * 0x9E3779B97F4A7C15ull
+                         : (uint64_t{Random::Of(world()).For("particles").Next()} << 32 | 1) * 0x9E3779B97F4A7C15ull;
   // xorshift64*
   random_ ^= random_ >> 12;
   random_ ^= random_ << 25;

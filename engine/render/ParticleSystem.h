@@ -8,7 +8,7 @@
 // It advances itself after every component's late frame, by the scaled frame time ×
 // `simulationSpeed`; Simulate advances it by hand (and leaves it paused, so only the hand moves it).
 // Its renderer part draws the particles (the sprite named by `sprite`, or a soft dot) on its sorting
-// layer. Random numbers come from `randomSeed` (0: a seed of its own, the same in every run).
+// layer. Random numbers come from `randomSeed` (0: a seed drawn from the world's "particles" stream).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "screens/widgets/AnimatedRawImage.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -49,7 +50,7 @@ void AnimatedRawImage::CopyPixel(engine::Texture& to, const engine::Texture& fro
 engine::Routine AnimatedRawImage::Animating() {
   while (true) {
     currentImage = currentImage + 1 >= static_cast<int>(textures.size()) ? 0 : currentImage + 1;
-    co_await Diagonalic(static_cast<AnimType>(std::uniform_int_distribution<int>(0, 3)(random_)));
+    co_await Diagonalic(static_cast<AnimType>(engine::Random::Of(world()).For("slideshow").Range(0, 4)));
     co_await Wait(3);
   }
 }

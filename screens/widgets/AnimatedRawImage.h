@@ -3,7 +3,6 @@
 // pictures the next one is wiped in diagonally every few seconds, a few diagonals per physics step.
 // The developer tools' picture demo attaches it to an object.
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,4 @@ class AnimatedRawImage final : public engine::Component {
 
  private:
   void Show();
-
-  std::minstd_rand random_{20261218u};
 };

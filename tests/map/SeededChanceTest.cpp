@@ -1,5 +1,6 @@
 // The game's chance comes from the world's seeded source: a run with the same seed draws the
-// same wheel prizes and challenges and books the same saves; other seeds draw other prizes.
+// same wheel prizes and challenges, races the same race and books the same saves; other seeds
+// draw other prizes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,28 +8,43 @@
 #include <vector>
 
 #include "core/settings/ChallengesConfig.h"
+#include "core/settings/ConfigSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/Fortune.h"
 #include "garage/FortuneView.h"
 #include "map/ChallengesController.h"
+#include "race/progress/LabelPool.h"
+#include "screens/hud/InterfaceModel.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/MapFixture.h"
+#include "tests/race/TrackRace.h"
 
 namespace {
 
 class SeededChanceTest : public map_testing::MapTest {
  protected:
-  ~SeededChanceTest() override { ChallengesConfig::Reset(); }
+  SeededChanceTest() { engine::Log::SetEcho(false); }
+  ~SeededChanceTest() override {
+    ChallengesConfig::Reset();
+    ConfigSettings::Instance().useCache = false;
+    engine::Time::SetTimeScale(1);
+    engine::Log::SetEcho(true);
+  }
 
   struct Run {
     std::vector<int> draws;  // the wheel's sectors
-    std::string game, settings, stamp;
+    std::string game, settings, stamp, levels;
+    float finishTime = 0;  // the race's
+    int place = 0, kills = 0;
     bool operator==(const Run&) const = default;
   };
 
   /// A fresh start with `seed`: the challenges panel opened (the day's, week's and month's sets
-  /// drawn), a free spin of the wheel stopped and paid, then five more of its draws.
+  /// drawn), a free spin of the wheel stopped and paid, five more of its draws, then a race
+  /// against three opponents on the test level, its result booked by the race display.
   Run Play(uint64_t seed) {
     ResetWorld();
     testing_support::ResetGameStatics();
@@ -51,11 +67,41 @@ class SeededChanceTest : public map_testing::MapTest {
     for (int i = 0; i < 3600 && (wheel->isSpinning() || wheel->isDraging()); ++i) RunFrames(1);
     Run run;
     for (int i = 0; i < 5; ++i) run.draws.push_back(wheel->getRandomSector());
+    Race(run);
     ProgressManager::SaveAll();
+    run.levels = store().GetString(kLevelsKey);
     run.game = store().GetString(kGameKey);
     run.settings = store().GetString(kSettingsKey);
     run.stamp = store().GetString(FortuneView::kFreeSpinKey);
     return run;
+  }
+
+  void Race(Run& run) {
+    SerializableClasses::LevelData entry;
+    entry.mission = SerializableClasses::LevelData::Mission::Coins;
+    entry.target = 3;
+    entry.reward = 150;
+    entry.enemies = "1_1,2_2,3_3";
+    entry.enemies_delta = 8;
+    RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+    ASSERT_NE(race, nullptr);
+    engine::SceneObject* canvas = world().Instantiate("CanvasHUD", {-2000, 0, 0}, 0);
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetActive(true);
+    LabelPool::Init(20);
+    RunFrames(2);
+    ASSERT_TRUE(InterfaceModel::instance());
+    testing_support::TrackRace::Go();
+    for (int frames = 0; !race->isFinished && frames < 60 * 120; ++frames) {
+      testing_support::TrackRace::Steer(*race);
+      RunFrames(1);
+    }
+    ASSERT_TRUE(race->isFinished);
+    RunSeconds(3.1f);
+    run.finishTime = race->timeElapsed;
+    run.place = race->position;
+    run.kills = race->enemiesKilled;
+    EXPECT_GT(InterfaceModel::instance()->T_total, 0) << "the result was booked";
   }
 };
 
