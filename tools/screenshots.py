@@ -41,7 +41,8 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # input script of tests/fixtures/input; "over", a template laid over the scene; "server", a folder of
 # tests/fixtures that a local FTP server (tests/fixtures/net/ftp_server.py) serves to the developer
 # account the data folder names; "geo", the country code a local IP-geolocation service answers;
-# "window", the screen's size when not 1280x720
+# "window", the screen's size when not 1280x720; "expect", a log line the run shows exactly once
+# (else it runs again, see take)
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -78,7 +79,7 @@ SHOTS = [
      {"saves": "returning-player", "script": "settings-language.txt"}),
     # One press of ADS CONSENT (shown in a listed country) opens one consent window.
     ("settings-consent.png", "Levels", "en_US.UTF-8", 200,
-     {"saves": "returning-player", "script": "settings-consent.txt", "geo": "DE"}),
+     {"saves": "returning-player", "script": "settings-consent.txt", "geo": "DE", "expect": "scene loaded: PreSplash"}),
     ("map-daily-bonus.png", "Levels", "en_US.UTF-8", 150, {"maker": "challenge-player.py", "script": "map-daily-bonus.txt"}),
     ("map-ru.png", "Levels", "ru_RU.UTF-8", 120, {"saves": "map-player"}),
     ("garage-ru.png", "CarSelect", "ru_RU.UTF-8", 134, {"saves": "garage-player", "script": "garage.txt"}),
@@ -186,8 +187,24 @@ class FtpServer:
         self.process.wait()
 
 
-def take(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
-         server=None, geo=None, window="1280x720"):
+# Runs of a shot with an "expect" line before it gives up: the game's frames run as fast as the
+# machine goes while a local service answers in wall time, so on a busy machine an answer may come
+# after the scripted tap that needs it (the consent button shows only once the country is known).
+TRIES = 4
+
+
+def take(game, scene, locale, frames, out, expect=None, **start):
+    for _ in range(TRIES):
+        log = take_once(game, scene, locale, frames, out, **start)
+        if expect is None or log.count(expect) == 1:
+            return
+    sys.exit("screenshots: %s in %s showed \"%s\" %d times in each of %d runs, not once:\n%s"
+             % (scene, locale, expect, log.count(expect), TRIES, log))
+
+
+def take_once(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
+              server=None, geo=None, window="1280x720"):
+    """One headless run; returns its log."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryDirectory() as scratch:
@@ -222,6 +239,7 @@ def take(game, scene, locale, frames, out, content=None, saves=None, maker=None,
                 where.close()
     if run.returncode != 0 or not os.path.exists(out):
         sys.exit("screenshots: %s in %s failed:\n%s" % (scene, locale, run.stdout))
+    return run.stdout
 
 
 def shown_pictures():
