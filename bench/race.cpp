@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/TrackRaceStart.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -78,16 +79,11 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
       world.AddSystem<StopwatchStart>(physics);
       engine::PhysicsWorld::Of(world);
       world.AddSystem<StopwatchStop>(physics);
-      SerializableClasses::LevelData entry;
-      entry.enemies = "1_1,2_1,3_1";
-      entry.enemies_delta = 8;
-      engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
+      engine::Ref<RaceManager> race = bench::StartTrackRace(world, kFrame);
       if (!race) {
         state.SkipWithError("no test level");
         break;
       }
-      world.RunFrame(kFrame);
-      testing_support::TrackRace::Go();
       int n = 0;
       while (race && !race->isFinished && n < kMaxFrames) {
         testing_support::TrackRace::Steer(*race);

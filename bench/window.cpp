@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/TrackRaceStart.h"
 #include "engine/app/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -58,16 +59,11 @@ void BM_RaceInWindow(benchmark::State& state) {
     engine::RenderBackend& screen = *backend;
     world.AddSystem<engine::RenderSystem>(std::move(backend));
     engine::PhysicsWorld::Of(world);
-    SerializableClasses::LevelData entry;
-    entry.enemies = "1_1,2_1,3_1";
-    entry.enemies_delta = 8;
-    engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
+    engine::Ref<RaceManager> race = bench::StartTrackRace(world, 1.0f / 60.0f);
     if (!race) {
       state.SkipWithError("no test level");
       break;
     }
-    world.RunFrame(1.0f / 60.0f);
-    testing_support::TrackRace::Go();
     engine::FramePacer pacer(Clock::now());
     Clock::time_point lastPresent{};
     for (int n = 0; n < kFrames; ++n) {

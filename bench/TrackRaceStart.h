@@ -1,0 +1,22 @@
+#pragma once
+// The race the benchmarks time: the test level against three opponents, started past its countdown.
+#include "engine/core/World.h"
+#include "race/RaceManager.h"
+#include "tests/race/TrackRace.h"
+
+namespace bench {
+
+/// Loads the test level with three opponents, runs one frame of `frame` seconds and gives the
+/// start; empty when the level does not load.
+inline engine::Ref<RaceManager> StartTrackRace(engine::World& world, float frame) {
+  SerializableClasses::LevelData entry;
+  entry.enemies = "1_1,2_1,3_1";
+  entry.enemies_delta = 8;
+  engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
+  if (!race) return race;
+  world.RunFrame(frame);
+  testing_support::TrackRace::Go();
+  return race;
+}
+
+}  // namespace bench
