@@ -172,16 +172,8 @@ def rbox(cx, cy, hw, hh, r, angle=0.0):
     return sdf, (cx - ext, cy - ext, cx + ext, cy + ext)
 
 
-def segment_distance(x, y, ax, ay, bx, by):
-    vx, vy = bx - ax, by - ay
-    wx, wy = x - ax, y - ay
-    vv = vx * vx + vy * vy
-    t = 0.0 if vv == 0.0 else max(0.0, min(1.0, (wx * vx + wy * vy) / vv))
-    return math.hypot(wx - vx * t, wy - vy * t)
-
-
 def _segment_steps(segments):
-    """Each segment as (ax, ay, vx, vy, vv): what segment_distance works out per pixel, once."""
+    """Each segment (ax, ay, bx, by) as (ax, ay, vx, vy, vv): its direction and squared length, once."""
     out = []
     for ax, ay, bx, by in segments:
         vx, vy = bx - ax, by - ay
@@ -190,7 +182,8 @@ def _segment_steps(segments):
 
 
 def _nearest(x, y, steps):
-    """The least segment_distance from (x, y) to the segments (as _segment_steps gives them)."""
+    """The least distance from (x, y) to the segments (as _segment_steps gives them), each point
+    projected onto its segment and clamped to its ends."""
     best = 1e9
     hypot = math.hypot
     for ax, ay, vx, vy, vv in steps:
