@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 
 ENGINE_REGISTER_COMPONENT(ShopCheck);
 

@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "garage/ShopWindowModel.h"
-#include "garage/ShopWindowView.h"
+#include "garage/shopwindow/ShopWindowModel.h"
+#include "garage/shopwindow/ShopWindowView.h"
 
 class mockLogicShop final : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 
 #include "core/progress/ProgressManager.h"
 #include "engine/device/Localization.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/FortuneView.h"
 
 namespace {
 engine::SceneObject* Child(engine::SceneObject& parent, std::string_view name) {

@@ -17,8 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
-#include "garage/Fortune.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/Fortune.h"
+#include "garage/fortune/FortuneView.h"
 #include "map/RateUs.h"
 #include "services/GameCenterWrapper.h"
 

@@ -22,7 +22,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/legacy/WindowAnimation.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 #include "map/GalleryCanvasViewWindows.h"
 #include "screens/windows/CheatMenu.h"
 #include "services/GDPR_Controller.h"

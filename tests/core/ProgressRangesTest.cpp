@@ -11,7 +11,7 @@
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Time.h"
 #include "engine/xml/Xml.h"
-#include "garage/UIShopModel.h"
+#include "garage/upgrades/UIShopModel.h"
 #include "race/RaceManager.h"
 #include "tests/support/ProgressFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/flow/GameManager.h"
 #include "core/progress/CarsDefaultUpgrades.h"
-#include "garage/CarSelectModel.h"
+#include "garage/cars/CarSelectModel.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/SceneAsked.h"
 

@@ -7,8 +7,8 @@
 #include "cars/player/Car2DController.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/CarSelectView.h"
-#include "garage/ShopWindowView.h"
+#include "garage/cars/CarSelectView.h"
+#include "garage/shopwindow/ShopWindowView.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

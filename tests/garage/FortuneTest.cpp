@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/store/SettingsStore.h"
-#include "garage/Fortune.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/Fortune.h"
+#include "garage/fortune/FortuneView.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

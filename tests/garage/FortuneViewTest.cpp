@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/store/SettingsStore.h"
-#include "garage/Fortune.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/Fortune.h"
+#include "garage/fortune/FortuneView.h"
 #include "garage/WheelButtonTimer.h"
 #include "tests/garage/GarageFixture.h"
 

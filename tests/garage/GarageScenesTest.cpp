@@ -15,8 +15,8 @@
 #include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/CarSelectView.h"
-#include "garage/UIShopView.h"
+#include "garage/cars/CarSelectView.h"
+#include "garage/upgrades/UIShopView.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/EngineFixture.h"
 

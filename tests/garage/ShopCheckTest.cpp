@@ -3,8 +3,8 @@
 #include "devtools/ShopCheck.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiText.h"
-#include "garage/Fortune.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/Fortune.h"
+#include "garage/fortune/FortuneView.h"
 #include "garage/WheelButtonTimer.h"
 #include "tests/garage/GarageFixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
-#include "garage/ShopWindowModel.h"
+#include "garage/shopwindow/ShopWindowModel.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/flow/GameManager.h"
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
-#include "garage/UIShopModel.h"
+#include "garage/upgrades/UIShopModel.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/KillRounds.h"
 #include "tests/support/SceneAsked.h"

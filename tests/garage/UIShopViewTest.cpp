@@ -7,7 +7,7 @@
 
 #include "cars/player/Car2DController.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "garage/UIShopView.h"
+#include "garage/upgrades/UIShopView.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

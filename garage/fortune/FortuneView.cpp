@@ -1,4 +1,4 @@
-#include "garage/FortuneView.h"
+#include "garage/fortune/FortuneView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "engine/device/Localization.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/legacy/WindowAnimation.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 #include "garage/RewardedVideo.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "services/AdsWrapper.h"

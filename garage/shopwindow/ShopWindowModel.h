@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/progress/ProgressManager.h"
-#include "garage/IShopWindowController.h"
-#include "garage/IShopWindowView.h"
+#include "garage/shopwindow/IShopWindowController.h"
+#include "garage/shopwindow/IShopWindowView.h"
 
 class ShopWindowModel final : public IShopWindowController {
  public:

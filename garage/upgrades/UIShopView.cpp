@@ -1,4 +1,4 @@
-#include "garage/UIShopView.h"
+#include "garage/upgrades/UIShopView.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/CarPreview.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 #include "garage/TopBarLabels.h"
 
 ENGINE_REGISTER_COMPONENT(UIShopView);

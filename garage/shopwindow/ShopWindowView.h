@@ -21,8 +21,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/legacy/Tween.h"
-#include "garage/IShopWindowController.h"
-#include "garage/IShopWindowView.h"
+#include "garage/shopwindow/IShopWindowController.h"
+#include "garage/shopwindow/IShopWindowView.h"
 #include "garage/VideoCoolDown.h"
 
 class ShopWindowView final : public engine::Component, public IShopWindowView {

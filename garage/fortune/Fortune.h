@@ -14,8 +14,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "garage/FortuneBase.h"
-#include "garage/FortuneSector.h"
+#include "garage/fortune/FortuneBase.h"
+#include "garage/fortune/FortuneSector.h"
 
 class FortuneView;
 class LocalizationObjectReferences;

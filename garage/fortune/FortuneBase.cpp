@@ -1,4 +1,4 @@
-#include "garage/FortuneBase.h"
+#include "garage/fortune/FortuneBase.h"
 
 #include <cmath>
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "garage/CarSelectModel.h"
+#include "garage/cars/CarSelectModel.h"
 #include "garage/ShopWindowOpener.h"
 #include "garage/WheelButtonTimer.h"
 

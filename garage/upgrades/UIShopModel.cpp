@@ -1,4 +1,4 @@
-#include "garage/UIShopModel.h"
+#include "garage/upgrades/UIShopModel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "garage/ShopWindowModel.h"
+#include "garage/shopwindow/ShopWindowModel.h"
 
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"

@@ -1,4 +1,4 @@
-#include "garage/CarSelectModel.h"
+#include "garage/cars/CarSelectModel.h"
 
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"
@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/UIShopModel.h"
+#include "garage/upgrades/UIShopModel.h"
 
 ENGINE_REGISTER_COMPONENT(CarSelectModel);
 

@@ -1,4 +1,4 @@
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/FortuneView.h"
+#include "garage/fortune/FortuneView.h"
 
 ENGINE_REGISTER_COMPONENT(Fortune);
 

@@ -1,4 +1,4 @@
-#include "garage/ShopWindowView.h"
+#include "garage/shopwindow/ShopWindowView.h"
 
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"

@@ -1,6 +1,6 @@
-#include "garage/FortuneSector.h"
+#include "garage/fortune/FortuneSector.h"
 
 #include "engine/core/Registry.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 
 ENGINE_REGISTER_COMPONENT(FortuneSector);

@@ -1,4 +1,4 @@
-#include "garage/CarSelectView.h"
+#include "garage/cars/CarSelectView.h"
 
 #include <charconv>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/CarPreview.h"
-#include "garage/Fortune.h"
+#include "garage/fortune/Fortune.h"
 #include "garage/TopBarLabels.h"
 
 ENGINE_REGISTER_COMPONENT(CarSelectView);

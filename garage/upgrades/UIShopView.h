@@ -20,7 +20,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "garage/ShopWindowOpener.h"
-#include "garage/UIShopModel.h"
+#include "garage/upgrades/UIShopModel.h"
 #include "garage/WheelButtonTimer.h"
 
 class Car2DController;
