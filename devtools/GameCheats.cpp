@@ -16,7 +16,7 @@
 #include "map/GalleryCanvasViewWindows.h"
 #include "map/RateUs.h"
 #include "race/RaceManager.h"
-#include "screens/windows/CheatMenu.h"
+#include "devtools/DebugModule/CheatMenu.h"
 #include "services/AdsController.h"
 #include "services/GameCenterWrapper.h"
 #include "services/NotificationsWrapper.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "garage/ShopWindowOpener.h"
+#include "screens/windows/ShopWindowOpener.h"
 
 class Fortune;
 

@@ -4,7 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Gui.h"
-#include "garage/ShopWindowOpener.h"
+#include "screens/windows/ShopWindowOpener.h"
 
 ENGINE_REGISTER_COMPONENT(mockLogicShop);
 

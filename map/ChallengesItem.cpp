@@ -10,7 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/device/Localization.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "map/ChallengesController.h"
 #include "services/AnalyticsManager.h"
 

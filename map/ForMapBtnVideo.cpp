@@ -9,7 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/device/Localization.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 
 ENGINE_REGISTER_COMPONENT(ForMapBtnVideo);
 

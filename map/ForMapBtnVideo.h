@@ -13,7 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
-#include "garage/VideoCoolDown.h"
+#include "core/progress/VideoCoolDown.h"
 
 class ForMapBtnVideo final : public engine::Component {
  public:

@@ -13,8 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/legacy/WindowAnimation.h"
-#include "garage/CarPreview.h"
-#include "garage/RewardedVideo.h"
+#include "cars/player/CarPreview.h"
+#include "services/ads/RewardedVideo.h"
 #include "map/GalleryCanvasViewWindows.h"
 #include "services/AdsController.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/CarPreview.h"
+#include "cars/player/CarPreview.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/TopBarLabels.h"
 

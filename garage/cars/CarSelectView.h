@@ -18,8 +18,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "garage/cars/CarSelectModel.h"
-#include "garage/ShopWindowOpener.h"
-#include "garage/WheelButtonTimer.h"
+#include "screens/windows/ShopWindowOpener.h"
+#include "screens/widgets/WheelButtonTimer.h"
 
 class Car2DController;
 

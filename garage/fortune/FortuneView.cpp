@@ -15,7 +15,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/fortune/Fortune.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "services/AdsWrapper.h"
 #include "services/AnalyticsManager.h"

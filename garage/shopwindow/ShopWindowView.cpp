@@ -11,7 +11,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/legacy/WindowAnimation.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "services/AdsWrapper.h"
 #include "services/AnalyticsManager.h"

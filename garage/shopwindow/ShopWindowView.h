@@ -23,7 +23,7 @@
 #include "engine/ui/legacy/Tween.h"
 #include "garage/shopwindow/IShopWindowController.h"
 #include "garage/shopwindow/IShopWindowView.h"
-#include "garage/VideoCoolDown.h"
+#include "core/progress/VideoCoolDown.h"
 
 class ShopWindowView final : public engine::Component, public IShopWindowView {
  public:

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "services/AnalyticsManager.h"
 #include "services/GameCenterWrapper.h"
 

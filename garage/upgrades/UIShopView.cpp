@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/CarPreview.h"
+#include "cars/player/CarPreview.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/TopBarLabels.h"
 

@@ -19,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "garage/ShopWindowOpener.h"
+#include "screens/windows/ShopWindowOpener.h"
 #include "garage/upgrades/UIShopModel.h"
-#include "garage/WheelButtonTimer.h"
+#include "screens/widgets/WheelButtonTimer.h"
 
 class Car2DController;
 

@@ -15,7 +15,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "garage/ShopWindowOpener.h"
+#include "screens/windows/ShopWindowOpener.h"
 #include "map/RateUs.h"
 #include "race/RaceManager.h"
 #include "cars/player/Car2DController.h"

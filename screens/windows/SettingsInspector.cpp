@@ -24,7 +24,7 @@
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/fortune/Fortune.h"
 #include "map/GalleryCanvasViewWindows.h"
-#include "screens/windows/CheatMenu.h"
+#include "devtools/DebugModule/CheatMenu.h"
 #include "services/GDPR_Controller.h"
 #include "services/NotificationsWrapper.h"
 

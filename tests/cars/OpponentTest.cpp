@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "race/objects/ObjectActor.h"
-#include "race/objects/props/EffectWatchers.h"
+#include "core/effects/EffectWatchers.h"
 #include "tests/support/CarFixture.h"
 
 namespace {

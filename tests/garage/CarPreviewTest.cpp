@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody2D.h"
-#include "garage/CarPreview.h"
+#include "cars/player/CarPreview.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/store/SettingsStore.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
-#include "garage/WheelButtonTimer.h"
+#include "screens/widgets/WheelButtonTimer.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

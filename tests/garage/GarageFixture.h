@@ -8,7 +8,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "tests/support/ProgressFixture.h"
 
 namespace garage_testing {

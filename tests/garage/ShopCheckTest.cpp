@@ -5,7 +5,7 @@
 #include "engine/ui/UiText.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
-#include "garage/WheelButtonTimer.h"
+#include "screens/widgets/WheelButtonTimer.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

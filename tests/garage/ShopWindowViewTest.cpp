@@ -4,8 +4,8 @@
 
 #include "core/progress/StoredDateTime.h"
 #include "engine/store/SettingsStore.h"
-#include "garage/ShopWindowOpener.h"
-#include "garage/VideoCoolDown.h"
+#include "screens/windows/ShopWindowOpener.h"
+#include "core/progress/VideoCoolDown.h"
 #include "tests/garage/GarageFixture.h"
 
 namespace {

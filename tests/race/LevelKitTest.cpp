@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/objects/BoostParticle.h"
-#include "race/objects/props/EffectWatchers.h"
+#include "core/effects/EffectWatchers.h"
 #include "race/objects/props/HazardProps.h"
 #include "race/objects/props/MovingProps.h"
 #include "tests/support/ProgressFixture.h"

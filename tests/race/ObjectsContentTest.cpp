@@ -10,7 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "race/objects/Boosts.h"
 #include "race/objects/ObjectActor.h"
-#include "race/objects/props/EffectWatchers.h"
+#include "core/effects/EffectWatchers.h"
 #include "race/objects/props/HazardProps.h"
 #include "race/objects/props/MovingProps.h"
 #include "race/pools/Pool.h"

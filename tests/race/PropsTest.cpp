@@ -10,7 +10,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/objects/props/EffectWatchers.h"
+#include "core/effects/EffectWatchers.h"
 #include "race/objects/props/HazardProps.h"
 #include "race/objects/props/MovingProps.h"
 #include "tests/race/RaceObjectsFixture.h"

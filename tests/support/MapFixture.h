@@ -10,7 +10,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 #include "tests/support/ScreensFixture.h"
 
 namespace map_testing {

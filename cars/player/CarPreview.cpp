@@ -1,4 +1,4 @@
-#include "garage/CarPreview.h"
+#include "cars/player/CarPreview.h"
 
 #include <string>
 

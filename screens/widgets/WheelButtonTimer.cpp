@@ -1,4 +1,4 @@
-#include "garage/WheelButtonTimer.h"
+#include "screens/widgets/WheelButtonTimer.h"
 
 #include "core/progress/ProgressManager.h"
 #include "engine/device/Localization.h"

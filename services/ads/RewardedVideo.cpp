@@ -1,4 +1,4 @@
-#include "garage/RewardedVideo.h"
+#include "services/ads/RewardedVideo.h"
 
 #include <utility>
 

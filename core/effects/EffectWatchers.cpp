@@ -1,4 +1,4 @@
-#include "race/objects/props/EffectWatchers.h"
+#include "core/effects/EffectWatchers.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"

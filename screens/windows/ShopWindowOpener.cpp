@@ -1,4 +1,4 @@
-#include "garage/ShopWindowOpener.h"
+#include "screens/windows/ShopWindowOpener.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "garage/VideoCoolDown.h"
+#include "core/progress/VideoCoolDown.h"
 
 #include <cmath>
 
