@@ -3,8 +3,8 @@
 #include "core/flow/GameManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
-#include "map/DailyBonus.h"
-#include "map/DailyBonusCanvasModel.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
 
 ENGINE_REGISTER_COMPONENT(MenuModel);
 ENGINE_REGISTER_COMPONENT(MenuView);

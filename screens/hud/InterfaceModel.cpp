@@ -16,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "screens/windows/ShopWindowOpener.h"
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 #include "race/RaceManager.h"
 #include "cars/player/Car2DController.h"
 #include "screens/hud/InterfaceView.h"

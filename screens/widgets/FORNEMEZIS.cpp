@@ -2,7 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "map/LevelGalleryModel.h"
+#include "map/gallery/LevelGalleryModel.h"
 
 ENGINE_REGISTER_COMPONENT(FORNEMEZIS);
 

@@ -12,8 +12,8 @@
 #include "garage/fortune/Fortune.h"
 #include "garage/shopwindow/ShopWindowView.h"
 #include "garage/upgrades/UIShopView.h"
-#include "map/GalleryCanvasViewWindows.h"
-#include "map/RateUs.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
+#include "map/rateus/RateUs.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/windows/SettingsInspector.h"
 

@@ -23,7 +23,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "garage/fortune/Fortune.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 #include "devtools/DebugModule/CheatMenu.h"
 #include "services/GDPR_Controller.h"
 #include "services/NotificationsWrapper.h"

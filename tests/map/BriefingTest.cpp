@@ -3,10 +3,10 @@
 
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/UpgragesChecker.h"
-#include "map/DailyBonus.h"
-#include "map/GalleryCanvasViewWindows.h"
-#include "map/RateUs.h"
-#include "map/RateUsDoubleWindow.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
+#include "map/rateus/RateUs.h"
+#include "map/rateus/RateUsDoubleWindow.h"
 #include "tests/support/MapFixture.h"
 #include "tests/support/SceneAsked.h"
 

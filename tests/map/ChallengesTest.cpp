@@ -1,4 +1,4 @@
-#include "map/ChallengesController.h"
+#include "map/challenges/ChallengesController.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "map/ChallengesItem.h"
+#include "map/challenges/ChallengesItem.h"
 #include "tests/support/MapFixture.h"
 #include "tests/support/SceneAsked.h"
 

@@ -1,4 +1,4 @@
-#include "map/DailyBonusCanvasModel.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
-#include "map/DailyBonus.h"
-#include "map/DailyBonusCanvasView.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/bonus/DailyBonusCanvasView.h"
 #include "tests/support/MapFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "map/DailyBonus.h"
+#include "map/bonus/DailyBonus.h"
 
 #include <gtest/gtest.h>
 

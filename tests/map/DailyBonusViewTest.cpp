@@ -1,10 +1,10 @@
-#include "map/DailyBonusView.h"
+#include "map/bonus/DailyBonusView.h"
 
 #include <gtest/gtest.h>
 
 #include "core/progress/ProgressManager.h"
 #include "engine/ui/legacy/Widget.h"
-#include "map/DailyBonus.h"
+#include "map/bonus/DailyBonus.h"
 #include "tests/support/MapFixture.h"
 
 namespace {

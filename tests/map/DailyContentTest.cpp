@@ -10,11 +10,11 @@
 #include "engine/app/InputScript.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "map/ChallengesController.h"
-#include "map/ChallengesItem.h"
-#include "map/DailyBonus.h"
-#include "map/DailyBonusCanvasModel.h"
-#include "map/DailyBonusCanvasView.h"
+#include "map/challenges/ChallengesController.h"
+#include "map/challenges/ChallengesItem.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
+#include "map/bonus/DailyBonusCanvasView.h"
 #include "tests/support/MapFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "map/ForMapBtnVideo.h"
+#include "map/bonus/ForMapBtnVideo.h"
 
 #include <gtest/gtest.h>
 
 #include "core/fuel/GameEnergyLogic.h"
 #include "engine/device/Localization.h"
-#include "map/DailyBonus.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 #include "tests/support/MapFixture.h"
 
 namespace {

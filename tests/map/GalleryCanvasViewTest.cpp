@@ -1,4 +1,4 @@
-#include "map/GalleryCanvasView.h"
+#include "map/gallery/GalleryCanvasView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
-#include "map/DailyBonus.h"
-#include "map/GalleryCanvasViewWindows.h"
-#include "map/LevelGalleryModel.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
+#include "map/gallery/LevelGalleryModel.h"
 #include "tests/support/MapFixture.h"
 #include "tests/support/SceneAsked.h"
 

@@ -1,4 +1,4 @@
-#include "map/LevelGalleryModel.h"
+#include "map/gallery/LevelGalleryModel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include "core/tables/Config.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
-#include "map/DailyBonus.h"
-#include "map/GalleryCanvasView.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/gallery/GalleryCanvasView.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 #include "tests/support/MapFixture.h"
 #include "tests/support/SceneAsked.h"
 

@@ -1,11 +1,11 @@
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
-#include "map/RateUsDoubleWindow.h"
+#include "map/rateus/RateUsDoubleWindow.h"
 #include "tests/support/MapFixture.h"
 
 namespace {

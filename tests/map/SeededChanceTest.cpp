@@ -15,7 +15,7 @@
 #include "engine/store/SettingsStore.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
-#include "map/ChallengesController.h"
+#include "map/challenges/ChallengesController.h"
 #include "race/progress/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/support/GameStatics.h"

@@ -4,7 +4,7 @@
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
-#include "map/DailyBonus.h"
+#include "map/bonus/DailyBonus.h"
 #include "tests/support/SceneAsked.h"
 #include "tests/support/ScreensFixture.h"
 

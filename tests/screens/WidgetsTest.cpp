@@ -22,8 +22,8 @@
 #include "screens/widgets/ResultView.h"
 #include "screens/widgets/TutorialShop.h"
 #include "screens/widgets/UIRootAdjustment.h"
-#include "map/DailyBonus.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 #include "tests/support/ProgressFixture.h"
 #include "tests/support/MapFixture.h"
 

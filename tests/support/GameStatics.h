@@ -6,7 +6,7 @@
 #include "core/progress/ProgressManager.h"
 #include "core/settings/ConfigFormap.h"
 #include "core/settings/PriceConfig.h"
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 #include "services/AdsController.h"
 
 namespace testing_support {

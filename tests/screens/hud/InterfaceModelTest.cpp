@@ -11,7 +11,7 @@
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 #include "screens/hud/RaceReward.h"
 #include "tests/screens/hud/HudFixture.h"
 #include "tests/support/KillRounds.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "map/LocationsSelectLogic.h"
+#include "map/locations/LocationsSelectLogic.h"
 
 class LocationsSelectView final : public LocationsSelectLogic {
  public:

@@ -1,4 +1,4 @@
-#include "map/ForMapBtnVideo.h"
+#include "map/bonus/ForMapBtnVideo.h"
 
 #include <string>
 

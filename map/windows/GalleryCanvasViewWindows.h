@@ -33,8 +33,8 @@
 #include "engine/ui/UiText.h"
 #include "screens/windows/ShopWindowOpener.h"
 #include "screens/widgets/WheelButtonTimer.h"
-#include "map/ILevelsController.h"
-#include "map/ILevelsWindowsView.h"
+#include "map/gallery/ILevelsController.h"
+#include "map/windows/ILevelsWindowsView.h"
 #include "screens/racewindows/CanvasWindows.h"
 
 class GalleryCanvasViewWindows final : public engine::Component, public ILevelsWindowsView {

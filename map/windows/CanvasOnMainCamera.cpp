@@ -1,4 +1,4 @@
-#include "map/CanvasOnMainCamera.h"
+#include "map/windows/CanvasOnMainCamera.h"
 
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "map/CellContainer.h"
+#include "map/gallery/CellContainer.h"
 
 #include <cmath>
 

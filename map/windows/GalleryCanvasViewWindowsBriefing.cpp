@@ -15,7 +15,7 @@
 #include "engine/ui/legacy/WindowAnimation.h"
 #include "cars/player/CarPreview.h"
 #include "services/ads/RewardedVideo.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 #include "services/AdsController.h"
 
 namespace {

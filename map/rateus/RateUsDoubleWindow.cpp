@@ -1,4 +1,4 @@
-#include "map/RateUsDoubleWindow.h"
+#include "map/rateus/RateUsDoubleWindow.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 #include "services/AnalyticsManager.h"
 #include "services/SendMail.h"
 

@@ -1,4 +1,4 @@
-#include "map/DailyBonus.h"
+#include "map/bonus/DailyBonus.h"
 
 #include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"

@@ -1,4 +1,4 @@
-#include "map/DailyBonusCanvasModel.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
 
 #include <cmath>
 #include <exception>
@@ -11,7 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/store/SettingsStore.h"
-#include "map/DailyBonus.h"
+#include "map/bonus/DailyBonus.h"
 
 ENGINE_REGISTER_COMPONENT(DailyBonusCanvasModel);
 

@@ -14,8 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
-#include "map/CellContainer.h"
-#include "map/ILevelsView.h"
+#include "map/gallery/CellContainer.h"
+#include "map/gallery/ILevelsView.h"
 
 class LevelGalleryModel;
 

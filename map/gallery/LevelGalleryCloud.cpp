@@ -1,4 +1,4 @@
-#include "map/LevelGalleryCloud.h"
+#include "map/gallery/LevelGalleryCloud.h"
 
 #include "engine/core/Registry.h"
 #include "engine/ui/RectTransform.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "map/DailyBonusCanvasView.h"
+#include "map/bonus/DailyBonusCanvasView.h"
 
 class DailyBonusCanvasModel final : public engine::Component {
  public:

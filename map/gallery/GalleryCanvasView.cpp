@@ -1,4 +1,4 @@
-#include "map/GalleryCanvasView.h"
+#include "map/gallery/GalleryCanvasView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "map/LevelGalleryModel.h"
+#include "map/gallery/LevelGalleryModel.h"
 
 ENGINE_REGISTER_COMPONENT(GalleryCanvasView);
 

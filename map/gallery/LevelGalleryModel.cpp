@@ -1,4 +1,4 @@
-#include "map/LevelGalleryModel.h"
+#include "map/gallery/LevelGalleryModel.h"
 
 #include <algorithm>
 #include <string>
@@ -14,10 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "map/DailyBonus.h"
-#include "map/DailyBonusCanvasModel.h"
-#include "map/GalleryCanvasView.h"
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
+#include "map/gallery/GalleryCanvasView.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 
 ENGINE_REGISTER_COMPONENT(LevelGalleryModel);
 

@@ -1,4 +1,4 @@
-#include "map/DailyBonusView.h"
+#include "map/bonus/DailyBonusView.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@
 #include "engine/device/Localization.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/legacy/WindowAnimation.h"
-#include "map/DailyBonus.h"
-#include "map/DailyBonusCanvasModel.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
 
 ENGINE_REGISTER_COMPONENT(DailyBonusView);
 

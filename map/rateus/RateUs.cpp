@@ -1,8 +1,8 @@
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "map/RateUsDoubleWindow.h"
+#include "map/rateus/RateUsDoubleWindow.h"
 
 void RateUs::RateApp(int /*everyCount*/) {
   if (previousSuccessLevelAndFirstWin) {

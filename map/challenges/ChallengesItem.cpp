@@ -1,4 +1,4 @@
-#include "map/ChallengesItem.h"
+#include "map/challenges/ChallengesItem.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include "engine/core/Text.h"
 #include "engine/device/Localization.h"
 #include "services/ads/RewardedVideo.h"
-#include "map/ChallengesController.h"
+#include "map/challenges/ChallengesController.h"
 #include "services/AnalyticsManager.h"
 
 ENGINE_REGISTER_COMPONENT(ChallengesItem);

@@ -1,4 +1,4 @@
-#include "map/GalleryCanvasViewWindows.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
 
 #include <algorithm>
 #include <string>
@@ -19,7 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
-#include "map/RateUs.h"
+#include "map/rateus/RateUs.h"
 #include "services/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(GalleryCanvasViewWindows);

@@ -1,4 +1,4 @@
-#include "map/LocationsSelectLogic.h"
+#include "map/locations/LocationsSelectLogic.h"
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"

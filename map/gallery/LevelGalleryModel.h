@@ -14,9 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/UiImage.h"
-#include "map/ILevelsController.h"
-#include "map/ILevelsView.h"
-#include "map/ILevelsWindowsView.h"
+#include "map/gallery/ILevelsController.h"
+#include "map/gallery/ILevelsView.h"
+#include "map/windows/ILevelsWindowsView.h"
 
 class GalleryCanvasView;
 class GalleryCanvasViewWindows;

@@ -1,4 +1,4 @@
-#include "map/ChallengesController.h"
+#include "map/challenges/ChallengesController.h"
 
 #include <algorithm>
 #include <cmath>

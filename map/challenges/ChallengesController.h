@@ -21,7 +21,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "map/ChallengesItem.h"
+#include "map/challenges/ChallengesItem.h"
 
 class ChallengesController final : public engine::Component {
  public:

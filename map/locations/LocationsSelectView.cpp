@@ -1,4 +1,4 @@
-#include "map/LocationsSelectView.h"
+#include "map/locations/LocationsSelectView.h"
 
 #include <algorithm>
 

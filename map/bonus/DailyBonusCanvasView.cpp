@@ -1,4 +1,4 @@
-#include "map/DailyBonusCanvasView.h"
+#include "map/bonus/DailyBonusCanvasView.h"
 
 #include <stdexcept>
 
