@@ -17,10 +17,10 @@
 #include "map/rateus/RateUs.h"
 #include "race/RaceManager.h"
 #include "devtools/DebugModule/CheatMenu.h"
-#include "services/AdsController.h"
-#include "services/GameCenterWrapper.h"
-#include "services/NotificationsWrapper.h"
-#include "services/SendMail.h"
+#include "services/ads/AdsController.h"
+#include "services/gameservices/GameCenterWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
+#include "services/ads/SendMail.h"
 
 ENGINE_REGISTER_COMPONENT(GameCheats);
 

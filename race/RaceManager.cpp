@@ -33,9 +33,9 @@
 #include "race/terrain/Tervale2DNode.h"
 #include "race/terrain/Water.h"
 #include "screens/tutorial/TutorialInterface.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsManager.h"
-#include "services/GameCenterWrapper.h"
+#include "services/ads/AdsController.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(RaceManager);
 

@@ -21,7 +21,7 @@
 #include "race/objects/ObjectActor.h"
 #include "race/pools/Pool.h"
 #include "screens/hud/LablesControll.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(Car2DController);
 

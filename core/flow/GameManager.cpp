@@ -23,9 +23,9 @@
 #include "engine/ui/UiImage.h"
 #include "screens/windows/EscQuitGame.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "services/AdvertWrapper.h"
-#include "services/GameCenterWrapper.h"
-#include "services/NotificationsWrapper.h"
+#include "services/ads/AdvertWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager);
 

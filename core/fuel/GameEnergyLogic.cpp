@@ -15,7 +15,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
-#include "services/NotificationsWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(GameEnergyLogic);
 

@@ -2,7 +2,7 @@
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "services/AnalyticsManager.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "garage/fortune/Fortune.h"
 #include "services/ads/RewardedVideo.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "services/AdsWrapper.h"
-#include "services/AnalyticsManager.h"
+#include "services/ads/AdsWrapper.h"
+#include "services/analytics/AnalyticsManager.h"
 
 ENGINE_REGISTER_COMPONENT(FortuneView);
 

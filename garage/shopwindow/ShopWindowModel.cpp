@@ -9,7 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
-#include "services/AdsWrapper.h"
+#include "services/ads/AdsWrapper.h"
 
 ShopWindowModel::ShopWindowModel(IShopWindowView& view) : view(view) { view.Init(this); }
 

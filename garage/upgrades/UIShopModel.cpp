@@ -11,8 +11,8 @@
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
 #include "services/ads/RewardedVideo.h"
-#include "services/AnalyticsManager.h"
-#include "services/GameCenterWrapper.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(UIShopModel);
 

@@ -6,7 +6,7 @@
 #include "engine/core/Text.h"
 #include "engine/device/Localization.h"
 #include "engine/store/SettingsStore.h"
-#include "services/NotificationsWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/device/Localization.h"
 #include "services/ads/RewardedVideo.h"
 #include "map/challenges/ChallengesController.h"
-#include "services/AnalyticsManager.h"
+#include "services/analytics/AnalyticsManager.h"
 
 ENGINE_REGISTER_COMPONENT(ChallengesItem);
 

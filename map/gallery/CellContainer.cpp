@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Easing.h"
 #include "engine/ui/legacy/Tween.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT(CellContainer);
 

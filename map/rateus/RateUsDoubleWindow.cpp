@@ -10,8 +10,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
 #include "map/rateus/RateUs.h"
-#include "services/AnalyticsManager.h"
-#include "services/SendMail.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/ads/SendMail.h"
 
 ENGINE_REGISTER_COMPONENT(RateUsPointers);
 ENGINE_REGISTER_COMPONENT(RateUsDoubleWindow);

@@ -20,7 +20,7 @@
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
 #include "map/rateus/RateUs.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(GalleryCanvasViewWindows);
 

@@ -16,7 +16,7 @@
 #include "cars/player/CarPreview.h"
 #include "services/ads/RewardedVideo.h"
 #include "map/windows/GalleryCanvasViewWindows.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 namespace {
 

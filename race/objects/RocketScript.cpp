@@ -10,7 +10,7 @@
 #include "engine/render/CollectionSprite.h"
 #include "race/objects/CarLink.h"
 #include "race/pools/Pool.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(RocketScript);
 ENGINE_REGISTER_COMPONENT(RocketsPool);

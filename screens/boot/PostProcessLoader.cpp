@@ -10,10 +10,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/device/GameServices.h"
-#include "services/AdsWrapper.h"
-#include "services/AnalyticsManager.h"
-#include "services/GameCenterWrapper.h"
-#include "services/NotificationsWrapper.h"
+#include "services/ads/AdsWrapper.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/gameservices/GameCenterWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(PostProcessLoader);
 

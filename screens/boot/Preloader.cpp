@@ -9,7 +9,7 @@
 #include "core/flow/Utilities.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT(Preloader);
 

@@ -24,9 +24,9 @@
 #include "screens/hud/ReviveControllerForUI.h"
 #include "screens/windows/NoVideoAvailable.h"
 #include "engine/store/SettingsStore.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsManager.h"
-#include "services/GameCenterWrapper.h"
+#include "services/ads/AdsController.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(InterfaceModel);
 

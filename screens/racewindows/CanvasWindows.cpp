@@ -26,8 +26,8 @@
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsManager.h"
+#include "services/ads/AdsController.h"
+#include "services/analytics/AnalyticsManager.h"
 
 ENGINE_REGISTER_COMPONENT(CanvasWindows);
 

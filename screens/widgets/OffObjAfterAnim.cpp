@@ -1,7 +1,7 @@
 #include "screens/widgets/OffObjAfterAnim.h"
 
 #include "engine/core/Registry.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT(OffObjAfterAnim);
 

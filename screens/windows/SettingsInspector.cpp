@@ -25,8 +25,8 @@
 #include "garage/fortune/Fortune.h"
 #include "map/windows/GalleryCanvasViewWindows.h"
 #include "devtools/DebugModule/CheatMenu.h"
-#include "services/GDPR_Controller.h"
-#include "services/NotificationsWrapper.h"
+#include "services/consent/GDPR_Controller.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(SettingsInspector);
 ENGINE_REGISTER_COMPONENT(SetLanguageButton);

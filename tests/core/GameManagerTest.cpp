@@ -20,8 +20,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "services/CloudGameSave.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/CloudGameSave.h"
+#include "services/gameservices/GameCenterWrapper.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/AdsFixture.h"
 

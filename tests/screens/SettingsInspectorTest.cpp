@@ -21,7 +21,7 @@
 #include "engine/net/GeoLocation.h"
 #include "engine/store/SettingsStore.h"
 #include "screens/widgets/PushBtn.h"
-#include "services/GDPR_Controller.h"
+#include "services/consent/GDPR_Controller.h"
 #include "screens/windows/SettingsInspector.h"
 #include "map/challenges/ChallengesController.h"
 #include "map/bonus/DailyBonus.h"

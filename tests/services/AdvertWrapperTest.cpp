@@ -7,7 +7,7 @@
 #include "core/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "screens/windows/NoVideoAvailable.h"
-#include "services/AdvertWrapper.h"
+#include "services/ads/AdvertWrapper.h"
 #include "tests/support/AdsFixture.h"
 
 namespace {

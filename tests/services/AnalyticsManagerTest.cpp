@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/AnalyticsManager.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "tests/support/EngineFixture.h"
 
 using AnalyticsManagerTest = testing_support::EngineTest;

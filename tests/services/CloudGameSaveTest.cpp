@@ -2,8 +2,8 @@
 
 #include "core/flow/GameManager.h"
 #include "engine/core/SceneManager.h"
-#include "services/CloudGameSave.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/CloudGameSave.h"
+#include "services/gameservices/GameCenterWrapper.h"
 #include "tests/support/ProgressFixture.h"
 
 using PM = ProgressManager;

@@ -10,7 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/net/GeoLocation.h"
-#include "services/GDPR_Controller.h"
+#include "services/consent/GDPR_Controller.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/device/FakeDevice.h"

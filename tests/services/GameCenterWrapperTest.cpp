@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 #include "tests/support/ProgressFixture.h"
 
 using PM = ProgressManager;

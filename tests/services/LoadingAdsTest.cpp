@@ -6,8 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "services/DemoAds.h"
-#include "services/KTRLoadingAdsEngine.h"
+#include "services/ads/DemoAds.h"
+#include "services/ads/KTRLoadingAdsEngine.h"
 #include "tests/support/AdsFixture.h"
 
 using engine::RectTransform;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Text.h"
 #include "engine/store/SettingsStore.h"
-#include "services/AdsController.h"
-#include "services/LogEventController.h"
+#include "services/ads/AdsController.h"
+#include "services/analytics/LogEventController.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/device/FakeNativeActivity.h"

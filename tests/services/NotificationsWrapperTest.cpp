@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/DesktopNotifications.h"
-#include "services/NotificationsWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/settings/ConfigFormap.h"
 #include "core/settings/PriceConfig.h"
 #include "map/rateus/RateUs.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/Device.h"
 #include "engine/device/GameServices.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 #include "tests/support/ProgressFixture.h"
 #include "tests/support/device/FakeDevice.h"
 #include "tests/support/device/FakeGameServices.h"

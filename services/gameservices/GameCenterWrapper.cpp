@@ -1,4 +1,4 @@
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 #include "core/flow/GameManager.h"
 #include "engine/core/World.h"
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/xml/Xml.h"
-#include "services/CloudGameSave.h"
+#include "services/gameservices/CloudGameSave.h"
 
 using PM = ProgressManager;
 

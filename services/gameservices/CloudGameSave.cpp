@@ -1,4 +1,4 @@
-#include "services/CloudGameSave.h"
+#include "services/gameservices/CloudGameSave.h"
 
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
-#include "services/GameCenterWrapper.h"
+#include "services/gameservices/GameCenterWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(CloudGameSave);
 

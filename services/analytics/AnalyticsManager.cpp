@@ -1,4 +1,4 @@
-#include "services/AnalyticsManager.h"
+#include "services/analytics/AnalyticsManager.h"
 
 #include <algorithm>
 

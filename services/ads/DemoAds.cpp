@@ -1,9 +1,9 @@
-#include "services/DemoAds.h"
+#include "services/ads/DemoAds.h"
 
 #include "engine/core/Log.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
-#include "services/KTRLoadingAdsEngine.h"
+#include "services/ads/KTRLoadingAdsEngine.h"
 
 ENGINE_REGISTER_COMPONENT(DemoAds);
 

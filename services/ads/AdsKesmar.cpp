@@ -1,4 +1,4 @@
-#include "services/AdsKesmar.h"
+#include "services/ads/AdsKesmar.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,8 +9,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/device/NativeActivity.h"
-#include "services/LogEventController.h"
-#include "services/MainThreadDispatcher.h"
+#include "services/analytics/LogEventController.h"
+#include "services/ads/MainThreadDispatcher.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::AdsKesmar, "AdsKesmar");
 

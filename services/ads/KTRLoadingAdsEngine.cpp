@@ -1,11 +1,11 @@
-#include "services/KTRLoadingAdsEngine.h"
+#include "services/ads/KTRLoadingAdsEngine.h"
 
 #include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/ui/Canvas.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::KTRLoadingAdsEngine, "KTRLoadingAdsEngine");
 

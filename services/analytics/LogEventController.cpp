@@ -1,4 +1,4 @@
-#include "services/LogEventController.h"
+#include "services/analytics/LogEventController.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/device/NativeActivity.h"
 #include "engine/store/SettingsStore.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::LogEventController, "LogEventController");
 

@@ -1,4 +1,4 @@
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 #include "core/SingleInstance.h"
 #include "engine/core/Log.h"
@@ -8,10 +8,10 @@
 #include "engine/device/Device.h"
 #include "engine/device/RemoteConfig.h"
 #include "engine/store/SettingsStore.h"
-#include "services/AdsKesmar.h"
-#include "services/DemoAds.h"
-#include "services/KTRLoadingAdsEngine.h"
-#include "services/LogEventController.h"
+#include "services/ads/AdsKesmar.h"
+#include "services/ads/DemoAds.h"
+#include "services/ads/KTRLoadingAdsEngine.h"
+#include "services/analytics/LogEventController.h"
 
 ENGINE_REGISTER_COMPONENT_AS(KTR::AdsController, "AdsController");
 

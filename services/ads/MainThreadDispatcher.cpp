@@ -1,4 +1,4 @@
-#include "services/MainThreadDispatcher.h"
+#include "services/ads/MainThreadDispatcher.h"
 
 #include <mutex>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "services/NotificationsWrapper.h"
+#include "services/notifications/NotificationsWrapper.h"
 
 #include "engine/device/Notifications.h"
 

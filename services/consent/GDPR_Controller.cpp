@@ -1,4 +1,4 @@
-#include "services/GDPR_Controller.h"
+#include "services/consent/GDPR_Controller.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "services/AdvertWrapper.h"
+#include "services/ads/AdvertWrapper.h"
 
 #include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
@@ -7,7 +7,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "services/AdsController.h"
+#include "services/ads/AdsController.h"
 
 ENGINE_REGISTER_COMPONENT(AdvertWrapper);
 
