@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/CollectionSprite.h"
-#include "race/objects/CarLink.h"
+#include "race/objects/RaceCars.h"
 #include "race/pools/GameRandom.h"
 #include "race/pools/ScrapCommonLogic.h"
 

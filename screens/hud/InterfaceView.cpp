@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "race/RaceManager.h"
 #include "race/camera/CarFollow.h"
-#include "race/progress/LabelPool.h"
+#include "race/ranking/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/hud/ReviveControllerForUI.h"
 #include "screens/racewindows/CanvasWindows.h"

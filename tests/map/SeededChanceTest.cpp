@@ -16,7 +16,7 @@
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
 #include "map/challenges/ChallengesController.h"
-#include "race/progress/LabelPool.h"
+#include "race/ranking/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/MapFixture.h"

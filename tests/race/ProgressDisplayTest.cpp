@@ -7,8 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
-#include "race/progress/CarsPositionsControll.h"
-#include "race/progress/NumberCarPosition.h"
+#include "race/ranking/CarsPositionsControll.h"
+#include "race/ranking/NumberCarPosition.h"
 #include "tests/support/CarFixture.h"
 #include "tests/support/BareRace.h"
 

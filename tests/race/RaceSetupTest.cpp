@@ -22,8 +22,8 @@
 #include "race/ShipAnimation.h"
 #include "cars/ai/Car2DAIController.h"
 #include "race/camera/CarFollow.h"
-#include "race/progress/LabelPool.h"
-#include "race/progress/NumberCarPosition.h"
+#include "race/ranking/LabelPool.h"
+#include "race/ranking/NumberCarPosition.h"
 #include "tests/support/CarFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
-#include "race/objects/CarLink.h"
+#include "race/objects/RaceCars.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/props/PropContacts.h"
 #include "race/pools/Pool.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "race/objects/CarLink.h"
+#include "race/objects/RaceCars.h"
 #include "race/objects/props/PropContacts.h"
 
 ENGINE_REGISTER_COMPONENT(SpikeController);

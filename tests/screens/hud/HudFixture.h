@@ -14,7 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiText.h"
 #include "race/RaceManager.h"
-#include "race/progress/LabelPool.h"
+#include "race/ranking/LabelPool.h"
 #include "screens/hud/InterfaceModel.h"
 #include "screens/hud/InterfaceView.h"
 #include "tests/support/BareRace.h"

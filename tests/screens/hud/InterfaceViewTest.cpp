@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "race/progress/CarsPositionsControll.h"
+#include "race/ranking/CarsPositionsControll.h"
 #include "screens/hud/ControllsMessenger.h"
 #include "screens/hud/IGUIControllsButton.h"
 #include "screens/hud/LablesControll.h"

@@ -1,4 +1,4 @@
-#include "race/progress/NumberCarPosition.h"
+#include "race/ranking/NumberCarPosition.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "race/progress/CarsPositionsControll.h"
+#include "race/ranking/CarsPositionsControll.h"
 
 #include <algorithm>
 

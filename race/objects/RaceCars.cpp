@@ -1,4 +1,4 @@
-#include "race/objects/CarLink.h"
+#include "race/objects/RaceCars.h"
 
 #include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"

@@ -1,4 +1,4 @@
-#include "race/progress/LabelPool.h"
+#include "race/ranking/LabelPool.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
