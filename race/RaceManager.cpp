@@ -467,8 +467,8 @@ void RaceManager::ShowTutorial(TutorialInterface::TutorialType type) {
 void RaceManager::OnDie() {
   if (!TakeRevive) {
     if (car) car->SetActive(false);
-    if (interface.StartReviveWindow) {
-      interface.StartReviveWindow();
+    if (interfaceRequests.StartReviveWindow) {
+      interfaceRequests.StartReviveWindow();
       return;
     }
     // No revive window to ask: the offer counts as refused.
@@ -559,7 +559,7 @@ void RaceManager::CountChallenge(bool finished) {
 
 engine::Routine RaceManager::showPausedResult() {
   GameManager::instance().OnStateChange(GameManager::gameState::Finish);
-  if (interface.CalculateResult) interface.CalculateResult();
+  if (interfaceRequests.CalculateResult) interfaceRequests.CalculateResult();
   co_await engine::WaitSeconds{2};
   onShowResult.Raise();
   co_await engine::WaitSeconds{1};

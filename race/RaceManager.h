@@ -40,7 +40,7 @@ class RaceManager : public RaceManagerBase {
 
   /// What the race asks of its in-race interface. The interface fills these in when its canvas
   /// starts; without them a death ends the race as a refused offer would, and no result is booked.
-  struct Interface {
+  struct InterfaceRequests {
     std::function<void()> StartReviveWindow;
     std::function<void()> CalculateResult;
   };
@@ -70,7 +70,7 @@ class RaceManager : public RaceManagerBase {
   bool TakeRevive = false;
   engine::Ref<engine::Transform> RTHUD;
   engine::Ref<engine::Camera> CamHud;
-  Interface interface;
+  InterfaceRequests interfaceRequests;
   /// Off for a controller that only counts and ranks (it then leaves the time scale and the scene
   /// alone); read when the component starts living, so it is set on an inactive object.
   bool setUpRace = true;

@@ -2,7 +2,7 @@
 // The window layer of the level map, in the additive scene "LevelsViewCanvasWindows": the top bar
 // (fuel, coins, cups and stars, back, the upgrade marker, the wheel-of-fortune button with its
 // countdown, the coins-and-fuel window), the tournament list and its two windows, the level
-// briefing (GalleryCanvasViewWindowsToDo.cpp), the game-services buttons, and the panels of a
+// briefing (GalleryCanvasViewWindowsBriefing.cpp), the game-services buttons, and the panels of a
 // social login that nothing drives. When it is created it may ask for the rate-us prompt; when it
 // is enabled it may open the wheel of fortune by itself (a free spin recorded long enough ago).
 //

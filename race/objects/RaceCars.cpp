@@ -14,16 +14,16 @@ Car2DController* PlayerCar() {
 
 }  // namespace
 
-engine::Transform* CarLink::PlayerWeaponTarget() {
+engine::Transform* RaceCars::PlayerWeaponTarget() {
   Car2DController* car = PlayerCar();
   return car ? car->WeaponModule.Target() : nullptr;
 }
 
-void CarLink::ChangePlayerHealth(float amount) {
+void RaceCars::ChangePlayerHealth(float amount) {
   if (Car2DController* car = PlayerCar()) car->HealthModule.ChangeHealth(amount);
 }
 
-bool CarLink::DamagePlayerCarOf(engine::SceneObject& part, float damage) {
+bool RaceCars::DamagePlayerCarOf(engine::SceneObject& part, float damage) {
   auto* car = part.GetComponentInParent<Car2DController>();
   if (!car) return false;
   if (CarFollow* camera = CarFollow::instance()) camera->Shake();
@@ -31,7 +31,7 @@ bool CarLink::DamagePlayerCarOf(engine::SceneObject& part, float damage) {
   return true;
 }
 
-bool CarLink::DamageOpponentOf(engine::SceneObject& part, float damage, bool& killed) {
+bool RaceCars::DamageOpponentOf(engine::SceneObject& part, float damage, bool& killed) {
   killed = false;
   auto* opponent = part.GetComponentInParent<Car2DAIController>();
   if (!opponent) return false;

@@ -7,7 +7,7 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
-class CarLink {
+class RaceCars {
  public:
   /// The player car's current weapon target, or nullptr (no car, no target).
   static engine::Transform* PlayerWeaponTarget();

@@ -35,11 +35,11 @@ void RocketScript::OnTriggerBegin(engine::Collider2D& other) {
 
 void RocketScript::AddDamage(engine::SceneObject& obj) {
   if (isEnemy) {
-    CarLink::DamagePlayerCarOf(obj, p_damage);
+    RaceCars::DamagePlayerCarOf(obj, p_damage);
     return;
   }
   bool killed = false;
-  if (!CarLink::DamageOpponentOf(obj, p_damage, killed) || !killed) return;
+  if (!RaceCars::DamageOpponentOf(obj, p_damage, killed) || !killed) return;
   auto& statistics = ProgressManager::game().statistics;
   statistics.killsByRocket += 1;
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::ROCKETEER, statistics.killsByRocket);

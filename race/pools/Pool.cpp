@@ -233,7 +233,7 @@ void Pool::RocketChecker() {
       flying->object().SetActive(false);
       continue;
     }
-    if (!r.transformTarget) r.transformTarget = CarLink::PlayerWeaponTarget();
+    if (!r.transformTarget) r.transformTarget = RaceCars::PlayerWeaponTarget();
     Transform* target = r.transformTarget.get();
     Vector3 aim = target && target->object().activeInHierarchy() ? target->position() : flying->position() + farPos;
     vectorToTarget = aim - flying->position();
@@ -270,7 +270,7 @@ engine::Routine Pool::RocketsUpdate() {
       rocket->SetRotation(r.root);
       Transform* target = r.transformTarget.get();
       if (target && target->object().name().find("Car_Player") == std::string::npos)
-        r.transformTarget = CarLink::PlayerWeaponTarget();
+        r.transformTarget = RaceCars::PlayerWeaponTarget();
     }
   }
 }

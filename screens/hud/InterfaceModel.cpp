@@ -83,14 +83,14 @@ void InterfaceModel::OnStart() {
     race->OnShowBonusMessage.Add([this](std::string text, InterfaceView::AnimStyle style) {
       if (view) view->SetBonusMessage(text, style);
     });
-    race->interface.StartReviveWindow = [this] {
+    race->interfaceRequests.StartReviveWindow = [this] {
       if (view && view->ReviveForUi) view->ReviveForUi->StartWindow();
       else if (RaceManager* r = raceManager()) {
         r->TakeRevive = true;
         r->OnDie();
       }
     };
-    race->interface.CalculateResult = [this] { CalculateResult(); };
+    race->interfaceRequests.CalculateResult = [this] { CalculateResult(); };
   }
   auto& levels = ProgressManager::levels();
   Mission mission = race ? race->levelData.mission : Mission::Coins;

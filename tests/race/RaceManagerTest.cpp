@@ -154,7 +154,7 @@ TEST_F(RaceManagerTest, ATutorialStepStopsTimeOnlyWithTheOverlayListening) {
 TEST_F(RaceManagerTest, TheResultOpensTwoSecondsAfterTheEndAndTimeStopsASecondLater) {
   RaceManager& r = Race({}, 10);
   int booked = 0, shown = 0;
-  r.interface.CalculateResult = [&] { ++booked; };
+  r.interfaceRequests.CalculateResult = [&] { ++booked; };
   r.onShowResult.Add([&] { ++shown; });
   Move(*player_, 101);
   RunFrames(1);
@@ -174,7 +174,7 @@ TEST_F(RaceManagerTest, AFirstDeathOffersTheReviveAndTheNextEndsTheRace) {
   RaceManager& r = Race({50}, 10);
   r.car = &player_->object();
   int offers = 0;
-  r.interface.StartReviveWindow = [&] { ++offers; };
+  r.interfaceRequests.StartReviveWindow = [&] { ++offers; };
   r.OnDie();
   EXPECT_EQ(offers, 1);
   EXPECT_FALSE(player_->object().activeSelf());

@@ -206,7 +206,7 @@ TEST_F(RaceSetupTest, TheCarsDeathRunsBeforeTheRacesInEveryPack) {
     }
     bool carDiedFirst = false;
     race.TakeRevive = true;
-    race.interface.CalculateResult = [&] { carDiedFirst = !car.enabled(); };
+    race.interfaceRequests.CalculateResult = [&] { carDiedFirst = !car.enabled(); };
     car.HealthModule.ExplosionActivator();
     EXPECT_TRUE(carDiedFirst) << "pack " << pack;
   }
@@ -309,7 +309,7 @@ TEST_F(RaceSetupTest, TheReviveBringsTheCarBackOnceAtFullHealth) {
   RunFrames(1);
   Car2DController& car = *race.carController;
   int offers = 0;
-  race.interface.StartReviveWindow = [&] { ++offers; };
+  race.interfaceRequests.StartReviveWindow = [&] { ++offers; };
   car.transform().SetRotation(70);
   car.TurboModule.barrel.Value = 0;
   car.HealthModule.ChangeHealth(-car.HealthModule.MaxValue * 2);

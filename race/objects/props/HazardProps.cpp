@@ -66,7 +66,7 @@ void Explosion::OnTriggerBegin(Collider2D& other) {
 // ---------------------------------------------------------------- hazards
 
 void Damager::OnContactBegin(const engine::Collision2D& collision) {
-  if (IsPlayerCarPart(collision.object())) CarLink::ChangePlayerHealth(-static_cast<float>(damage));
+  if (IsPlayerCarPart(collision.object())) RaceCars::ChangePlayerHealth(-static_cast<float>(damage));
 }
 
 void ResetCollider::OnContactBegin(const engine::Collision2D& collision) {

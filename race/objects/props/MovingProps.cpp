@@ -81,7 +81,7 @@ void SpikeController::onLower() {
 
 void SpikeController::OnContactBegin(const engine::Collision2D& collision) {
   if (!moveUp || !IsPlayerCarPart(collision.object())) return;
-  CarLink::ChangePlayerHealth(-static_cast<float>(damage));
+  RaceCars::ChangePlayerHealth(-static_cast<float>(damage));
   if (loop) MoveDown();
 }
 

@@ -36,8 +36,8 @@ class ReviveControllerForUITest : public ads_testing::AdsTest {
     car->Init();
     race->carController = car;
     race->car = made;
-    race->interface.CalculateResult = [this] { ++ends; };
-    race->interface.StartReviveWindow = [this] {
+    race->interfaceRequests.CalculateResult = [this] { ++ends; };
+    race->interfaceRequests.StartReviveWindow = [this] {
       ++offers;
       revive->StartWindow();
     };
