@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "core/effects/EffectWatchers.h"
+#include "core/effects/DisableOnInvisible.h"
 
 void Car2DSkinerModuleBase::Rendering::GhostAlpha(engine::SceneObject* root) {
   if (!root) return;

@@ -1,7 +1,8 @@
 #pragma once
 // How the level objects tell cars apart: by the other object's physics layer (core/GameLayers.h)
 // or by its tag ("CarMain" and "CarMainChild" the player car's body and parts, "CarEnemy" an
-// opponent); and how they play a sound named by an enumeration.
+// opponent); how they free, park and turn bodies; and how they play a sound named by an
+// enumeration.
 #include <string_view>
 
 #include "core/GameLayers.h"
@@ -21,6 +22,8 @@ inline bool IsPlayerCarPart(const engine::SceneObject& o) {
 void MakeDynamic(engine::Rigidbody2D* body);
 /// Moves an object to the layer "NonCollision", where it stops colliding.
 void StopColliding(engine::SceneObject& o);
+/// Turns a body's object by `degrees` about z.
+void TurnBody(engine::Rigidbody2D& body, float degrees);
 
 /// Plays a sound named by an enumeration member (`none` plays nothing), overlapping others.
 template <class E>

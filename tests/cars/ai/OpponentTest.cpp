@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "race/objects/ObjectActor.h"
-#include "core/effects/EffectWatchers.h"
+#include "core/effects/DisableOnInvisible.h"
 #include "tests/support/CarFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "race/objects/RocketScript.h"
-#include "race/objects/props/HazardProps.h"
-#include "race/objects/props/MovingProps.h"
+#include "race/objects/props/hazards/Damager.h"
+#include "race/objects/props/movers/SpikeController.h"
 #include "race/pools/Pool.h"
 #include "tests/support/CarFixture.h"
 
