@@ -1,6 +1,6 @@
 #include "devtools/Car2DControllerExample.h"
 
-#include "cars/modules/CarParts.h"
+#include "cars/CarBodies.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"

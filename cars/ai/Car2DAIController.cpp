@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "cars/modules/CarParts.h"
+#include "cars/CarBodies.h"
+#include "cars/CarEffects.h"
 #include "core/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -53,7 +54,7 @@ void Car2DAIController::Init() {
   WeaponModule.InitAI(&transform(), 0, Radius, CarMain(), &Car2DSkinerModule::Rocket::SetSprite);
   FindTurbo();
 
-  TrackWheels();
+  CarParts::TrackWheels(WheelsRigitbodies(), Wheels);
   if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
 }
 
@@ -128,12 +129,12 @@ void Car2DAIController::OnFrame() {
       }
     }
   }
-  CapSpeed();
+  bodies.CapSpeed(object(), maxVelocityX, currentVelocity);
 }
 
 void Car2DAIController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;
-  CarParts::Sparks(collision, transform().rotation(), 10, EngineModule);
+  CarEffects::Sparks(collision, transform().rotation(), 10, EngineModule);
 }
 
 bool Car2DAIController::OnMessage(std::string_view message, const std::any& argument) {
@@ -146,7 +147,7 @@ bool Car2DAIController::OnMessage(std::string_view message, const std::any& argu
 
 void Car2DAIController::Car2DTurboModule::UsePowerImmediately() {
   Car2DPowerModuleBase::UsePowerImmediately();
-  if (engine::Transform* point = TurboTransform.get()) CarParts::Flame(*point, turboScrap, point->rotation(), 1, *this);
+  if (engine::Transform* point = TurboTransform.get()) CarEffects::Flame(*point, turboScrap, point->rotation(), 1, *this);
 }
 
 // ---------------------------------------------------------------- death
@@ -167,8 +168,8 @@ void Car2DAIController::TakeApart() {
   Pool::Animate(Pool::Explosion::skull, transform().position());
   Audio::PlayAsync("game_catapult");
   Audio::PlayAsync(EngineModule.Randomize(0, 1) < 0.5f ? "game_pilot0" : "game_pilot1");
-  CarParts::ThrowWheels(WheelsRigitbodies(), EngineModule, true);
-  CarParts::ThrowPilot(Player(), {1000, 1000}, EngineModule);
+  CarEffects::ThrowWheels(WheelsRigitbodies(), EngineModule, true);
+  CarEffects::ThrowPilot(Player(), {1000, 1000}, EngineModule);
   SetEnabled(false);
   engine::Component::SetEnabled(false);
   object().SetActive(false);

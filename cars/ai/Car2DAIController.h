@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cars/ai/Car2DSkinerModule.h"
+#include "cars/CarBodies.h"
 #include "cars/ghost/Car2DGhostModuleBase.h"
-#include "cars/modules/CarParts.h"
 #include "cars/modules/Car2DEngineModuleBase.h"
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/modules/Car2DPowerModuleBase.h"
@@ -23,7 +23,7 @@
 #include "engine/core/Component.h"
 #include "race/pools/Pool.h"
 
-class Car2DAIController : public engine::Component, public CarParts::Holder<Car2DAIController> {
+class Car2DAIController : public engine::Component {
  public:
   /// The opponent's turbo: each push also throws a flame of `turboScrap` at the flame point.
   class Car2DTurboModule : public Car2DPowerModuleBase {
@@ -44,6 +44,18 @@ class Car2DAIController : public engine::Component, public CarParts::Holder<Car2
 
   /// One wheel's ground sensing, grip and blur, as the player car keeps it.
   using Wheel = CarParts::Wheel;
+
+  float maxVelocityX = 70;
+  /// The root body's velocity, refreshed each frame.
+  engine::Vector2 currentVelocity{};
+  /// Each wheel's record, told its wheel's ground contacts.
+  std::vector<Wheel> Wheels;
+  /// The car's wheels, bodies and pilot, found on the car once.
+  CarBodies bodies;
+  const CarParts::Bodies& WheelsRigitbodies() { return bodies.WheelsRigitbodies(object()); }
+  std::vector<engine::Ref<engine::Transform>> WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
+  CarParts::Bodies BodyRegitBodyes() { return CarBodies::BodyRegitBodyes(object()); }
+  engine::Transform* Player() { return bodies.Player(transform()); }
 
   Car2DEngineModuleBase EngineModule;
   Car2DSuspensionModuleBase SuspensionModule;

@@ -1,6 +1,6 @@
 #include "cars/component/NEWCar2DEngineModuleBase.h"
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 
 #include "engine/core/Registry.h"
 
@@ -18,7 +18,7 @@ void NEWCar2DEngineModuleBase::InitAI(const RigidbodyList& wheels, int) {
 }
 
 void NEWCar2DEngineModuleBase::ChangeDifficult(int dif) {
-  float factor = CarParts::DifficultyFactor(dif);
+  float factor = ModuleRules::DifficultyFactor(dif);
   MaxSpeed *= factor;
   Torque *= factor;
   IsConfigured = true;
@@ -32,7 +32,7 @@ void NEWCar2DEngineModuleBase::Break(bool onoff, engine::SceneObject*) {
 
 void NEWCar2DEngineModuleBase::Move(float direction) {
   if (!moduleInited() || !moduleEnabled() || Wheels.empty()) return;
-  Speed = CarParts::Drive(Wheels, direction, Torque, MaxSpeed);
+  Speed = ModuleRules::Drive(Wheels, direction, Torque, MaxSpeed);
 }
 
 void NEWCar2DEngineModuleBase::StartAI() {

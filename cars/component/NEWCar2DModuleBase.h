@@ -1,8 +1,11 @@
 #pragma once
-// The component family of car modules: each module is a component on the car's own object, and
-// whoever holds them drives them (nothing in the game does; the check scene "ComponentCarTest"
-// assembles one car of them). The frame's two switches call onModuleEnable / onModuleInited when
-// they turn from false to true.
+// cars/component/ is the component family of car modules: each module is a component on the car's
+// own object, and whoever holds them drives them. No raced car uses it (the player car and the
+// opponents hold the modules of cars/modules/ as members); only the check scene
+// "ComponentCarTest" assembles one car of them. The rules both families follow alike are in
+// cars/ModuleRules.h.
+//
+// The frame's two switches call onModuleEnable / onModuleInited when they turn from false to true.
 //
 // Barrel is the family's value store: a value between 0 and MaxValue, drained per second of frame
 // time while in use, refilled over RestoreTime seconds when it restores itself, with a callback

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -32,7 +32,7 @@ void NEWCar2DPowerModuleBase::UpdateModuleValue(float coefficient) {
 }
 
 void NEWCar2DPowerModuleBase::ChangeDifficult(int dif) {
-  CarParts::HarderTurbo(dif, Power, MinSpeedToUseAI, _Barrel());
+  ModuleRules::HarderTurbo(dif, Power, MinSpeedToUseAI, _Barrel());
   IsConfigured = true;
 }
 
@@ -54,7 +54,7 @@ void NEWCar2DPowerModuleBase::UsePower(bool _isUse) {
 
 engine::Vector2 NEWCar2DPowerModuleBase::PowerDirection() const {
   if (Body.empty() || !Body.front()) return {};
-  return CarParts::PushDirection(Body, Angle * 30.0f) * static_cast<float>(Dir);
+  return ModuleRules::PushDirection(Body, Angle * 30.0f) * static_cast<float>(Dir);
 }
 
 void NEWCar2DPowerModuleBase::UsePowerImmediately() {
@@ -81,7 +81,7 @@ engine::Routine NEWCar2DPowerModuleBase::AIPower() {
   while (moduleEnabled()) {
     Barrel& tank = _Barrel();
     if (tank.Value() != 0)
-      if (std::optional<bool> use = CarParts::AutoTurbo(tank.Value(), tank.MaxValue, tank.UsageValue, boosting)) UsePower(*use);
+      if (std::optional<bool> use = ModuleRules::AutoTurbo(tank.Value(), tank.MaxValue, tank.UsageValue, boosting)) UsePower(*use);
     co_await engine::NextPhysicsStep{};
   }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -25,7 +25,7 @@ void NEWCar2DSuspensionModuleBase::InitAI(engine::Rigidbody2D* body, const Rigid
   isAI = true;
   Body = body;
   Wheels = wheels;
-  CarParts::RearAndFront(wheels, rearwheel, frontwheel);
+  ModuleRules::RearAndFront(wheels, rearwheel, frontwheel);
   if (body) AddHubs(wheels, *body);
   SetModuleInited(true);
   SetFrictionCoeficient(WheelsFriction, 0.5f);
@@ -107,7 +107,7 @@ void NEWCar2DSuspensionModuleBase::SetFrictionCoeficient(float _friction, float 
 }
 
 void NEWCar2DSuspensionModuleBase::ChangeDifficult(int dif) {
-  RotationAcceleration *= CarParts::DifficultyFactor(dif);
+  RotationAcceleration *= ModuleRules::DifficultyFactor(dif);
   IsConfigured = true;
 }
 
@@ -127,7 +127,7 @@ engine::Routine NEWCar2DSuspensionModuleBase::Shake() {
     shaking = true;
     if (moduleEnabled()) {
       dist = std::uniform_real_distribution<float>(0.15f, 0.3f)(_monoBehavior::instance().random());
-      CarParts::BobSprings(Springs, dist, up);
+      ModuleRules::BobSprings(Springs, dist, up);
     }
     co_await engine::NextPhysicsStep{};
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -47,7 +47,7 @@ void NEWCar2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
 }
 
 engine::Transform* NEWCar2DWeaponModuleBase::Target() {
-  newTarget = CarParts::Nearest(Targets, transform().position().xy());
+  newTarget = ModuleRules::Nearest(Targets, transform().position().xy());
   return newTarget.get();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 
 void Car2DEngineModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, engine::SceneObject* Car) {
   Wheels = wheels;
@@ -12,7 +12,7 @@ void Car2DEngineModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody
 }
 
 void Car2DEngineModuleBase::ChangeDifficult(int dif) {
-  float factor = CarParts::DifficultyFactor(dif);
+  float factor = ModuleRules::DifficultyFactor(dif);
   MaxSpeed *= factor;
   Torque *= factor;
 }
@@ -27,7 +27,7 @@ void Car2DEngineModuleBase::Break(bool onoff, engine::SceneObject* cars) {
 
 void Car2DEngineModuleBase::Move(float direction) {
   if (!Inited || !Enabled || Wheels.empty()) return;
-  Speed = CarParts::Drive(Wheels, direction, Torque, MaxSpeed);
+  Speed = ModuleRules::Drive(Wheels, direction, Torque, MaxSpeed);
 }
 
 void Car2DEngineModuleBase::InitAI(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, int) {

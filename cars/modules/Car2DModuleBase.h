@@ -1,4 +1,9 @@
 #pragma once
+// cars/modules/ is the module family every raced car uses: the player car (Car2DController, also
+// on its ghost copy and the car previews) and every opponent (Car2DAIController) hold these
+// modules as members. The other family, cars/component/, is one component per module and no raced
+// car carries it. The rules both families follow alike are in cars/ModuleRules.h.
+//
 // The frame of a car's modules. The engine, suspension, turbo, weapon and ghost recorder are plain
 // objects held by the car's controller; they cannot run timed work themselves, so their routines
 // run on a shared host component ("_car2dModuleBase") that belongs to the scene and ends with it.

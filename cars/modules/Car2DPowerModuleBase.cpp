@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
 
 void Car2DPowerModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& bodyes) {
@@ -28,11 +28,11 @@ void Car2DPowerModuleBase::UpdateModuleValue(float coefficient) {
 }
 
 void Car2DPowerModuleBase::ChangeDifficult(int dif) {
-  CarParts::HarderTurbo(dif, Power, MinSpeedToUseAI, barrel);
+  ModuleRules::HarderTurbo(dif, Power, MinSpeedToUseAI, barrel);
 }
 
 engine::Vector3 Car2DPowerModuleBase::PowerDirection() const {
-  return {CarParts::PushDirection(Body, Angle * 30.0f), 0};
+  return {ModuleRules::PushDirection(Body, Angle * 30.0f), 0};
 }
 
 void Car2DPowerModuleBase::UsePower(bool _isUse) {
@@ -66,7 +66,7 @@ engine::Routine Car2DPowerModuleBase::AIPower(Car2DPowerModuleBase* self, std::w
       if (alive.expired()) co_return;
     }
     Barrel& tank = self->barrel;
-    if (std::optional<bool> use = CarParts::AutoTurbo(tank.Value, tank.MaxValue, tank.UsageValue, used)) self->UsePower(*use);
+    if (std::optional<bool> use = ModuleRules::AutoTurbo(tank.Value, tank.MaxValue, tank.UsageValue, used)) self->UsePower(*use);
     co_await engine::NextPhysicsStep{};
   }
 }

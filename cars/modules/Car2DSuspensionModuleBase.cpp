@@ -1,6 +1,6 @@
 #include "cars/modules/Car2DSuspensionModuleBase.h"
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -26,7 +26,7 @@ void Car2DSuspensionModuleBase::InitAI(engine::Rigidbody2D* body, const std::vec
                                        int dif) {
   Body = body;
   Wheels = wheels;
-  CarParts::RearAndFront(wheels, rearwheel, frontwheel);
+  ModuleRules::RearAndFront(wheels, rearwheel, frontwheel);
   if (rearwheel && frontwheel) StartDistance = frontwheel->transform().position().x - rearwheel->transform().position().x;
   if (body) AddHubs(wheels, *body);
   Inited = true;
@@ -102,7 +102,7 @@ void Car2DSuspensionModuleBase::SetFrictionCoeficient(float _friction, float _bo
 }
 
 void Car2DSuspensionModuleBase::ChangeDifficult(int dif) {
-  RotationAcceleration *= CarParts::DifficultyFactor(dif);
+  RotationAcceleration *= ModuleRules::DifficultyFactor(dif);
 }
 
 void Car2DSuspensionModuleBase::Rotate(float direction) {
@@ -122,7 +122,7 @@ engine::Routine Car2DSuspensionModuleBase::Shake(Car2DSuspensionModuleBase* self
       continue;
     }
     self->dist = self->Randomize(0.15f, 0.3f);
-    CarParts::BobSprings(self->Springs, self->dist, self->up);
+    ModuleRules::BobSprings(self->Springs, self->dist, self->up);
     co_await engine::NextPhysicsStep{};
   }
 }

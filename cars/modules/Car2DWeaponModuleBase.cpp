@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cars/modules/CarParts.h"
+#include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -90,7 +90,7 @@ void Car2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
 }
 
 engine::Transform* Car2DWeaponModuleBase::Target() {
-  newTarget = Body ? CarParts::Nearest(Targets, Body->position().xy()) : nullptr;
+  newTarget = Body ? ModuleRules::Nearest(Targets, Body->position().xy()) : nullptr;
   return newTarget.get();
 }
 

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "cars/ai/Car2DAIController.h"
-#include "cars/modules/CarParts.h"
+#include "cars/CarBodies.h"
+#include "cars/CarEffects.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
@@ -97,7 +98,7 @@ void Car2DController::Init() {
   InitSmoke();
   FindTurbo();
 
-  TrackWheels();
+  CarParts::TrackWheels(WheelsRigitbodies(), Wheels);
 
   if (engine::Transform* pilot = Player()) pilot->object().SetActive(false);
   isTilt = ProgressManager::settings().isTilt;
@@ -223,7 +224,7 @@ void Car2DController::OnFrame() {
   UpdateLables();
   UpdateKeys();
   SpeedCalculate();
-  CapSpeed();
+  bodies.CapSpeed(object(), maxVelocityX, currentVelocity);
 }
 
 void Car2DController::UpdateKeys() {
@@ -327,7 +328,7 @@ void Car2DController::Car2DTurboModule::UsePowerImmediately() {
   engine::Transform* point = TurboTransform.get();
   if (!point) return;
   bool dragon = ProgressManager::game().activeCar == 3 && !ProgressManager::levels().isTurnire;
-  CarParts::Flame(*point, dragon ? Pool::Scraps::scrap8 : Pool::Scraps::scrap6, 0, 0, *this);
+  CarEffects::Flame(*point, dragon ? Pool::Scraps::scrap8 : Pool::Scraps::scrap6, 0, 0, *this);
 }
 
 // ---------------------------------------------------------------- events
@@ -353,9 +354,9 @@ void Car2DController::Death() {
     if (race && race->car) race->car->SetActive(false);
     return;
   }
-  CarParts::ThrowWheels(WheelsRigitbodies(), EngineModule, false);
+  CarEffects::ThrowWheels(WheelsRigitbodies(), EngineModule, false);
   if (SkinerModule().BodySkin.BodySprites) SkinerModule().BodySkin.CheckBodyDetail(0, 0.0f);
-  CarParts::ThrowPilot(Player(), {0, 1000}, EngineModule);
+  CarEffects::ThrowPilot(Player(), {0, 1000}, EngineModule);
   SetEnabled(false);
   engine::Component::SetEnabled(false);
   object().SetActive(false);
@@ -384,5 +385,5 @@ void Car2DController::onRamCollide(const engine::Collision2D& collision) {
 void Car2DController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;
   Audio::Play("car_damage");
-  CarParts::Sparks(collision, transform().rotation(), 3, EngineModule);
+  CarEffects::Sparks(collision, transform().rotation(), 3, EngineModule);
 }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "cars/CarBodies.h"
 #include "cars/ghost/Car2DGhostModuleBase.h"
-#include "cars/modules/CarParts.h"
 #include "cars/modules/Car2DEngineModuleBase.h"
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "cars/modules/Car2DPowerModuleBase.h"
@@ -19,7 +19,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/render/ParticleSystem.h"
 
-class Car2DController : public engine::Component, public ICarControlls, public CarParts::Holder<Car2DController> {
+class Car2DController : public engine::Component, public ICarControlls {
  public:
   /// The player car's turbo: each push also throws a flame at the turbo point.
   class Car2DTurboModule : public Car2DPowerModuleBase {
@@ -34,6 +34,18 @@ class Car2DController : public engine::Component, public ICarControlls, public C
 
   /// One wheel's ground sensing, grip and blur.
   using Wheel = CarParts::Wheel;
+
+  float maxVelocityX = 70;
+  /// The root body's velocity, refreshed each frame.
+  engine::Vector2 currentVelocity{};
+  /// Each wheel's record, told its wheel's ground contacts.
+  std::vector<Wheel> Wheels;
+  /// The car's wheels, bodies and pilot, found on the car once.
+  CarBodies bodies;
+  const CarParts::Bodies& WheelsRigitbodies() { return bodies.WheelsRigitbodies(object()); }
+  std::vector<engine::Ref<engine::Transform>> WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
+  CarParts::Bodies BodyRegitBodyes() { return CarBodies::BodyRegitBodyes(object()); }
+  engine::Transform* Player() { return bodies.Player(transform()); }
 
   bool UseKeyBoard = false;
   Car2DEngineModuleBase EngineModule;
