@@ -78,20 +78,9 @@ void Car2DWeaponModuleBase::UpdateModuleValues() {
   }
 }
 
-void Car2DWeaponModuleBase::AddTarget(engine::Transform* target) {
-  Targets.push_back(target);
-  newTarget = Target();
-}
-
-void Car2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
-  auto it = std::find_if(Targets.begin(), Targets.end(), [&](const auto& t) { return t.get() == target; });
-  if (it != Targets.end()) Targets.erase(it);
-  newTarget = Target();
-}
-
-engine::Transform* Car2DWeaponModuleBase::Target() {
-  newTarget = Body ? CarParts::Nearest(Targets, Body->position().xy()) : nullptr;
-  return newTarget.get();
+std::optional<engine::Vector2> Car2DWeaponModuleBase::AimFrom() {
+  if (!Body) return std::nullopt;
+  return Body->position().xy();
 }
 
 void Car2DWeaponModuleBase::Fire() {
