@@ -12,6 +12,21 @@
 
 ENGINE_REGISTER_COMPONENT(Target);
 
+void Car2DWeaponModuleBase::SetStartValues(const CarsValues::Rockets& values) {
+  barrel.MaxValue = values.MaxValue;
+  barrel.Value = values.Value;
+  StartPower = values.StartPower;
+  PauseTime = values.PauseTime;
+  if (!values._Rocket) return;
+  const CarsValues::Rocket& rocket = *values._Rocket;
+  FlyTime = rocket.FlyTime;
+  AngularSpeed = rocket.AngularSpeed;
+  Speed = rocket.Speed;
+  RocketNum = rocket.number;
+  SpriteName = rocket.spriteName;
+  dmg = rocket.dmg;
+}
+
 void Car2DWeaponModuleBase::Init(engine::Transform* body, SkinCallback changeSkin) {
   Body = body;
   ChangeSkin = std::move(changeSkin);

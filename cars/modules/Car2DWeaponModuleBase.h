@@ -16,6 +16,7 @@
 #include "engine/render/CollectionSprite.h"
 #include "engine/ui/UiImage.h"
 #include "race/objects/IItemBase.h"
+#include "core/tables/CarsValues.h"
 
 /// Aims from Body: without one it has no target.
 class Car2DWeaponModuleBase : public Car2DModuleBase, public WeaponTargets {
@@ -62,6 +63,9 @@ class Car2DWeaponModuleBase : public Car2DModuleBase, public WeaponTargets {
   static inline TargetDelegate TargetEvent;
 
   virtual ~Car2DWeaponModuleBase() = default;
+  /// The start values: the launcher's capacity and fill, push and pause, and, when the record
+  /// has one, the rocket's. The record's Distance is not among them.
+  void SetStartValues(const CarsValues::Rockets& values);
   virtual void Init(engine::Transform* body, SkinCallback changeSkin);
   void InitAI(engine::Transform* body, int rocketType, float range, engine::Transform* quarry, SkinCallback changeSkin);
   virtual void Fire();
