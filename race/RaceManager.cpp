@@ -255,8 +255,7 @@ Car2DController* RaceManager::SpawnGhost() {
   auto& levels = ProgressManager::levels();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   for (int n = 0; n <= 3; ++n) {
-    std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(n);
-    if (!store.HasKey(key)) continue;
+    if (!store.HasKey(Car2DGhostModuleBase::RecordKey(levels.active_pack, levels.active_level, n))) continue;
     engine::SceneObject* made = CarFromTemplate<Car2DController>("Car_Player_" + std::to_string(n), {}, "ghost");
     if (!made) continue;
     made->SetName("Ghost");

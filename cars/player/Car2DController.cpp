@@ -68,7 +68,7 @@ void Car2DController::Init() {
   auto& levels = ProgressManager::levels();
   int carNumber = ProgressManager::game().activeCar;
   ProgressManager::CarUpgrades& upgrades = ProgressManager::Car();
-  std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(carNumber);
+  const std::string key = Car2DGhostModuleBase::RecordKey(levels.active_pack, levels.active_level, carNumber);
   GhostModule.Init(WheelsTransforms(), &transform(), key, upgrades.engineActLev, upgrades.nitroActLev, upgrades.armorActLev,
                    upgrades.activeWheel, upgrades.activeAbsorber, upgrades.ramSkiner, upgrades.activeDecal,
                    upgrades.activeColor);

@@ -299,7 +299,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   // One level of each pack is raced again with the ghost of this run beside the player.
   if (!GhostReplayed(lv)) return;
   const int carNumber = ProgressManager::game().activeCar;
-  const std::string record = std::to_string(lv.pack) + "_" + std::to_string(lv.level) + "_" + std::to_string(carNumber);
+  const std::string record = Car2DGhostModuleBase::RecordKey(lv.pack, lv.level, carNumber);
   for (int frame = 0; frame < 60 * 6 && !engine::SettingsStore::Current().HasKey(record); ++frame) RunFrames(1);
   ASSERT_TRUE(engine::SettingsStore::Current().HasKey(record)) << "the run was kept for its ghost";
   ProgressManager::settings().isGhost = true;
