@@ -3,7 +3,7 @@
 #include "core/flow/GameManager.h"
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
-#include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -21,11 +21,7 @@ void RaceWindowsCheck::OnStart() {
 
 engine::Routine RaceWindowsCheck::Open() {
   co_await engine::WaitFrames{settleFrames};
-  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
-  SerializableClasses::LevelData entry;
-  if (pack >= 1 && static_cast<size_t>(pack) <= table.packs.size() && level >= 1 &&
-      static_cast<size_t>(level) <= table.packs[pack - 1].levels.size())
-    entry = table.packs[pack - 1].levels[level - 1];
+  const LevelData entry = FindLevelEntry(pack, level).value_or(LevelData{});
   CanvasWindows& windows = CanvasWindows::instance();
   windows.Init(pack, static_cast<int>(entry.mission));
   GameManager& manager = GameManager::instance();

@@ -11,7 +11,8 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
-#include "core/tables/Config.h"
+#include "core/progress/RunningChallenge.h"
+#include "core/tables/LevelTable.h"
 #include "devtools/DebugModule/DebugFacade.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -112,13 +113,12 @@ bool RaceManager::Setup() {
   auto& levels = ProgressManager::levels();
   int p = levels.active_pack;
   int l = levels.active_level;
-  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
-  if (p < 1 || l < 1 || static_cast<size_t>(p) > table.packs.size() ||
-      static_cast<size_t>(l) > table.packs[p - 1].levels.size()) {
+  std::optional<LevelData> entry = FindLevelEntry(p, l);
+  if (!entry) {
     Abort("the \"LevelData\" entry of pack " + std::to_string(p) + " level " + std::to_string(l));
     return false;
   }
-  levelData = table.packs[p - 1].levels[l - 1];
+  levelData = std::move(*entry);
 
   engine::Transform* startMarker = Tagged("Start");
   engine::Transform* finishMarker = Tagged("Finish");
@@ -255,8 +255,7 @@ Car2DController* RaceManager::SpawnGhost() {
   auto& levels = ProgressManager::levels();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   for (int n = 0; n <= 3; ++n) {
-    std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(n);
-    if (!store.HasKey(key)) continue;
+    if (!store.HasKey(Car2DGhostModuleBase::RecordKey(levels.active_pack, levels.active_level, n))) continue;
     engine::SceneObject* made = CarFromTemplate<Car2DController>("Car_Player_" + std::to_string(n), {}, "ghost");
     if (!made) continue;
     made->SetName("Ghost");
@@ -540,15 +539,7 @@ void RaceManager::WatchStall() {
 void RaceManager::CountChallenge(bool finished) {
   auto& settings = ProgressManager::settings();
   if (!settings.chalengesStart) return;
-  ProgressManager::ForChalenges* target = nullptr;
-  if (settings.StartDailt) {
-    if (settings.forDailyStart >= 0 && static_cast<size_t>(settings.forDailyStart) < settings.dailyChal.size())
-      target = &settings.dailyChal[settings.forDailyStart];
-  } else if (settings.StartWeek) {
-    target = &settings.weekChal;
-  } else if (settings.StartMonth) {
-    target = &settings.monthChal;
-  }
+  ProgressManager::ForChalenges* target = RunningChallenge(settings);
   if (!target) return;
   if (settings.StartMissionsCoin) target->collectedCoins += coins;
   // A death never counts a cup, and the cups flag does not stop the flags after it either.

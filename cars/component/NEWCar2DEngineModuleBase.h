@@ -4,13 +4,13 @@
 // the module stays enabled.
 #include "cars/component/NEWCar2DModuleBase.h"
 #include "cars/modules/Car2DEngineModuleBase.h"
+#include "core/tables/EngineValues.h"
 
-class NEWCar2DEngineModuleBase : public NEWCar2DModuleBase, public IEngineModule {
+/// Its tuning is its EngineValues.
+class NEWCar2DEngineModuleBase : public NEWCar2DModuleBase, public IEngineModule, public EngineValues {
  public:
   /// Spin of wheel 0, degrees per second, no sign.
   float Speed = 0;
-  float MaxSpeed = 0;
-  float Torque = 0;
   RigidbodyList Wheels;
   int Difficult = 1;
   bool IsConfigured = false;
@@ -28,8 +28,7 @@ class NEWCar2DEngineModuleBase : public NEWCar2DModuleBase, public IEngineModule
 
   template <class V>
   void Fields(V& v) {
-    v("MaxSpeed", MaxSpeed);
-    v("Torque", Torque);
+    EngineValues::Fields(v);
     v("Difficult", Difficult);
     v("Dir", Dir);
   }

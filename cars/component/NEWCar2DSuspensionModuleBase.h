@@ -8,22 +8,15 @@
 
 #include "cars/component/NEWCar2DModuleBase.h"
 #include "cars/modules/Car2DSuspensionModuleBase.h"
+#include "core/tables/SuspensionValues.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
-class NEWCar2DSuspensionModuleBase : public NEWCar2DModuleBase, public ISuspensionModule {
+/// Its tuning is its SuspensionValues.
+class NEWCar2DSuspensionModuleBase : public NEWCar2DModuleBase, public ISuspensionModule, public SuspensionValues {
  public:
-  float BodyMass = 0;
-  float WheelMass = 0;
-  float SpringMass = 0;
-  float Distance = 0;
-  float Frequency = 0;
   float MaxFriquency = 20;
   int Dir = 0;
-  float Damping = 0;
-  float WheelsFriction = 0.5f;
-  /// Degrees per second for a full rotation request.
-  float RotationAcceleration = 300;
   std::vector<engine::Ref<engine::SpringJoint2D>> Springs;
   std::vector<engine::Ref<engine::SceneObject>> Hubs;
   engine::Ref<engine::Rigidbody2D> Body;
@@ -38,6 +31,11 @@ class NEWCar2DSuspensionModuleBase : public NEWCar2DModuleBase, public ISuspensi
   bool IsConfigured = false;
   float StartDistance = 0;
   bool isAI = false;
+
+  NEWCar2DSuspensionModuleBase() {
+    WheelsFriction = 0.5f;
+    RotationAcceleration = 300;
+  }
 
   float RotationSpeed() const { return Body ? Body->angularVelocity() : 0.0f; }
   void SetRotationSpeed(float degreesPerSecond) {
@@ -59,16 +57,9 @@ class NEWCar2DSuspensionModuleBase : public NEWCar2DModuleBase, public ISuspensi
 
   template <class V>
   void Fields(V& v) {
-    v("BodyMass", BodyMass);
-    v("WheelMass", WheelMass);
-    v("SpringMass", SpringMass);
-    v("Distance", Distance);
-    v("Frequency", Frequency);
+    SuspensionValues::Fields(v);
     v("MaxFriquency", MaxFriquency);
     v("Dir", Dir);
-    v("Damping", Damping);
-    v("WheelsFriction", WheelsFriction);
-    v("RotationAcceleration", RotationAcceleration);
     v("Difficult", Difficult);
   }
 

@@ -35,21 +35,7 @@ void NEWCar2DWeaponModuleBase::InitAI(engine::Transform* body, int rocketType, f
   onModuleEnable();
 }
 
-void NEWCar2DWeaponModuleBase::AddTarget(engine::Transform* target) {
-  Targets.push_back(target);
-  newTarget = Target();
-}
-
-void NEWCar2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
-  auto it = std::find_if(Targets.begin(), Targets.end(), [&](const auto& t) { return t.get() == target; });
-  if (it != Targets.end()) Targets.erase(it);
-  newTarget = Target();
-}
-
-engine::Transform* NEWCar2DWeaponModuleBase::Target() {
-  newTarget = ModuleRules::Nearest(Targets, transform().position().xy());
-  return newTarget.get();
-}
+std::optional<engine::Vector2> NEWCar2DWeaponModuleBase::AimFrom() { return transform().position().xy(); }
 
 void NEWCar2DWeaponModuleBase::FireOnce(engine::Rigidbody2D* rocket, engine::Vector2 point, engine::Vector2 direction,
                                         std::optional<float> force) {

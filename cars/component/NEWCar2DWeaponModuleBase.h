@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "cars/component/NEWCar2DModuleBase.h"
+#include "cars/modules/WeaponTargets.h"
 #include "engine/core/Math.h"
 
-class NEWCar2DWeaponModuleBase : public NEWCar2DModuleBase {
+/// Aims from this component's own object.
+class NEWCar2DWeaponModuleBase : public NEWCar2DModuleBase, public WeaponTargets {
  public:
   engine::Ref<engine::Transform> Body;
   float StartPower = 400;
   float PauseTime = 1;
   engine::Ref<Barrel> _barrel;
   std::function<void(engine::Transform*)> ShootCallback;
-  std::vector<engine::Ref<engine::Transform>> Targets;
-  engine::Ref<engine::Transform> newTarget;
   float Radius = 0;
   engine::Ref<engine::Transform> MainCar;
   bool isAI = false;
@@ -30,10 +30,6 @@ class NEWCar2DWeaponModuleBase : public NEWCar2DModuleBase {
   void Init(engine::Transform* muzzle, std::function<void()> storeCallback, std::function<void(engine::Transform*)> shotCallback);
   void InitAI(engine::Transform* body, int rocketType, float range, engine::Transform* quarry, std::function<void()> storeCallback);
   void Increase(int count) { _Barrel().Increase(count); }
-  void AddTarget(engine::Transform* target);
-  void RemoveTarget(engine::Transform* target);
-  /// The registered target nearest to this component's own object, or nullptr.
-  engine::Transform* Target();
   /// A volley, one rocket each 1 / shotPesSec seconds (shotPesSec 0: the first only).
   void Fire(const std::vector<engine::Ref<engine::Rigidbody2D>>& rockets, float shotPesSec, engine::Vector2 point,
             engine::Vector2 direction, std::optional<float> force = std::nullopt);
@@ -48,6 +44,9 @@ class NEWCar2DWeaponModuleBase : public NEWCar2DModuleBase {
     v("_barrel", _barrel);
     v("Radius", Radius);
   }
+
+ protected:
+  std::optional<engine::Vector2> AimFrom() override;
 
  private:
   engine::Routine Volley(std::vector<engine::Ref<engine::Rigidbody2D>> rockets, float shotPesSec, engine::Vector2 point,

@@ -28,6 +28,11 @@ class Car2DGhostModuleBase : public Car2DModuleBase, public IGhostModule {
   /// BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color.
   using GhostSkin = engine::Event<int, int, int, int, int, const std::vector<int>&, int, int>;
 
+  /// The store key of the run of `car` on level `level` of pack `pack` ("2_7_0").
+  static std::string RecordKey(int pack, int level, int car) {
+    return std::to_string(pack) + "_" + std::to_string(level) + "_" + std::to_string(car);
+  }
+
   std::vector<engine::Ref<engine::Transform>> Wheels;
   char _separator = ' ';
   char _separatorS = '|';

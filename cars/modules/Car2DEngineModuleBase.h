@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cars/modules/Car2DModuleBase.h"
+#include "core/tables/EngineValues.h"
 #include "engine/physics/Rigidbody2D.h"
 
 class IEngineModule {
@@ -17,14 +18,11 @@ class IEngineModule {
   virtual void Move(float direction) = 0;
 };
 
-class Car2DEngineModuleBase : public Car2DModuleBase, public IEngineModule {
+/// Its tuning is its EngineValues.
+class Car2DEngineModuleBase : public Car2DModuleBase, public IEngineModule, public EngineValues {
  public:
   /// Spin of the first wheel (degrees per second, no sign), refreshed by each Move.
   float Speed = 0;
-  /// Spin limit, degrees per second.
-  float MaxSpeed = 0;
-  /// Each drive step adds Torque × 100 to each wheel.
-  float Torque = 0;
   bool Enabled = false;
   bool Inited = false;
   float BaseMaxSpeed = 0;
@@ -32,6 +30,8 @@ class Car2DEngineModuleBase : public Car2DModuleBase, public IEngineModule {
   engine::Ref<engine::SceneObject> car;
   int Difficult = 1;
 
+  /// The start values, taken whole (before Init).
+  void SetStartValues(const EngineValues& values) { EngineValues::operator=(values); }
   void Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels, engine::SceneObject* Car) override;
   void UpdateModuleValue(float coefficient) override { MaxSpeed = coefficient; }
   void ChangeDifficult(int dif) override;
@@ -42,8 +42,7 @@ class Car2DEngineModuleBase : public Car2DModuleBase, public IEngineModule {
 
   template <class V>
   void Fields(V& v) {
-    v("MaxSpeed", MaxSpeed);
-    v("Torque", Torque);
+    EngineValues::Fields(v);
     v("Difficult", Difficult);
   }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
+#include "core/tables/CarsValues.h"
 
 /// Sits on a colliding part of a car and reports each hit on it as damage (negative) to the part
 /// of its index; the kinds of car differ only in how much damage a hit's speed makes.
@@ -80,6 +81,8 @@ class Car2DHealthModuleBase : public IHealthModule {
   OnHealthChangeDelegate OnHealthChangeEvent;
 
   virtual ~Car2DHealthModuleBase() = default;
+  /// The start values: the table's BaseValue as the totals' maximum and value (before Init).
+  void SetStartValues(const CarsValues::Health& values) { MaxValue = Value = values.BaseValue; }
   /// Builds the parts from the damage-part objects (a name ending in the part's digit, or "Hull",
   /// whose reporter spreads its damage). Called again by the revive, it builds the same parts at
   /// full health and adds no second reporter or subscription.

@@ -5,6 +5,15 @@
 #include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
 
+void Car2DPowerModuleBase::SetStartValues(const CarsValues::Turbo& values) {
+  Power = values.Power;
+  Angle = values.Angle;
+  barrel.MaxValue = values.MaxValue;
+  barrel.Value = values.Value;
+  barrel.UsageValue = values.UsageValue;
+  barrel.RestoreTime = values.RestoreTime;
+}
+
 void Car2DPowerModuleBase::Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& bodyes) {
   Body = bodyes;
   barrel.Value = barrel.MaxValue;

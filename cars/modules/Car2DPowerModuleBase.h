@@ -8,6 +8,7 @@
 #include "cars/modules/Car2DModuleBase.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "core/tables/CarsValues.h"
 
 class IPowerModule {
  public:
@@ -38,6 +39,9 @@ class Car2DPowerModuleBase : public Car2DModuleBase, public IPowerModule {
   float CheckCollisionDistance = 5;
 
   virtual ~Car2DPowerModuleBase() = default;
+  /// The start values: push, direction and the tank's capacity, fill, draw and refill time. The
+  /// tank's Restore flag is not among them and keeps the template's value.
+  void SetStartValues(const CarsValues::Turbo& values);
   void Init(const std::vector<engine::Ref<engine::Rigidbody2D>>& bodyes) override;
   void UpdateModuleValue(float coefficient) override;
   void ChangeDifficult(int dif) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cars/modules/Car2DModuleBase.h"
+#include "core/tables/SuspensionValues.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -22,20 +23,11 @@ class ISuspensionModule {
   virtual void Rotate(float direction) = 0;
 };
 
-class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModule {
+/// Its tuning is its SuspensionValues; each hub travels −Distance/2 .. +Distance/2 along its slider.
+class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModule, public SuspensionValues {
  public:
-  float BodyMass = 0;
-  float WheelMass = 0;
-  float SpringMass = 0;
-  /// Travel of each hub along its slider: −Distance/2 .. +Distance/2 (metres).
-  float Distance = 0;
-  float Frequency = 0;
   /// The frequency every spring gets (hertz).
   float MaxFriquency = 20;
-  float Damping = 0;
-  float WheelsFriction = 0.5f;
-  /// Body turning rate for a full rotate command, degrees per second.
-  float RotationAcceleration = 0;
   std::vector<engine::Ref<engine::SpringJoint2D>> Springs;
   bool Enabled = false;
   bool Inited = false;
@@ -51,6 +43,10 @@ class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModu
   engine::Ref<engine::Rigidbody2D> frontwheel;
   float StartDistance = 0;
 
+  Car2DSuspensionModuleBase() { WheelsFriction = 0.5f; }
+
+  /// The start values, taken whole (before Init).
+  void SetStartValues(const SuspensionValues& values) { SuspensionValues::operator=(values); }
   void Init(engine::Rigidbody2D* body, const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels) override;
   void UpdateSettings() override;
   void SetFrictionCoeficient(float _friction, float _bouncines) override;
@@ -67,15 +63,8 @@ class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModu
 
   template <class V>
   void Fields(V& v) {
-    v("BodyMass", BodyMass);
-    v("WheelMass", WheelMass);
-    v("SpringMass", SpringMass);
-    v("Distance", Distance);
-    v("Frequency", Frequency);
+    SuspensionValues::Fields(v);
     v("MaxFriquency", MaxFriquency);
-    v("Damping", Damping);
-    v("WheelsFriction", WheelsFriction);
-    v("RotationAcceleration", RotationAcceleration);
     v("Springs", Springs);
     v("isShake", isShake);
     v("Difficult", Difficult);

@@ -12,6 +12,21 @@
 
 ENGINE_REGISTER_COMPONENT(Target);
 
+void Car2DWeaponModuleBase::SetStartValues(const CarsValues::Rockets& values) {
+  barrel.MaxValue = values.MaxValue;
+  barrel.Value = values.Value;
+  StartPower = values.StartPower;
+  PauseTime = values.PauseTime;
+  if (!values._Rocket) return;
+  const CarsValues::Rocket& rocket = *values._Rocket;
+  FlyTime = rocket.FlyTime;
+  AngularSpeed = rocket.AngularSpeed;
+  Speed = rocket.Speed;
+  RocketNum = rocket.number;
+  SpriteName = rocket.spriteName;
+  dmg = rocket.dmg;
+}
+
 void Car2DWeaponModuleBase::Init(engine::Transform* body, SkinCallback changeSkin) {
   Body = body;
   ChangeSkin = std::move(changeSkin);
@@ -78,20 +93,9 @@ void Car2DWeaponModuleBase::UpdateModuleValues() {
   }
 }
 
-void Car2DWeaponModuleBase::AddTarget(engine::Transform* target) {
-  Targets.push_back(target);
-  newTarget = Target();
-}
-
-void Car2DWeaponModuleBase::RemoveTarget(engine::Transform* target) {
-  auto it = std::find_if(Targets.begin(), Targets.end(), [&](const auto& t) { return t.get() == target; });
-  if (it != Targets.end()) Targets.erase(it);
-  newTarget = Target();
-}
-
-engine::Transform* Car2DWeaponModuleBase::Target() {
-  newTarget = Body ? ModuleRules::Nearest(Targets, Body->position().xy()) : nullptr;
-  return newTarget.get();
+std::optional<engine::Vector2> Car2DWeaponModuleBase::AimFrom() {
+  if (!Body) return std::nullopt;
+  return Body->position().xy();
 }
 
 void Car2DWeaponModuleBase::Fire() {

@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "cars/modules/Car2DModuleBase.h"
+#include "cars/modules/WeaponTargets.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CollectionSprite.h"
 #include "engine/ui/UiImage.h"
 #include "race/objects/IItemBase.h"
+#include "core/tables/CarsValues.h"
 
-class Car2DWeaponModuleBase : public Car2DModuleBase {
+/// Aims from Body: without one it has no target.
+class Car2DWeaponModuleBase : public Car2DModuleBase, public WeaponTargets {
  public:
   using TargetDelegate = engine::Event<engine::Vector2>;
   using SkinCallback = std::function<void(const std::string&, engine::CollectionSprite*)>;
@@ -44,14 +47,12 @@ class Car2DWeaponModuleBase : public Car2DModuleBase {
   float RocketNum = 1;
   Barrel barrel;
   std::vector<Item> Storage;
-  std::vector<engine::Ref<engine::Transform>> Targets;
   engine::Ref<engine::Transform> Body;
   bool Inited = false;
   bool canShoot = true;
   SkinCallback ChangeSkin;
   int RocketTipe = 0;
   bool OnlyForvard = false;
-  engine::Ref<engine::Transform> newTarget;
   /// The last volley step launched a rocket.
   bool fired = false;
   float Radius = 0;
@@ -62,6 +63,9 @@ class Car2DWeaponModuleBase : public Car2DModuleBase {
   static inline TargetDelegate TargetEvent;
 
   virtual ~Car2DWeaponModuleBase() = default;
+  /// The start values: the launcher's capacity and fill, push and pause, and, when the record
+  /// has one, the rocket's. The record's Distance is not among them.
+  void SetStartValues(const CarsValues::Rockets& values);
   virtual void Init(engine::Transform* body, SkinCallback changeSkin);
   void InitAI(engine::Transform* body, int rocketType, float range, engine::Transform* quarry, SkinCallback changeSkin);
   virtual void Fire();
@@ -69,10 +73,6 @@ class Car2DWeaponModuleBase : public Car2DModuleBase {
   /// ignoreDisabled is set (pick-ups that come with no pick-up object, the booster).
   virtual void Increase(float num, bool ignoreDisabled);
   void UpdateModuleValues();
-  void AddTarget(engine::Transform* target);
-  void RemoveTarget(engine::Transform* target);
-  /// The registered target nearest to Body (the first of equals), or nullptr.
-  engine::Transform* Target();
 
   template <class V>
   void Fields(V& v) {
@@ -89,6 +89,9 @@ class Car2DWeaponModuleBase : public Car2DModuleBase {
     v("OnlyForvard", OnlyForvard);
     v("Radius", Radius);
   }
+
+ protected:
+  std::optional<engine::Vector2> AimFrom() override;
 
  private:
   void AddItemToStorage(int count);

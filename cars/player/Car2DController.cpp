@@ -69,7 +69,7 @@ void Car2DController::Init() {
   auto& levels = ProgressManager::levels();
   int carNumber = ProgressManager::game().activeCar;
   ProgressManager::CarUpgrades& upgrades = ProgressManager::Car();
-  std::string key = std::to_string(levels.active_pack) + "_" + std::to_string(levels.active_level) + "_" + std::to_string(carNumber);
+  const std::string key = Car2DGhostModuleBase::RecordKey(levels.active_pack, levels.active_level, carNumber);
   GhostModule.Init(WheelsTransforms(), &transform(), key, upgrades.engineActLev, upgrades.nitroActLev, upgrades.armorActLev,
                    upgrades.activeWheel, upgrades.activeAbsorber, upgrades.ramSkiner, upgrades.activeDecal,
                    upgrades.activeColor);
@@ -134,38 +134,11 @@ engine::Routine Car2DController::FixWheels() {
 void Car2DController::CarSettings() {
   int carNumber = ProgressManager::levels().isTurnire ? 4 : ProgressManager::game().activeCar;
   auto data = Config::Load<CarsValues::StartData>("CarStartValue_" + std::to_string(carNumber));
-  HealthModule.MaxValue = data._health.BaseValue;
-  HealthModule.Value = data._health.BaseValue;
-  EngineModule.MaxSpeed = data._engine.MaxSpeed;
-  EngineModule.Torque = data._engine.Torque;
-  const auto& s = data._suspansion;
-  SuspensionModule.BodyMass = s.BodyMass;
-  SuspensionModule.WheelMass = s.WheelMass;
-  SuspensionModule.SpringMass = s.SpringMass;
-  SuspensionModule.Distance = s.Distance;
-  SuspensionModule.Frequency = s.Frequency;
-  SuspensionModule.Damping = s.Damping;
-  SuspensionModule.WheelsFriction = s.WheelsFriction;
-  SuspensionModule.RotationAcceleration = s.RotationAcceleration;
-  TurboModule.Power = data._turbo.Power;
-  TurboModule.Angle = data._turbo.Angle;
-  TurboModule.barrel.MaxValue = data._turbo.MaxValue;
-  TurboModule.barrel.Value = data._turbo.Value;
-  TurboModule.barrel.UsageValue = data._turbo.UsageValue;
-  TurboModule.barrel.RestoreTime = data._turbo.RestoreTime;
-  WeaponModule.barrel.MaxValue = data._rockets.MaxValue;
-  WeaponModule.barrel.Value = data._rockets.Value;
-  WeaponModule.StartPower = data._rockets.StartPower;
-  WeaponModule.PauseTime = data._rockets.PauseTime;
-  if (data._rockets._Rocket) {
-    const auto& rocket = *data._rockets._Rocket;
-    WeaponModule.FlyTime = rocket.FlyTime;
-    WeaponModule.AngularSpeed = rocket.AngularSpeed;
-    WeaponModule.Speed = rocket.Speed;
-    WeaponModule.RocketNum = rocket.number;
-    WeaponModule.SpriteName = rocket.spriteName;
-    WeaponModule.dmg = rocket.dmg;
-  }
+  HealthModule.SetStartValues(data._health);
+  EngineModule.SetStartValues(data._engine);
+  SuspensionModule.SetStartValues(data._suspansion);
+  TurboModule.SetStartValues(data._turbo);
+  WeaponModule.SetStartValues(data._rockets);
   RamDamageBase = data.ramDefaultDamage;
 }
 

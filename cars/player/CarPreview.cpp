@@ -20,16 +20,8 @@ Car2DController* CarPreview::Build(int n) {
   }
   // The springs, travel and masses come from the car's start values, as for the race.
   const auto start = Config::Load<CarsValues::StartData>("CarStartValue_" + std::to_string(n));
-  const auto& s = start._suspansion;
   Car2DSuspensionModuleBase& suspension = car->SuspensionModule;
-  suspension.BodyMass = s.BodyMass;
-  suspension.WheelMass = s.WheelMass;
-  suspension.SpringMass = s.SpringMass;
-  suspension.Distance = s.Distance;
-  suspension.Frequency = s.Frequency;
-  suspension.Damping = s.Damping;
-  suspension.WheelsFriction = s.WheelsFriction;
-  suspension.RotationAcceleration = s.RotationAcceleration;
+  suspension.SetStartValues(start._suspansion);
   suspension.Init(car->GetComponent<engine::Rigidbody2D>(), car->WheelsRigitbodies());
   car->EngineModule.Init(car->WheelsRigitbodies(), &car->object());
   car->EngineModule.Break(true, &car->object());

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/EngineValues.h"
+#include "core/tables/SuspensionValues.h"
 #include "engine/core/Fields.h"
 
 namespace SerializableClasses {
@@ -47,45 +49,14 @@ class CarsValues {
     }
   };
 
-  class Engine {
+  class Engine : public EngineValues {
    public:
     static constexpr std::string_view XmlName = "Engine";
-    /// Wheel spin limit, degrees per second.
-    float MaxSpeed = 0;
-    float Torque = 0;
-
-    template <class V>
-    void Fields(V& v) {
-      v("MaxSpeed", MaxSpeed);
-      v("Torque", Torque);
-    }
   };
 
-  class Suspansion {
+  class Suspansion : public SuspensionValues {
    public:
     static constexpr std::string_view XmlName = "Suspansion";
-    float BodyMass = 0;
-    float WheelMass = 0;
-    float SpringMass = 0;
-    /// Travel of each hub along its slider.
-    float Distance = 0;
-    float Frequency = 0;
-    float Damping = 0;
-    float WheelsFriction = 0;
-    /// Body turning rate for a full rotate command, degrees per second.
-    float RotationAcceleration = 0;
-
-    template <class V>
-    void Fields(V& v) {
-      v("BodyMass", BodyMass);
-      v("WheelMass", WheelMass);
-      v("SpringMass", SpringMass);
-      v("Distance", Distance);
-      v("Frequency", Frequency);
-      v("Damping", Damping);
-      v("WheelsFriction", WheelsFriction);
-      v("RotationAcceleration", RotationAcceleration);
-    }
   };
 
   class Rocket {

@@ -3,6 +3,7 @@
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
+#include "core/progress/LevelCount.h"
 #include "core/tables/CarData.h"
 #include "core/tables/CarsValues.h"
 #include "core/tables/Config.h"
@@ -105,12 +106,12 @@ void CarSelectModel::CarChar(CarInfoPanel& c, const CarsValues::StartData& start
 }
 
 int CarSelectModel::TotalStars() {
-  _totalStars = UIShopModel::CountLevels(5, &ProgressManager::LevelInfo::isMissionWin);
+  _totalStars = CountLevels(5, 13, &ProgressManager::LevelInfo::isMissionWin);
   return _totalStars;
 }
 
 int CarSelectModel::TotalCups() {
-  _totalCups = UIShopModel::CountLevels(5, &ProgressManager::LevelInfo::isFirstPlace);
+  _totalCups = CountLevels(5, 13, &ProgressManager::LevelInfo::isFirstPlace);
   return _totalCups;
 }
 

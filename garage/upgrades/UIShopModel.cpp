@@ -5,7 +5,9 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
+#include "core/progress/LevelCount.h"
 #include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "core/tables/GameData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -224,7 +226,7 @@ engine::Routine UIShopModel::StartRace() {
   if (GameManager::instance().previousState() == GameManager::gameState::Menu) {
     levels.SetActiveLastAvailable(pack, level);
     if (pack == 0) pack = 1;
-    // A last level 9 starts at 8, as it always has.
+    // From the menu a last open level 9 (the boss) starts level 8, and a level 0 level 1.
     if (level == 9) level = 8;
     if (level == 0) level = 1;
     levels.active_pack = pack;
@@ -233,11 +235,8 @@ engine::Routine UIShopModel::StartRace() {
   }
   if (pack == 0) pack = 1;
   if (level == 0) level = 1;
-  const GameData data = Config::Load<GameData>("LevelData");
-  int baseLevel = 0;
-  if (pack <= data.packs.size() && level <= data.packs[pack - 1].levels.size())
-    baseLevel = data.packs[pack - 1].levels[level - 1].baseLevel;
-  const std::string scene = std::to_string(pack) + "_" + std::to_string(baseLevel);
+  const std::optional<LevelData> entry = FindLevelEntry(pack, level);
+  const std::string scene = LevelSceneName(pack, entry ? entry->baseLevel : 0);
   ProgressManager::Save(ProgressManager::SaveType::CarUpgrades);
   ProgressManager::Save(ProgressManager::SaveType::Game);
   GameManager::instance().LoadLevel(scene, true);
@@ -260,19 +259,7 @@ std::string UIShopModel::ActiveCarName() const {
   return car >= 0 && car < 5 ? names[car] : "";
 }
 
-int UIShopModel::CountLevels(int lastPack, bool ProgressManager::LevelInfo::*flag) {
-  ProgressManager::Levels& levels = ProgressManager::levels();
-  int count = 0;
-  for (int p = 1; p <= lastPack; ++p) {
-    const ProgressManager::PackInfo& pack = levels.Pack(p);
-    const int slots = std::min(13, static_cast<int>(pack._level.size()) - 1);
-    for (int l = 1; l <= slots; ++l)
-      if (pack._level[l] && (*pack._level[l]).*flag) ++count;
-  }
-  return count;
-}
-
 int UIShopModel::TotalStars() {
-  _totalStars = CountLevels(4, &ProgressManager::LevelInfo::isMissionWin);
+  _totalStars = CountLevels(4, 13, &ProgressManager::LevelInfo::isMissionWin);
   return _totalStars;
 }

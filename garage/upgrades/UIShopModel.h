@@ -80,8 +80,6 @@ class UIShopModel : public engine::Component {
   std::string ActiveCarName() const;
   /// Won missions over packs 1 to 4.
   int TotalStars();
-  /// The levels of packs 1 to `lastPack` (slots 1 to 13) whose `flag` is set.
-  static int CountLevels(int lastPack, bool ProgressManager::LevelInfo::*flag);
 
   /// A Play is being carried out (video asked for, or the race about to load).
   bool startPending() const { return startPending_; }

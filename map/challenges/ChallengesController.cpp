@@ -109,31 +109,25 @@ void ChallengesController::Daily() {
   ProgressManager::SaveAll();
 }
 
-void ChallengesController::Wekly() {
-  ProgressManager::Settings& s = settings();
-  if (!PeriodPassed(s.TimerWeek, 7, "Next week")) return;
-  ClearCounters(s.weekChal);
-  Slot week{Week1.get()};
-  const MissionType monthly = Month1 ? Month1->MT : s.monthChal.MT;
-  week.RT() = RewardType::Coin;
-  week.MT() = DrawMissionOtherThan(monthly);
-  s.weekChal.RT = week.RT();
-  s.weekChal.MT = week.MT();
-  FORREWARDANDKOLL(ChallengsType::Week, week.MT(), week.RT(), 0);
-  ProgressManager::SaveAll();
-}
+void ChallengesController::Wekly() { RollOverLong(ChallengsType::Week); }
 
-void ChallengesController::Month() {
+void ChallengesController::Month() { RollOverLong(ChallengsType::Month); }
+
+void ChallengesController::RollOverLong(ChallengsType CT) {
+  const bool week = CT == ChallengsType::Week;
   ProgressManager::Settings& s = settings();
-  if (!PeriodPassed(s.TimerMonth, 30, "Next month")) return;
-  ClearCounters(s.monthChal);
-  Slot month{Month1.get()};
-  const MissionType weekly = Week1 ? Week1->MT : s.weekChal.MT;
-  month.RT() = RewardType::Coin;
-  month.MT() = DrawMissionOtherThan(weekly);
-  s.monthChal.RT = month.RT();
-  s.monthChal.MT = month.MT();
-  FORREWARDANDKOLL(ChallengsType::Month, month.MT(), month.RT(), 0);
+  if (!PeriodPassed(week ? s.TimerWeek : s.TimerMonth, week ? 7 : 30, week ? "Next week" : "Next month")) return;
+  ProgressManager::ForChalenges& own = week ? s.weekChal : s.monthChal;
+  ClearCounters(own);
+  Slot slot{week ? Week1.get() : Month1.get()};
+  // The week's and the month's missions differ: each draws against the other's current one.
+  const ChallengesItem* otherCard = week ? Month1.get() : Week1.get();
+  const MissionType other = otherCard ? otherCard->MT : (week ? s.monthChal : s.weekChal).MT;
+  slot.RT() = RewardType::Coin;
+  slot.MT() = DrawMissionOtherThan(other);
+  own.RT = slot.RT();
+  own.MT = slot.MT();
+  FORREWARDANDKOLL(CT, slot.MT(), slot.RT(), 0);
   ProgressManager::SaveAll();
 }
 

@@ -79,5 +79,7 @@ class ChallengesController final : public engine::Component {
  private:
   /// True (and the timer now, the log line written) when the timer is more than `days` old.
   static bool PeriodPassed(std::optional<std::string>& timer, double days, std::string_view logLine);
+  /// The roll-over check of the weekly or the monthly challenge (CT Week or Month).
+  void RollOverLong(ChallengsType CT);
   MissionType DrawMissionOtherThan(MissionType other);
 };

@@ -7,6 +7,7 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "engine/device/Localization.h"
@@ -199,8 +200,7 @@ void ChallengesItem::StartRace() {
       break;
   }
   levels.active_level = static_cast<uint8_t>(level);
-  GameManager::instance().LoadLevel(
-      engine::Text::FormatInt(levels.active_pack) + "_" + engine::Text::FormatInt(scene), true);
+  GameManager::instance().LoadLevel(LevelSceneName(levels.active_pack, scene), true);
 }
 
 bool ChallengesItem::OnMessage(std::string_view message, const std::any&) {

@@ -5,9 +5,10 @@
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
+#include "core/progress/LevelCount.h"
 #include "core/progress/ProgressManager.h"
 #include "core/settings/PriceConfig.h"
-#include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -25,15 +26,6 @@ namespace {
 
 constexpr int kPacks = 6;
 constexpr int kLevels = 12;
-
-template <class Count>
-int CountLevels(Count counts) {
-  int total = 0;
-  for (int pack = 1; pack <= kPacks; ++pack)
-    for (int level = 1; level <= kLevels; ++level)
-      if (counts(ProgressManager::levels().Pack(pack).Level(level))) ++total;
-  return total;
-}
 
 }  // namespace
 
@@ -67,7 +59,8 @@ engine::Routine LevelGalleryModel::Start() {
     const ProgressManager::Levels& levels = ProgressManager::levels();
     view_->AutoScroll(levels.active_pack, levels.active_level);
     RefreshLevelsIcon();
-    // Marked once more here, as the map always did.
+    // Every open level not yet complete shows its active marker; RefreshLevelsIcon has marked
+    // these cells already, and a second mark changes nothing.
     for (int pack = 1; pack <= kPacks; ++pack)
       for (int level = 1; level <= kLevels; ++level) {
         const ProgressManager::LevelInfo& info = ProgressManager::levels().Pack(pack).Level(level);
@@ -138,7 +131,7 @@ void LevelGalleryModel::GoToLevel(int pack, int level) {
   if (pack == 1 && level == 1 && !levels.Pack(1).Level(2).isOpen) {
     // The very first race starts at once; like every race from the map it is no challenge race.
     ProgressManager::settings().chalengesStart = false;
-    GameManager::instance().LoadLevel("1_" + engine::Text::FormatInt(LevelEntry(1, 1).baseLevel), true);
+    GameManager::instance().LoadLevel(LevelSceneName(1, LevelEntry(1, 1).baseLevel), true);
     return;
   }
   levels.active_pack = static_cast<uint8_t>(pack);
@@ -170,18 +163,15 @@ int LevelGalleryModel::needCupsWithBoss(int pack) const {
 }
 
 int LevelGalleryModel::totalCups() const {
-  return CountLevels([](const ProgressManager::LevelInfo& l) { return l.isFirstPlace; });
+  return CountLevels(kPacks, kLevels, &ProgressManager::LevelInfo::isFirstPlace);
 }
 
 int LevelGalleryModel::totalStars() const {
-  return CountLevels([](const ProgressManager::LevelInfo& l) { return l.isMissionWin; });
+  return CountLevels(kPacks, kLevels, &ProgressManager::LevelInfo::isMissionWin);
 }
 
 LevelData LevelGalleryModel::LevelEntry(int pack, int level) {
-  const GameData table = Config::Load<GameData>("LevelData");
-  if (pack >= 1 && level >= 1 && static_cast<size_t>(pack) <= table.packs.size() &&
-      static_cast<size_t>(level) <= table.packs[pack - 1].levels.size())
-    return table.packs[pack - 1].levels[level - 1];
+  if (std::optional<LevelData> entry = FindLevelEntry(pack, level)) return std::move(*entry);
   engine::Log::Error("LevelData has no entry of pack " + engine::Text::FormatInt(pack) + " level " +
                      engine::Text::FormatInt(level));
   return {};

@@ -10,7 +10,7 @@
 #include "core/progress/ProgressManager.h"
 #include "core/progress/UpgragesChecker.h"
 #include "core/settings/PriceConfig.h"
-#include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -183,7 +183,8 @@ void GalleryCanvasViewWindows::AttachTurnireBtns() {
     if (auto* label = button->object().GetComponentInChildren<engine::UiText>(true))
       label->SetText(engine::Text::FormatInt(static_cast<long long>(i + 1)));
     engine::Ref<engine::Button> ref(button);
-    // The button's own name tells its level, as the list always did.
+    // A tap reads its level from the button's object name (element i is named i), not from its
+    // place in the list.
     button->onClick.AddListener([self, ref] {
       if (!self || !ref) return;
       if (auto index = engine::Text::ParseInt(ref->object().name())) self->Loadlevel(static_cast<int>(*index) + 1);
@@ -200,12 +201,12 @@ void GalleryCanvasViewWindows::Loadlevel(int levelnum) {
   levels.active_pack = 5;
   // Like every race from the map, no challenge race.
   ProgressManager::settings().chalengesStart = false;
-  const GameData table = Config::Load<GameData>("LevelData");
-  if (table.packs.size() < 5 || levelnum < 1 || static_cast<size_t>(levelnum) > table.packs[4].levels.size()) {
+  const std::optional<LevelData> entry = FindLevelEntry(5, levelnum);
+  if (!entry) {
     engine::Log::Error("LevelData has no entry of pack 5 level " + engine::Text::FormatInt(levelnum));
     return;
   }
-  GameManager::instance().LoadLevel("5_" + engine::Text::FormatInt(table.packs[4].levels[levelnum - 1].baseLevel), true);
+  GameManager::instance().LoadLevel(LevelSceneName(5, entry->baseLevel), true);
 }
 
 // ---------------------------------------------------------------- the social panels

@@ -8,6 +8,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/UpgragesChecker.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
@@ -190,7 +191,7 @@ void GalleryCanvasViewWindows::ToDoLoadLevel() {
   if (!leveData_) return;
   ProgressManager::settings().chalengesStart = false;
   const int pack = ProgressManager::levels().active_pack;
-  const std::string scene = engine::Text::FormatInt(pack) + "_" + engine::Text::FormatInt(leveData_->baseLevel);
+  const std::string scene = LevelSceneName(pack, leveData_->baseLevel);
   if (pack == 5) {
     // A tournament race costs a rewarded video instead of fuel; without one the request has told
     // the player already.

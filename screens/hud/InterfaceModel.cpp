@@ -10,6 +10,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/LevelBooster.h"
+#include "core/progress/RunningChallenge.h"
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -42,14 +43,6 @@ GameManager& Manager() { return GameManager::instance(); }
 /// A count against a float target: the count, "/", the target cut to a whole number.
 std::string CountOf(int count, float target) {
   return std::to_string(count) + "/" + std::to_string(static_cast<int>(target));
-}
-
-/// The running challenge, as the race books it.
-ProgressManager::ForChalenges& RunningChallenge(ProgressManager::Settings& s) {
-  if (s.StartDailt && s.forDailyStart >= 0 && static_cast<size_t>(s.forDailyStart) < s.dailyChal.size())
-    return s.dailyChal[s.forDailyStart];
-  if (s.StartWeek) return s.weekChal;
-  return s.monthChal;
 }
 
 }  // namespace
@@ -142,14 +135,11 @@ void InterfaceModel::CHEACK() {
   RaceManager* race = raceManager();
   if (!race || !view || !view->Coin) return;
   auto& s = ProgressManager::settings();
-  ProgressManager::ForChalenges& item = RunningChallenge(s);
-  int count;
-  if (s.StartMissionsCoin) count = item.collectedCoins + race->coins;
-  else if (s.StartMissionsCups) count = item.collectedCup;
-  else if (s.StartMissionsFlips) count = item.makeFlip + race->flipsCount;
-  else if (s.StartMissionsKils) count = item.killEnemy + race->enemiesKilled;
-  else return;
-  view->Coin->SetText(std::to_string(count) + "/" + std::to_string(item.kilkist));
+  const ProgressManager::ForChalenges* item = RunningChallenge(s);
+  if (!item) return;
+  const std::optional<int> count = ChallengeReached(s, *item, race->coins, race->flipsCount, race->enemiesKilled);
+  if (!count) return;
+  view->Coin->SetText(std::to_string(*count) + "/" + std::to_string(item->kilkist));
 }
 
 // ---------------------------------------------------------------- the display

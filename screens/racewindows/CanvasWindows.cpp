@@ -9,8 +9,9 @@
 #include "core/lang/interfacesLocalizator.h"
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/RunningChallenge.h"
 #include "core/settings/PriceConfig.h"
-#include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -80,14 +81,6 @@ std::vector<engine::Ref<engine::SceneObject>*> SinglePictures(Images& images) {
 void HideAllPictures(Images& images) {
   for (auto* picture : SinglePictures(images)) SetActive(*picture, false);
   for (auto& boss : images.Boss) SetActive(boss, false);
-}
-
-/// The running challenge: the day's, else the week's, else the month's.
-ProgressManager::ForChalenges& RunningChallenge(ProgressManager::Settings& s) {
-  if (s.StartDailt && s.forDailyStart >= 0 && static_cast<size_t>(s.forDailyStart) < s.dailyChal.size())
-    return s.dailyChal[s.forDailyStart];
-  if (s.StartWeek) return s.weekChal;
-  return s.monthChal;
 }
 
 bool IsFirstLevel() {
@@ -339,10 +332,7 @@ void CanvasWindows::ShowPause() {
   const int pack = levels.active_pack;
   const int level = levels.active_level;
   const std::string number = LevelNumber(pack, level);
-  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
-  if (pack >= 1 && static_cast<size_t>(pack) <= table.packs.size() && level >= 1 &&
-      static_cast<size_t>(level) <= table.packs[pack - 1].levels.size())
-    ShowToDoForPause(table.packs[pack - 1].levels[level - 1]);
+  if (const std::optional<LevelData> entry = FindLevelEntry(pack, level)) ShowToDoForPause(*entry);
 
   std::string location;
   if (Localizator) {
@@ -391,18 +381,15 @@ void CanvasWindows::ShowPause() {
 
 void CanvasWindows::CHEACK() {
   auto& s = ProgressManager::settings();
-  ProgressManager::ForChalenges& item = RunningChallenge(s);
+  const ProgressManager::ForChalenges* item = RunningChallenge(s);
+  if (!item) return;
   RaceManager* race = RaceManager::instance();
   const int coins = race ? race->coins : 0;
   const int flips = race ? race->flipsCount : 0;
   const int kills = race ? race->enemiesKilled : 0;
-  int reached;
-  if (s.StartMissionsCoin) reached = item.collectedCoins + coins;
-  else if (s.StartMissionsCups) reached = item.collectedCup;
-  else if (s.StartMissionsFlips) reached = item.makeFlip + flips;
-  else if (s.StartMissionsKils) reached = item.killEnemy + kills;
-  else return;
-  SetText(chalngesssTEXTpause, std::to_string(reached) + "/" + std::to_string(item.kilkist));
+  const std::optional<int> reached = ChallengeReached(s, *item, coins, flips, kills);
+  if (!reached) return;
+  SetText(chalngesssTEXTpause, std::to_string(*reached) + "/" + std::to_string(item->kilkist));
 }
 
 void CanvasWindows::ShowToDoForPause(const SerializableClasses::LevelData& lData) {
@@ -581,20 +568,20 @@ engine::Routine CanvasWindows::ResultsAnimation(bool _first, bool _missionWin, i
 void CanvasWindows::CHEACK(engine::UiText& TextCHALENDGs) {
   SetActive(Chalendg, true);
   auto& s = ProgressManager::settings();
-  ProgressManager::ForChalenges& item = RunningChallenge(s);
-  int reached;
-  if (s.StartMissionsCoin) reached = item.collectedCoins;
-  else if (s.StartMissionsCups) reached = item.collectedCup;
-  else if (s.StartMissionsFlips) reached = item.makeFlip;
-  else if (s.StartMissionsKils) reached = item.killEnemy;
-  else return;
-  TextCHALENDGs.SetText(std::to_string(reached) + "/" + std::to_string(item.kilkist));
-  if (s.StartDailt) DailyChek(reached, item.kilkist);
-  else if (s.StartWeek) weekChek(reached, item.kilkist);
-  else monthChek(reached, item.kilkist);
+  const ProgressManager::ForChalenges* item = RunningChallenge(s);
+  if (!item) return;
+  // The race has booked its results by now.
+  const std::optional<int> reached = ChallengeReached(s, *item, 0, 0, 0);
+  if (!reached) return;
+  TextCHALENDGs.SetText(std::to_string(*reached) + "/" + std::to_string(item->kilkist));
+  if (s.StartDailt) DailyChek(*reached, item->kilkist);
+  else if (s.StartWeek) weekChek(*reached, item->kilkist);
+  else monthChek(*reached, item->kilkist);
 }
 
-void CanvasWindows::DailyChek(int sobrano, int kilckist) { RewardIcon(RunningChallenge(ProgressManager::settings()), sobrano, kilckist); }
+void CanvasWindows::DailyChek(int sobrano, int kilckist) {
+  if (ProgressManager::ForChalenges* item = RunningChallenge(ProgressManager::settings())) RewardIcon(*item, sobrano, kilckist);
+}
 void CanvasWindows::weekChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().weekChal, sobrano, kilckist); }
 void CanvasWindows::monthChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().monthChal, sobrano, kilckist); }
 

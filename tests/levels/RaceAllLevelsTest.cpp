@@ -32,7 +32,7 @@
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
-#include "core/tables/Config.h"
+#include "core/tables/LevelTable.h"
 #include "core/tables/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -176,10 +176,10 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
 TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   const Level lv = GetParam();
   SetProgress(lv);
-  auto table = Config::Load<SerializableClasses::GameData>("LevelData");
-  ASSERT_LE(static_cast<size_t>(lv.pack), table.packs.size());
-  const SerializableClasses::LevelData entry = table.packs[lv.pack - 1].levels[lv.level - 1];
-  const std::string scene = std::to_string(lv.pack) + "_" + std::to_string(entry.baseLevel);
+  const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
+  ASSERT_TRUE(found) << "no table entry";
+  const LevelData entry = *found;
+  const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
 
   testing_support::LevelDriver::Plan plan;
   if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
@@ -299,7 +299,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   // One level of each pack is raced again with the ghost of this run beside the player.
   if (!GhostReplayed(lv)) return;
   const int carNumber = ProgressManager::game().activeCar;
-  const std::string record = std::to_string(lv.pack) + "_" + std::to_string(lv.level) + "_" + std::to_string(carNumber);
+  const std::string record = Car2DGhostModuleBase::RecordKey(lv.pack, lv.level, carNumber);
   for (int frame = 0; frame < 60 * 6 && !engine::SettingsStore::Current().HasKey(record); ++frame) RunFrames(1);
   ASSERT_TRUE(engine::SettingsStore::Current().HasKey(record)) << "the run was kept for its ghost";
   ProgressManager::settings().isGhost = true;

@@ -295,6 +295,33 @@ TEST_F(CanvasWindowsTest, InAChallengeRaceThePauseShowsTheChallengeAndItsProgres
   EXPECT_FALSE(Shown(w.STARText));
 }
 
+// The pause shows the challenge the race books into: with no period flag set, or a daily index
+// past the list, that is none, so no other challenge's count appears in its place.
+TEST_F(CanvasWindowsTest, ThePauseShowsNoCountWhenNoChallengeIsRunning) {
+  struct Case {
+    bool daily;
+    int forDailyStart;
+  };
+  for (Case c : {Case{false, 0}, Case{true, 3}}) {
+    SCOPED_TRACE(c.forDailyStart);
+    ResetWorld();
+    world().DontDestroyOnLoad(MakeAds());
+    auto& s = ProgressManager::settings();
+    s = ProgressManager::Settings{};
+    s.chalengesStart = true;
+    s.StartDailt = c.daily;
+    s.forDailyStart = c.forDailyStart;
+    s.StartMissionsCoin = true;
+    s.weekChal.collectedCoins = s.monthChal.collectedCoins = 50;
+    s.weekChal.kilkist = s.monthChal.kilkist = 80;
+    CanvasWindows& w = Race(2, 4);
+    race->coins = 35;
+    const std::string before = TextOf(w.chalngesssTEXTpause);
+    w.ShowPause();
+    EXPECT_EQ(TextOf(w.chalngesssTEXTpause), before);
+  }
+}
+
 TEST_F(CanvasWindowsTest, TheWindowButtonsHandOverToTheControllerByTheGameState) {
   CanvasWindows& w = Race(2, 4);
   w.ToDoResume->onClick.Invoke();
