@@ -12,8 +12,9 @@
 // Races are deterministic, so a failing level replays alike. Knobs for a run by hand:
 // GRAVELRUSH_ALL_LEVELS=1 races all 72 in the sanitizer build too (gtest's sharding variables
 // split them over processes), GRAVELRUSH_STARTER_CAR=1 races the standard starter everywhere (the
-// car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second and
-// the driver's presses at the end.
+// car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second (on a
+// level of kills, rams or the boss also the rockets, the tallies and each opponent's x and health)
+// and the driver's presses at the end.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -185,6 +186,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
   plan.hurry = entry.mission == Mission::Time;
   plan.hunt = entry.mission == Mission::Kills || entry.mission == Mission::KillBoss || entry.mission == Mission::Ram;
+  plan.ram = entry.mission == Mission::Ram;
   GameManager& manager = GameManager::instance();
   RunFrames(1);
 
@@ -252,6 +254,12 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
         fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
                 engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
                 race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
+        if (plan.hunt) {
+          fprintf(stderr, "      rockets %.2f kills %d rammed %d |", race->carController->WeaponModule.barrel.Value, race->enemiesKilled, race->enemiesRammed);
+          for (Car2DAIController* ai : world().FindObjectsOfType<Car2DAIController>(true))
+            fprintf(stderr, " %.0f:%.0f%s", ai->transform().position().x, ai->HealthModule.Value, ai->object().activeInHierarchy() ? "" : "x");
+          fprintf(stderr, "\n");
+        }
       }
     }
     driver.ReleaseAll();
