@@ -112,8 +112,11 @@ class LevelDriver {
     // slow), never in the air.
     const float climb = SlopeAt(at.x + 6);
     FindRivals();
+    // Hunting with the whole field behind, it saves the nitro for the climbs and lets the field
+    // come up to it.
+    const bool waiting = plan_.hunt && !OpponentAhead(at, 80, 30);
     bool nitro = grounded && v.x < 30 &&
-                 (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
+                 (climb > 10 || (!waiting && v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
                   (plan_.hunt && OpponentAhead(at, plan_.ram ? 9 : 14, 3)));
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
