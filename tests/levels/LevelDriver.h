@@ -328,21 +328,25 @@ class LevelDriver {
     return false;
   }
 
-  /// A rocket flies up and bends to its target for two seconds: an opponent close by, ahead or
-  /// just behind, is in reach.
+  /// A rocket flies up and bends to its target for two seconds: an opponent ahead is in easy
+  /// reach, one the car has passed a long shot.
   bool WorthARocket(const Car2DAIController& opponent, const Car2DController& car, engine::Vector2 at) const {
     const engine::Vector2 p = opponent.transform().position().xy();
     if (std::fabs(p.y - at.y) > 12) return false;
     // Its health bar shows what a volley would leave: on a ram level, never the whole of it.
     if (plan_.ram && opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum) return false;
-    return p.x > at.x - kReachBehind && p.x < at.x + 35;
+    if (p.x >= at.x) return p.x < at.x + 35;
+    // One behind hits one time in five: worth a rocket only while another stays in the tank for
+    // an opponent ahead.
+    const auto& tank = car.WeaponModule.barrel;
+    return tank.Value >= 2 && p.x > at.x - kReachBehind;
   }
 
   engine::InputSystem& input_;
   engine::World& world_;
   Plan plan_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
-  static constexpr float kReachBehind = 12;  // a rocket turns back to an opponent the car has passed
+  static constexpr float kReachBehind = 40;  // how far a rocket turns back for an opponent passed
   static constexpr float kFullLean = 0.5f;    // the full turn
   static constexpr float kLeastLean = 0.16f;  // just past the dead zone
   static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
