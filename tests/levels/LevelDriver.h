@@ -5,9 +5,10 @@
 // overlay asks: a tap on the button it points at, or nothing while the tilt picture goes by itself.
 // The car drives itself forward; the driver turns it so that it flies level with the ground it
 // will land on and lands on both wheels, holds the nitro on climbs (and on flat ground when the
-// level is timed), fires at an opponent ahead (on a level of kills at the one the target marker
-// shows, waiting out the weapon's reload), and turns back flips in long jumps while the level's
-// flips are still to do.
+// level is timed), fires at an opponent ahead, and turns back flips in long jumps while the
+// level's flips are still to do. On a level of kills, rams or the boss it hunts: it fires at the
+// opponent the target marker shows once the weapon has reloaded, lets a field that is all behind
+// it come up instead of running away on nitro, and on a ram level leaves the last blow to the ram.
 //
 // Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
 // spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
@@ -121,9 +122,9 @@ class LevelDriver {
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
 
-    // A rocket volley at the opponent the target marker sits on: a tap on the rocket button while
-    // it is lit. A tap before the weapon has reloaded spends a rocket for nothing, so the next one
-    // waits out the reload.
+    // A rocket volley, a tap on the rocket button while it is lit: on a hunt at the opponent the
+    // target marker sits on, waiting out the reload between taps (a tap before the weapon has
+    // reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and then.
     if (cooldown_ > 0) --cooldown_;
     const Car2DAIController* marked = plan_.hunt ? Marked(at) : nullptr;
     const bool aim = plan_.hunt ? marked && WorthARocket(*marked, *car, at) : OpponentAhead(at, 35, 12);
