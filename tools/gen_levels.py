@@ -296,6 +296,15 @@ def stack(scene, t, x, kinds, rng, height, index):
     return height
 
 
+def fights(pack, base):
+    """Whether the scene's level is won by destroying opponents: the boss track, or an arena whose
+    mission is kills or rams (the tracks' kill levels race their field as well)."""
+    if base < 5:
+        return False
+    levels = [level for level in range(9, 13) if gen_tables.base_level(level) == base]
+    return any(gen_tables.mission_of(pack, level) in ("Kills", "KillBoss", "Ram") for level in levels)
+
+
 def furnish(scene, t, arena):
     pack, stage = t.pack, t.stage
     rng = random.Random("things-%d-%d" % (pack, t.base))
@@ -312,15 +321,25 @@ def furnish(scene, t, arena):
         if START_FLAT - 20 < x < finish - 20:
             coin_row(scene, t, x - 6, x - 6 + 3 * COIN_STEP)
 
-    # Nitro before the climbs and jumps, rockets and health spread along.
+    # Nitro before the climbs and jumps, rockets and health spread along. Where the level is a fight
+    # (the boss, an arena of kills or rams) two flats in three and the gentle hills hold rockets, low
+    # enough that a car on the ground drives through them: the kills ask more volleys than a car
+    # starts with.
+    fight = fights(pack, t.base)
     for i, x in enumerate(t.climbs):
         if x < finish - 20 and i % 2 == 0:
             scene.put("PickUp_Nitro", "Nitro", x - 10, t.ground(x - 10) + COIN_HEIGHT + 0.3)
     for i, (x0, x1) in enumerate(t.flats):
         mid = (x0 + x1) / 2
         if START_FLAT - 30 < mid < finish - 10:
-            kind = ["Rocket", "Health"][i % 2]
-            scene.put("PickUp_" + kind, kind, mid, t.ground(mid) + COIN_HEIGHT + 1.6)
+            kind = ["Rocket", "Rocket", "Health"][i % 3] if fight else ["Rocket", "Health"][i % 2]
+            scene.put("PickUp_" + kind, kind, mid, t.ground(mid) + COIN_HEIGHT + (0.3 if fight else 1.6))
+    if fight:
+        # And one on the crest of every gentle hill, past its coins.
+        for x0, x1 in t.gentle:
+            mid = (x0 + x1) / 2
+            if START_FLAT - 30 < mid < finish - 10:
+                scene.put("PickUp_Rocket", "Rocket", mid, t.ground(mid) + COIN_HEIGHT + 0.3)
 
     # Hazards on some flats (more with the stage), breakables on the others; arenas are all
     # breakables, three piles a flat.

@@ -35,7 +35,7 @@ Missions and targets (s = stage, L = level)
 - Coins: 8 + 8s + 2(L - 1) coins; a track of that level must hold more coins than that.
 - Flips: 1 + (s + 1) // 2 flips, one more on the second runs.
 - Kills: up to the field: 1, +1 from stage 3, +1 on second runs; arenas ask for all opponents
-  but one before stage 3, all of them after.
+  but one before stage 3, all of them after, and field two spares besides (below).
 - Time: 90 - 3s - 2(L - 1) seconds; a track must be drivable in about ten seconds less.
 - Place: finish 3rd or better in stages 1-2, 2nd in 3-4, 1st later; second runs one place
   tighter; the tournament, a race series, asks 2nd on first runs and 1st otherwise.
@@ -60,7 +60,8 @@ are the pack's ordinary opponents, B its boss. The field is listed weakest first
 start furthest ahead are the strongest: the leading third of the field gets d = 1 in stages 1-2,
 2 in 3-4 and 3 later, one more on second runs and in arenas (at most 3), and the others one less
 (at least 1); a boss is one stronger than its escorts (at most 3). Field size: 2 (3 from stage 3) on first
-runs, 3 (4 from stage 4) on second runs, 4 (5 from stage 4) in arenas, the boss with 1 escort
+runs, 3 (4 from stage 4) on second runs, 4 (5 from stage 4) in arenas (an arena of kills adds two
+spares of the lower strength, dropped nearest the start), the boss with 1 escort
 (2 from stage 4); the tournament fields 4 cars on first runs and 5 otherwise. Spacing
 (enemies_delta): 8 units, 6 in arenas, 12 behind a boss, 10 in the tournament.
 
@@ -298,6 +299,15 @@ def field_of(pack, stage, level):
     return entries
 
 
+def spares_of(pack, stage, level, mission):
+    """Two opponents beyond the count an arena of kills asks for: a fast car leaves most of the field
+    behind it at the drop, and a rocket sent back rarely finds its mark."""
+    if level_kind(level) != "arena" or mission != "Kills":
+        return []
+    strength = 1 if stage <= 2 else 2 if stage <= 4 else 3
+    return ["%d_%d" % (1 + (level + i) % 3, strength) for i in range(2)]
+
+
 def target_of(pack, stage, level, mission, field):
     second = level_kind(level) == "second"
     if mission == "Coins":
@@ -351,11 +361,13 @@ def level_table():
         for level in range(1, 13):
             mission = mission_of(pack, level)
             field = field_of(pack, stage, level)
+            target = target_of(pack, stage, level, mission, field)
+            field = spares_of(pack, stage, level, mission) + field  # weakest first
             levels.append(("LevelData", [
                 ("baseLevel", base_level(level)),
                 ("difficulty", difficulty_of(stage, level)),
                 ("mission", mission),
-                ("target", F(target_of(pack, stage, level, mission, field))),
+                ("target", F(target)),
                 ("reward", F(reward_of(stage, level))),
                 ("enemies", ",".join(field)),
                 ("enemies_delta", F(delta_of(pack, level))),

@@ -5,8 +5,10 @@
 // overlay asks: a tap on the button it points at, or nothing while the tilt picture goes by itself.
 // The car drives itself forward; the driver turns it so that it flies level with the ground it
 // will land on and lands on both wheels, holds the nitro on climbs (and on flat ground when the
-// level is timed), fires at an opponent ahead, and turns back flips in long jumps while the level's
-// flips are still to do.
+// level is timed), fires at an opponent ahead, and turns back flips in long jumps while the
+// level's flips are still to do. On a level of kills, rams or the boss it hunts: it fires at the
+// opponent the target marker shows once the weapon has reloaded, lets a field that is all behind
+// it come up instead of running away on nitro, and on a ram level leaves the last blow to the ram.
 //
 // Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
 // spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cars/ai/Car2DAIController.h"
+#include "cars/modules/Car2DWeaponModuleBase.h"
 #include "cars/player/Car2DController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -39,6 +42,7 @@ class LevelDriver {
     int flips = 0;         // flips the level asks for
     bool hurry = false;    // a timed level: nitro wherever it is not needed on a climb
     bool hunt = false;     // a level of kills, rams or the boss: nitro into an opponent just ahead
+    bool ram = false;      // a level of ram kills: rockets only wear opponents down, the ram ends them
   };
 
   LevelDriver(engine::World& world, Plan plan) : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan) {
@@ -109,21 +113,28 @@ class LevelDriver {
     // slow), never in the air.
     const float climb = SlopeAt(at.x + 6);
     FindRivals();
+    // Hunting with the whole field behind, it saves the nitro for the climbs and lets the field
+    // come up to it.
+    const bool waiting = plan_.hunt && !OpponentAhead(at, 80, 30);
     bool nitro = grounded && v.x < 30 &&
-                 (climb > 10 || (v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
-                  (plan_.hunt && OpponentAhead(at, 14, 3)));
+                 (climb > 10 || (!waiting && v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
+                  (plan_.hunt && OpponentAhead(at, plan_.ram ? 9 : 14, 3)));
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
 
-    // A rocket volley at an opponent ahead: a tap on the rocket button while it is lit.
+    // A rocket volley, a tap on the rocket button while it is lit: on a hunt at the opponent the
+    // target marker sits on, waiting out the reload between taps (a tap before the weapon has
+    // reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and then.
     if (cooldown_ > 0) --cooldown_;
-    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && OpponentAhead(at, 35, 12)) {
+    const Car2DAIController* marked = plan_.hunt ? Marked(at) : nullptr;
+    const bool aim = plan_.hunt ? marked && WorthARocket(*marked, *car, at) : OpponentAhead(at, 35, 12);
+    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && aim) {
       IGUIControllsButton* rocket = ShownButton(&ControllsMessenger::buttonsRocket);
       if (rocket && rocket->enabledForFinger()) {
         input_.Tap(ScreenAt(*rocket), kRocketFinger);
         rocketTapped_ = rocket;
         ++rocketTaps_;
-        cooldown_ = 45;
+        cooldown_ = plan_.hunt ? static_cast<int>(std::ceil(car->WeaponModule.PauseTime * 60)) + 6 : 45;
       }
     }
   }
@@ -241,6 +252,7 @@ class LevelDriver {
     displayFound_ = true;
     for (TutorialInterface* t : world_.FindObjectsOfType<TutorialInterface>(true)) lessons_.emplace_back(t);
     for (ControllsMessenger* c : world_.FindObjectsOfType<ControllsMessenger>(true)) controls_.emplace_back(c);
+    for (Target* m : world_.FindObjectsOfType<Target>(true)) markers_.emplace_back(m);
   }
 
   static engine::Vector2 ScreenAt(engine::Component& button) {
@@ -295,10 +307,47 @@ class LevelDriver {
     return false;
   }
 
+  /// The opponent the target marker shows: the nearest one still racing, while the marker is up.
+  const Car2DAIController* Marked(engine::Vector2 at) {
+    if (!MarkerShown()) return nullptr;
+    const Car2DAIController* nearest = nullptr;
+    float best = 0;
+    for (const auto& opponent : opponents_) {
+      if (!opponent || !opponent->object().activeInHierarchy()) continue;
+      const float d = engine::Vector2::Distance(opponent->transform().position().xy(), at);
+      if (!nearest || d < best) {
+        nearest = opponent.get();
+        best = d;
+      }
+    }
+    return nearest;
+  }
+
+  bool MarkerShown() {
+    for (const auto& marker : markers_)
+      if (marker && marker->object().activeInHierarchy() && marker->sprit && marker->sprit->enabled()) return true;
+    return false;
+  }
+
+  /// A rocket flies up and bends to its target for two seconds: an opponent ahead is in easy
+  /// reach, one the car has passed a long shot.
+  bool WorthARocket(const Car2DAIController& opponent, const Car2DController& car, engine::Vector2 at) const {
+    const engine::Vector2 p = opponent.transform().position().xy();
+    if (std::fabs(p.y - at.y) > 12) return false;
+    // Its health bar shows what a volley would leave: on a ram level, never the whole of it.
+    if (plan_.ram && opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum) return false;
+    if (p.x >= at.x) return p.x < at.x + 35;
+    // One behind hits one time in five: worth a rocket only while another stays in the tank for
+    // an opponent ahead.
+    const auto& tank = car.WeaponModule.barrel;
+    return tank.Value >= 2 && p.x > at.x - kReachBehind;
+  }
+
   engine::InputSystem& input_;
   engine::World& world_;
   Plan plan_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
+  static constexpr float kReachBehind = 40;  // how far a rocket turns back for an opponent passed
   static constexpr float kFullLean = 0.5f;    // the full turn
   static constexpr float kLeastLean = 0.16f;  // just past the dead zone
   static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
@@ -310,6 +359,7 @@ class LevelDriver {
   bool displayFound_ = false;
   std::vector<engine::Ref<TutorialInterface>> lessons_;
   std::vector<engine::Ref<ControllsMessenger>> controls_;
+  std::vector<engine::Ref<Target>> markers_;
   bool rivalsFound_ = false;
   std::vector<engine::Ref<ObjectActor>> breakables_;
   std::vector<engine::Ref<Car2DAIController>> opponents_;
