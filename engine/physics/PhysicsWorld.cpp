@@ -87,6 +87,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   std::vector<Collider2D*> pendingColliders;
   std::vector<Rigidbody2D*> pendingBodies;
   bool collidersPending = false;  // a pending collider waits to be made (casts make it first)
+  bool typesChanged = false;      // a body changed its type: joints may have no dynamic body left
   // The materials the colliders were built with, and the version each was at.
   struct WatchedMaterial {
     std::weak_ptr<PhysicsMaterial2D> material;
@@ -269,11 +270,12 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       if (!j->isActiveAndEnabled()) continue;
       Joint2D::Live& live = j->live();
       // A joint whose bodies have both stopped being dynamic is let go of (Build holds it still).
-      bool idle = live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
+      bool idle = typesChanged && live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
                   live.joint->GetBodyB()->GetType() != b2_dynamicBody;
       if (live.needsBuild || (live.joint && (live.builtConnected != j->connectedBody() || idle))) j->Build(world, *anchor);
       else j->Tune();
     }
+    typesChanged = false;
     if (orderDirty) RefreshOrder();
   }
 
@@ -431,6 +433,7 @@ void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   if (!body) return;
   impl_->casts.StaticChanged();
   impl_->casts.BodiesMoved();
+  impl_->typesChanged = true;
   body->SetType(ToB2(rb.bodyType()));
   body->SetAwake(true);
   ApplyMass(rb);
