@@ -3,7 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <atomic>
+
 namespace engine {
+namespace {
+
+// Worlds may live on several threads (tests): the count is shared, and reading it too often is harmless.
+std::atomic<uint64_t> theHooksGained{0};
+
+}  // namespace
 
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
   auto transform = std::make_unique<Transform>();
@@ -67,10 +75,13 @@ void SceneObject::MarkActiveInHierarchy(std::vector<SceneObject*>& activated) {
   }
 }
 
+uint64_t SceneObject::hooksGained() { return theHooksGained.load(std::memory_order_relaxed); }
+
 Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
   Component* raw = component.get();
   raw->object_ = this;
   raw->hooks_ = hooks;
+  if (hooks & ~hooks_) theHooksGained.fetch_add(1, std::memory_order_relaxed);
   hooks_ |= hooks;
   components_.push_back(std::move(component));
   world_->Register(*raw);

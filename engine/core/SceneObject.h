@@ -2,6 +2,7 @@
 // A scene object: a name, a tag, a physics layer, an active flag, a transform and components.
 // The world owns scene objects; everything else holds a Ref.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ class SceneObject final : public Object {
   /// The hooks (Component::Hook) that any of its components overrides, running or not: an object
   /// whose components hear no contacts need not be searched for a listener.
   unsigned hooks() const { return hooks_; }
+  /// Counts the times any object's hooks() gained a hook: what was read of them holds while this stays.
+  static uint64_t hooksGained();
 
   /// Sends a message by name to this object, then up the parent chain, until a component answers.
   /// Returns whether one did; nobody answering is fine.

@@ -112,12 +112,19 @@ void Contacts::EndContact(b2Contact* contact) {
 }
 
 void Contacts::CollectStays() {
+  // A pair's colliders keep their bodies while they touch (a collider made anew ends its contacts),
+  // so whether either side may hear changes only when an object gains a hook.
+  const uint64_t hooks = SceneObject::hooksGained();
   for (Pair& pair : pairs_) {
     if (pair.begun) {
       pair.begun = false;
       continue;
     }
-    if (!Heard(*pair.a, pair.trigger) && !Heard(*pair.b, pair.trigger)) continue;
+    if (pair.heardAt != hooks) {
+      pair.heardAt = hooks;
+      pair.mayHear = MayHear(*pair.a, pair.trigger) || MayHear(*pair.b, pair.trigger);
+    }
+    if (!pair.mayHear || (!Heard(*pair.a, pair.trigger) && !Heard(*pair.b, pair.trigger))) continue;
     Event e{Kind::Stay, pair.trigger, Ref<Collider2D>(pair.a), Ref<Collider2D>(pair.b), VelocityOf(pair.a), VelocityOf(pair.b)};
     e.firstPoint = points_.size();
     if (!pair.trigger)

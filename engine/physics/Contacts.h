@@ -50,6 +50,9 @@ class Contacts final : public b2ContactListener, public b2ContactFilter {
     bool trigger;
     bool begun;
     std::vector<b2Contact*> contacts;
+    // Whether a component of either side's objects has the hook at all, as of hooksGained() = heardAt.
+    bool mayHear = false;
+    uint64_t heardAt = ~uint64_t{0};
   };
   using Key = std::pair<Collider2D*, Collider2D*>;
   struct KeyHash {

@@ -133,11 +133,24 @@ void Joint2D::Build(b2World& world, b2Body& fixed) {
   live.joint = made;
   live.builtConnected = connected;
   live.wasConnected = connected != nullptr;
+  fresh_ = true;
   Tune();
 }
 
+bool Joint2D::SpringChanged(b2Joint& joint, float hertz, float ratio, GivenSpring& given) const {
+  const GivenSpring now{hertz, ratio, joint.GetBodyA()->GetMass(), joint.GetBodyB()->GetMass()};
+  if (!fresh_ && now == given) return false;
+  given = now;
+  return true;
+}
+
+// Box2D's setters wake the bodies when a value differs, so only what changed is given (a value
+// that is not a number differs from itself and is given each time, as before).
 template <class B2Joint>
-void JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) const {
+void JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) {
+  if (!fresh_ && useMotor_ == givenUseMotor_ && motor_ == givenMotor_) return;
+  givenUseMotor_ = useMotor_;
+  givenMotor_ = motor_;
   joint.EnableMotor(useMotor_);
   joint.SetMotorSpeed(motor_.motorSpeed * speedScale);
   if constexpr (std::is_same_v<B2Joint, b2PrismaticJoint>) joint.SetMaxMotorForce(motor_.maxMotorTorque);
@@ -145,7 +158,10 @@ void JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) const {
 }
 
 template <class B2Joint>
-void JointWithLimits2D::TuneLimits(B2Joint& joint, float scale) const {
+void JointWithLimits2D::TuneLimits(B2Joint& joint, float scale) {
+  if (!fresh_ && useLimits_ == givenUseLimits_ && limits_ == givenLimits_) return;
+  givenUseLimits_ = useLimits_;
+  givenLimits_ = limits_;
   joint.EnableLimit(useLimits_);
   joint.SetLimits(limits_.min * scale, std::max(limits_.min, limits_.max) * scale);
 }
@@ -163,6 +179,7 @@ void HingeJoint2D::Tune() {
   if (!r) return;
   TuneMotor(*r, kDeg2Rad);
   TuneLimits(*r, kDeg2Rad);
+  fresh_ = false;
 }
 
 float HingeJoint2D::jointAngle() const {
@@ -186,10 +203,13 @@ void WheelJoint2D::Tune() {
   auto* w = static_cast<b2WheelJoint*>(joint());
   if (!w) return;
   TuneMotor(*w, kDeg2Rad);
-  float stiffness, damping;
-  Stiffness(suspension_.frequency, suspension_.dampingRatio, *w, stiffness, damping);
-  w->SetStiffness(stiffness);
-  w->SetDamping(damping);
+  if (SpringChanged(*w, suspension_.frequency, suspension_.dampingRatio, givenSpring_)) {
+    float stiffness, damping;
+    Stiffness(suspension_.frequency, suspension_.dampingRatio, *w, stiffness, damping);
+    w->SetStiffness(stiffness);
+    w->SetDamping(damping);
+  }
+  fresh_ = false;
 }
 
 void WheelJoint2D::SetSuspension(JointSuspension2D suspension) {
@@ -220,6 +240,7 @@ void SliderJoint2D::Tune() {
   if (!p) return;
   TuneMotor(*p, 1);
   TuneLimits(*p, 1);
+  fresh_ = false;
 }
 
 void SliderJoint2D::SetAngle(float degrees) {
@@ -275,10 +296,13 @@ void SpringJoint2D::Tune() {
     givenMin_ = min;
     givenMax_ = max;
   }
-  float stiffness, damping;
-  Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
-  d->SetStiffness(stiffness);
-  d->SetDamping(damping);
+  if (SpringChanged(*d, frequency_, dampingRatio_, givenSpring_)) {
+    float stiffness, damping;
+    Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
+    d->SetStiffness(stiffness);
+    d->SetDamping(damping);
+  }
+  fresh_ = false;
 }
 
 void SpringJoint2D::SetDistance(float metres) { distance_ = metres; }

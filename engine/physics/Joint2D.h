@@ -109,7 +109,7 @@ class Joint2D : public Component {
   /// Called by the physics world: destroys the Box2D joint, if there is one.
   void Release(b2World& world);
   /// Called by the physics world before each step: the live joint takes the motor, limit and
-  /// spring values.
+  /// spring values that changed since it was last given them (all of them once it is made).
   virtual void Tune() {}
 
  protected:
@@ -122,6 +122,18 @@ class Joint2D : public Component {
   /// otherwise the joint is made anew.
   virtual bool MoveAnchors(b2Joint&) { return false; }
   b2Joint* joint() const;
+
+  // The inputs of a spring's stiffness as the live joint was last given it.
+  struct GivenSpring {
+    float hertz, ratio, massA, massB;
+    bool operator==(const GivenSpring&) const = default;
+  };
+  /// Whether the spring's stiffness must be given again: its values or the bodies' masses changed
+  /// (or the joint is new); `given` is brought up to date.
+  bool SpringChanged(b2Joint& joint, float hertz, float ratio, GivenSpring& given) const;
+
+  // The live joint was just made: Tune gives it every value.
+  bool fresh_ = true;
 
  private:
   void AnchorsChanged();
@@ -152,11 +164,14 @@ class JointWithMotor2D : public Joint2D {
  protected:
   /// Gives a Box2D joint with a motor this motor; `speedScale` turns our speed into Box2D's.
   template <class B2Joint>
-  void TuneMotor(B2Joint& joint, float speedScale) const;
+  void TuneMotor(B2Joint& joint, float speedScale);
 
  private:
   bool useMotor_ = false;
   JointMotor2D motor_;
+  // What the live joint was given last.
+  bool givenUseMotor_ = false;
+  JointMotor2D givenMotor_;
 };
 
 /// A joint with limits: hinge (degrees) and slider (metres).
@@ -177,11 +192,14 @@ class JointWithLimits2D : public JointWithMotor2D {
  protected:
   /// Gives a Box2D joint with limits these limits; `scale` turns ours into Box2D's.
   template <class B2Joint>
-  void TuneLimits(B2Joint& joint, float scale) const;
+  void TuneLimits(B2Joint& joint, float scale);
 
  private:
   bool useLimits_ = false;
   JointLimits2D limits_;
+  // What the live joint was given last.
+  bool givenUseLimits_ = false;
+  JointLimits2D givenLimits_;
 };
 
 /// A hinge: the bodies turn about the shared anchor. Its limits are degrees relative to the angle
@@ -221,6 +239,7 @@ class WheelJoint2D : public JointWithMotor2D {
 
  private:
   JointSuspension2D suspension_;
+  GivenSpring givenSpring_{};
 };
 
 /// A slider: the own body moves along a line fixed in the connected body and does not turn
@@ -295,6 +314,7 @@ class SpringJoint2D : public Joint2D {
   // The length and its bounds the live joint was given last: Box2D forgets the spring's impulse
   // whenever they are set, so they are set only when they change.
   float givenLength_ = 0, givenMin_ = 0, givenMax_ = 0;
+  GivenSpring givenSpring_{};
 };
 
 }  // namespace engine

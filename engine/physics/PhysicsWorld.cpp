@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DGlue.h"
+#include "engine/physics/CastCache.h"
 #include "engine/physics/Contacts.h"
 #include "engine/physics/Fixtures.h"
 #include "engine/physics/RayCast.h"
@@ -34,6 +35,19 @@ void ApplyMass(Rigidbody2D& rb) {
   body->SetMassData(&data);
 }
 
+// Whether the collider's fixtures lie on a static body (the ground among them).
+bool OnStatic(const Collider2D& c) {
+  const auto& fixtures = c.live().fixtures;
+  return !fixtures.empty() && fixtures.front()->GetBody()->GetType() == b2_staticBody;
+}
+
+// Remembered casts that may meet the collider's static fixtures go (fixtures of a body switched
+// off meet no cast).
+void ForgetCastsNear(CastCache& casts, const Collider2D& c) {
+  if (!OnStatic(c) || !c.live().fixtures.front()->GetBody()->IsEnabled()) return;
+  for (const b2Fixture* f : c.live().fixtures) casts.ForgetNear(*f);
+}
+
 // Takes a component out of the world's list of its kind (the last one takes its place).
 template <class T>
 void Unlist(std::vector<T*>& list, T& item) {
@@ -61,6 +75,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
 
   Contacts contacts;  // before the world, which reports to it until it goes
   b2World world;
+  CastCache casts;
   b2Body* ground;  // carries the colliders without a rigid body
   b2Body* anchor;  // what joints without a connected body hold on to (joined bodies never collide)
   std::vector<Rigidbody2D*> bodies;
@@ -72,6 +87,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   std::vector<Collider2D*> pendingColliders;
   std::vector<Rigidbody2D*> pendingBodies;
   bool collidersPending = false;  // a pending collider waits to be made (casts make it first)
+  bool typesChanged = false;      // a body changed its type: joints may have no dynamic body left
   // The materials the colliders were built with, and the version each was at.
   struct WatchedMaterial {
     std::weak_ptr<PhysicsMaterial2D> material;
@@ -98,8 +114,13 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   // looked at before the next step.
   void TransformChanged(Transform& t) override {
     for (const auto& component : t.object().components()) {
-      if (auto* c = dynamic_cast<Collider2D*>(component.get())) Queue(*c);
-      else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Queue(*rb);
+      if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+        if (OnStatic(*c)) {
+          ForgetCastsNear(casts, *c);
+          casts.SetStaticPending(true);
+        }
+        Queue(*c);
+      } else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Queue(*rb);
     }
   }
 
@@ -162,6 +183,8 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   void Teleport(Rigidbody2D& rb) {
     Rigidbody2D::Live& live = rb.live();
     Pose pose = PoseInWorld(rb);
+    if (live.body->GetType() == b2_staticBody) casts.StaticChanged();
+    casts.BodiesMoved();
     live.body->SetTransform(ToB2(pose.position), pose.radians);
     live.body->SetAwake(true);
     if (live.freezeJoint) Freeze(rb);
@@ -185,7 +208,10 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   void BuildCollider(Collider2D& c) {
     Collider2D::Live& live = c.live();
     Rigidbody2D* before = live.owner;
+    ForgetCastsNear(casts, c);
     BuildFixtures(c, OwnerOf(c), *ground);
+    ForgetCastsNear(casts, c);
+    casts.BodiesMoved();
     // The bodies that lost or gained fixtures take their mass anew.
     if (before) Queue(*before);
     if (live.owner) Queue(*live.owner);
@@ -228,6 +254,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       }
     }
     pendingColliders.clear();
+    casts.SetStaticPending(false);  // the static colliders that moved have followed
     for (size_t i = 0; i < pendingBodies.size(); ++i) {
       Rigidbody2D* rb = pendingBodies[i];
       Rigidbody2D::Live& live = rb->live();
@@ -243,11 +270,12 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       if (!j->isActiveAndEnabled()) continue;
       Joint2D::Live& live = j->live();
       // A joint whose bodies have both stopped being dynamic is let go of (Build holds it still).
-      bool idle = live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
+      bool idle = typesChanged && live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
                   live.joint->GetBodyB()->GetType() != b2_dynamicBody;
       if (live.needsBuild || (live.joint && (live.builtConnected != j->connectedBody() || idle))) j->Build(world, *anchor);
       else j->Tune();
     }
+    typesChanged = false;
     if (orderDirty) RefreshOrder();
   }
 
@@ -288,12 +316,13 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   m.Flush(true);
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
   m.AfterStep();
+  m.casts.AfterStep();
   m.contacts.Dispatch();
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth) {
   impl_->Flush(false);
-  return CastRay(impl_->world, from, to, layerMask, minDepth, maxDepth, queriesHitTriggers_);
+  return impl_->casts.Cast(impl_->world, from, to, layerMask, minDepth, maxDepth, queriesHitTriggers_);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -359,18 +388,26 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
     rb.transform().ClearPoseDirty();
     m.Teleport(rb);
   }
-  live.body->SetEnabled(rb.simulated());
+  ApplySimulated(rb, rb.simulated());
   m.collidersPending = true;
 }
 
-void PhysicsWorld::DisableBody(Rigidbody2D& rb) {
-  if (rb.live().body) rb.live().body->SetEnabled(false);
+void PhysicsWorld::DisableBody(Rigidbody2D& rb) { ApplySimulated(rb, false); }
+
+void PhysicsWorld::ApplySimulated(Rigidbody2D& rb, bool simulated) {
+  b2Body* body = rb.live().body;
+  if (!body || body->IsEnabled() == simulated) return;
+  if (body->GetType() == b2_staticBody) impl_->casts.StaticChanged();
+  impl_->casts.BodiesMoved();
+  body->SetEnabled(simulated);
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
   Impl& m = *impl_;
   Rigidbody2D::Live& live = rb.live();
   if (live.body) {
+    if (live.body->GetType() == b2_staticBody) m.casts.StaticChanged();
+    m.casts.BodiesMoved();
     // Its colliders go to the next body up (or become ground) before the next step.
     std::vector<Collider2D*> owned;
     for (b2Fixture* f = live.body->GetFixtureList(); f; f = f->GetNext())
@@ -394,6 +431,9 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
 void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   b2Body* body = rb.live().body;
   if (!body) return;
+  impl_->casts.StaticChanged();
+  impl_->casts.BodiesMoved();
+  impl_->typesChanged = true;
   body->SetType(ToB2(rb.bodyType()));
   body->SetAwake(true);
   ApplyMass(rb);
@@ -431,6 +471,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
   Collider2D::Live& live = c.live();
   live.running = false;
   if (live.owner) m.Queue(*live.owner);  // its mass without this collider
+  ForgetCastsNear(m.casts, c);
+  m.casts.BodiesMoved();
   DetachFixtures(c, *m.ground);
   live.needsBuild = true;
   if (destroyed && live.physics) m.Forget(m.colliders, m.pendingColliders, c);

@@ -46,6 +46,8 @@ class PhysicsWorld final : public System {
   // Called by the components.
   void EnableBody(Rigidbody2D& body);
   void DisableBody(Rigidbody2D& body);
+  /// Switches the body's simulation on or off.
+  void ApplySimulated(Rigidbody2D& body, bool simulated);
   void DestroyBody(Rigidbody2D& body);
   void ApplyBodyType(Rigidbody2D& body);
   void ApplyConstraints(Rigidbody2D& body);

@@ -37,6 +37,7 @@ struct Cast {
   float minDepth, maxDepth;
   bool hitTriggers;
   RaycastHit2D best;
+  bool metMoving = false;
 
   bool Accepts(b2Fixture* f) const {
     if (IsReversedChain(f)) return false;  // the forward chain answers for both sides
@@ -54,6 +55,7 @@ struct Cast {
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
     b2Fixture* f = proxy->fixture;
+    metMoving = metMoving || f->GetBody()->GetType() != b2_staticBody;
     if (!Accepts(f)) return input.maxFraction;
     b2RayCastOutput out;
     bool hit;
@@ -79,7 +81,7 @@ struct Cast {
 }  // namespace
 
 RaycastHit2D CastRay(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth,
-                     bool hitTriggers) {
+                     bool hitTriggers, bool* metMoving) {
   Vector2 d = to - from;
   float length = d.Length();
   if (!(length > 1e-6f)) return {};
@@ -91,6 +93,7 @@ RaycastHit2D CastRay(b2World& world, Vector2 from, Vector2 to, uint32_t layerMas
   Cast cast{broadPhase, layerMask, minDepth, maxDepth, hitTriggers, {}};
   b2RayCastInput input{ToB2(from), ToB2(to), 1.0f};
   broadPhase.RayCast(&cast, input);
+  if (metMoving) *metMoving = cast.metMoving;
   if (cast.best.collider) cast.best.distance = cast.best.fraction * length;
   return cast.best;
 }

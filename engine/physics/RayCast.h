@@ -10,8 +10,9 @@ namespace engine {
 
 /// The nearest collider on the segment from `from` to `to` whose layer is in `layerMask` and whose
 /// depth lies within [minDepth, maxDepth]; triggers count when `hitTriggers` is on. Edge colliders
-/// are hit from both sides.
+/// are hit from both sides. `metMoving`, when given, tells whether the ray came near a fixture of a
+/// body that is not static.
 RaycastHit2D CastRay(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth,
-                     bool hitTriggers);
+                     bool hitTriggers, bool* metMoving = nullptr);
 
 }  // namespace engine

@@ -75,7 +75,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   simulated_ = simulated;
-  if (live_->body && isActiveAndEnabled()) live_->body->SetEnabled(simulated);
+  if (live_->physics && isActiveAndEnabled()) live_->physics->ApplySimulated(*this, simulated);
 }
 
 void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {

@@ -308,3 +308,20 @@ TEST_F(Collider2DTest, AMovedColliderIsTakenUpBeforeTheNextStep) {
   EXPECT_LT(Position(ball).y, -0.5f);
   EXPECT_EQ(log->Sequence(), "stay end");
 }
+
+// Stays are told only where someone listens, and a listener that comes while two colliders already
+// touch hears them from the next step on, on either side and on the body's object.
+TEST_F(Collider2DTest, AListenerAddedToTouchingCollidersHearsTheirStays) {
+  OneStepPerFrame();
+  SceneObject& ground = GroundBox(0);
+  SceneObject& box = Box("Box", {0, 0.25f});
+  SceneObject& skin = world().CreateObject("Skin", &box.transform());
+  skin.AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  RunFrames(30);
+  for (SceneObject* listener : {&ground, &box, &skin}) {
+    auto* log = listener->AddComponent<ContactLog>();
+    RunFrames(3);
+    EXPECT_EQ(log->Count("begin"), 0) << listener->name();
+    EXPECT_GE(log->Count("stay"), 2) << listener->name() << " hears the contact it came into";
+  }
+}

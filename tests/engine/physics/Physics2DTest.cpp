@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "tests/engine/physics/PhysicsTest.h"
 
@@ -138,4 +140,106 @@ TEST_F(Physics2DTest, GravityPullsEveryBodyByItsScale) {
   RunFrames(60);
   EXPECT_NEAR(Body(plain).velocity().y, -2, 1e-3f);
   EXPECT_NEAR(Body(up).velocity().y, 2, 1e-3f);
+}
+
+// Casts asked again and again (a pool's columns, a resting object's shadow) are answered as the
+// world now is, whatever changed between them: each case casts the same ray straight down before
+// and after one change, without a step between and after one.
+TEST_F(Physics2DTest, ARayAskedAgainSeesWhatChangedSince) {
+  OneStepPerFrame();
+  Physics2D::SetQueriesHitTriggers(false);
+  struct Case {
+    const char* what;
+    // Puts the world together under the ray at x and returns the object to change.
+    std::function<SceneObject*(float x)> build;
+    std::function<void(SceneObject&)> change;
+    const char* before;
+    const char* now;        // right after the change, before a step
+    const char* afterStep;  // after a step
+  };
+  auto wall = [&](float x) -> SceneObject* { return &Wall("Wall", x, "Ground"); };
+  auto staticBody = [&](float x) -> SceneObject* {
+    SceneObject* o = &Wall("Wall", x, "Ground");
+    o->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    return o;
+  };
+  // A body without gravity `dx` beside the ray, over a floor.
+  auto moving = [&](float dx) {
+    return [&, dx](float x) -> SceneObject* {
+      SceneObject& floor = world().CreateObject("Floor");
+      floor.transform().SetPosition({x, -3.5f, 0});
+      floor.AddComponent<BoxCollider2D>()->SetSize({20, 1});
+      SceneObject* o = &Box("Body", {x + dx, 0}, {1, 1});
+      Body(*o).SetGravityScale(0);
+      return o;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a wall made under it", [&](float) { return nullptr; }, nullptr, "nothing", "Wall", "Wall"},
+      {"the wall destroyed", wall, [&](SceneObject& o) { world().Destroy(o); }, "Wall", "Wall", "nothing"},
+      {"the wall switched off", wall, [](SceneObject& o) { o.SetActive(false); }, "Wall", "nothing", "nothing"},
+      {"its collider switched off", wall, [](SceneObject& o) { o.GetComponent<BoxCollider2D>()->SetEnabled(false); },
+       "Wall", "nothing", "nothing"},
+      {"the wall moved aside", wall, [](SceneObject& o) { o.transform().SetPosition({o.transform().position().x + 3, 0, 0}); },
+       "Wall", "Wall", "nothing"},
+      {"the wall put on a masked layer", wall, [](SceneObject& o) { o.SetLayer(Layers::NameToLayer("Car")); }, "Wall",
+       "nothing", "nothing"},
+      {"the wall moved out of the depth", wall, [](SceneObject& o) { o.transform().SetPosition({o.transform().position().x, 0, 5}); },
+       "Wall", "nothing", "nothing"},
+      {"the wall made a trigger", wall, [](SceneObject& o) { o.GetComponent<BoxCollider2D>()->SetIsTrigger(true); }, "Wall",
+       "nothing", "nothing"},
+      {"the wall's box put aside", wall, [](SceneObject& o) { o.GetComponent<BoxCollider2D>()->SetOffset({3, 0}); }, "Wall",
+       "nothing", "nothing"},
+      {"a static body moved aside", staticBody,
+       [](SceneObject& o) { o.transform().SetPosition({o.transform().position().x + 3, 0, 0}); }, "Wall", "Wall", "nothing"},
+      {"a static body no longer simulated", staticBody, [](SceneObject& o) { Body(o).SetSimulated(false); }, "Wall",
+       "nothing", "nothing"},
+      {"a static body made dynamic and pushed away", staticBody,
+       [](SceneObject& o) {
+         Body(o).SetBodyType(RigidbodyType2D::Dynamic);
+         Body(o).SetGravityScale(0);
+         Body(o).SetVelocity({300, 0});
+       },
+       "Wall", "Wall", "nothing"},
+      {"a body moving away", moving(0), [](SceneObject& o) { Body(o).SetVelocity({300, 0}); }, "Body", "Body", "Floor"},
+      {"a body moved away", moving(0), [](SceneObject& o) { o.transform().SetPosition({o.transform().position().x + 50, 0, 0}); },
+       "Body", "Body", "Floor"},
+      {"a body moved in", moving(5), [](SceneObject& o) { o.transform().SetPosition({o.transform().position().x - 5, 0, 0}); },
+       "Floor", "Floor", "Body"},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    x += 100;
+    SceneObject* o = c.build(x);
+    RunFrames(1);
+    auto cast = [&] { return NameOf(Physics2D::Raycast({x, 5}, {0, -1}, 20, ~Layers::GetMask("Car"), -1, 1)); };
+    // Asked twice, the second time from memory where the cast is remembered.
+    EXPECT_EQ(cast(), c.before) << c.what;
+    EXPECT_EQ(cast(), c.before) << c.what;
+    if (c.change) c.change(*o);
+    else Wall("Wall", x, "Ground");
+    EXPECT_EQ(cast(), c.now) << c.what << ", before a step";
+    RunFrames(1);
+    EXPECT_EQ(cast(), c.afterStep) << c.what << ", after a step";
+    EXPECT_EQ(cast(), c.afterStep) << c.what << ", asked again";
+  }
+}
+
+// A body arriving under a remembered cast is seen once it lies on the ray, and only then.
+TEST_F(Physics2DTest, ARememberedRaySeesABodyComingIntoIt) {
+  OneStepPerFrame();
+  Wall("Wall", 0, "Ground");
+  SceneObject& ball = Ball("Ball", {-6, 3}, 0.25f);
+  Body(ball).SetGravityScale(0);
+  Body(ball).SetVelocity({6, 0});
+  std::string seen;
+  for (int frame = 0; frame < 120; ++frame) {
+    RunFrames(1);
+    RaycastHit2D hit = Physics2D::Raycast({0, 5}, {0, -1}, 20);
+    const std::string name = NameOf(hit);
+    if (seen.empty() || seen.substr(seen.rfind(' ') + 1) != name) seen += " " + name;
+    const float ballX = Position(ball).x;
+    EXPECT_EQ(name == "Ball", std::fabs(ballX) < 0.25f) << "frame " << frame << ", the ball at x " << ballX;
+  }
+  EXPECT_EQ(seen, " Wall Ball Wall");
 }

@@ -1,0 +1,65 @@
+#pragma once
+// Ray casts remembered between physics steps (not for game code). Many casts ask the same thing
+// step after step (a pool's columns looking for the ground, a resting object's shadow), and the
+// answer can only change where the world changed. A cast is remembered when it met static fixtures
+// alone; it is answered from memory while no static fixture has changed since and no fixture of a
+// moving body lies on the ray up to the remembered hit. Anything else is cast anew.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Physics2D.h"
+
+namespace engine {
+
+class CastCache {
+ public:
+  /// CastRay's answer for these arguments.
+  RaycastHit2D Cast(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth,
+                    bool hitTriggers);
+
+  /// Static fixtures changed in a way that is not known fixture by fixture (a body's type, a
+  /// static body moved, switched or gone): nothing remembered holds any more.
+  void StaticChanged() { entries_.clear(); }
+  /// A static fixture was made, is about to go or to change, or its object changed layer or
+  /// depth: the casts that may meet it go.
+  void ForgetNear(const b2Fixture& fixture);
+  /// A static collider's transform moved and its fixtures follow at the next step: until then
+  /// casts are not remembered (its depth already counts, its place not yet).
+  void SetStaticPending(bool pending) { staticPending_ = pending; }
+  /// Fixtures of moving bodies may have moved, been made or gone.
+  void BodiesMoved() { boxesValid_ = false; }
+  /// After each step: the moving fixtures have moved; casts not asked for in the last step are
+  /// forgotten once many are kept.
+  void AfterStep();
+
+ private:
+  struct Key {
+    float fromX, fromY, toX, toY, minDepth, maxDepth;
+    uint32_t mask;
+    bool triggers;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    RaycastHit2D hit;
+    b2AABB reach;  // the ray up to the hit
+    uint64_t used;
+  };
+
+  // Whether a fixture of a moving body overlaps the box.
+  bool MovingWithin(b2World& world, const b2AABB& box);
+
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::vector<b2AABB> boxes_;  // the moving bodies' fixtures, by their left edge
+  float widest_ = 0;
+  bool boxesValid_ = false;
+  bool staticPending_ = false;
+  uint64_t step_ = 0;
+};
+
+}  // namespace engine
