@@ -1,11 +1,10 @@
-// A race-like frame drawn offscreen at 1280 × 720 by the engine's rasteriser
-// into an SDL surface: three scrolling backdrop layers over the whole view (the
-// opaque sky at the back, then hills and trees with transparent tops), a
-// textured terrain band, 200 sprites (some turned) and 20 texts, the camera
-// moving along as in a race. Beside each frame, the floor of any drawing into
-// that surface: one copy of the whole frame (memcpy, "bare_us" and "ratio");
-// and for the whole frame, SDL's own software renderer drawing the same world
-// on one thread ("sdl_us" and "ratio_sdl", ours over SDL's).
+// A race-like frame drawn offscreen at 1280 × 720 by the engine's rasteriser into an SDL surface:
+// three scrolling backdrop layers over the whole view (the opaque sky at the back, then hills and
+// trees with transparent tops), a textured terrain band, 200 sprites (some turned) and 20 texts,
+// the camera moving along as in a race. Beside each frame, the floor of any drawing into that
+// surface: one copy of the whole frame (memcpy, "bare_us" and "ratio"); and for the whole frame,
+// SDL's own software renderer drawing the same world on one thread ("sdl_us" and "ratio_sdl",
+// ours over SDL's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,8 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "bench/SdlRendererBackend.h"
-#include "bench/SideBySide.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,92 +23,80 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "bench/SdlRendererBackend.h"
+#include "bench/SideBySide.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace engine;
 
-/// Pictures of the sizes a race uses, written once into a content folder of
-/// their own.
+/// Pictures of the sizes a race uses, written once into a content folder of their own.
 std::filesystem::path MakeContent() {
-  auto root =
-      std::filesystem::temp_directory_path() / "gravelrush_bench_render";
+  auto root = std::filesystem::temp_directory_path() / "gravelrush_bench_render";
   auto folder = root / "sprites" / "Bench";
   std::filesystem::create_directories(folder);
-  auto write = [&](const char *name, int w, int h, auto pixel) {
+  auto write = [&](const char* name, int w, int h, auto pixel) {
     Image image{w, h, std::vector<Color32>(static_cast<size_t>(w) * h)};
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        image.pixels[static_cast<size_t>(y) * w + x] = pixel(x, y);
+      for (int x = 0; x < w; ++x) image.pixels[static_cast<size_t>(y) * w + x] = pixel(x, y);
     image.SavePng(folder / (std::string(name) + ".png"));
   };
-  write("sky", 512, 256, [](int, int y) {
-    return Color32{uint8_t(80 + y / 4), uint8_t(140 + y / 5), 230, 255};
-  });
+  write("sky", 512, 256, [](int, int y) { return Color32{uint8_t(80 + y / 4), uint8_t(140 + y / 5), 230, 255}; });
   // Hills: transparent above a wavy line.
   write("hills", 512, 256, [](int x, int y) {
     bool solid = y > 140 + 30 * std::sin(x * 0.03);
-    return solid ? Color32{60, uint8_t(120 + x % 40), 70, 255}
-                 : Color32{0, 0, 0, 0};
+    return solid ? Color32{60, uint8_t(120 + x % 40), 70, 255} : Color32{0, 0, 0, 0};
   });
   write("trees", 512, 256, [](int x, int y) {
     bool solid = y > 180 + 40 * std::sin(x * 0.11) * std::sin(x * 0.05);
     return solid ? Color32{30, 80, 40, 220} : Color32{0, 0, 0, 0};
   });
-  write("ground", 256, 256, [](int x, int y) {
-    return Color32{uint8_t(120 + (x ^ y) % 30), 90, 50, 255};
-  });
+  write("ground", 256, 256, [](int x, int y) { return Color32{uint8_t(120 + (x ^ y) % 30), 90, 50, 255}; });
   write("coin", 32, 32, [](int x, int y) {
     float dx = x - 15.5f, dy = y - 15.5f;
-    return dx * dx + dy * dy < 240 ? Color32{250, 200, 40, 255}
-                                   : Color32{0, 0, 0, 0};
+    return dx * dx + dy * dy < 240 ? Color32{250, 200, 40, 255} : Color32{0, 0, 0, 0};
   });
-  write("car", 128, 64, [](int x, int y) {
-    return y > 16 ? Color32{200, uint8_t(x * 2), 40, 255} : Color32{0, 0, 0, 0};
-  });
+  write("car", 128, 64, [](int x, int y) { return y > 16 ? Color32{200, uint8_t(x * 2), 40, 255} : Color32{0, 0, 0, 0}; });
   return root;
 }
 
 /// A label over the screen, as the race interface shows them.
 class Label : public Renderer {
-public:
+ public:
   TextDraw text;
   Bounds bounds() const override { return {}; }
   bool screenSpace() const override { return true; }
-  void Draw(RenderContext &context) override { context.backend.DrawText(text); }
+  void Draw(RenderContext& context) override { context.backend.DrawText(text); }
 };
 
-/// The race-like scene in a world of its own, drawn through the backend it was
-/// given.
+/// The race-like scene in a world of its own, drawn through the backend it was given.
 struct RaceScene {
   World world;
-  Transform *camera = nullptr;
-  std::vector<SpriteRenderer *> layers;
-  std::vector<Transform *> turned;
+  Transform* camera = nullptr;
+  std::vector<SpriteRenderer*> layers;
+  std::vector<Transform*> turned;
 
   RaceScene(std::unique_ptr<RenderBackend> backend, long parts) {
     world.AddSystem<RenderSystem>(std::move(backend));
-    SceneObject &cameraObject = world.CreateObject("Main Camera");
+    SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetPosition({0, 0, -10});
     cameraObject.AddComponent<Camera>()->SetOrthographicSize(5);
     camera = &cameraObject.transform();
 
-    // Backdrop: three layers riding with the camera, their textures scrolling
-    // at their own speeds; each picture is 5.12 × 2.56 units (100 pixels a
-    // unit), scaled to the whole 17.8 × 10 view.
-    const char *names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
+    // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds;
+    // each picture is 5.12 × 2.56 units (100 pixels a unit), scaled to the whole 17.8 × 10 view.
+    const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
     for (int i = 0; i < 3 && (parts & 1); ++i) {
-      SceneObject &layer = world.CreateObject(names[i], camera);
+      SceneObject& layer = world.CreateObject(names[i], camera);
       layer.transform().SetLocalPosition({0, 0, 3.0f - i});
-      layer.transform().SetLocalScale({3.5f, 3.90625f, 1}); // 17.9 × 10 units
-      auto *r = layer.AddComponent<SpriteRenderer>();
+      layer.transform().SetLocalScale({3.5f, 3.90625f, 1});  // 17.9 × 10 units
+      auto* r = layer.AddComponent<SpriteRenderer>();
       r->SetSprite(names[i]);
       r->SetSortingLayerName("Parallax");
-      r->SetSortingOrder(i); // the sky first, at the back
-      // As the race tints its layers: one colour along the top, another along
-      // the bottom.
+      r->SetSortingOrder(i);  // the sky first, at the back
+      // As the race tints its layers: one colour along the top, another along the bottom.
       r->material().SetColor("_Color1", {1, 0.9f, 0.9f, 1});
       r->material().SetColor("_Color2", {1, 0.9f, 0.9f, 1});
       r->material().SetColor("_Color3", {0.8f, 0.8f, 1, 1});
@@ -119,9 +104,8 @@ struct RaceScene {
       layers.push_back(r);
     }
 
-    // Terrain: a band of 200 columns, texture anchored to the world (it repeats
-    // every 4 units).
-    SceneObject &ground = world.CreateObject("Ground");
+    // Terrain: a band of 200 columns, texture anchored to the world (it repeats every 4 units).
+    SceneObject& ground = world.CreateObject("Ground");
     auto mesh = std::make_shared<Mesh>();
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
@@ -134,59 +118,52 @@ struct RaceScene {
       uv.push_back({x / 4, -6.0f / 4});
       if (i < 200) {
         int a = 2 * i;
-        for (int k : {a, a + 2, a + 1, a + 1, a + 2, a + 3})
-          triangles.push_back(k);
+        for (int k : {a, a + 2, a + 1, a + 1, a + 2, a + 3}) triangles.push_back(k);
       }
     }
     mesh->SetVertices(vertices);
     mesh->SetUV(uv);
     mesh->SetTriangles(triangles);
-    if (parts & 2)
-      ground.AddComponent<MeshFilter>()->SetMesh(mesh);
-    auto *groundRenderer = ground.AddComponent<MeshRenderer>();
+    if (parts & 2) ground.AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* groundRenderer = ground.AddComponent<MeshRenderer>();
     groundRenderer->material().SetTextureName("Bench/ground");
     groundRenderer->SetSortingLayerName("Ground");
 
     // 200 sprites: coins in rows and turned cars.
     for (int i = 0; i < 200 && (parts & 4); ++i) {
       bool car = i % 10 == 0;
-      SceneObject &o = world.CreateObject(car ? "Car" : "Coin");
-      o.transform().SetPosition(
-          {-9 + (i % 40) * 0.5f, -1 + (i / 40) * 1.0f, 0});
-      auto *r = o.AddComponent<SpriteRenderer>();
+      SceneObject& o = world.CreateObject(car ? "Car" : "Coin");
+      o.transform().SetPosition({-9 + (i % 40) * 0.5f, -1 + (i / 40) * 1.0f, 0});
+      auto* r = o.AddComponent<SpriteRenderer>();
       r->SetSprite(car ? "Bench/car" : "Bench/coin");
-      if (car)
-        turned.push_back(&o.transform());
+      if (car) turned.push_back(&o.transform());
     }
 
     // 20 texts of the race interface.
     for (int i = 0; i < 20 && (parts & 8); ++i) {
-      auto *label = world.CreateObject("Label").AddComponent<Label>();
+      auto* label = world.CreateObject("Label").AddComponent<Label>();
       label->text.text = "Coins " + std::to_string(100 + i * 7);
       label->text.size = 18 + i % 3 * 4;
       label->text.box = {20.0f + (i % 4) * 300, 20.0f + (i / 4) * 40, 280, 36};
     }
   }
 
-  /// The next frame at time t: the camera sways back and forth over the scene,
-  /// so that the same things stay in view.
+  /// The next frame at time t: the camera sways back and forth over the scene, so that the same
+  /// things stay in view.
   void Frame(float t) {
     camera->SetPosition({2 * std::sin(t), 0, -10});
-    for (size_t k = 0; k < layers.size(); ++k)
-      layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
-    for (Transform *car : turned)
-      car->Rotate(1);
+    for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
+    for (Transform* car : turned) car->Rotate(1);
     world.RunFrame(1.0f / 60.0f);
   }
 };
 
-void BM_RaceFrameOffscreen1280x720(benchmark::State &state) {
+void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(MakeContent());
   Sprites::Reset();
   std::string error;
-  auto backend = SdlBackend::CreateOffscreen(1280, 720, &error,
-                                             static_cast<int>(state.range(1)));
+  auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(1)));
   if (!backend) {
     state.SkipWithError(error.c_str());
     return;
@@ -194,9 +171,8 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State &state) {
   const int threads = backend->threads();
   const long parts = state.range(0);
   RaceScene scene(std::move(backend), parts);
-  // SDL's own software renderer draws the same world beside it (the whole frame
-  // only: it takes a few times as long as ours, and the parts alone are there
-  // to show where our time goes).
+  // SDL's own software renderer draws the same world beside it (the whole frame only: it takes
+  // many times as long as ours, and the parts alone are there to show where our time goes).
   std::unique_ptr<RaceScene> peer;
   if (parts == 15) {
     auto sdl = std::make_unique<bench::SdlRendererBackend>(1280, 720);
@@ -207,12 +183,10 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State &state) {
     peer = std::make_unique<RaceScene>(std::move(sdl), parts);
   }
 
-  auto seconds = [](auto &&work) {
+  auto seconds = [](auto&& work) {
     auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                         start)
-        .count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   float t = 0;
   double engineSeconds = 0, sdlSeconds = 0;
@@ -227,8 +201,7 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State &state) {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(to.data());
       });
-      if (peer)
-        sdlSeconds += seconds([&] { peer->Frame(t); });
+      if (peer) sdlSeconds += seconds([&] { peer->Frame(t); });
     }
   }
   const double frames = static_cast<double>(state.iterations());
@@ -236,17 +209,14 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State &state) {
     state.counters["sdl_us"] = sdlSeconds * 1e6 / frames;
     state.counters["ratio_sdl"] = engineSeconds / sdlSeconds;
   }
-  state.counters["fps"] =
-      benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["drawn"] =
-      scene.world.GetSystem<RenderSystem>()->renderersDrawn();
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["drawn"] = scene.world.GetSystem<RenderSystem>()->renderersDrawn();
   state.counters["threads"] = threads;
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
 }
-// Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the
-// whole frame) and how many threads share the rows (0: the backend's own
-// choice, which the counter "threads" names). The parts alone show where a
-// single thread's time goes; "bare_us" is the memcpy floor.
+// Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the whole frame) and how
+// many threads share the rows (0: the backend's own choice, which the counter "threads" names).
+// The parts alone show where a single thread's time goes; "bare_us" is the memcpy floor.
 BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->ArgNames({"parts", "threads"})
     ->Args({15, 0})
@@ -260,55 +230,45 @@ BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-/// A frame of the real test level, as the game draws it: the backdrop of its
-/// location (four scrolling tinted layers and the drifting decoration strips),
-/// the terrain bands with their edges, the water pool, the test car with its
-/// shadow. The level is run 300 frames in first, so the car drives from the
-/// hills into the pool while it is measured. With "draw only" the time stands
-/// still (no physics, water or camera work) and only the drawing is measured:
-/// the ratio of the two medians is the share of the frame the level's own work
-/// adds to the rasteriser's.
-void BM_TestTrackFrame1280x720(benchmark::State &state) {
+/// A frame of the real test level, as the game draws it: the backdrop of its location (four
+/// scrolling tinted layers and the drifting decoration strips), the terrain bands with their edges,
+/// the water pool, the test car with its shadow. The level is run 300 frames in first, so the car
+/// drives from the hills into the pool while it is measured. With "draw only" the time stands
+/// still (no physics, water or camera work) and only the drawing is measured: the ratio of the two
+/// medians is the share of the frame the level's own work adds to the rasteriser's.
+void BM_TestTrackFrame1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
   Sprites::Reset();
-  TempDir data; // the level reads the saved progress: an empty one of its own,
-                // never the player's
-  auto previousStore =
-      SettingsStore::Install(std::make_shared<SettingsStore>());
-  auto previousFolder =
-      DataFolder::Install(std::make_shared<DataFolder>(data.path()));
+  TempDir data;  // the level reads the saved progress: an empty one of its own, never the player's
+  auto previousStore = SettingsStore::Install(std::make_shared<SettingsStore>());
+  auto previousFolder = DataFolder::Install(std::make_shared<DataFolder>(data.path()));
   {
     World world;
     std::string error;
-    auto backend = SdlBackend::CreateOffscreen(
-        1280, 720, &error, static_cast<int>(state.range(0)));
+    auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(0)));
     if (!backend) {
       state.SkipWithError(error.c_str());
       return;
     }
     const int threads = backend->threads();
-    RenderSystem &render = world.AddSystem<RenderSystem>(std::move(backend));
+    RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
     if (!world.LoadSceneNow("TestTrack")) {
       state.SkipWithError("the scene TestTrack did not load");
       return;
     }
-    for (int i = 0; i < 300; ++i)
-      world.RunFrame(1.0f / 60.0f);
-    if (state.range(1))
-      world.time().timeScale = 0;
-    for (auto _ : state)
-      world.RunFrame(1.0f / 60.0f);
-    state.counters["fps"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (int i = 0; i < 300; ++i) world.RunFrame(1.0f / 60.0f);
+    if (state.range(1)) world.time().timeScale = 0;
+    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn"] = render.renderersDrawn();
     state.counters["threads"] = threads;
   }
   SettingsStore::Install(previousStore);
   DataFolder::Install(previousFolder);
 }
-// Arguments: drawing threads (0: the backend's own choice, which the counter
-// "threads" names) and whether only the drawing runs.
+// Arguments: drawing threads (0: the backend's own choice, which the counter "threads" names) and
+// whether only the drawing runs.
 BENCHMARK(BM_TestTrackFrame1280x720)
     ->ArgNames({"threads", "draw_only"})
     ->Args({0, 0})
@@ -318,6 +278,6 @@ BENCHMARK(BM_TestTrackFrame1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();
