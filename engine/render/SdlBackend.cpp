@@ -454,7 +454,11 @@ void SdlBackend::DrawTriangles(const Texture* texture, std::span<const RenderVer
     AddTriangle(picture, tri, blend, repeat);
   }
   // A mesh whose every pixel comes out opaque may hide what lies behind it (the bands find out
-  // which rows it covers whole).
+  // which rows it covers whole). Finding out costs about as much as a fill, so it is worth it only
+  // where more than fills lie behind.
+  bool behind = false;
+  for (size_t i = 0; i < first && !behind; ++i) behind = commands_[i].kind != Command::Kind::Fill;
+  if (!behind) return;
   Cover cover{first, commands_.size(), height_, 0, true};
   for (size_t i = first; i < commands_.size(); ++i) {
     const raster::PreparedTriangle& t = commands_[i].triangle;

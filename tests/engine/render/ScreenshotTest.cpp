@@ -236,8 +236,8 @@ TEST(BandedDrawingTest, WhatAnOpaqueRectangleCoversIsLeftOutAndNothingElse) {
   }
 }
 
-// A mesh in columns across rows 100..200 over a red clear; the frame before filled everything
-// green, so a row that wrongly skips the clear shows green where the mesh leaves it uncovered.
+// A mesh in columns across rows 100..200 over a red rectangle; the frame before filled everything
+// green, so a row that wrongly skips the rectangle shows green where the mesh leaves it uncovered.
 TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
   std::string error;
   auto backend = SdlBackend::CreateOffscreen(64, 300, &error, 2);
@@ -272,7 +272,10 @@ TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
     backend->Clear({0, 1, 0, 1});
     backend->ReadPixels();
     backend->BeginFrame();
-    backend->Clear({1, 0, 0, 1});
+    QuadDraw red;  // a rectangle, as a backdrop lies behind the terrain
+    red.destination = {0, 0, 64, 300};
+    red.color = {1, 0, 0, 1};
+    backend->DrawQuad(red);
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
     for (int x = 0; x < 64; x += 8) {
@@ -295,7 +298,7 @@ TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
       EXPECT_TRUE(Near(got, want.r, want.g, want.b, 2))
           << c.name << " at (" << x << ", " << y << "): " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
-    // Where the picture's one transparent texel lands (x 0..32, rows 100..150), the clear shows.
+    // Where the picture's one transparent texel lands (x 0..32, rows 100..150), the red shows.
     if (c.texture == holed.get()) {
       Color32 got = image.At(5, 105);
       EXPECT_TRUE(Near(got, 255, 0, 0, 2)) << c.name << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
