@@ -1,10 +1,13 @@
 // A race-like frame drawn offscreen at 1280 × 720 by the engine's rasteriser into an SDL surface:
 // three scrolling backdrop layers over the whole view (the opaque sky at the back, then hills and
 // trees with transparent tops), a textured terrain band, 200 sprites (some turned) and 20 texts,
-// the camera moving along as in a race. The target is 120 frames a second or more. Beside each
-// frame, the floor of any drawing into that surface: one copy of the whole frame (memcpy).
+// the camera moving along as in a race. Beside each frame, the floor of any drawing into that
+// surface: one copy of the whole frame (memcpy, "bare_us" and "ratio"); and for the whole frame,
+// SDL's own software renderer drawing the same world on one thread ("sdl_us" and "ratio_sdl",
+// ours over SDL's).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "bench/SdlRendererBackend.h"
 #include "bench/SideBySide.h"
 #include "tests/support/TempDir.h"
 
@@ -66,11 +70,98 @@ class Label : public Renderer {
   void Draw(RenderContext& context) override { context.backend.DrawText(text); }
 };
 
+/// The race-like scene in a world of its own, drawn through the backend it was given.
+struct RaceScene {
+  World world;
+  Transform* camera = nullptr;
+  std::vector<SpriteRenderer*> layers;
+  std::vector<Transform*> turned;
+
+  RaceScene(std::unique_ptr<RenderBackend> backend, long parts) {
+    world.AddSystem<RenderSystem>(std::move(backend));
+    SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>()->SetOrthographicSize(5);
+    camera = &cameraObject.transform();
+
+    // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds;
+    // each picture is 5.12 × 2.56 units (100 pixels a unit), scaled to the whole 17.8 × 10 view.
+    const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
+    for (int i = 0; i < 3 && (parts & 1); ++i) {
+      SceneObject& layer = world.CreateObject(names[i], camera);
+      layer.transform().SetLocalPosition({0, 0, 3.0f - i});
+      layer.transform().SetLocalScale({3.5f, 3.90625f, 1});  // 17.9 × 10 units
+      auto* r = layer.AddComponent<SpriteRenderer>();
+      r->SetSprite(names[i]);
+      r->SetSortingLayerName("Parallax");
+      r->SetSortingOrder(i);  // the sky first, at the back
+      // As the race tints its layers: one colour along the top, another along the bottom.
+      r->material().SetColor("_Color1", {1, 0.9f, 0.9f, 1});
+      r->material().SetColor("_Color2", {1, 0.9f, 0.9f, 1});
+      r->material().SetColor("_Color3", {0.8f, 0.8f, 1, 1});
+      r->material().SetColor("_Color4", {0.8f, 0.8f, 1, 1});
+      layers.push_back(r);
+    }
+
+    // Terrain: a band of 200 columns, texture anchored to the world (it repeats every 4 units).
+    SceneObject& ground = world.CreateObject("Ground");
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (int i = 0; i <= 200; ++i) {
+      float x = -20 + i * 0.2f, top = -2 + std::sin(x * 0.4f);
+      vertices.push_back({x, top, 0});
+      vertices.push_back({x, -6, 0});
+      uv.push_back({x / 4, top / 4});
+      uv.push_back({x / 4, -6.0f / 4});
+      if (i < 200) {
+        int a = 2 * i;
+        for (int k : {a, a + 2, a + 1, a + 1, a + 2, a + 3}) triangles.push_back(k);
+      }
+    }
+    mesh->SetVertices(vertices);
+    mesh->SetUV(uv);
+    mesh->SetTriangles(triangles);
+    if (parts & 2) ground.AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* groundRenderer = ground.AddComponent<MeshRenderer>();
+    groundRenderer->material().SetTextureName("Bench/ground");
+    groundRenderer->SetSortingLayerName("Ground");
+
+    // 200 sprites: coins in rows and turned cars.
+    for (int i = 0; i < 200 && (parts & 4); ++i) {
+      bool car = i % 10 == 0;
+      SceneObject& o = world.CreateObject(car ? "Car" : "Coin");
+      o.transform().SetPosition({-9 + (i % 40) * 0.5f, -1 + (i / 40) * 1.0f, 0});
+      auto* r = o.AddComponent<SpriteRenderer>();
+      r->SetSprite(car ? "Bench/car" : "Bench/coin");
+      if (car) turned.push_back(&o.transform());
+    }
+
+    // 20 texts of the race interface.
+    for (int i = 0; i < 20 && (parts & 8); ++i) {
+      auto* label = world.CreateObject("Label").AddComponent<Label>();
+      label->text.text = "Coins " + std::to_string(100 + i * 7);
+      label->text.size = 18 + i % 3 * 4;
+      label->text.box = {20.0f + (i % 4) * 300, 20.0f + (i / 4) * 40, 280, 36};
+    }
+  }
+
+  /// The next frame at time t: the camera sways back and forth over the scene, so that the same
+  /// things stay in view.
+  void Frame(float t) {
+    camera->SetPosition({2 * std::sin(t), 0, -10});
+    for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
+    for (Transform* car : turned) car->Rotate(1);
+    world.RunFrame(1.0f / 60.0f);
+  }
+};
+
 void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(MakeContent());
   Sprites::Reset();
-  World world;
   std::string error;
   auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(1)));
   if (!backend) {
@@ -78,99 +169,48 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
     return;
   }
   const int threads = backend->threads();
-  RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
-
-  SceneObject& cameraObject = world.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 0, -10});
-  cameraObject.AddComponent<Camera>()->SetOrthographicSize(5);
-
-  // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds;
-  // each picture is 5.12 × 2.56 units (100 pixels a unit), scaled to the whole 17.8 × 10 view.
-  std::vector<SpriteRenderer*> layers;
-  const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
   const long parts = state.range(0);
-  for (int i = 0; i < 3 && (parts & 1); ++i) {
-    SceneObject& layer = world.CreateObject(names[i], &cameraObject.transform());
-    layer.transform().SetLocalPosition({0, 0, 3.0f - i});
-    layer.transform().SetLocalScale({3.5f, 3.90625f, 1});  // 17.9 × 10 units
-    auto* r = layer.AddComponent<SpriteRenderer>();
-    r->SetSprite(names[i]);
-    r->SetSortingLayerName("Parallax");
-    r->SetSortingOrder(i);  // the sky first, at the back
-    // As the race tints its layers: one colour along the top, another along the bottom.
-    r->material().SetColor("_Color1", {1, 0.9f, 0.9f, 1});
-    r->material().SetColor("_Color2", {1, 0.9f, 0.9f, 1});
-    r->material().SetColor("_Color3", {0.8f, 0.8f, 1, 1});
-    r->material().SetColor("_Color4", {0.8f, 0.8f, 1, 1});
-    layers.push_back(r);
-  }
-
-  // Terrain: a band of 200 columns, texture anchored to the world (it repeats every 4 units).
-  SceneObject& ground = world.CreateObject("Ground");
-  auto mesh = std::make_shared<Mesh>();
-  std::vector<Vector3> vertices;
-  std::vector<Vector2> uv;
-  std::vector<int> triangles;
-  for (int i = 0; i <= 200; ++i) {
-    float x = -20 + i * 0.2f, top = -2 + std::sin(x * 0.4f);
-    vertices.push_back({x, top, 0});
-    vertices.push_back({x, -6, 0});
-    uv.push_back({x / 4, top / 4});
-    uv.push_back({x / 4, -6.0f / 4});
-    if (i < 200) {
-      int a = 2 * i;
-      for (int k : {a, a + 2, a + 1, a + 1, a + 2, a + 3}) triangles.push_back(k);
+  RaceScene scene(std::move(backend), parts);
+  // SDL's own software renderer draws the same world beside it (the whole frame only: it takes
+  // many times as long as ours, and the parts alone are there to show where our time goes).
+  std::unique_ptr<RaceScene> peer;
+  if (parts == 15) {
+    auto sdl = std::make_unique<bench::SdlRendererBackend>(1280, 720);
+    if (!sdl->ok()) {
+      state.SkipWithError(SDL_GetError());
+      return;
     }
-  }
-  mesh->SetVertices(vertices);
-  mesh->SetUV(uv);
-  mesh->SetTriangles(triangles);
-  if (parts & 2) ground.AddComponent<MeshFilter>()->SetMesh(mesh);
-  auto* groundRenderer = ground.AddComponent<MeshRenderer>();
-  groundRenderer->material().SetTextureName("Bench/ground");
-  groundRenderer->SetSortingLayerName("Ground");
-
-  // 200 sprites: coins in rows and turned cars.
-  std::vector<Transform*> turned;
-  for (int i = 0; i < 200 && (parts & 4); ++i) {
-    bool car = i % 10 == 0;
-    SceneObject& o = world.CreateObject(car ? "Car" : "Coin");
-    o.transform().SetPosition({-9 + (i % 40) * 0.5f, -1 + (i / 40) * 1.0f, 0});
-    auto* r = o.AddComponent<SpriteRenderer>();
-    r->SetSprite(car ? "Bench/car" : "Bench/coin");
-    if (car) turned.push_back(&o.transform());
+    peer = std::make_unique<RaceScene>(std::move(sdl), parts);
   }
 
-  // 20 texts of the race interface.
-  for (int i = 0; i < 20 && (parts & 8); ++i) {
-    auto* label = world.CreateObject("Label").AddComponent<Label>();
-    label->text.text = "Coins " + std::to_string(100 + i * 7);
-    label->text.size = 18 + i % 3 * 4;
-    label->text.box = {20.0f + (i % 4) * 300, 20.0f + (i / 4) * 40, 280, 36};
-  }
-
-  // The camera sways back and forth over the scene, so that the same things stay in view.
-  float t = 0, x = 0;
+  auto seconds = [](auto&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  float t = 0;
+  double engineSeconds = 0, sdlSeconds = 0;
   std::vector<uint32_t> from(1280 * 720, 0xFF336699u), to(from.size());
   {
     SideBySide timing(state);
     for (auto _ : state) {
       t += 1.0f / 60.0f;
-      x = 2 * std::sin(t);
-      cameraObject.transform().SetPosition({x, 0, -10});
-      for (size_t k = 0; k < layers.size(); ++k) layers[k]->material().SetMainTextureOffset({t * 0.05f * (k + 1), 0});
-      for (Transform* t : turned) t->Rotate(1);
-      timing.Engine([&] { world.RunFrame(1.0f / 60.0f); });
+      timing.Engine([&] { engineSeconds += seconds([&] { scene.Frame(t); }); });
       from[static_cast<size_t>(state.iterations()) % from.size()] ^= 1;
       timing.Bare([&] {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(to.data());
       });
+      if (peer) sdlSeconds += seconds([&] { peer->Frame(t); });
     }
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawn"] = render.renderersDrawn();
+  const double frames = static_cast<double>(state.iterations());
+  if (peer && frames > 0) {
+    state.counters["sdl_us"] = sdlSeconds * 1e6 / frames;
+    state.counters["ratio_sdl"] = engineSeconds / sdlSeconds;
+  }
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["drawn"] = scene.world.GetSystem<RenderSystem>()->renderersDrawn();
   state.counters["threads"] = threads;
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
 }

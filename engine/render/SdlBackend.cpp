@@ -162,7 +162,7 @@ void SdlBackend::Clear(Color color) {
   c.kind = Command::Kind::Fill;
   c.clip = clip_;
   c.argb = Argb(color);
-  commands_.push_back(c);
+  Push(c);
 }
 
 void SdlBackend::Prepare() {
@@ -172,7 +172,7 @@ void SdlBackend::Prepare() {
   c.kind = Command::Kind::Fill;
   c.clip = {0, 0, width_, height_};
   c.argb = 0xFF000000u;
-  commands_.push_back(c);
+  Push(c);
 }
 
 namespace {
@@ -182,17 +182,20 @@ int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
 }  // namespace
 
-// A fill, or a rectangle whose every pixel comes out opaque whatever lay under it, that reaches
-// over all of the band: nothing drawn before it shows there.
-bool SdlBackend::Covers(const Command& c, const raster::Clip& band) {
-  if (c.clip.x0 > band.x0 || c.clip.y0 > band.y0 || c.clip.x1 < band.x1 || c.clip.y1 < band.y1) return false;
-  if (c.kind == Command::Kind::Fill) return true;
+// The rows [y0, y1) over which a fill, or a rectangle whose every pixel comes out opaque whatever
+// lay under it, reaches across the whole target: nothing drawn before it shows there.
+bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1) {
+  if (c.clip.x0 > 0 || c.clip.x1 < width) return false;
+  y0 = c.clip.y0;
+  y1 = c.clip.y1;
+  if (c.kind == Command::Kind::Fill) return y0 < y1;
   if (c.kind != Command::Kind::Blit || c.blend == BlendMode::Additive) return false;
   const Rect& d = c.destination;
   if (!std::isfinite(d.x) || !std::isfinite(d.y) || !(d.width > 0) || !(d.height > 0)) return false;
-  if (FirstCentre(d.x) > band.x0 || FirstCentre(d.y) > band.y0 || FirstCentre(d.xMax()) < band.x1 ||
-      FirstCentre(d.yMax()) < band.y1)
-    return false;
+  if (FirstCentre(d.x) > 0 || FirstCentre(d.xMax()) < width) return false;
+  y0 = std::max(y0, FirstCentre(d.y));
+  y1 = std::min(y1, FirstCentre(d.yMax()));
+  if (y0 >= y1) return false;
   if (c.blend == BlendMode::Opaque) return true;
   if (!(c.tint.a >= 1) || (c.picture && !c.picture->opaque)) return false;
   if (c.gradient)
@@ -208,18 +211,66 @@ bool SdlBackend::Covers(const Command& c, const raster::Clip& band) {
   return true;
 }
 
+void SdlBackend::Push(const Command& c) {
+  int y0, y1;
+  if (CoveredRows(c, width_, y0, y1)) covers_.push_back({commands_.size(), commands_.size() + 1, y0, y1});
+  commands_.push_back(c);
+}
+
 void SdlBackend::Execute(const raster::Clip& band) {
-  // Start at the last command that covers the band (the sky over the camera's clear).
-  size_t first = 0;
-  for (size_t i = commands_.size(); i-- > 0;)
-    if (Covers(commands_[i], band)) {
-      first = i;
-      break;
+  // Each row starts at the last command from which on everything it shows is drawn (the sky over
+  // the camera's clear, the terrain over the backdrop behind it).
+  const int rows = band.y1 - band.y0;
+  int start[kBandHeight];
+  std::fill_n(start, rows, -1);
+  int open = rows;
+  for (size_t k = covers_.size(); k-- > 0 && open > 0;) {
+    const Cover& cover = covers_[k];
+    int y0 = std::max(cover.y0, band.y0), y1 = std::min(cover.y1, band.y1);
+    if (y0 >= y1) continue;
+    if (!cover.mesh) {
+      for (int y = y0; y < y1; ++y)
+        if (start[y - band.y0] < 0) start[y - band.y0] = static_cast<int>(cover.from), --open;
+      continue;
     }
+    // Opaque triangles of one mesh: a row is covered where their spans, joined in the order they
+    // come (neighbours in a strip touch), reach across the whole row.
+    int lo[kBandHeight], hi[kBandHeight];
+    std::fill_n(lo, rows, 0);
+    std::fill_n(hi, rows, -1);
+    for (size_t i = cover.from; i < cover.to; ++i) {
+      const raster::PreparedTriangle& t = commands_[i].triangle;
+      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; ++y) {
+        int r = y - band.y0, x0, x1;
+        if (start[r] >= 0 || !raster::RowSpan(t, y, x0, x1)) continue;
+        if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
+          lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
+          hi[r] = std::max(hi[r], x1);
+        } else if (x1 - x0 > hi[r] - lo[r]) {
+          lo[r] = x0;
+          hi[r] = x1;
+        }
+      }
+    }
+    for (int y = y0; y < y1; ++y) {
+      int r = y - band.y0;
+      if (start[r] < 0 && lo[r] <= band.x0 && hi[r] >= band.x1) start[r] = static_cast<int>(cover.from), --open;
+    }
+  }
+  // Runs of rows that start at the same command are drawn together.
+  for (int from = 0; from < rows;) {
+    int to = from + 1;
+    while (to < rows && start[to] == start[from]) ++to;
+    ExecuteRows(band, band.y0 + from, band.y0 + to, static_cast<size_t>(std::max(0, start[from])));
+    from = to;
+  }
+}
+
+void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first) {
   for (size_t i = first; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
-    raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, band.y0), std::min(c.clip.x1, band.x1),
-                      std::min(c.clip.y1, band.y1)};
+    raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, y0), std::min(c.clip.x1, band.x1),
+                      std::min(c.clip.y1, y1)};
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
     switch (c.kind) {
       case Command::Kind::Fill: raster::Fill(target_, clip, c.argb); break;
@@ -227,9 +278,13 @@ void SdlBackend::Execute(const raster::Clip& band) {
         raster::Blit(target_, clip, c.picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, c.repeat,
                      c.gradient ? c.corners : nullptr);
         break;
-      case Command::Kind::Triangle: raster::Triangle(target_, clip, c.picture, c.triangle, c.blend, c.repeat); break;
+      case Command::Kind::Triangle: raster::Draw(target_, c.triangle, clip.y0, clip.y1); break;
     }
   }
+}
+
+raster::Clip SdlBackend::Band(int band) const {
+  return {0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)};
 }
 
 void SdlBackend::RunBands() {
@@ -240,7 +295,7 @@ void SdlBackend::RunBands() {
       if (nextBand_ >= bands_) return;
       band = nextBand_++;
     }
-    Execute({0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)});
+    Execute(Band(band));
   }
 }
 
@@ -265,7 +320,9 @@ void SdlBackend::Worker() {
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
   if (workers_.empty()) {
-    Execute({0, 0, width_, height_});
+    // Band by band on one thread too: a band's rows stay in the core's cache while every layer
+    // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
+    for (int band = 0; band < bands_; ++band) Execute(Band(band));
   } else {
     {
       std::lock_guard lock(mutex_);
@@ -279,6 +336,7 @@ void SdlBackend::Flush() {
     finished_.wait(lock, [&] { return busy_ == 0; });
   }
   commands_.clear();
+  covers_.clear();
 }
 
 const raster::Picture* SdlBackend::Upload(const Texture& texture) {
@@ -320,7 +378,7 @@ void SdlBackend::AddTriangle(const raster::Picture* picture, const raster::Corne
   c.picture = picture;
   c.blend = blend;
   c.repeat = repeat;
-  for (int i = 0; i < 3; ++i) c.triangle[i] = corners[i];
+  if (!raster::Prepare(target_, c.clip, picture, corners, blend, repeat, c.triangle)) return;
   commands_.push_back(c);
 }
 
@@ -345,7 +403,7 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
     c.repeat = repeat;
     c.gradient = quad.gradient;
     for (int i = 0; i < 4; ++i) c.corners[i] = quad.corners[i];
-    commands_.push_back(c);
+    Push(c);
     return;
   }
   // Turned: two triangles about the pivot.
@@ -378,6 +436,7 @@ void SdlBackend::DrawTriangles(const Texture* texture, std::span<const RenderVer
   if (texture && !picture) return;
   bool repeat = picture && texture->wrap() == TextureWrap::Repeat;
   size_t count = indices.empty() ? vertices.size() / 3 * 3 : indices.size() / 3 * 3;
+  const size_t first = commands_.size();
   for (size_t t = 0; t < count; t += 3) {
     raster::Corner tri[3];
     bool valid = true;
@@ -394,6 +453,20 @@ void SdlBackend::DrawTriangles(const Texture* texture, std::span<const RenderVer
     ++stats_.triangles;
     AddTriangle(picture, tri, blend, repeat);
   }
+  // A mesh whose every pixel comes out opaque may hide what lies behind it (the bands find out
+  // which rows it covers whole). Finding out costs about as much as a fill, so it is worth it only
+  // where more than fills lie behind.
+  bool behind = false;
+  for (size_t i = 0; i < first && !behind; ++i) behind = commands_[i].kind != Command::Kind::Fill;
+  if (!behind) return;
+  Cover cover{first, commands_.size(), height_, 0, true};
+  for (size_t i = first; i < commands_.size(); ++i) {
+    const raster::PreparedTriangle& t = commands_[i].triangle;
+    if (!t.replaces) return;
+    cover.y0 = std::min(cover.y0, t.y0);
+    cover.y1 = std::max(cover.y1, t.y1);
+  }
+  if (cover.y0 < cover.y1) covers_.push_back(cover);
 }
 
 Image SdlBackend::ReadPixels() {

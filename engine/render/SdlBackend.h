@@ -70,7 +70,7 @@ class SdlBackend final : public RenderBackend {
     Rect source{}, destination{};
     Color tint{};
     Color corners[4];
-    raster::Corner triangle[3];
+    raster::PreparedTriangle triangle;  // worked out once, drawn in every band it reaches
   };
   struct Converted {
     std::vector<uint32_t> pixels;
@@ -90,9 +90,15 @@ class SdlBackend final : public RenderBackend {
   void Prepare();
   /// Carries out the recorded commands.
   void Flush();
+  /// The rows of one band.
+  raster::Clip Band(int band) const;
   void RunBands();
   void Execute(const raster::Clip& band);
-  static bool Covers(const Command& c, const raster::Clip& band);
+  /// Rows [y0, y1) of a band, from command `first` on.
+  void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
+  static bool CoveredRows(const Command& c, int width, int& y0, int& y1);
+  /// Records a fill or a rectangle (and the rows it covers whole).
+  void Push(const Command& c);
   void Worker();
   /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when
   /// nothing of the box is inside.
@@ -113,6 +119,15 @@ class SdlBackend final : public RenderBackend {
   bool blackPending_ = false;
   std::unordered_map<uint64_t, Converted> textures_;
   std::vector<Command> commands_;
+  /// Commands [from, to) that together write every pixel of rows [y0, y1) opaque, so that nothing
+  /// recorded before them shows there: a fill or an opaque rectangle across the whole target (those
+  /// rows), or an opaque mesh (rows that it may cover; each band finds out which it does).
+  struct Cover {
+    size_t from, to;
+    int y0, y1;
+    bool mesh = false;
+  };
+  std::vector<Cover> covers_;
 
   // The threads that share the rows.
   std::vector<std::thread> workers_;

@@ -64,34 +64,56 @@ struct RowTint {
   bool plain = false;   // white and opaque: texels go through untouched
 };
 
+/// A run of texels multiplied by a tint that is the same all along the row: colour and alpha as
+/// the blending takes them (alpha = texel alpha × tint alpha). Untinted texels pass as they are.
+void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t) {
+  if (t.plain) {
+    std::memcpy(out, texels, static_cast<size_t>(n) * 4);
+    return;
+  }
+  int i = 0;
 #if defined(__SSE2__)
-/// Four pixels at a time: texels × tint, over the destination (or onto it, when opaque). Returns
-/// where the scalar loop takes over.
-template <BlendMode kBlend>
-int BlitRowWide(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i tint = _mm_setr_epi16(static_cast<short>(t.c[2]), static_cast<short>(t.c[1]), static_cast<short>(t.c[0]),
                                       static_cast<short>(t.c[3]), static_cast<short>(t.c[2]), static_cast<short>(t.c[1]),
                                       static_cast<short>(t.c[0]), static_cast<short>(t.c[3]));
   const __m128i round = _mm_set1_epi16(255);
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  int x = x0;
-  for (; x + 4 <= x1; x += 4) {
-    const int* c = cols + (x - x0);
-    __m128i texel = _mm_setr_epi32(static_cast<int>(texels[c[0]]), static_cast<int>(texels[c[1]]),
-                                   static_cast<int>(texels[c[2]]), static_cast<int>(texels[c[3]]));
-    if constexpr (kBlend != BlendMode::Opaque) {
-      // Four transparent texels leave the destination as it is.
-      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(texel, 24), zero)) & 0x1111) == 0x1111) continue;
-    }
+  for (; i + 4 <= n; i += 4) {
+    __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
     __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), tint), round), 8);
     __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), tint), round), 8);
-    __m128i* out = reinterpret_cast<__m128i*>(line + x);
-    if constexpr (kBlend == BlendMode::Opaque) {
-      _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t alpha;
+    uint32_t colour = Tint(texels[i], t.c[0], t.c[1], t.c[2], t.c[3], alpha);
+    out[i] = alpha << 24 | colour;
+  }
+}
+
+/// Tinted texels (as TintTexels leaves them) over the row: four pixels at a time from the row's
+/// first pixel, the rest one by one. Four transparent texels leave the destination as it is, four
+/// opaque ones replace it; the blend of the others rounds as the one-by-one blend does not, and
+/// both are kept as they are so that every picture comes out as it always has.
+template <BlendMode kBlend>
+void ComposeRow(uint32_t* line, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i round = _mm_set1_epi16(255);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i* out = reinterpret_cast<__m128i*>(line + i);
+    int alphaZero = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero));
+    if (alphaZero == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(out, s);
       continue;
     }
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
     __m128i dst = _mm_loadu_si128(out);
     __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
     __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
@@ -100,30 +122,15 @@ int BlitRowWide(uint32_t* line, const uint32_t* texels, const int* cols, int x0,
     hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
     lo = _mm_srli_epi16(_mm_add_epi16(lo, round), 8);
     hi = _mm_srli_epi16(_mm_add_epi16(hi, round), 8);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
   }
-  return x;
+#endif
+  for (; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
 }
-#endif
 
+/// A row whose tint changes along it, or one added to what is there: texel by texel.
 template <BlendMode kBlend>
-void BlitRow(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t, bool opaquePicture) {
-  if (t.plain && kBlend != BlendMode::Additive && (opaquePicture || kBlend == BlendMode::Opaque)) {
-    for (int x = x0; x < x1; ++x) line[x] = texels[cols[x - x0]] | 0xFF000000u;
-    return;
-  }
-#if defined(__SSE2__)
-  if (!t.varying && kBlend != BlendMode::Additive) {
-    int from = opaquePicture && t.c[3] == 255 ? BlitRowWide<BlendMode::Opaque>(line, texels, cols, x0, x1, t)
-                                              : BlitRowWide<BlendMode::Alpha>(line, texels, cols, x0, x1, t);
-    for (int x = from; x < x1; ++x) {
-      uint32_t alpha;
-      uint32_t colour = Tint(texels[cols[x - x0]], t.c[0], t.c[1], t.c[2], t.c[3], alpha);
-      Put<kBlend>(line[x], colour, alpha);
-    }
-    return;
-  }
-#endif
+void BlitRowSlow(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t) {
   if (t.plain) {
     for (int x = x0; x < x1; ++x) {
       uint32_t texel = texels[cols[x - x0]];
@@ -218,6 +225,9 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
   uint32_t cr = static_cast<uint32_t>(c[0] >> 16), cg = static_cast<uint32_t>(c[1] >> 16),
            cb = static_cast<uint32_t>(c[2] >> 16), ca = static_cast<uint32_t>(c[3] >> 16);
   const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+  // Steps shorter than the picture leave at most one wrap a pixel; a longer one (a picture squeezed
+  // into a few pixels) wraps as often as it takes.
+  const bool shortSteps = !kRepeat || (std::abs(du) < wrapU && std::abs(dv) < wrapV);
   for (int x = x0; x < x1; ++x) {
     if constexpr (kVarying) {
       cr = static_cast<uint32_t>(c[0] >> 16);
@@ -234,10 +244,15 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
         ty = v >> 16;
         u += du;
         v += dv;
-        while (u >= wrapU) u -= wrapU;
-        while (u < 0) u += wrapU;
-        while (v >= wrapV) v -= wrapV;
-        while (v < 0) v += wrapV;
+        if (shortSteps) {
+          u += u >= wrapU ? -wrapU : u < 0 ? wrapU : 0;
+          v += v >= wrapV ? -wrapV : v < 0 ? wrapV : 0;
+        } else {
+          while (u >= wrapU) u -= wrapU;
+          while (u < 0) u += wrapU;
+          while (v >= wrapV) v -= wrapV;
+          while (v < 0) v += wrapV;
+        }
       } else {
         tx = std::clamp(u >> 16, 0, maxU);
         ty = std::clamp(v >> 16, 0, maxV);
@@ -260,22 +275,13 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
   }
 }
 
-/// An edge as (top y, bottom y, x at the top, x step per y); it owns its top end, not its bottom.
-struct Edge {
-  float y0, y1, x0, slope;
-};
+}  // namespace
 
-struct TriangleSetup {
-  float ox, oy;                 // the first corner
-  float base[6], ddx[6], ddy[6];  // u, v (texels), r, g, b, a (0..255) at it, and their steps
-  Edge edges[3];
-  int edgeCount;
-  Clip box;
-  int y0, y1;
-};
+namespace {
 
 template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
-void Rows(const Target& target, const Picture* picture, const TriangleSetup& t) {
+void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
+  const Picture* picture = t.picture;
   SpanStart start;
   start.du = t.ddx[0];
   start.dv = t.ddx[1];
@@ -283,17 +289,10 @@ void Rows(const Target& target, const Picture* picture, const TriangleSetup& t) 
     start.dc[i] = t.ddx[i + 2];
     start.c[i] = std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f));
   }
-  for (int y = t.y0; y < t.y1; ++y) {
-    float yc = y + 0.5f;
-    float xs[2];
-    int n = 0;
-    for (int e = 0; e < t.edgeCount; ++e)
-      if (t.edges[e].y0 <= yc && yc < t.edges[e].y1 && n < 2) xs[n++] = t.edges[e].x0 + (yc - t.edges[e].y0) * t.edges[e].slope;
-    if (n < 2) continue;
-    float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
-    int x0 = std::max(t.box.x0, FirstCentre(left)), x1 = std::min(t.box.x1, FirstCentre(right));
-    if (x0 >= x1) continue;
-    float ox = x0 + 0.5f - t.ox, oy = yc - t.oy;
+  for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
+    int x0, x1;
+    if (!RowSpan(t, y, x0, x1)) continue;
+    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
     if constexpr (kTextured) {
       start.u = t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy;
       start.v = t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy;
@@ -390,43 +389,74 @@ void Blit(const Target& target, const Clip& clip, const Picture* picture, const 
     cols[x - x0] = column(flipX ? src.xMax() - u : src.x + u);
   }
   RowTint t = rowTint(y0);
-  int lastRow = -1;
-  uint32_t* lastLine = nullptr;
+  const int n = x1 - x0;
+  // The texels a row reaches are tinted once, not once for every pixel that shows them.
+  const auto [lowest, highest] = std::minmax_element(cols.begin(), cols.end());
+  const int firstCol = *lowest, spanCols = *highest - *lowest + 1;
+  for (int& col : cols) col -= firstCol;
+  thread_local std::vector<uint32_t> tintedTexels, tinted;
+  tintedTexels.resize(static_cast<size_t>(spanCols));
+  tinted.resize(static_cast<size_t>(n));
+  // The tinted pixels of the last row worked out, and the last row written whole from them alone:
+  // a row that shows the same texels in the same tint is either again.
+  int tintedRow = -1, copiedRow = -1;
+  RowTint tintedTint{}, copiedTint{};
+  uint32_t* copiedLine = nullptr;
+  auto sameTint = [](const RowTint& a, const RowTint& b) {
+    return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
+  };
   for (int y = y0; y < y1; ++y) {
     if (corners) t = rowTint(y);
     float v = (y + 0.5f - dst.y) * dv;
     int row = rowOf(flipY ? src.yMax() - v : src.y + v);
-    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
-    bool copies = t.plain && blend != BlendMode::Additive && (picture->opaque || blend == BlendMode::Opaque);
-    // An untinted opaque row that shows the same texels as the one above is that row again.
-    if (copies && row == lastRow) {
-      std::memcpy(line + x0, lastLine + x0, static_cast<size_t>(x1 - x0) * 4);
+    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
+    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + firstCol;
+    if (t.varying || blend == BlendMode::Additive) {
+      switch (blend) {
+        case BlendMode::Opaque: BlitRowSlow<BlendMode::Opaque>(line - x0, texels, cols.data(), x0, x1, t); break;
+        case BlendMode::Additive: BlitRowSlow<BlendMode::Additive>(line - x0, texels, cols.data(), x0, x1, t); break;
+        default: BlitRowSlow<BlendMode::Alpha>(line - x0, texels, cols.data(), x0, x1, t);
+      }
       continue;
     }
-    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width;
-    switch (blend) {
-      case BlendMode::Opaque: BlitRow<BlendMode::Opaque>(line, texels, cols.data(), x0, x1, t, picture->opaque); break;
-      case BlendMode::Additive: BlitRow<BlendMode::Additive>(line, texels, cols.data(), x0, x1, t, picture->opaque); break;
-      default: BlitRow<BlendMode::Alpha>(line, texels, cols.data(), x0, x1, t, picture->opaque);
+    // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
+    // untinted picture drawn opaque.
+    const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
+    if (replaces && row == copiedRow && sameTint(t, copiedTint)) {
+      std::memcpy(line, copiedLine, static_cast<size_t>(n) * 4);
+      continue;
     }
-    lastRow = copies ? row : -1;
-    lastLine = line;
+    if (row != tintedRow || !sameTint(t, tintedTint)) {
+      TintTexels(tintedTexels.data(), texels, spanCols, t);
+      for (int i = 0; i < n; ++i) tinted[i] = tintedTexels[cols[i]];
+      tintedRow = row;
+      tintedTint = t;
+    }
+    if (replaces) {
+      for (int i = 0; i < n; ++i) line[i] = tinted[i] | 0xFF000000u;
+      copiedRow = row;
+      copiedTint = t;
+      copiedLine = line;
+      continue;
+    }
+    if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n);
+    else ComposeRow<BlendMode::Alpha>(line, tinted.data(), n);
   }
 }
 
-void Triangle(const Target& target, const Clip& clip, const Picture* picture, const Corner (&c)[3], BlendMode blend,
-              bool repeat) {
+bool Prepare(const Target& target, const Clip& clip, const Picture* picture, const Corner (&c)[3], BlendMode blend,
+             bool repeat, PreparedTriangle& setup) {
   for (const Corner& k : c)
-    if (!std::isfinite(k.x) || !std::isfinite(k.y)) return;
+    if (!std::isfinite(k.x) || !std::isfinite(k.y)) return false;
   float area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
-  if (std::fabs(area) < 1e-6f) return;
+  if (std::fabs(area) < 1e-6f) return false;
   Clip box = Intersect(clip, target);
   float minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
   box.x0 = std::max(box.x0, FirstCentre(minX));
   box.x1 = std::min(box.x1, FirstCentre(maxX) + 1);
   float minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
   int y0 = std::max(box.y0, FirstCentre(minY)), y1 = std::min(box.y1, FirstCentre(maxY));
-  if (y0 >= y1 || box.x0 >= box.x1) return;
+  if (y0 >= y1 || box.x0 >= box.x1) return false;
 
   // Attributes change linearly across the triangle: their steps per pixel in x and y. Texture
   // coordinates are taken in texels.
@@ -457,41 +487,60 @@ void Triangle(const Target& target, const Clip& clip, const Picture* picture, co
                    c[1].b == c[2].b && c[0].a == c[1].a && c[1].a == c[2].a);
   bool textured = picture && picture->width > 0 && picture->height > 0;
   // Each edge as (top y, bottom y, x at the top, x step per y); an edge owns its top end, not its bottom.
-  Edge edges[3]{};
-  int edgeCount = 0;
+  setup = {};
   for (int e = 0; e < 3; ++e) {
     const Corner* p = &c[e];
     const Corner* q = &c[(e + 1) % 3];
     if (p->y == q->y) continue;
     if (p->y > q->y) std::swap(p, q);
-    edges[edgeCount++] = {p->y, q->y, p->x, (q->x - p->x) / (q->y - p->y)};
+    setup.edges[setup.edgeCount++] = {p->y, q->y, p->x, (q->x - p->x) / (q->y - p->y)};
   }
-
-  TriangleSetup setup{c[0].x, c[0].y, {}, {}, {}, {edges[0], edges[1], edges[2]}, edgeCount, box, y0, y1};
+  // The edge from the top corner to the bottom one first, then the one above the middle corner.
+  if (setup.edgeCount == 3) {
+    auto& e = setup.edges;
+    for (int i = 1; i < 3; ++i)
+      if (e[i].y0 == minY && e[i].y1 == maxY) std::swap(e[0], e[i]);
+    if (e[1].y0 > e[2].y0) std::swap(e[1], e[2]);
+  }
+  setup.ox = c[0].x;
+  setup.oy = c[0].y;
+  setup.box = box;
+  setup.y0 = y0;
+  setup.y1 = y1;
+  setup.picture = picture;
+  // Every pixel it writes comes out opaque whatever lay under it: one full alpha at every corner
+  // (so that it is 255 at every pixel, without rounding), and opaque texels (a plain colour, or an
+  // opaque picture) that are not added.
+  setup.replaces = blend != BlendMode::Additive && c[0].a >= 1 && c[1].a == c[0].a && c[2].a == c[0].a &&
+                   (!textured || picture->opaque || blend == BlendMode::Opaque);
   for (int i = 0; i < 6; ++i) {
     setup.base[i] = attr[0][i];
     setup.ddx[i] = ddx[i];
     setup.ddy[i] = ddy[i];
   }
-  auto run = [&](auto blendTag) {
+  // The loop for this kind of triangle, chosen once.
+  auto pick = [&](auto blendTag) -> PreparedTriangle::RowsFn {
     constexpr BlendMode kB = decltype(blendTag)::value;
-    if (textured && varying) {
-      if (repeat) Rows<kB, true, true, true>(target, picture, setup);
-      else Rows<kB, true, true, false>(target, picture, setup);
-    } else if (textured) {
-      if (repeat) Rows<kB, true, false, true>(target, picture, setup);
-      else Rows<kB, true, false, false>(target, picture, setup);
-    } else if (varying) {
-      Rows<kB, false, true, false>(target, picture, setup);
-    } else {
-      Rows<kB, false, false, false>(target, picture, setup);
-    }
+    if (textured && varying) return repeat ? &Rows<kB, true, true, true> : &Rows<kB, true, true, false>;
+    if (textured) return repeat ? &Rows<kB, true, false, true> : &Rows<kB, true, false, false>;
+    return varying ? &Rows<kB, false, true, false> : &Rows<kB, false, false, false>;
   };
   switch (blend) {
-    case BlendMode::Opaque: run(std::integral_constant<BlendMode, BlendMode::Opaque>{}); break;
-    case BlendMode::Additive: run(std::integral_constant<BlendMode, BlendMode::Additive>{}); break;
-    default: run(std::integral_constant<BlendMode, BlendMode::Alpha>{});
+    case BlendMode::Opaque: setup.rows = pick(std::integral_constant<BlendMode, BlendMode::Opaque>{}); break;
+    case BlendMode::Additive: setup.rows = pick(std::integral_constant<BlendMode, BlendMode::Additive>{}); break;
+    default: setup.rows = pick(std::integral_constant<BlendMode, BlendMode::Alpha>{});
   }
+  return true;
+}
+
+void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo) {
+  if (triangle.rows) triangle.rows(target, triangle, rowFrom, rowTo);
+}
+
+void Triangle(const Target& target, const Clip& clip, const Picture* picture, const Corner (&corners)[3], BlendMode blend,
+              bool repeat) {
+  PreparedTriangle triangle;
+  if (Prepare(target, clip, picture, corners, blend, repeat, triangle)) Draw(target, triangle, triangle.y0, triangle.y1);
 }
 
 }  // namespace engine::raster

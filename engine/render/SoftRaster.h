@@ -2,6 +2,8 @@
 // The pixel work of the SDL backend: nearest-sampled, tinted and blended rectangles and triangles
 // written straight into a 32-bit ARGB surface. Written for speed on one core: rows that repeat
 // are copied, transparent texels are skipped, and the common cases get loops of their own.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -41,8 +43,48 @@ void Fill(const Target& target, const Clip& clip, uint32_t argb);
 /// top right, bottom left, bottom right) the tint runs as a gradient across the destination.
 void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
           Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat = false, const Color* corners = nullptr);
+/// A triangle worked out once (its edges, and its attributes' steps per pixel), to be drawn band
+/// by band. Texture coordinates are in texels, colours in 0..255.
+struct PreparedTriangle {
+  using RowsFn = void (*)(const Target&, const PreparedTriangle&, int rowFrom, int rowTo);
+  /// An edge as (top y, bottom y, x at the top, x step per y); it owns its top end, not its bottom.
+  struct Edge {
+    float y0, y1, x0, slope;
+  };
+  float ox = 0, oy = 0;                 // the first corner
+  float base[6]{}, ddx[6]{}, ddy[6]{};  // u, v, r, g, b, a at it, and their steps
+  Edge edges[3]{};                      // the long edge (top corner to bottom one) first, then the upper one
+  int edgeCount = 0;
+  Clip box;                             // the pixels it may write
+  int y0 = 0, y1 = 0;                   // its rows
+  const Picture* picture = nullptr;
+  RowsFn rows = nullptr;                // the loop for its kind (blend, texture, colours)
+  bool replaces = false;                // every pixel it writes is opaque, whatever lay under it
+};
+
 /// One triangle. Texture coordinates run 0..1 across the picture; beyond that it repeats when
-/// `repeat` is set and holds its edge texels otherwise.
+/// `repeat` is set and holds its edge texels otherwise. False when it covers no pixel.
+bool Prepare(const Target& target, const Clip& clip, const Picture* picture, const Corner (&corners)[3], BlendMode blend,
+             bool repeat, PreparedTriangle& out);
+
+/// The pixels [x0, x1) of row y that it writes; false when it writes none there. A row's centre
+/// lies on the long edge and on one of the two others (a flat triangle has just two).
+inline bool RowSpan(const PreparedTriangle& t, int y, int& x0, int& x1) {
+  const float yc = static_cast<float>(y) + 0.5f;
+  const PreparedTriangle::Edge& a = t.edges[0];
+  if (t.edgeCount < 2 || !(a.y0 <= yc && yc < a.y1)) return false;
+  const PreparedTriangle::Edge& b = t.edgeCount == 3 && !(yc < t.edges[1].y1) ? t.edges[2] : t.edges[1];
+  if (!(b.y0 <= yc && yc < b.y1)) return false;
+  float xa = a.x0 + (yc - a.y0) * a.slope, xb = b.x0 + (yc - b.y0) * b.slope;
+  // The first pixel whose centre lies at or after each end.
+  x0 = std::max(t.box.x0, static_cast<int>(std::ceil(std::min(xa, xb) - 0.5f)));
+  x1 = std::min(t.box.x1, static_cast<int>(std::ceil(std::max(xa, xb) - 0.5f)));
+  return x0 < x1;
+}
+
+/// Its rows from `rowFrom` up to `rowTo` (those it has).
+void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo);
+/// Prepare and Draw in one.
 void Triangle(const Target& target, const Clip& clip, const Picture* picture, const Corner (&corners)[3], BlendMode blend,
               bool repeat);
 

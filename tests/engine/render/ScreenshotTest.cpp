@@ -236,6 +236,76 @@ TEST(BandedDrawingTest, WhatAnOpaqueRectangleCoversIsLeftOutAndNothingElse) {
   }
 }
 
+// A mesh in columns across rows 100..200 over a red rectangle; the frame before filled everything
+// green, so a row that wrongly skips the rectangle shows green where the mesh leaves it uncovered.
+TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
+  std::string error;
+  auto backend = SdlBackend::CreateOffscreen(64, 300, &error, 2);
+  ASSERT_TRUE(backend) << error;
+  auto opaque = std::make_shared<Texture>(2, 2);
+  auto holed = std::make_shared<Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      opaque->SetPixel32(x, y, {0, 0, 255, 255});
+      holed->SetPixel32(x, y, {0, 0, 255, static_cast<uint8_t>(x == 0 && y == 1 ? 0 : 255)});  // top left
+    }
+  opaque->Apply();
+  holed->Apply();
+  struct Case {
+    const char* name;
+    const Texture* texture;
+    float alpha, lastAlpha;  // of every corner but the last one's, and of that one
+    BlendMode blend;
+    bool gap;                // a column left out at x 32..40
+    Color32 inside, inGap;   // pixels at (10, 150) and (36, 150)
+  } cases[] = {
+      {"plain colour", nullptr, 1, 1, BlendMode::Alpha, false, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"opaque picture", opaque.get(), 1, 1, BlendMode::Alpha, false, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"a column left out", nullptr, 1, 1, BlendMode::Alpha, true, {0, 0, 255, 255}, {255, 0, 0, 255}},
+      {"half transparent", nullptr, 0.5f, 0.5f, BlendMode::Alpha, false, {128, 0, 128, 255}, {128, 0, 128, 255}},
+      {"one corner less than opaque", nullptr, 1, 0.5f, BlendMode::Alpha, false, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"added", nullptr, 1, 1, BlendMode::Additive, false, {255, 0, 255, 255}, {255, 0, 255, 255}},
+      {"a picture with a hole", holed.get(), 1, 1, BlendMode::Alpha, false, {0, 0, 255, 255}, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    backend->BeginFrame();
+    backend->Clear({0, 1, 0, 1});
+    backend->ReadPixels();
+    backend->BeginFrame();
+    QuadDraw red;  // a rectangle, as a backdrop lies behind the terrain
+    red.destination = {0, 0, 64, 300};
+    red.color = {1, 0, 0, 1};
+    backend->DrawQuad(red);
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+    for (int x = 0; x < 64; x += 8) {
+      if (c.gap && x == 32) continue;
+      int a = static_cast<int>(vertices.size());
+      float fx = static_cast<float>(x);
+      for (auto [px, py] : {std::pair{fx, 100.0f}, {fx + 8, 100.0f}, {fx, 200.0f}, {fx + 8, 200.0f}})
+        vertices.push_back({{px, py}, {0, 0, 1, c.alpha}, {px / 64, (py - 100) / 100}});
+      for (int k : {a, a + 1, a + 2, a + 2, a + 1, a + 3}) indices.push_back(k);
+    }
+    vertices.back().color.a = c.lastAlpha;
+    backend->DrawTriangles(c.texture, vertices, indices, c.blend);
+    Image image = backend->ReadPixels();
+    int stale = 0;
+    for (const Color32& p : image.pixels) stale += p.g > 2;
+    EXPECT_EQ(stale, 0) << c.name << ": pixels of the frame before show";
+    for (auto [x, y, want] : {std::tuple{10, 150, c.inside}, std::tuple{36, 150, c.inGap},
+                              std::tuple{10, 50, Color32{255, 0, 0, 255}}, std::tuple{10, 250, Color32{255, 0, 0, 255}}}) {
+      Color32 got = image.At(x, y);
+      EXPECT_TRUE(Near(got, want.r, want.g, want.b, 2))
+          << c.name << " at (" << x << ", " << y << "): " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+    // Where the picture's one transparent texel lands (x 0..32, rows 100..150), the red shows.
+    if (c.texture == holed.get()) {
+      Color32 got = image.At(5, 105);
+      EXPECT_TRUE(Near(got, 255, 0, 0, 2)) << c.name << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+  }
+}
+
 TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
   testing_support::StorageSwap storage;
   Log::Capture log;
