@@ -10,22 +10,9 @@
 
 #include "core/audio/Audio.h"
 #include "core/audio/AudioManager.h"
+#include "devtools/AudioDemoScreen.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-
-/// The screen both demos draw.
-class AudioDemoScreen : public engine::Component {
- public:
-  std::vector<std::string> fileNames;
-  /// The sound started by the play button.
-  Audio::Id id;
-
-  void OnGui() override;
-
- protected:
-  /// What "PlayBackgroundMusic" plays, given this pass's drawn name.
-  virtual std::string BackgroundName(const std::string& drawn) const = 0;
-};
 
 /// Its static sound operations (Play, PlayAsync, PlayBackgroundMusic and their random forms,
 /// Pause, Resume, Stop, IsSoundPlaying, the states and switches) are the facade's own, which
@@ -59,20 +46,4 @@ class AudioManagerExample final : public AudioDemoScreen, public Audio {
 
  protected:
   std::string BackgroundName(const std::string& drawn) const override { return drawn; }
-};
-
-class AudioTest final : public AudioDemoScreen {
- public:
-  std::string backGroundName;
-
-  template <class V>
-  void Fields(V& v) {
-    v("fileNames", fileNames);
-    v("backGroundName", backGroundName);
-  }
-
-  void OnStart() override;
-
- protected:
-  std::string BackgroundName(const std::string&) const override { return backGroundName; }
 };

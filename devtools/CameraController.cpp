@@ -11,9 +11,6 @@
 #include "race/terrain/ParallaxSystem.h"
 
 ENGINE_REGISTER_COMPONENT(CameraController);
-ENGINE_REGISTER_COMPONENT(CameraExample);
-ENGINE_REGISTER_COMPONENT(CameraFollowExample);
-ENGINE_REGISTER_COMPONENT(ObjectsActivatorExample);
 
 void CameraController::OnFrame() {
   engine::Vector3 p = transform().position();
@@ -35,28 +32,4 @@ void CameraController::SetLocation() {
     if (auto* old = object().GetComponentInChildren<ParallaxSystem>(); old && &old->object() != &object())
       world().Destroy(old->object());
   ParallaxSystem::Create(&transform(), locnum);
-}
-
-void CameraExample::OnStart() {
-  FollowSystem::OnStart();
-  engine::SceneObject* car = world().FindWithTag("CarMain");
-  engine::Camera* camera = engine::Camera::main();
-  offset.Attach(car ? &car->transform() : nullptr, camera);
-  zoom.Attach(car ? &car->transform() : nullptr, camera);
-}
-
-void CameraFollowExample::OnStart() {
-  engine::SceneObject* car = world().FindWithTag("CarMain");
-  Player = car ? &car->transform() : nullptr;
-}
-
-void CameraFollowExample::OnFrame() {
-  if (!Player) return;
-  const engine::Vector3 p = Player->position();
-  transform().SetPosition({p.x, p.y, -10});
-}
-
-void ObjectsActivatorExample::OnStart() {
-  if (engine::Camera* camera = engine::Camera::main())
-    if (ObjectsActivator* activator = ObjectsActivator::Create(&camera->transform(), 3)) activator->StartActivation();
 }

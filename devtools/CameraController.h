@@ -28,35 +28,3 @@ class CameraController final : public engine::Component {
   /// decimal integer changes nothing.
   void SetLocation();
 };
-
-class CameraExample final : public FollowSystem {
- public:
-  Offset offset;
-  Zoom zoom;
-
-  template <class V>
-  void Fields(V&) {}
-
-  void OnStart() override;
-};
-
-class CameraFollowExample final : public engine::Component {
- public:
-  engine::Ref<engine::Transform> Player;
-
-  template <class V>
-  void Fields(V& v) {
-    v("Player", Player);
-  }
-
-  void OnStart() override;
-  void OnFrame() override;
-};
-
-class ObjectsActivatorExample final : public engine::Component {
- public:
-  template <class V>
-  void Fields(V&) {}
-
-  void OnStart() override;
-};

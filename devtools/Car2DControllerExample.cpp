@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 
 ENGINE_REGISTER_COMPONENT(Car2DControllerExample);
-ENGINE_REGISTER_COMPONENT(AIControllerExample);
 
 using engine::Input;
 
@@ -49,22 +48,6 @@ void Car2DControllerExample::OnPhysicsStep() {
 }
 
 void Car2DControllerExample::Courotine(engine::Routine routine, bool play) {
-  if (!routine.valid()) return;
-  if (play) courotine_ = StartRoutine(std::move(routine));
-  else courotine_.Stop();
-}
-
-void AIControllerExample::OnStart() {
-  const CarParts::Bodies wheels = CarParts::Wheels(object());
-  EngineModule.InitAI(wheels, 1);
-  EngineModule.Enabled = true;
-  SuspensionModule.InitAI(GetComponent<engine::Rigidbody2D>(), wheels, 1);
-  SuspensionModule.Enabled = true;
-  TurboModule.InitAI(CarParts::All(object()), 1);
-  TurboModule.Enabled = true;
-}
-
-void AIControllerExample::Courotine(engine::Routine routine, bool play) {
   if (!routine.valid()) return;
   if (play) courotine_ = StartRoutine(std::move(routine));
   else courotine_.Stop();

@@ -63,31 +63,6 @@ class Car2DControllerExample final : public engine::Component {
   engine::RoutineHandle courotine_;
 };
 
-class AIControllerExample final : public engine::Component {
- public:
-  Car2DEngineModuleBase EngineModule;
-  Car2DSuspensionModuleBase SuspensionModule;
-  Car2DPowerModuleBase TurboModule;
-
-  template <class V>
-  void Fields(V& v) {
-    v("EngineModule", EngineModule);
-    v("SuspensionModule", SuspensionModule);
-    v("TurboModule", TurboModule);
-  }
-
-  void OnStart() override;
-  void Accelerate(float) {}
-  void Rotate(float) {}
-  void Turbo(bool) {}
-  void Jump(bool) {}
-  void Fire() {}
-  void Courotine(engine::Routine routine, bool play);
-
- private:
-  engine::RoutineHandle courotine_;
-};
-
 class Car2dExampleSkinerModule : public Car2DSkinerModuleBase {
  public:
   Body BodySkin;

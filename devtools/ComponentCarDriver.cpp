@@ -3,6 +3,7 @@
 #include "cars/component/NEWCar2DEngineModuleBase.h"
 #include "cars/component/NEWCar2DGhostModuleBase.h"
 #include "cars/component/NEWCar2DHealthModuleBase.h"
+#include "cars/component/NEWCarComponentDamage.h"
 #include "cars/component/NEWCar2DPowerModuleBase.h"
 #include "cars/component/NEWCar2DSuspensionModuleBase.h"
 #include "cars/component/NEWCar2DWeaponModuleBase.h"

@@ -9,7 +9,6 @@
 #include "race/objects/RocketScript.h"
 
 ENGINE_REGISTER_COMPONENT(CreateRocket);
-ENGINE_REGISTER_COMPONENT(SphereController);
 
 using engine::Input;
 
@@ -33,11 +32,4 @@ void CreateRocket::Launch(engine::Vector2 screen) {
   engine::SceneObject* rocket = world().Instantiate(Rocket, transform().position());
   if (!rocket) return;
   if (auto* script = rocket->GetComponent<RocketScript>()) script->Go({point.x, point.y}, cube.get(), false);
-}
-
-void SphereController::OnFrame() {
-  auto* body = object().GetComponent<engine::Rigidbody2D>();
-  if (!body) return;
-  body->AddForce({Input::GetAxisRaw("Horizontal") * 10000, 0});
-  body->AddForce({0, Input::GetAxisRaw("Vertical") * 10000});
 }

@@ -30,11 +30,3 @@ class CreateRocket final : public engine::Component {
   /// A click seen in a frame, launched at the next physics step.
   bool clicked_ = false;
 };
-
-class SphereController final : public engine::Component {
- public:
-  template <class V>
-  void Fields(V&) {}
-
-  void OnFrame() override;
-};

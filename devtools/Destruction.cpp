@@ -12,7 +12,6 @@
 #include "race/terrain/Tervale2DManager.h"
 
 ENGINE_REGISTER_COMPONENT(Destruction);
-ENGINE_REGISTER_COMPONENT(test);
 
 using engine::Input;
 
@@ -43,17 +42,3 @@ void Destruction::Cut(engine::Vector2 screen, bool activate) {
 }
 
 void Destruction::OnGui() { engine::Gui::Label({25, 25, 400, 200}, "Click or Touch on the terrain to destroy it."); }
-
-void test::OnStart() { Tervale2DManager::Instance().InitCulling(); }
-
-void test::OnFrame() {
-  Tervale2DManager::Instance().CullSegments();
-  if (Input::GetKey(engine::KeyCode::Space) || Input::touchCount() > 0)
-    if (auto* body = object().GetComponent<engine::Rigidbody2D>()) body->AddForce({0, -100});
-  if (Input::GetKeyUp(engine::KeyCode::Escape)) engine::Device::Current().Quit();
-  if (Input::touchCount() > 1) engine::SceneManager::LoadScene("PreSplash");
-}
-
-void test::OnGui() {
-  engine::Gui::Label({25, 25, 400, 200}, " Touch screen or press Space to accelerate the ball downwards.");
-}

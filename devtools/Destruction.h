@@ -28,13 +28,3 @@ class Destruction final : public engine::Component {
  private:
   void Cut(engine::Vector2 screen, bool activate);
 };
-
-class test final : public engine::Component {
- public:
-  template <class V>
-  void Fields(V&) {}
-
-  void OnStart() override;
-  void OnFrame() override;
-  void OnGui() override;
-};

@@ -11,12 +11,10 @@
 #include "race/pools/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(ParticlePoolExample);
-ENGINE_REGISTER_COMPONENT(ParticlePoolExampleCall);
 
 namespace {
 
 NamedInstance<ParticlePoolExample> theExample{"ParticlePoolExample"};
-
 
 }  // namespace
 
@@ -116,13 +114,4 @@ engine::Routine ParticlePoolExample::UpdateScraps() {
     co_await engine::NextPhysicsStep{};
   }
   isUpdate = false;
-}
-
-void ParticlePoolExampleCall::OnStart() { ParticlePoolExample::instance().Init(); }
-
-void ParticlePoolExampleCall::OnGui() {
-  if (engine::Gui::Button({0, 0, 100, 75}, "Animate"))
-    ParticlePoolExample::instance().spawnAtPoint("ParticlePoolExampleParticle", {0, 0, 0});
-  if (engine::Gui::Button({0, 100, 100, 75}, "Animate"))
-    ParticlePoolExample::instance().Scrup(ParticlePoolExample::Scrups::scrup1, {0, 0}, 90, 5, 2, true, 0.1f);
 }

@@ -62,12 +62,3 @@ class ParticlePoolExample final : public PoolBase {
                                      float lifeTime, bool rotate, float gravity);
   engine::Routine UpdateScraps();
 };
-
-class ParticlePoolExampleCall final : public engine::Component {
- public:
-  template <class V>
-  void Fields(V&) {}
-
-  void OnStart() override;
-  void OnGui() override;
-};

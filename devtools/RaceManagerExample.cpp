@@ -11,7 +11,6 @@
 #include "race/pools/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(RaceManagerExample);
-ENGINE_REGISTER_COMPONENT(SpeedTestExample);
 
 void RaceManagerExample::OnStart() {
   std::vector<engine::Transform*> enemies;
@@ -61,22 +60,4 @@ void RaceManagerExample::OnFinish() {
 void RaceManagerExample::OnLose() {
   RaceManagerBase::OnLose();
   engine::Log::Info("OnLose");
-}
-
-void SpeedTestExample::OnGui() {
-  if (!isFinished) time += engine::Time::deltaTime();
-  engine::Gui::TextField({10, 10, 65, 20}, engine::Text::FormatFloat(time));
-}
-
-void SpeedTestExample::OnTriggerBegin(engine::Collider2D& other) {
-  isFinished = true;
-  // The collider is one of the car's parts (its hull, a wheel): the car is above it.
-  auto* car = other.object().GetComponentInParent<Car2DControllerExample>();
-  if (!car) return;
-  if (!car->WriteGhost) {
-    car->GhostModule.Enabled = false;
-  } else if (!saved) {
-    car->GhostModule.SaveRecord();
-    saved = true;
-  }
 }

@@ -39,18 +39,3 @@ class RaceManagerExample final : public RaceManagerBase {
   /// Race time as minutes ":" seconds, whole seconds, the seconds with two digits.
   static std::string TimeText(float seconds);
 };
-
-class SpeedTestExample final : public engine::Component {
- public:
-  float time = 0;
-  bool isFinished = false;
-  bool saved = false;
-
-  template <class V>
-  void Fields(V& v) {
-    v("time", time);
-  }
-
-  void OnGui() override;
-  void OnTriggerBegin(engine::Collider2D& other) override;
-};

@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "race/camera/CarFollow.h"
 #include "race/objects/ObjectActor.h"
+#include "race/objects/ObjectGroup.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/pools/Pool.h"
 #include "race/ranking/LabelPool.h"

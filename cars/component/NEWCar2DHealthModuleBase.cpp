@@ -5,7 +5,6 @@
 #include "engine/core/Registry.h"
 
 ENGINE_REGISTER_COMPONENT(NEWCar2DHealthModuleBase);
-ENGINE_REGISTER_COMPONENT(NEWCarComponentDamage);
 
 void NEWCar2DHealthModuleBase::Init(std::function<void(float)> _action, std::function<void()> callback) {
   DetailDamage = std::move(_action);

@@ -32,8 +32,3 @@ class NEWCar2DHealthModuleBase : public NEWCar2DModuleBase, public NEWIHealthMod
     v("BaseValue", BaseValue);
   }
 };
-
-class NEWCarComponentDamage : public CarDamageReporter {
- protected:
-  float HitDamage(float speed) const override { return speed * 0.01f; }
-};

@@ -6,20 +6,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
-ENGINE_REGISTER_COMPONENT(CarComponentDamage);
-
-void CarDamageReporter::OnContactBegin(const engine::Collision2D& collision) {
-  if (!_isInit || ElementDamageEvent.empty() || !collision.collider) return;
-  ElementDamageEvent.Raise(_index, -HitDamage(collision.relativeVelocity.Length()));
-  if (!CollisEvent.empty()) CollisEvent.Raise(collision, false);
-}
-
-float CarComponentDamage::HitDamage(float speed) const {
-  // The tournament's cars are sturdier against one another's hits than the field is.
-  float divisor = ProgressManager::levels().active_pack == 5 ? 3.0f : 5.0f;
-  return speed / divisor;
-}
-
 void Car2DHealthModuleBase::Init(PartCallback callback, const std::vector<engine::SceneObject*>& parts, int level) {
   action = std::move(callback);
   BaseValue = MaxValue;

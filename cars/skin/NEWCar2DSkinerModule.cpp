@@ -25,20 +25,6 @@ void RenameTail(const NEWCar2DSkinerModuleBase::SpriteRef& ref, size_t cut, cons
 
 }  // namespace
 
-std::string NEWCar2DSkinerModuleBase::Renamed(const std::string& name, size_t cut, const std::string& tail) {
-  return name.substr(0, name.size() > cut ? name.size() - cut : 0) + tail;
-}
-
-bool NEWCar2DSkinerModuleBase::Has(const engine::CollectionSprite& sprite, const std::string& name) {
-  const engine::SpriteCollection* collection = sprite.collection();
-  return collection && collection->HasSprite(name);
-}
-
-void NEWCar2DSkinerModuleBase::LogTuning(const std::vector<int>& TuningType) {
-  for (size_t i = 0; i < TuningType.size(); ++i)
-    engine::Log::Info("TuningType i " + std::to_string(i) + " - " + std::to_string(TuningType[i]));
-}
-
 // ---------------------------------------------------------------- the base's parts
 
 void NEWCar2DSkinerModuleBase::Wheels::SetSprite(int wheelstype) {

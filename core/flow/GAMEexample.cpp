@@ -7,7 +7,6 @@
 #include "engine/ui/Gui.h"
 
 ENGINE_REGISTER_COMPONENT(GAMEexample);
-ENGINE_REGISTER_COMPONENT(GameManagerExample);
 
 namespace {
 
@@ -33,11 +32,4 @@ void GAMEexample::OnSceneLoaded(const std::string& scene) {
 void GAMEexample::OnGui() {
   for (const auto& [x, scene] : {std::pair{10.0f, "Shop"}, {150.0f, "Menu"}, {310.0f, "Level"}})
     if (engine::Gui::Button({x, 10, 100, 75}, scene)) LoadLevel(scene, true);
-}
-
-void GameManagerExample::OnStart() {
-  engine::Log::Info("GameManagerExample: start");
-  GAMEexample& manager = GAMEexample::instance();
-  manager.InitAll();
-  manager.SetPreloaderSceneName("Preloader");
 }

@@ -21,8 +21,3 @@ class GAMEexample final : public GameManagerBase {
 
   void OnGui() override;
 };
-
-class GameManagerExample final : public engine::Component {
- public:
-  void OnStart() override;
-};

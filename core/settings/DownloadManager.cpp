@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 
 ENGINE_REGISTER_COMPONENT(DownloadManager);
-ENGINE_REGISTER_COMPONENT(DownloadManagerExample);
 
 void DownloadManager::InitWithUrl(const std::string& url, Action action) {
   engine::SceneObject& object = engine::World::Current().CreateObject("_DownloadManager");

@@ -24,9 +24,3 @@ class DownloadManager : public engine::Component {
  private:
   engine::Routine DownloadFromURLAndCall(std::string url, Action action);
 };
-
-/// A sample for developer screens; it does nothing.
-class DownloadManagerExample : public engine::Component {
- public:
-  void OnGui() override {}
-};

@@ -13,20 +13,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/ads/SendMail.h"
 
-ENGINE_REGISTER_COMPONENT(RateUsPointers);
 ENGINE_REGISTER_COMPONENT(RateUsDoubleWindow);
-
-void RateUsPointers::OnStart() {
-  if (!toggle) toggle = object().GetComponent<engine::Toggle>();
-}
-
-void RateUsPointers::OnPointerEnter(engine::PointerEventData&) {
-  if (rateWindow) rateWindow->OnStartSelect(*this);
-}
-
-void RateUsPointers::OnPointerDown(engine::PointerEventData&) {
-  if (rateWindow) rateWindow->OnStartSelect(*this);
-}
 
 void RateUsDoubleWindow::Show() { engine::World::Current().Instantiate(kTemplate); }
 

@@ -30,12 +30,6 @@ bool FollowSystem::Values::JumpProcessing() const {
   return !engine::Physics2D::Linecast(from, {from.x, from.y - JumpHeight}, GameLayers::Mask(GameLayers::kGround));
 }
 
-void FollowSystem::OnStart() {
-  CameraShake* s = object().AddComponent<CameraShake>();
-  shake = s;
-  if (auto* camera = object().GetComponent<engine::Camera>()) s->cameras.emplace_back(camera);
-}
-
 void FollowSystem::Offset::Attach(engine::Transform* target, engine::Camera* camera) {
   player = target;
   MainCamera = camera;

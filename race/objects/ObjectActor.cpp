@@ -15,7 +15,6 @@
 #include "race/terrain/ShadowPool.h"
 
 ENGINE_REGISTER_COMPONENT(ObjectActor);
-ENGINE_REGISTER_COMPONENT(ObjectGroup);
 
 void ObjectActor::OnCreate() {
   _immortal = Health == 0;

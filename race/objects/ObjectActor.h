@@ -78,9 +78,3 @@ class ObjectActor : public engine::Component {
 ENGINE_ENUM(ObjectActor::enCollSound, none, col_cars, col_metal, col_stone, col_wood);
 ENGINE_ENUM(ObjectActor::enCrashSound, none, crash_barrel, crash_bones, crash_box, crash_box2, crash_brick, crash_car1,
             crash_car2, crash_car3, crash_coffin, crash_glass, crash_ice, crash_ice2, crash_stone, crash_wood, game_egg);
-
-class ObjectGroup : public engine::Component {
- public:
-  template <class V>
-  void Fields(V&) {}
-};

@@ -6,19 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
 #include "race/RaceManager.h"
+#include "race/ranking/CarsPositionsEnemyHolder.h"
 
-ENGINE_REGISTER_COMPONENT(CarsPositionsEnemyHolder);
 ENGINE_REGISTER_COMPONENT(CarsPositionsControll);
-
-void CarsPositionsEnemyHolder::SetDead() {
-  if (ObjAlive) ObjAlive->SetActive(false);
-  if (ObjDead) ObjDead->SetActive(true);
-}
-
-void CarsPositionsEnemyHolder::SetAlive() {
-  if (ObjAlive) ObjAlive->SetActive(true);
-  if (ObjDead) ObjDead->SetActive(false);
-}
 
 float CarsPositionsControll::RawVal(const engine::Transform* t) const {
   if (!t) return 0;

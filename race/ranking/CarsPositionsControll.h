@@ -13,22 +13,6 @@
 
 class RaceManager;
 
-/// The living and the dead look of a thumb.
-class CarsPositionsEnemyHolder : public engine::Component {
- public:
-  engine::Ref<engine::SceneObject> ObjAlive;
-  engine::Ref<engine::SceneObject> ObjDead;
-
-  void SetDead();
-  void SetAlive();
-
-  template <class V>
-  void Fields(V& v) {
-    v("ObjAlive", ObjAlive);
-    v("ObjDead", ObjDead);
-  }
-};
-
 class CarsPositionsControll : public engine::Component {
  public:
   struct Car {

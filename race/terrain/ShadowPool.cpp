@@ -12,8 +12,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 ENGINE_REGISTER_COMPONENT(ShadowPool);
-ENGINE_REGISTER_COMPONENT(Shadow);
-ENGINE_REGISTER_COMPONENT(SetSortingLayer);
 
 namespace {
 NamedInstance<ShadowPool> thePool{"ShadowPool"};
@@ -155,29 +153,4 @@ void ShadowPool::OnDestroy() {
   allObjects.clear();
   objectsWithShadow.clear();
   shadowStack.clear();
-}
-
-void Shadow::OnEnable() {
-  if (size != 0) {
-    shadow = ShadowPool::instance().CastShadow(transform(), size);
-    return;
-  }
-  StartRoutine(WaitForSize());
-}
-
-engine::Routine Shadow::WaitForSize() {
-  while (size == 0) co_await engine::NextPhysicsStep{};
-  shadow = ShadowPool::instance().CastShadow(transform(), size);
-}
-
-void SetSortingLayer::OnEnable() {
-  if (auto* renderer = object().GetComponent<engine::Renderer>()) {
-    renderer->SetSortingLayerName(SortingLayer);
-    renderer->SetSortingOrder(10);
-  }
-}
-
-void SetSortingLayer::OnFrame() {
-  // Upright whatever the parent's turn.
-  if (transform().parent()) transform().SetRotation(0);
 }

@@ -12,8 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/CollectionSprite.h"
-
-class Shadow;
+#include "race/terrain/Shadow.h"
 
 class ShadowPool : public engine::Component {
  public:
@@ -85,36 +84,4 @@ class ShadowPool : public engine::Component {
  private:
   engine::SceneObject* stock_ = nullptr;
   void Remove(Shadow& shadow);
-};
-
-/// On an owner: asks the pool for a shadow each time the owner is switched on.
-class Shadow : public engine::Component {
- public:
-  float size = 0;
-  engine::Ref<engine::Transform> shadow;
-
-  void OnEnable() override;
-
-  template <class V>
-  void Fields(V& v) {
-    v("size", size);
-  }
-
- private:
-  engine::Routine WaitForSize();
-};
-
-/// Puts its object's renderer on a drawing layer and keeps the object turned against its
-/// parent's rotation.
-class SetSortingLayer : public engine::Component {
- public:
-  std::string SortingLayer = "Decor_Far";
-
-  void OnEnable() override;
-  void OnFrame() override;
-
-  template <class V>
-  void Fields(V& v) {
-    v("SortingLayer", SortingLayer);
-  }
 };

@@ -10,12 +10,12 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "race/terrain/WaterDetector.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 ENGINE_REGISTER_COMPONENT(Water);
-ENGINE_REGISTER_COMPONENT(WaterDetector);
 
 namespace {
 
@@ -217,17 +217,4 @@ void Water::OnTriggerStay(engine::Collider2D& other) {
   if (!body) return;
   // A constant pull against the motion; nothing on a body at rest.
   body->AddForce(body->velocity().Normalized() * (-body->mass() * Frequency));
-}
-
-Water* WaterDetector::water() {
-  if (!_water)
-    if (engine::Transform* parent = transform().parent()) _water = parent->object().GetComponent<Water>();
-  return _water.get();
-}
-
-void WaterDetector::OnTriggerBegin(engine::Collider2D& other) {
-  engine::Rigidbody2D* body = other.attachedRigidbody();
-  Water* w = water();
-  if (!body || !w) return;
-  w->Splash(transform().position().x, body->velocity().y / body->mass() / Density);
 }

@@ -96,20 +96,3 @@ class Water : public engine::Component {
     v("Density", Density);
   }
 };
-
-/// The trigger of one water column: a body falling in splashes the water.
-class WaterDetector : public engine::Component {
- public:
-  float Density = 100;
-
-  Water* water();
-  void OnTriggerBegin(engine::Collider2D& other) override;
-
-  template <class V>
-  void Fields(V& v) {
-    v("Density", Density);
-  }
-
- private:
-  engine::Ref<Water> _water;
-};

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "map/bonus/DailyBonus.h"
 #include "map/bonus/DailyBonusCanvasModel.h"
+#include "screens/boot/MenuView.h"
 
 ENGINE_REGISTER_COMPONENT(MenuModel);
-ENGINE_REGISTER_COMPONENT(MenuView);
 
 void MenuModel::OnStart() { StartRoutine(MenuRoutine()); }
 

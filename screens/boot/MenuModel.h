@@ -33,13 +33,3 @@ class MenuModel final : public engine::Component {
  private:
   engine::Routine MenuRoutine();
 };
-
-class MenuView final : public engine::Component {
- public:
-  engine::Ref<MenuModel> model;
-
-  template <class V>
-  void Fields(V& v) {
-    v("model", model);
-  }
-};

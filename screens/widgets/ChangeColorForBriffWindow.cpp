@@ -4,15 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
-ENGINE_REGISTER_COMPONENT(ChangeColorForBriffWindowTrigger);
 ENGINE_REGISTER_COMPONENT(ChangeColorForBriffWindow);
-
-void ChangeColorForBriffWindowTrigger::OnCreate() { Images = object().GetComponent<engine::UiImage>(); }
-
-// The window may start before its triggers were created; take the image again to be sure.
-void ChangeColorForBriffWindowTrigger::OnStart() {
-  if (!Images) Images = object().GetComponent<engine::UiImage>();
-}
 
 engine::Color ChangeColorForBriffWindow::ColorFor(int level) const {
   if (level == 9) return ForBoses;

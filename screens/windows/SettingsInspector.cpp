@@ -29,7 +29,6 @@
 #include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(SettingsInspector);
-ENGINE_REGISTER_COMPONENT(SetLanguageButton);
 
 namespace {
 
@@ -300,13 +299,4 @@ bool SettingsInspector::OnMessage(std::string_view message, const std::any& argu
       return true;
     }
   return false;
-}
-
-void SetLanguageButton::OnStart() {
-  im = object().GetComponent<engine::UiImage>();
-  si = engine::World::Current().FindObjectOfType<SettingsInspector>(true);
-}
-
-void SetLanguageButton::OnPointerClick(engine::PointerEventData&) {
-  if (si && im) si->OnLanguageChanged(im->sprite);
 }

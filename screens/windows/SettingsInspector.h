@@ -139,16 +139,3 @@ class SettingsInspector final : public engine::Component {
 
   engine::Ref<engine::SceneObject> cahs;
 };
-
-/// A flag of the language panel: a tap picks the language its sprite is named after.
-class SetLanguageButton final : public engine::Component, public engine::PointerClickHandler {
- public:
-  engine::Ref<engine::UiImage> im;
-  engine::Ref<SettingsInspector> si;
-
-  template <class V>
-  void Fields(V&) {}
-
-  void OnStart() override;
-  void OnPointerClick(engine::PointerEventData&) override;
-};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/flow/GAMEexample.h"
+#include "core/flow/GameManagerExample.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"

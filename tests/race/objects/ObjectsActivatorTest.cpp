@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "race/objects/Boosts.h"
 #include "race/objects/ObjectActor.h"
+#include "race/objects/ObjectGroup.h"
 #include "race/objects/ObjectsActivator.h"
 #include "tests/race/RaceObjectsFixture.h"
 

@@ -19,7 +19,7 @@ namespace {
 
 using engine::SceneObject;
 
-class CarLinkTest : public testing_support::CarTest {
+class RaceCarsTest : public testing_support::CarTest {
  protected:
   /// A floor, the race pool, the player car held at x 0 and an opponent held at `opponentX`, both
   /// with their health on as in a race.
@@ -61,7 +61,7 @@ class CarLinkTest : public testing_support::CarTest {
 };
 
 // Only a car of the other side loses health; every touch blows the rocket up.
-TEST_F(CarLinkTest, ARocketHurtsOnlyACarOfTheOtherSide) {
+TEST_F(RaceCarsTest, ARocketHurtsOnlyACarOfTheOtherSide) {
   enum class Part { OpponentHull, OpponentWheel, PlayerHull, PlayerWheel, Wall };
   struct Case {
     const char* name;
@@ -110,7 +110,7 @@ TEST_F(CarLinkTest, ARocketHurtsOnlyACarOfTheOtherSide) {
 // However many rockets finish an opponent — a volley side by side, one after another, or several
 // touches handled in one physics step before the death has hidden it — its death counts one kill
 // for the race and one rocket kill.
-TEST_F(CarLinkTest, AnOpponentFinishedBySeveralRocketsCountsOneKill) {
+TEST_F(RaceCarsTest, AnOpponentFinishedBySeveralRocketsCountsOneKill) {
   enum class How { Volley, InARow, TouchesOfOneStep };
   struct Case {
     const char* name;
@@ -142,7 +142,7 @@ TEST_F(CarLinkTest, AnOpponentFinishedBySeveralRocketsCountsOneKill) {
 }
 
 // The player's rocket turns to the weapon's current target; an opponent's keeps the player car.
-TEST_F(CarLinkTest, APlayersRocketFollowsTheWeaponsTargetAndAnOpponentsKeepsThePlayer) {
+TEST_F(RaceCarsTest, APlayersRocketFollowsTheWeaponsTargetAndAnOpponentsKeepsThePlayer) {
   Race(40);
   SceneObject& decoy = world().CreateObject("Decoy");
   decoy.transform().SetPosition({10, 30, 0});
@@ -162,7 +162,7 @@ TEST_F(CarLinkTest, APlayersRocketFollowsTheWeaponsTargetAndAnOpponentsKeepsTheP
 }
 
 // A Damager and a raised spike that the player car drives into take their damage from its health.
-TEST_F(CarLinkTest, HazardsTakeThePlayerCarsHealth) {
+TEST_F(RaceCarsTest, HazardsTakeThePlayerCarsHealth) {
   for (bool spike : {false, true}) {
     SCOPED_TRACE(spike ? "spike" : "damager");
     ResetWorld();

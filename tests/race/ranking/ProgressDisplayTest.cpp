@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
 #include "race/ranking/CarsPositionsControll.h"
+#include "race/ranking/CarsPositionsEnemyHolder.h"
 #include "race/ranking/NumberCarPosition.h"
 #include "tests/support/CarFixture.h"
 #include "tests/support/BareRace.h"

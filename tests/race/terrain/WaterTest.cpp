@@ -1,4 +1,5 @@
 #include "race/terrain/Water.h"
+#include "race/terrain/WaterDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UiText.h"
 #include "screens/boot/MainPreloaderScript.h"
 #include "screens/boot/MenuModel.h"
+#include "screens/boot/MenuView.h"
 #include "screens/boot/PostProcessLoader.h"
 #include "screens/boot/Preloader.h"
 #include "screens/boot/SplashManager.h"

@@ -23,6 +23,7 @@
 #include "screens/widgets/PushBtn.h"
 #include "services/consent/GDPR_Controller.h"
 #include "screens/windows/SettingsInspector.h"
+#include "screens/windows/SetLanguageButton.h"
 #include "map/challenges/ChallengesController.h"
 #include "map/bonus/DailyBonus.h"
 #include "map/windows/GalleryCanvasViewWindows.h"
