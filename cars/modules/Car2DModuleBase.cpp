@@ -16,7 +16,7 @@ constinit NamedInstance<_monoBehavior> theHost{"_car2dModuleBase"};
 
 _monoBehavior& _monoBehavior::instance() { return theHost.get(); }
 
-void _monoBehavior::OnCreate() { random_ = engine::Random::Of(world()).Fresh("cars " + world().activeSceneName()); }
+void _monoBehavior::OnCreate() { random_ = engine::Random::Of(world()).Fresh("car " + world().activeSceneName()); }
 
 void _monoBehavior::OnDestroy() { Car2DWeaponModuleBase::TargetEvent.Clear(); }
 

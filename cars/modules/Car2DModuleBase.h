@@ -34,7 +34,7 @@ class _monoBehavior : public engine::Component {
  public:
   static _monoBehavior& instance();
   /// The numbers every module of the scene draws: a stream of the world's source started afresh
-  /// with the host from the run's seed and the scene's name ("cars 2_3"), so that a race draws
+  /// with the host from the run's seed and the scene's name ("car 2_3"), so that a race draws
   /// alike from its seed whatever scenes and races came before it in the run.
   engine::Random::Stream& random() { return random_; }
   void OnCreate() override;

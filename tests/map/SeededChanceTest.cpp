@@ -95,16 +95,18 @@ class SeededChanceTest : public map_testing::MapTest {
     ASSERT_TRUE(InterfaceModel::instance());
     const size_t booked = log().Count("Race: result booked");
     testing_support::TrackRace::Go();
-    for (int frames = 0; !race->isFinished && frames < 60 * 120; ++frames) {
+    // Until the race ends, over the finish or by a death whose revive offer runs out (the seeds
+    // differ in which).
+    auto ended = [&] { return log().Count("Race: result booked") > booked; };
+    for (int frames = 0; !ended() && frames < 60 * 120; ++frames) {
       testing_support::TrackRace::Steer(*race);
       RunFrames(1);
     }
-    ASSERT_TRUE(race->isFinished);
     RunSeconds(3.1f);
     run.finishTime = race->timeElapsed;
     run.place = race->position;
     run.kills = race->enemiesKilled;
-    EXPECT_EQ(log().Count("Race: result booked"), booked + 1) << "the race display booked the result, won or lost";
+    EXPECT_EQ(log().Count("Race: result booked"), booked + 1) << "the race display booked the result, finished or lost";
   }
 
   /// A fresh world with `seed` that loads each scene in turn and has a car module draw five
