@@ -1,7 +1,6 @@
 #include "cars/component/NEWCar2DSuspensionModuleBase.h"
 
 #include <cmath>
-#include <random>
 
 #include "cars/ModuleRules.h"
 #include "engine/core/Registry.h"
@@ -126,7 +125,7 @@ engine::Routine NEWCar2DSuspensionModuleBase::Shake() {
   while (moduleInited()) {
     shaking = true;
     if (moduleEnabled()) {
-      dist = std::uniform_real_distribution<float>(0.15f, 0.3f)(_monoBehavior::instance().random());
+      dist = _monoBehavior::instance().random().Range(0.15f, 0.3f);
       ModuleRules::BobSprings(Springs, dist, up);
     }
     co_await engine::NextPhysicsStep{};

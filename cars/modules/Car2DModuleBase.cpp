@@ -16,6 +16,8 @@ constinit NamedInstance<_monoBehavior> theHost{"_car2dModuleBase"};
 
 _monoBehavior& _monoBehavior::instance() { return theHost.get(); }
 
+void _monoBehavior::OnCreate() { random_ = engine::Random::Of(world()).Fresh("car " + world().activeSceneName()); }
+
 void _monoBehavior::OnDestroy() { Car2DWeaponModuleBase::TargetEvent.Clear(); }
 
 engine::SceneObject* Car2DModuleBase::Instantiate(const engine::SceneObject& _item) {
@@ -48,7 +50,7 @@ engine::Routine Car2DModuleBase::DisableI(engine::Ref<engine::SceneObject> go, f
 
 float Car2DModuleBase::Randomize(float min, float max) {
   if (!(max > min)) return min;
-  return std::uniform_real_distribution<float>(min, max)(_monoBehavior::instance().random());
+  return _monoBehavior::instance().random().Range(min, max);
 }
 
 void Car2DModuleBase::Barrel::Start() {

@@ -13,12 +13,12 @@
 // Barrel is the tank of the turbo and the weapon: drawn from per rendered frame while in use,
 // refilled over scaled time when it restores itself.
 #include <memory>
-#include <random>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
@@ -38,14 +38,17 @@ class LifeToken {
 class _monoBehavior : public engine::Component {
  public:
   static _monoBehavior& instance();
-  /// The numbers every module of the scene draws; seeded so that a run repeats.
-  std::mt19937& random() { return random_; }
+  /// The numbers every module of the scene draws: a stream of the world's source started afresh
+  /// with the host from the run's seed and the scene's name ("car 2_3"), so that a race draws
+  /// alike from its seed whatever scenes and races came before it in the run.
+  engine::Random::Stream& random() { return random_; }
+  void OnCreate() override;
   /// The scene of the cars goes: the modules' static subscriptions go with it, so that nothing
   /// calls back into a car that no longer exists.
   void OnDestroy() override;
 
  private:
-  std::mt19937 random_{20261218u};
+  engine::Random::Stream random_;
 };
 
 class Car2DModuleBase {

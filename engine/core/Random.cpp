@@ -27,6 +27,12 @@ Random::Stream& Random::For(std::string_view user) {
   return stream;
 }
 
+Random::Stream Random::Fresh(std::string_view user) const {
+  Stream stream;
+  SeedStream(stream, user);
+  return stream;
+}
+
 void Random::SeedStream(Stream& stream, std::string_view user) const {
   // FNV-1a of the name: the same in every run and on every machine, unlike std::hash.
   uint64_t name = 0xcbf29ce484222325ull;

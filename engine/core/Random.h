@@ -43,6 +43,10 @@ class Random final : public System {
   void SetSeed(uint64_t seed);
   /// The stream of the user named `user`, made on its first use.
   Stream& For(std::string_view user);
+  /// A stream of its own for `user`, started afresh from the run's seed and the name and kept by
+  /// the caller: for draws that come out alike each time their owner starts over (a race),
+  /// whatever was drawn before it in the run.
+  Stream Fresh(std::string_view user) const;
 
  private:
   void SeedStream(Stream& stream, std::string_view user) const;

@@ -74,10 +74,15 @@ void RenderSystem::DrawCamera(const Camera& camera, float dt) {
   RenderContext context{*backend_, &camera, camera.TargetViewport(), camera.WorldToTargetPixels(), dt};
   backend_->PushClip(context.viewport);
   if (camera.clearFlags() == CameraClearFlags::SolidColor) backend_->Clear(camera.backgroundColor());
-  for (const Entry& e : sorted_) e.renderer->Draw(context);
+  for (const Entry& e : sorted_) DrawEntry(e, context);
   backend_->PopClip();
   drawn_ += static_cast<int>(sorted_.size());
   ++camerasDrawn_;
+}
+
+void RenderSystem::DrawEntry(const Entry& e, RenderContext& context) {
+  if (listener_) listener_(*e.renderer, context.camera);
+  e.renderer->Draw(context);
 }
 
 void RenderSystem::OnDraw() {
@@ -111,7 +116,7 @@ void RenderSystem::OnDraw() {
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
   Rect screen{0, 0, static_cast<float>(backend_->width()), static_cast<float>(backend_->height())};
   RenderContext context{*backend_, nullptr, screen, Affine2{}, dt};
-  for (const Entry& e : sorted_) e.renderer->Draw(context);
+  for (const Entry& e : sorted_) DrawEntry(e, context);
   drawn_ += static_cast<int>(sorted_.size());
   UpdateVisibility();
 }

@@ -10,6 +10,7 @@
 // A pass may leave the pixels out: a headless run that only wants the picture of its last frame
 // draws that frame alone. The frames between still work out what each camera sees, so isVisible
 // and the visibility hooks run exactly as when every frame is drawn.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,12 @@ class RenderSystem final : public System {
   int renderersDrawn() const { return drawn_; }
   int camerasDrawn() const { return camerasDrawn_; }
 
+  /// Hears each renderer as the pass draws it, in drawing order, with the camera drawing it
+  /// (nullptr: over the whole screen), so that a test can see what is drawn over what. None by
+  /// default; setting one replaces the last.
+  using DrawListener = std::function<void(const Renderer&, const Camera*)>;
+  void SetDrawListener(DrawListener listener) { listener_ = std::move(listener); }
+
  private:
   struct Entry {
     Renderer* renderer;
@@ -67,6 +74,7 @@ class RenderSystem final : public System {
   void Cull(const Camera& camera);
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
+  void DrawEntry(const Entry& e, RenderContext& context);
 
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
@@ -80,6 +88,7 @@ class RenderSystem final : public System {
   bool drawingFrame_ = true;
   int drawn_ = 0;
   int camerasDrawn_ = 0;
+  DrawListener listener_;
 };
 
 }  // namespace engine

@@ -21,8 +21,8 @@ TEST_F(MapTest, LevelTwoThreeRacesFromBootThroughTheMapToItsResultWindow) {
   LoadScene("PreSplash");
   const int base = Config::Load<GameData>("LevelData").packs[1].levels[2].baseLevel;
   const std::string race = "2_" + std::to_string(base);
-  // Past the last key, until the result window has come up.
-  RunFrames(static_cast<int>(script->lastFrame()) + 600);
+  // Past the last key (the car runs on to the finish by itself), until the result window has come up.
+  RunFrames(static_cast<int>(script->lastFrame()) + 900);
   StopScript();
 
   const std::vector<std::string> expected{"PreSplash", "Splash", "MainPreloader", "Preloader", "Locations", "Preloader", "Levels", "LevelsViewCanvas",

@@ -1,12 +1,14 @@
 // The game's chance comes from the world's seeded source: a run with the same seed draws the
 // same wheel prizes and challenges, races the same race and books the same saves; other seeds
-// draw other prizes.
+// draw other prizes. The car modules' numbers start afresh with each race from the seed, so a race
+// draws alike however many scenes and races came before it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cars/modules/Car2DModuleBase.h"
 #include "core/settings/ChallengesConfig.h"
 #include "core/settings/ConfigSettings.h"
 #include "engine/core/Log.h"
@@ -91,17 +93,36 @@ class SeededChanceTest : public map_testing::MapTest {
     LabelPool::Init(20);
     RunFrames(2);
     ASSERT_TRUE(InterfaceModel::instance());
+    const size_t booked = log().Count("Race: result booked");
     testing_support::TrackRace::Go();
-    for (int frames = 0; !race->isFinished && frames < 60 * 120; ++frames) {
+    // Until the race ends, over the finish or by a death whose revive offer runs out (the seeds
+    // differ in which).
+    auto ended = [&] { return log().Count("Race: result booked") > booked; };
+    for (int frames = 0; !ended() && frames < 60 * 120; ++frames) {
       testing_support::TrackRace::Steer(*race);
       RunFrames(1);
     }
-    ASSERT_TRUE(race->isFinished);
     RunSeconds(3.1f);
     run.finishTime = race->timeElapsed;
     run.place = race->position;
     run.kills = race->enemiesKilled;
-    EXPECT_GT(InterfaceModel::instance()->T_total, 0) << "the result was booked";
+    EXPECT_EQ(log().Count("Race: result booked"), booked + 1) << "the race display booked the result, finished or lost";
+  }
+
+  /// A fresh world with `seed` that loads each scene in turn and has a car module draw five
+  /// numbers in each; the draws of the last.
+  std::vector<float> CarDraws(uint64_t seed, const std::vector<std::string>& scenes) {
+    ResetWorld();
+    engine::Random::Of(world()).SetSeed(seed);
+    std::vector<float> draws;
+    for (const std::string& scene : scenes) {
+      EXPECT_TRUE(world().LoadSceneNow(scene)) << scene;
+      RunFrames(30);  // the scene's own cars draw too
+      Car2DModuleBase module;
+      draws.clear();
+      for (int i = 0; i < 5; ++i) draws.push_back(module.Randomize(0, 1));
+    }
+    return draws;
   }
 };
 
@@ -120,6 +141,16 @@ TEST_F(SeededChanceTest, OneSeedRepeatsItsDrawsAndSavesAndOtherSeedsDrawOtherPri
   }
   EXPECT_GE(prizes.size(), 3u) << "the wheel's prizes differ between seeds";
   EXPECT_GE(challenges.size(), 2u) << "so do the challenges drawn";
+}
+
+TEST_F(SeededChanceTest, TheCarModulesDrawFromTheSeedAndARaceDrawsAlikeWhateverCameBefore) {
+  const uint64_t seed = engine::Random::kHeadlessSeed;
+  const std::vector<float> race = CarDraws(seed, {"TestTrack"});
+  EXPECT_EQ(CarDraws(seed, {"TestTrack"}), race) << "the same seed";
+  EXPECT_EQ(CarDraws(seed, {"TestCar", "TestTrack"}), race) << "after another scene whose car drew";
+  EXPECT_EQ(CarDraws(seed, {"TestTrack", "TestTrack"}), race) << "the same race raced again";
+  EXPECT_NE(CarDraws(seed, {"TestCar"}), race) << "another scene draws its own";
+  EXPECT_NE(CarDraws(seed + 1, {"TestTrack"}), race) << "another seed";
 }
 
 }  // namespace

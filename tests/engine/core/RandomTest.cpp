@@ -53,3 +53,21 @@ TEST(RandomTest, RangesStayInsideTheirBoundsAndAnEmptyOneGivesItsLowerEnd) {
   EXPECT_EQ(stream.Range(4, 4), 4);
   EXPECT_EQ(stream.Range(2.0f, 1.0f), 2.0f);
 }
+
+// A fresh stream starts at the beginning of its name's sequence every time, whatever the named
+// stream of the same name has drawn, and follows the seed.
+TEST(RandomTest, AFreshStreamStartsOverEachTimeAndFollowsTheSeed) {
+  engine::World world;
+  Random& source = Random::Of(world);
+  Random::Stream first = source.Fresh("cars 2_3");
+  const std::vector<int> race = Draws(first);
+  EXPECT_EQ(Draws(source.For("cars 2_3")), race) << "the named stream's start";
+  Draws(source.For("cars 2_3"), 20);
+  Random::Stream again = source.Fresh("cars 2_3");
+  EXPECT_EQ(Draws(again), race) << "drawn before or not, a fresh one starts over";
+  Random::Stream other = source.Fresh("cars 2_4");
+  EXPECT_NE(Draws(other), race);
+  source.SetSeed(7);
+  Random::Stream reseeded = source.Fresh("cars 2_3");
+  EXPECT_NE(Draws(reseeded), race);
+}
