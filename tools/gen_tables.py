@@ -39,7 +39,10 @@ Missions and targets (s = stage, L = level)
 - Time: 90 - 3s - 2(L - 1) seconds; a track must be drivable in about ten seconds less.
 - Place: finish 3rd or better in stages 1-2, 2nd in 3-4, 1st later; second runs one place
   tighter; the tournament, a race series, asks 2nd on first runs and 1st otherwise.
-- KillBoss: the whole field. Ram: 1 ram kill, +1 from stage 3, +1 from stage 5.
+- KillBoss: the whole field. Ram: 1 ram kill. A ram finishes only an opponent already worn to a
+  few health points (it does about a tenth of the car's speed a blow, every other contact), and
+  from pack 3 on one rocket of the player's car finishes any opponent outright: the wear comes
+  from the arena's breakables alone, and one opponent worn that far is what a field reliably gives.
 - Obstacles: 6 + 3s broken obstacles; arena scenes must hold that many breakable objects.
 - Demolisher is a mission the reward computation never judges won, so its level can be won only
   by first place and its star never: it is used once, on the very last level (pack 6, level 12),
@@ -328,7 +331,7 @@ def target_of(pack, stage, level, mission, field):
     if mission == "KillBoss":
         return len(field)
     if mission == "Ram":
-        return min(len(field), 1 + (1 if stage >= 3 else 0) + (1 if stage >= 5 else 0))
+        return 1
     if mission == "Obstacles":
         return 6 + 3 * stage
     return 0  # Demolisher: never judged

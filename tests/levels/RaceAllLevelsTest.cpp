@@ -298,7 +298,8 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   EXPECT_EQ(driver.missedPresses(), 0) << "every press of the display's buttons took (" << driver.turboPresses()
                                        << " turbo, " << driver.rocketTaps() << " rockets)";
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
-  // Rams are pursued and counted but not yet held to: the ram kills a run gets are still too few.
+  // Rams are pursued and counted but not yet held to: a ram finishes only an opponent the arena has
+  // worn to a few points and caught ahead of the car, which a run gets on some ram arenas only.
   if (meetable && entry.mission != Mission::Ram) {
     EXPECT_TRUE(met) << row;
   }
