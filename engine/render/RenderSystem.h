@@ -63,8 +63,9 @@ class RenderSystem final : public System {
     int index;
   };
   void Gather(World& world);
-  /// Keeps the renderers the camera sees, in drawing order, in sorted_ (and marks them seen).
-  void Cull(const Camera& camera);
+  /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
+  /// others within a view's size of its edges, which it may see soon, in nearby_.
+  void Cull(const Camera& camera, bool nearby = false);
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
 
@@ -72,6 +73,7 @@ class RenderSystem final : public System {
   std::vector<Camera*> cameras_;
   std::vector<Entry> renderers_;
   std::vector<Entry> sorted_;
+  std::vector<Renderer*> nearby_;
   std::vector<Ref<Renderer>> visible_;
   long long frame_ = 0;
   bool toPresent_ = false;
