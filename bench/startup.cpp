@@ -1,10 +1,11 @@
 // Start-up in a window: from an empty process (the engine's caches cold: every iteration runs in a
 // child process of its own, forked before anything was loaded) to the end of the first frame of a
-// scene, drawn and presented in a 1280 x 720 window: the layers a run of the app starts (store,
-// device, input, audio, window, widgets), the scene loaded, one frame. A race level (its player
-// car, the opponents with their health labels, the race's sounds) beside the empty scene, whose
-// figure is the cost of the window and the layers themselves. Run it under
-// `xvfb-run -a env SDL_VIDEODRIVER=x11` for a real window; with SDL's dummy driver it draws offscreen.
+// scene, drawn and presented in a 1280 x 720 window (the window system done with the picture): the
+// layers a run of the app starts (store, device, input, audio, window, widgets), the scene loaded,
+// one frame. A race level (its player car, the opponents with their health labels, the race's
+// sounds) beside the empty scene, whose figure is the cost of the window and the layers themselves.
+// Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for a real window; with SDL's dummy driver it
+// draws offscreen.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -57,6 +60,11 @@ Took FirstFrame(const std::string& scene, const std::string& dataDir) {
     engine::RunningLayers layers(ctx);
     if (!world.LoadSceneNow(scene)) return {};
     world.RunFrame(1.0f / 60.0f);
+    // On screen: the picture handed to the window and the window system done with it.
+    if (auto* render = world.GetSystem<engine::RenderSystem>()) {
+      render->backend().Present();
+      if (auto* window = dynamic_cast<engine::SdlBackend*>(&render->backend())) window->lastPresented();
+    }
     return {std::chrono::duration<double>(Clock::now() - started).count(), CpuSeconds()};
   }
 }

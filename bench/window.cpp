@@ -2,8 +2,10 @@
 // when due, the last frame's picture presented, the frame run and drawn. 20 s of the race on the
 // test level (three opponents, the starter car driven past the finish) at 1280 x 720 and at
 // 1920 x 1080. Reported per frame: its work (from the wake to its picture finished, ready for the
-// next wake's present) at the median and the 99th percentile, and the spread of the intervals
-// between presents (their standard deviation and 99th percentile, and how many exceeded 20 ms).
+// next wake's present; the present of the last picture, which runs meanwhile on the backend's
+// presenting thread, counts where the new picture waits for it) at the median and the 99th
+// percentile, and the spread of the intervals between the times the presents reached the window
+// (their standard deviation and 99th percentile, and how many exceeded 20 ms).
 // Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
 // has no window to open and says so.
 #include <benchmark/benchmark.h>
@@ -56,7 +58,7 @@ void BM_RaceInWindow(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    engine::RenderBackend& screen = *backend;
+    engine::SdlBackend& screen = *backend;
     world.AddSystem<engine::RenderSystem>(std::move(backend));
     engine::PhysicsWorld::Of(world);
     engine::Ref<RaceManager> race = bench::StartTrackRace(world, 1.0f / 60.0f);
@@ -70,13 +72,13 @@ void BM_RaceInWindow(benchmark::State& state) {
       std::this_thread::sleep_until(pacer.Due(60));
       Clock::time_point wake = Clock::now();
       screen.Present();
-      Clock::time_point presented = Clock::now();
-      if (n > 0) intervals.push_back(Ms(presented - lastPresent));
-      lastPresent = presented;
       float delta = pacer.Begin(wake);
       if (race) testing_support::TrackRace::Steer(*race);
       world.RunFrame(delta);
       work.push_back(Ms(Clock::now() - wake));
+      Clock::time_point presented = screen.lastPresented();
+      if (n > 0) intervals.push_back(Ms(presented - lastPresent));
+      lastPresent = presented;
     }
   }
   double mean = 0, square = 0;

@@ -14,6 +14,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/Sprite.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
@@ -102,7 +103,11 @@ std::unique_ptr<RenderBackend> MakeBackend(AppContext& ctx) {
   return backend;
 }
 
-void StartRender(AppContext& ctx) { ctx.world.AddSystem<RenderSystem>(MakeBackend(ctx)); }
+void StartRender(AppContext& ctx) {
+  // The content's sprites are indexed on a background thread while the window opens.
+  Sprites::IndexInBackground();
+  ctx.world.AddSystem<RenderSystem>(MakeBackend(ctx));
+}
 
 void StopRender(AppContext& ctx) {
   if (auto* window = ctx.world.GetSystem<WindowMode>()) WindowMode::Save(DataFolder::Current(), window->Current());

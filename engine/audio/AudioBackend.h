@@ -29,6 +29,8 @@ class AudioBackend {
   virtual void Resume(Voice voice) = 0;
   virtual void Stop(Voice voice) = 0;
   virtual void SetVolume(Voice voice, float volume) = 0;
+  /// Once a frame, before the sources advance: whatever the backend finishes between calls.
+  virtual void Update() {}
 };
 
 /// No device: clips keep their lengths (from their headers) and nothing is heard.

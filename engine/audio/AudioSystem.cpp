@@ -53,6 +53,7 @@ AudioListener* AudioSystem::listener() const {
 }
 
 void AudioSystem::OnInput() {
+  backend_->Update();
   const float seconds = world_.time().unscaledDeltaTime;
   for (size_t i = 0; i < playing_.size(); ++i)
     if (AudioSource* source = playing_[i].get()) source->Advance(seconds);

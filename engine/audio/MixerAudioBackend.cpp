@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,13 +26,43 @@ struct MixerAudioBackend::Device {
   }
 };
 
+struct MixerAudioBackend::Decoding {
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+  Decoding(std::string bytes, std::shared_ptr<Device> d) : device(d) {
+    // The job keeps the device open until it has decoded.
+    job = Background<Decoded>([bytes = std::move(bytes), d = std::move(d)] {
+      Decoded out;
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+      if (!out.chunk) out.error = Mix_GetError();
+      return out;
+    });
+  }
+  ~Decoding() {
+    if (Mix_Chunk* c = job.Get().chunk) Mix_FreeChunk(c);  // halts the channels that still play it
+  }
+  /// The chunk (decoded here if no thread has begun it); nullptr, said once, when it cannot be.
+  Mix_Chunk* chunk(const std::string& path) {
+    Decoded& decoded = job.Get();
+    if (!decoded.chunk && !reported) {
+      reported = true;
+      Log::Warning("the sound \"" + path + "\" could not be decoded: " + decoded.error);
+    }
+    return decoded.chunk;
+  }
+  Background<Decoded> job;
+  std::shared_ptr<Device> device;
+  bool reported = false;
+};
+
 namespace {
 
 struct ChunkData final : AudioClip::Data {
-  ChunkData(Mix_Chunk* c, std::shared_ptr<MixerAudioBackend::Device> d) : chunk(c), device(std::move(d)) {}
-  ~ChunkData() override { Mix_FreeChunk(chunk); }  // halts the channels that still play it
-  Mix_Chunk* chunk;
-  std::shared_ptr<MixerAudioBackend::Device> device;
+  explicit ChunkData(std::shared_ptr<MixerAudioBackend::Decoding> d) : decoding(std::move(d)) {}
+  std::shared_ptr<MixerAudioBackend::Decoding> decoding;
 };
 
 }  // namespace
@@ -60,22 +91,34 @@ MixerAudioBackend::MixerAudioBackend(std::shared_ptr<Device> device)
 
 MixerAudioBackend::~MixerAudioBackend() { Mix_HaltChannel(-1); }
 
-std::unique_ptr<AudioClip::Data> MixerAudioBackend::Load(std::string_view bytes, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) {
-    error = Mix_GetError();
-    return nullptr;
-  }
-  return std::make_unique<ChunkData>(chunk, device_);
+std::unique_ptr<AudioClip::Data> MixerAudioBackend::Load(std::string_view bytes, std::string&) {
+  return std::make_unique<ChunkData>(std::make_shared<Decoding>(std::string(bytes), device_));
 }
 
 AudioBackend::Voice MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume, bool music) {
   const auto* data = dynamic_cast<const ChunkData*>(clip.data());
   if (!data) return kNoVoice;
+  Waiting how{kNoVoice, data->decoding, clip.path(), loop, volume, music};
+  if (music) {
+    // A newer music voice replaces the older one, whether that one is heard yet or not.
+    Mix_HaltChannel(kMusicChannel);
+    std::erase_if(waiting_, [](const Waiting& w) { return w.music; });
+  }
+  Voice voice = nextVoice_++;
+  if (nextVoice_ <= kNoVoice) nextVoice_ = kNoVoice + 1;
+  if (!data->decoding->job.ready()) {
+    how.voice = voice;
+    waiting_.push_back(std::move(how));
+    return voice;
+  }
+  Mix_Chunk* chunk = data->decoding->chunk(clip.path());
+  return chunk ? Play(voice, how, chunk) : kNoVoice;
+}
+
+AudioBackend::Voice MixerAudioBackend::Play(Voice voice, const Waiting& how, Mix_Chunk* chunk) {
   // The channel is chosen here rather than by the mixer so that its volume is set before it sounds.
   int channel = -1;
-  if (music) {
+  if (how.music) {
     Mix_HaltChannel(kMusicChannel);
     channel = kMusicChannel;
   } else {
@@ -83,12 +126,28 @@ AudioBackend::Voice MixerAudioBackend::Start(const AudioClip& clip, bool loop, f
       if (!Mix_Playing(c)) channel = c;  // paused channels count as playing
   }
   if (channel < 0) return kNoVoice;  // every channel busy: this one is not heard
-  Mix_Volume(channel, MixerVolume(volume));
-  if (Mix_PlayChannel(channel, data->chunk, loop ? -1 : 0) < 0) return kNoVoice;
-  Voice voice = nextVoice_++;
-  if (nextVoice_ <= kNoVoice) nextVoice_ = kNoVoice + 1;
+  Mix_Volume(channel, MixerVolume(how.volume));
+  if (Mix_PlayChannel(channel, chunk, how.loop ? -1 : 0) < 0) return kNoVoice;
+  if (how.paused) Mix_Pause(channel);
   owners_[channel] = voice;
   return voice;
+}
+
+void MixerAudioBackend::Update() {
+  // Taken out first: starting one may halt the music that another waits to replace.
+  std::vector<Waiting> waiting = std::move(waiting_);
+  waiting_.clear();
+  for (Waiting& w : waiting) {
+    std::shared_ptr<Decoding> clip = w.clip.lock();
+    if (!clip) continue;
+    // A frame later, a clip no thread has begun decodes here.
+    if (Mix_Chunk* chunk = clip->chunk(w.path)) Play(w.voice, w, chunk);
+  }
+}
+
+MixerAudioBackend::Waiting* MixerAudioBackend::WaitingOf(Voice voice) {
+  auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.voice == voice; });
+  return it == waiting_.end() ? nullptr : &*it;
 }
 
 int MixerAudioBackend::ChannelOf(Voice voice) const {
@@ -98,14 +157,18 @@ int MixerAudioBackend::ChannelOf(Voice voice) const {
 }
 
 void MixerAudioBackend::Pause(Voice voice) {
-  if (int c = ChannelOf(voice); c >= 0) Mix_Pause(c);
+  if (Waiting* w = WaitingOf(voice)) w->paused = true;
+  else if (int c = ChannelOf(voice); c >= 0) Mix_Pause(c);
 }
 
 void MixerAudioBackend::Resume(Voice voice) {
-  if (int c = ChannelOf(voice); c >= 0) Mix_Resume(c);
+  if (Waiting* w = WaitingOf(voice)) w->paused = false;
+  else if (int c = ChannelOf(voice); c >= 0) Mix_Resume(c);
 }
 
 void MixerAudioBackend::Stop(Voice voice) {
+  if (voice == kNoVoice) return;
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.voice == voice; });
   if (int c = ChannelOf(voice); c >= 0) {
     Mix_HaltChannel(c);
     owners_[c] = kNoVoice;
@@ -113,7 +176,8 @@ void MixerAudioBackend::Stop(Voice voice) {
 }
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume) {
-  if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
+  if (Waiting* w = WaitingOf(voice)) w->volume = volume;
+  else if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
 }  // namespace engine

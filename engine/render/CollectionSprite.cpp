@@ -22,6 +22,10 @@ const Sprite* CollectionSprite::sprite() const {
   return CachedSprite(key, cached_, cachedKey_, cachedGeneration_);
 }
 
+void CollectionSprite::Prefetch() {
+  if (const Sprite* s = sprite()) s->Prefetch();
+}
+
 int CollectionSprite::spriteId() const {
   const SpriteCollection* c = collection();
   return c ? c->GetSpriteIdByName(sprite_) : -1;

@@ -38,6 +38,7 @@ class CollectionSprite : public Renderer {
 
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
+  void Prefetch() override;
 
   template <class V>
   void Fields(V& v) {

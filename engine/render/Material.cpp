@@ -20,6 +20,11 @@ std::shared_ptr<Texture> Material::mainTexture() const {
   return resolved_;
 }
 
+void Material::Prefetch() const {
+  if (texture_ || textureName_.empty() || (resolved_ && resolvedGeneration_ == Sprites::generation())) return;
+  if (const Sprite* sprite = Sprites::Find(textureName_)) sprite->Prefetch();
+}
+
 void Material::SetMainTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
 
 void Material::SetTextureName(std::string name) {

@@ -34,6 +34,8 @@ class Material {
 
   /// The main texture: the one set from code, else the content texture named by `textureName`.
   std::shared_ptr<Texture> mainTexture() const;
+  /// Starts decoding the content texture off this thread if it is named and not loaded yet.
+  void Prefetch() const;
   void SetMainTexture(std::shared_ptr<Texture> texture);
   const std::string& textureName() const { return textureName_; }
   void SetTextureName(std::string name);

@@ -92,6 +92,7 @@ class MeshRenderer : public Renderer {
  public:
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
+  void Prefetch() override { material().Prefetch(); }
 
   template <class V>
   void Fields(V& v) {

@@ -49,28 +49,40 @@ bool DrawsBefore(const auto& a, const auto& b) {
   return a.index < b.index;
 }
 
-bool Sees(const Camera& camera, const Renderer& renderer, const Rect& view) {
+bool MayDraw(const Camera& camera, const Renderer& renderer) {
   uint32_t layerBit = 1u << (renderer.object().layer() & 31);
   if (!(camera.cullingMask() & layerBit)) return false;
-  if (const Camera* target = renderer.targetCamera(); target && target != &camera) return false;
-  return renderer.bounds().Intersects2D(view);
+  const Camera* target = renderer.targetCamera();
+  return !target || target == &camera;
 }
 
 }  // namespace
 
-void RenderSystem::Cull(const Camera& camera) {
+void RenderSystem::Cull(const Camera& camera, bool nearby) {
   Rect view = camera.worldRect();
+  Rect around{view.x - view.width, view.y - view.height, view.width * 3, view.height * 3};
   sorted_.clear();
+  nearby_.clear();
   for (const Entry& e : renderers_) {
-    if (e.renderer->screenSpace() || !Sees(camera, *e.renderer, view)) continue;
-    e.renderer->seenFrame_ = frame_;
-    sorted_.push_back(e);
+    if (e.renderer->screenSpace() || !MayDraw(camera, *e.renderer)) continue;
+    Bounds bounds = e.renderer->bounds();
+    if (bounds.Intersects2D(view)) {
+      e.renderer->seenFrame_ = frame_;
+      sorted_.push_back(e);
+    } else if (nearby && bounds.Intersects2D(around)) {
+      nearby_.push_back(e.renderer);
+    }
   }
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, float dt) {
-  Cull(camera);
+  Cull(camera, true);
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
+  // Pictures not loaded yet decode on the background threads while the first ones are drawn (the
+  // drawing takes over any that no thread has begun); those just out of view get ready for when
+  // they come in, rather than stalling the frame that first shows them.
+  for (const Entry& e : sorted_) e.renderer->Prefetch();
+  for (Renderer* r : nearby_) r->Prefetch();
   RenderContext context{*backend_, &camera, camera.TargetViewport(), camera.WorldToTargetPixels(), dt};
   backend_->PushClip(context.viewport);
   if (camera.clearFlags() == CameraClearFlags::SolidColor) backend_->Clear(camera.backgroundColor());

@@ -70,8 +70,9 @@ class RenderSystem final : public System {
     int index;
   };
   void Gather(World& world);
-  /// Keeps the renderers the camera sees, in drawing order, in sorted_ (and marks them seen).
-  void Cull(const Camera& camera);
+  /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
+  /// others within a view's size of its edges, which it may see soon, in nearby_.
+  void Cull(const Camera& camera, bool nearby = false);
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
   void DrawEntry(const Entry& e, RenderContext& context);
@@ -80,6 +81,7 @@ class RenderSystem final : public System {
   std::vector<Camera*> cameras_;
   std::vector<Entry> renderers_;
   std::vector<Entry> sorted_;
+  std::vector<Renderer*> nearby_;
   std::vector<Ref<Renderer>> visible_;
   long long frame_ = 0;
   bool toPresent_ = false;

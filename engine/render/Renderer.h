@@ -66,6 +66,9 @@ class Renderer : public Component {
   virtual Bounds bounds() const = 0;
   /// Draws with the context's camera; only called for enabled renderers of active objects.
   virtual void Draw(RenderContext& context) = 0;
+  /// Called in frames that draw, for renderers in or near a camera's view before any is drawn:
+  /// starts loading the pictures Draw will need off the frame path (Sprite::Prefetch).
+  virtual void Prefetch() {}
   /// Screen-space renderers draw after every camera, over the whole screen, in pixels.
   virtual bool screenSpace() const { return false; }
   /// When set, only this camera draws the renderer.

@@ -36,11 +36,15 @@ bool SdlBackend::MakeSurface(int width, int height, std::string* error, int thre
 }
 
 bool SdlBackend::UseSurface(int width, int height, std::string* error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, width, height, 32, noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
     return false;
   }
+  // Copied to the window as it stands: the frame is opaque, and blending it over the window's last
+  // picture made that copy a per-pixel blend that cost more than some whole frames.
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = surface;
   width_ = width;
@@ -61,18 +65,24 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
   backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE);
-  if (!backend->window_ || !SDL_GetWindowSurface(backend->window_)) {
+  SDL_Surface* screen = backend->window_ ? SDL_GetWindowSurface(backend->window_) : nullptr;
+  if (!screen) {
     if (error) *error = std::string("no window can be opened: ") + SDL_GetError();
     return nullptr;
   }
+  // In the window's own layout when that is ours but for the unused top byte, the frame goes to the
+  // window as a plain copy, not a conversion pixel by pixel.
+  backend->noAlphaByte_ = screen->format->format == SDL_PIXELFORMAT_RGB888;
   if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
   backend->windowedWidth_ = width;
   backend->windowedHeight_ = height;
+  backend->presenter_ = std::thread([b = backend.get()] { b->Presenter(); });
   return backend;
 }
 
 void SdlBackend::SetFullscreen(bool fullscreen) {
   if (!window_ || fullscreen == fullscreen_) return;
+  WaitPresented();
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("the window cannot change to ") + (fullscreen ? "full screen" : "a window") + ": " +
                  SDL_GetError());
@@ -105,6 +115,14 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(int width, int height, s
 }
 
 SdlBackend::~SdlBackend() {
+  if (presenter_.joinable()) {
+    {
+      std::lock_guard lock(presentMutex_);
+      presenterStopping_ = true;
+    }
+    presentAsked_.notify_one();
+    presenter_.join();
+  }
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -133,9 +151,12 @@ void SdlBackend::EndFrame() {
   Prepare();
   Flush();
   if (!window_) return;
+  WaitPresented();
   // The window's own surface may have another pixel layout; SDL converts while copying.
   if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
     SDL_BlitSurface(surface_, nullptr, screen, nullptr);
+    presentWidth_ = screen->w;
+    presentHeight_ = screen->h;
     ready_ = true;
   }
 }
@@ -143,7 +164,40 @@ void SdlBackend::EndFrame() {
 void SdlBackend::Present() {
   if (!ready_ || !window_) return;
   ready_ = false;
-  SDL_UpdateWindowSurface(window_);
+  {
+    std::lock_guard lock(presentMutex_);
+    presenting_ = true;
+  }
+  presentAsked_.notify_one();
+}
+
+void SdlBackend::WaitPresented() {
+  std::unique_lock lock(presentMutex_);
+  presentDone_.wait(lock, [&] { return !presenting_; });
+}
+
+std::chrono::steady_clock::time_point SdlBackend::lastPresented() {
+  WaitPresented();
+  std::lock_guard lock(presentMutex_);
+  return presented_;
+}
+
+// Only the window system's copy of the picture happens here: the window's surface is made,
+// changed and drawn into by the frame's thread, never while a picture is on its way.
+void SdlBackend::Presenter() {
+  std::unique_lock lock(presentMutex_);
+  for (;;) {
+    presentAsked_.wait(lock, [&] { return presenting_ || presenterStopping_; });
+    if (!presenting_) return;
+    SDL_Rect whole{0, 0, presentWidth_, presentHeight_};
+    lock.unlock();
+    SDL_UpdateWindowSurfaceRects(window_, &whole, 1);
+    auto now = std::chrono::steady_clock::now();
+    lock.lock();
+    presented_ = now;
+    presenting_ = false;
+    presentDone_.notify_all();
+  }
 }
 
 void SdlBackend::ApplyClip(std::optional<Rect> pixels) {

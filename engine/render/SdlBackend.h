@@ -5,7 +5,10 @@
 // second once textured triangles came in. Textures are converted on first use and again after they
 // change; texture coordinates beyond 0..1 repeat the texture (or hold its edge, for a clamped one).
 // Draw calls are recorded and carried out when the frame is shown or read, by a few threads that
-// each take bands of rows (every pixel comes out the same however the rows are shared).
+// each take bands of rows (every pixel comes out the same however the rows are shared). A window's
+// finished picture goes to the window system on a thread of its own (its copy and its sync), while
+// the next frame runs; the next picture waits for it before it is copied into the window.
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -47,6 +50,8 @@ class SdlBackend final : public RenderBackend {
   Image ReadPixels() override;
 
   SDL_Window* window() const { return window_; }
+  /// When the last picture presented reached the window (waits for one on its way).
+  std::chrono::steady_clock::time_point lastPresented();
 
   /// Fills the desktop with the window, or gives it back its last windowed size. The drawing takes
   /// the window's new size from the next frame on (as it does after a resize by the player).
@@ -104,10 +109,14 @@ class SdlBackend final : public RenderBackend {
   /// nothing of the box is inside.
   bool ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const;
   void AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat);
+  void Presenter();
+  /// Returns once no picture is on its way to the window (whose surface is then free to change).
+  void WaitPresented();
 
   SDL_Window* window_ = nullptr;
   bool ready_ = false;  // a finished frame is in the window surface, not yet presented
   SDL_Surface* surface_ = nullptr;
+  bool noAlphaByte_ = false;  // drawn in the window's layout, whose top byte is unused
   raster::Target target_;
   raster::Clip clip_;
   int width_ = 0;
@@ -138,6 +147,15 @@ class SdlBackend final : public RenderBackend {
   int nextBand_ = 0;
   int bands_ = 1;
   bool stopping_ = false;
+
+  // The thread that presents.
+  std::thread presenter_;
+  std::mutex presentMutex_;
+  std::condition_variable presentAsked_, presentDone_;
+  bool presenting_ = false;  // a picture is on its way
+  bool presenterStopping_ = false;
+  int presentWidth_ = 0, presentHeight_ = 0;
+  std::chrono::steady_clock::time_point presented_{};
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,12 +19,20 @@ namespace {
 
 constexpr const char* kCollectionFile = "collection.json";
 
+using Collections = std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>>;
+
+struct Indexed {
+  std::filesystem::path root;
+  Collections collections;
+};
+
 struct Library {
   std::filesystem::path root;
   bool scanned = false;
   unsigned generation = 1;
-  std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>> collections;
+  Collections collections;
   std::set<std::string, std::less<>> reported;
+  Background<Indexed> indexing;  // started at start-up, taken by the first look-up
 };
 
 Library& Lib() {
@@ -82,13 +92,36 @@ class SpriteScanner {
  public:
   static void Ensure() {
     Library& lib = Lib();
+    if (lib.indexing.valid()) {
+      Background<Indexed> indexing = std::move(lib.indexing);
+      lib.indexing = {};
+      Indexed& indexed = indexing.Get();
+      if (!lib.scanned && indexed.root == Content::root()) {
+        lib.scanned = true;
+        lib.root = std::move(indexed.root);
+        lib.collections = std::move(indexed.collections);
+      }
+    }
     if (lib.scanned && lib.root == Content::root()) return;
     if (lib.scanned) Sprites::Reset();
     lib.scanned = true;
     lib.root = Content::root();
-    std::filesystem::path folder = lib.root / "sprites";
+    lib.collections = Scan(lib.root);
+  }
+
+  static void StartIndex() {
+    Library& lib = Lib();
+    if (lib.scanned || lib.indexing.valid()) return;
+    lib.indexing = Background<Indexed>([root = Content::root()] { return Indexed{root, Scan(root)}; });
+  }
+
+ private:
+  /// The collections of a content's sprites folder (touches nothing but the files).
+  static Collections Scan(const std::filesystem::path& root) {
+    Collections collections;
+    std::filesystem::path folder = root / "sprites";
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return;
+    if (!std::filesystem::is_directory(folder, ec)) return collections;
     std::map<std::string, std::vector<std::filesystem::path>> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -112,11 +145,11 @@ class SpriteScanner {
         collection->sprites_.push_back(std::move(sprite));
       }
       Apply(settings, *collection, (folder / name / kCollectionFile).string());
-      lib.collections[name] = std::move(collection);
+      collections[name] = std::move(collection);
     }
+    return collections;
   }
 
- private:
   static Json ReadSettings(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return Json::object();
     auto text = Content::ReadFile(file);
@@ -172,7 +205,14 @@ class SpriteScanner {
 const std::shared_ptr<Texture>& Sprite::texture() const {
   if (!texture_) {
     std::string error;
-    texture_ = Texture::LoadPng(file_, &error);
+    if (decoding_.valid()) {
+      Decoded& decoded = decoding_.Get();
+      texture_ = std::move(decoded.texture);
+      error = std::move(decoded.error);
+      decoding_ = {};
+    } else {
+      texture_ = Texture::LoadPng(file_, &error);
+    }
     if (!texture_) {
       Sprites::ReportMissing("picture", error);
       texture_ = Sprites::PlaceholderTexture();
@@ -183,6 +223,18 @@ const std::shared_ptr<Texture>& Sprite::texture() const {
     height_ = texture_->height();
   }
   return texture_;
+}
+
+void Sprite::Prefetch() const {
+  if (texture_ || decoding_.valid()) return;
+  // The image library sets itself up on first use; that happens here, before any thread decodes.
+  static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
+  (void)ready;
+  decoding_ = Background<Decoded>([file = file_] {
+    Decoded decoded;
+    decoded.texture = Texture::LoadPng(file, &decoded.error);
+    return decoded;
+  });
 }
 
 Rect Sprite::rect() const {
@@ -275,6 +327,8 @@ void Sprites::UnloadUnused() {
     for (auto& sprite : collection->sprites_)
       if (sprite->texture_ && sprite->texture_.use_count() == 1) sprite->texture_.reset();
 }
+
+void Sprites::IndexInBackground() { SpriteScanner::StartIndex(); }
 
 void Sprites::Reset() {
   Library& lib = Lib();

@@ -11,13 +11,16 @@
 // the pixels kept unscaled by sliced drawing, in the order left, bottom, right, top. Unknown keys
 // are errors (logged once, the collection loads with defaults).
 //
-// Pixels load on first use and stay until UnloadUnused finds nothing else holding them.
+// Pixels load on first use and stay until UnloadUnused finds nothing else holding them. The render
+// pass asks for the pictures of what is in or near a camera's view ahead of drawing (Prefetch), so
+// that they decode on the background threads rather than in the frame that first draws them.
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -35,8 +38,12 @@ class Sprite {
  public:
   const std::string& name() const { return name_; }
   const std::string& collection() const { return collection_; }
-  /// The picture's pixels (loaded now if they were not).
+  /// The picture's pixels (loaded now if they were not, or waited for if they are decoding).
   const std::shared_ptr<Texture>& texture() const;
+  /// Starts decoding the picture on a background thread unless it is loaded or decoding.
+  void Prefetch() const;
+  /// Whether the picture was prefetched and has not been used since.
+  bool prefetched() const { return decoding_.valid(); }
   /// The sprite's part of its texture in texels from the top-left corner.
   Rect rect() const;
   /// Fractions of the sprite from its bottom-left corner.
@@ -53,6 +60,11 @@ class Sprite {
   std::string collection_;
   std::string file_;
   mutable std::shared_ptr<Texture> texture_;
+  struct Decoded {
+    std::shared_ptr<Texture> texture;
+    std::string error;
+  };
+  mutable Background<Decoded> decoding_;
   mutable int width_ = 0;
   mutable int height_ = 0;
   Vector2 pivot_{0.5f, 0.5f};
@@ -97,6 +109,9 @@ class Sprites {
   /// Logs "missing sprite NAME" (or texture) once per name and run.
   static void ReportMissing(std::string_view kind, std::string_view name);
 
+  /// Starts indexing the content's collections on a background thread (the app does at start-up,
+  /// while its window opens); the first look-up takes the index from there.
+  static void IndexInBackground();
   /// Drops the pixels that nothing but the library holds.
   static void UnloadUnused();
   /// Forgets everything (the content root changed; tests). Sprites found before are invalid after.

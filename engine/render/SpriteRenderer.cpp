@@ -52,6 +52,10 @@ void SpriteRenderer::LocalRect(Vector2& lo, Vector2& hi) const {
   }
 }
 
+void SpriteRenderer::Prefetch() {
+  if (const Sprite* s = sprite()) s->Prefetch();
+}
+
 Bounds SpriteRenderer::bounds() const {
   if (spriteName_.empty()) return Bounds(transform().position(), {});
   Vector2 lo, hi;

@@ -35,6 +35,7 @@ class SpriteRenderer : public Renderer {
 
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
+  void Prefetch() override;
 
   template <class V>
   void Fields(V& v) {

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "tests/support/BusyBackgroundThreads.h"
 #include "tests/support/StderrCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/EngineFixture.h"
@@ -303,4 +305,44 @@ TEST_F(AudioTest, ADeviceThatCannotOpenLeavesOnlyTheGamesWarningOnTheTerminal) {
   } else {
     EXPECT_EQ(printed, "");
   }
+}
+
+// The mixer decodes clips off the frame path: a voice started before its clip has decoded is heard
+// from the next frame on, as the game left it meanwhile, and a clip that cannot be decoded says so once.
+TEST_F(AudioTest, VoicesWaitingForTheirClipsStartNextFrameAsTheyWereLeft) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ResetWorld();
+  Put("theme.wav", Wav());
+  Put("hum.wav", Wav());
+  Put("tick.wav", Wav());
+  // Its header gives a length, but SDL cannot decode its encoding.
+  Put("mp3.wav", Wav({.format = 0x55, .before = Chunk("fact", Le(22050, 4))}));
+  ASSERT_EQ(engine::OpenAudio(world()).backend().name(), "SDL_mixer");
+  {
+    testing_support::BusyBackgroundThreads busy;  // nothing decodes in the background
+    AudioSource& theme = Source("theme");
+    theme.SetMusic(true);
+    theme.Play();
+    AudioSource& hum = Source("hum", true);
+    hum.Play();
+    hum.Pause();
+    hum.SetVolume(0.5f);
+    AudioSource& tick = Source("tick");
+    tick.Play();
+    tick.Stop();
+    Source("mp3").Play();
+    Source("mp3").Play();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(theme.isPlaying());  // the game's own clock runs already
+    RunFrames(1);
+  }
+  EXPECT_EQ(Mix_Playing(0), 1) << "the music on its channel";
+  EXPECT_EQ(Mix_Playing(-1), 2) << "the music and the paused hum (the tick was stopped)";
+  EXPECT_EQ(Mix_Paused(1), 1);
+  EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2) << "the volume it was given while it waited";
+  EXPECT_EQ(log().Count("the sound \"mp3\" could not be decoded"), 1u);
+  ResetWorld();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }

@@ -130,3 +130,29 @@ TEST_F(RenderTest, SlicedSpritesTakeTheirSizeFromDimensionsAroundTheAnchor) {
   EXPECT_NEAR(b.max().x, 5, 1e-5);
   EXPECT_NEAR(b.min().y, 0.75f, 1e-5);
 }
+
+TEST_F(RenderTest, PicturesInAndNearTheViewDecodeAheadOnlyInFramesThatDraw) {
+  // A content of its own, so that no earlier test has loaded these pictures.
+  auto root = dataDir() / "content";
+  std::filesystem::create_directories(root);
+  std::filesystem::copy(testing_support::FixturesDir() / "content" / "sprites", root / "sprites",
+                        std::filesystem::copy_options::recursive);
+  testing_support::ContentSwap swap(root);
+  MakeCamera();  // sees x within ±8.9 units
+  MakeSprite("red", {0, 0, 0});
+  MakeSprite("halves", {20, 0, 0});          // within a view's width of its edge
+  MakeSprite("Cars/body_1.0", {60, 0, 0});  // farther
+
+  render().SetDrawing(RenderSystem::Drawing::WhenAsked);
+  RunFrames(1);
+  for (const char* name : {"red", "halves", "Cars/body_1.0"}) EXPECT_FALSE(Sprites::Find(name)->prefetched()) << name;
+
+  render().SetDrawing(RenderSystem::Drawing::EveryFrame);
+  RunFrames(1);
+  EXPECT_FALSE(Sprites::Find("red")->prefetched());  // drawn, so decoded and taken
+  EXPECT_TRUE(Sprites::Find("halves")->prefetched());
+  EXPECT_FALSE(Sprites::Find("Cars/body_1.0")->prefetched());
+  // The picture decoded ahead is the one a direct load gives.
+  EXPECT_EQ(Sprites::FindTexture("halves")->GetPixel32(15, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_FALSE(Sprites::Find("halves")->prefetched());
+}

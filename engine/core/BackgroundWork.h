@@ -1,0 +1,76 @@
+#pragma once
+// Work taken off the frame path: decoding pictures and sounds, indexing the content. A few shared
+// threads take jobs in the order they were started. Whoever needs a job's result before a thread
+// has begun it runs it there and then instead of waiting, so a job never finishes later than it
+// would have without the threads. A job holds everything it works on (never a pointer into a
+// scene), so its starter may go away before it runs; its result is then dropped.
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+class BackgroundWork {
+ public:
+  class Job {
+   public:
+    virtual ~Job() = default;
+    /// Returns once the job has run: runs it on this thread when no thread has begun it.
+    void Wait();
+    /// Whether it has run (never waits).
+    bool done() const;
+    /// Runs the job on this thread unless some thread has taken it already.
+    void RunIfQueued();
+
+   protected:
+    /// The work itself; it throws nothing (a failure is part of its result).
+    virtual void Run() = 0;
+
+   private:
+    enum class State { Queued, Running, Done };
+    mutable std::mutex mutex_;
+    std::condition_variable finished_;
+    State state_ = State::Queued;
+  };
+
+  /// Queues a job for the background threads (started on first use).
+  static void Start(std::shared_ptr<Job> job);
+  /// How many background threads there are.
+  static int threads();
+};
+
+/// A value made by a background job, and the job's handle.
+template <class T>
+class Background {
+ public:
+  Background() = default;
+  /// Starts making the value off this thread.
+  explicit Background(std::function<T()> make) : job_(std::make_shared<Making>(std::move(make))) {
+    BackgroundWork::Start(job_);
+  }
+  /// Whether a job was started.
+  bool valid() const { return job_ != nullptr; }
+  bool ready() const { return job_ && job_->done(); }
+  /// The value, once made (made here if no thread has begun it yet).
+  T& Get() {
+    job_->Wait();
+    return *job_->value;
+  }
+
+ private:
+  struct Making final : BackgroundWork::Job {
+    explicit Making(std::function<T()> m) : make(std::move(m)) {}
+    void Run() override {
+      value.emplace(make());
+      make = nullptr;
+    }
+    std::function<T()> make;
+    std::optional<T> value;
+  };
+  std::shared_ptr<Making> job_;
+};
+
+}  // namespace engine
