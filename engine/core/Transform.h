@@ -72,6 +72,9 @@ class Transform : public Component {
   void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
   /// Writes a world pose without marking anything dirty (the physics writing its bodies back).
   void SetWorldPoseQuietly(Vector2 position, float degrees);
+  /// Whether this is a widget's rectangle (RectTransform), known without a cast (layout asks it of
+  /// every widget and its parents each frame).
+  bool isRect() const { return isRect_; }
 
   template <class V>
   void Fields(V& v) {
@@ -85,6 +88,7 @@ class Transform : public Component {
   virtual void OnTransformChanged() {}
   virtual void OnParentChanged() {}
   void MarkDirty();
+  bool isRect_ = false;
 
  private:
   friend class SceneObject;

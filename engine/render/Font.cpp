@@ -24,6 +24,8 @@ constexpr const char* kDefaultFont = "DejaVuSans";
 constexpr const char* kFallbackFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 // Lines kept per font: enough for every label of a busy screen, few enough to stay small.
 constexpr size_t kLinesKept = 512;
+// Measured widths kept per font (a few bytes each).
+constexpr size_t kWidthsKept = 4096;
 
 bool EnsureTtf() {
   static bool ready = [] {
@@ -169,6 +171,14 @@ struct Font::Impl {
   };
   std::unordered_map<std::string, Line> lines;
   std::list<std::string> ages;  // most recent first
+
+  /// Widths measured so far: labels that change every frame (a race position, a timer) ask the
+  /// same few lines again and again, and SDL_ttf lays each one out anew.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
   ~Impl() {
     if (!TTF_WasInit()) return;
     for (TTF_Font* fallback : fallbacks) TTF_CloseFont(fallback);
@@ -207,13 +217,18 @@ int Font::ascent() const { return impl_->font ? TTF_FontAscent(impl_->font) : si
 
 Vector2 Font::Measure(std::string_view line) const {
   if (!impl_->font) return {line.size() * size_ * 0.5f, static_cast<float>(size_)};
+  const float height = static_cast<float>(TTF_FontHeight(impl_->font));
+  if (auto it = impl_->widths.find(line); it != impl_->widths.end()) return {static_cast<float>(it->second), height};
   int width = 0;
   for (const Impl::Run& run : impl_->Runs(line)) {
     int w = 0, h = 0;
     TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
     width += w;
   }
-  return {static_cast<float>(width), static_cast<float>(TTF_FontHeight(impl_->font))};
+  // Wrapping tries many candidate lines once each: forget them all rather than grow without end.
+  if (impl_->widths.size() >= kWidthsKept) impl_->widths.clear();
+  impl_->widths.emplace(line, width);
+  return {static_cast<float>(width), height};
 }
 
 std::shared_ptr<Texture> Font::Render(std::string_view line) {

@@ -85,7 +85,7 @@ AnimatedValue Read(SceneObject& o, Property p) {
   auto set = [&v](std::initializer_list<float> values) {
     for (float x : values) v.v[v.count++] = x;
   };
-  auto* rect = dynamic_cast<RectTransform*>(&o.transform());
+  auto* rect = RectTransform::Of(&o.transform());
   auto* graphic = o.GetComponent<Graphic>();
   auto* widget = o.GetComponent<legacy::Widget>();
   switch (p) {
@@ -120,7 +120,7 @@ void Write(SceneObject& o, Property p, const AnimatedValue& value) {
   for (int i = 0; i < value.count && i < v.count; ++i) v.v[i] = value.v[i];
   if (p == Property::Color && value.count == 1) v.v[1] = v.v[2] = v.v[0];  // one number: a grey
   Transform& t = o.transform();
-  auto* rect = dynamic_cast<RectTransform*>(&t);
+  auto* rect = RectTransform::Of(&t);
   switch (p) {
     case Property::Position:
       if (rect) {

@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(Canvas);
 ENGINE_REGISTER_COMPONENT(CanvasScaler);
 ENGINE_REGISTER_COMPONENT(CanvasGroup);
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(&transform()); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform().parent(); t; t = t->parent())

@@ -28,7 +28,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void LayOut(Transform& transform) {
-  if (auto* rect = dynamic_cast<RectTransform*>(&transform)) rect->ApplyLayout(false);
+  if (auto* rect = RectTransform::Of(&transform)) rect->ApplyLayout(false);
   SceneObject& object = transform.object();
   // Most widgets hold no layout group: look before gathering them (this runs every frame).
   auto isGroup = [](const auto& c) { return dynamic_cast<const LayoutGroup*>(c.get()) != nullptr; };
@@ -55,7 +55,7 @@ void WalkWidgets(const Transform& transform, WalkState state, const ToScreen& to
     }
   }
   if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
+    if (const auto* rect = RectTransform::Of(&transform)) {
       auto corners = rect->GetWorldCorners();
       Rect bounds = BoundsOf({toScreen(corners[0]), toScreen(corners[1]), toScreen(corners[2]), toScreen(corners[3])});
       state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;

@@ -13,11 +13,11 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
 
 void GridLayoutGroup::ArrangeChildren() {
-  auto* rect = dynamic_cast<RectTransform*>(&transform());
+  auto* rect = RectTransform::Of(&transform());
   if (!rect) return;
   std::vector<RectTransform*> cells;
   for (Transform* child : rect->children())
-    if (auto* r = dynamic_cast<RectTransform*>(child); r && r->object().activeSelf() && !r->object().destroying())
+    if (auto* r = RectTransform::Of(child); r && r->object().activeSelf() && !r->object().destroying())
       cells.push_back(r);
   if (cells.empty()) return;
   const int n = static_cast<int>(cells.size());

@@ -23,7 +23,7 @@ RectTransform& RectTransform::Create(World& world, std::string name, Transform* 
   return rect;
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return Of(parent()); }
 
 Vector2 RectTransform::ParentSize() const {
   RectTransform* p = parentRect();
@@ -134,7 +134,7 @@ void RectTransform::ApplyPosition() {
 
 void RectTransform::ApplyChildren() {
   for (Transform* child : children())
-    if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->ApplyLayout();
+    if (auto* rect = Of(child)) rect->ApplyLayout();
 }
 
 void RectTransform::ApplyLayout(bool andChildren) {

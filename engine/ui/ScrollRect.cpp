@@ -26,7 +26,7 @@ float RubberDelta(float over, float viewSize) {
 
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.get()) return v;
-  return dynamic_cast<RectTransform*>(&transform());
+  return RectTransform::Of(&transform());
 }
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {

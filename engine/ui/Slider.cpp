@@ -82,7 +82,7 @@ void Slider::SetFromPointer(const PointerEventData& event) {
   if (RectTransform* h = handleRect.get()) track = h->parentRect();
   if (!track)
     if (RectTransform* f = fillRect.get()) track = f->parentRect();
-  if (!track) track = dynamic_cast<RectTransform*>(&transform());
+  if (!track) track = RectTransform::Of(&transform());
   if (!track) return;
   Canvas* canvas = Canvas::Find(*track);
   Vector2 world = canvas ? canvas->ScreenToWorld(event.position) : event.position;

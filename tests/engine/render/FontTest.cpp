@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using engine::Color32;
@@ -57,6 +58,23 @@ TEST(FontTest, AMixedLineMeasuresAsItsPartsAndKeepsTheMainFontsHeight) {
   auto alone = font.Render("LEVEL");
   for (int y = 0; y < alone->height(); ++y)
     for (int x = 0; x < alone->width() - 2; ++x) ASSERT_EQ(line->GetPixel32(x, y).a, alone->GetPixel32(x, y).a) << x << "," << y;
+}
+
+// Widths are kept once measured: a line read out of a longer text, the same line at another size,
+// and a line asked again after thousands of others (the kept widths forgotten) all measure as the
+// text itself does.
+TEST(FontTest, KeptWidthsStayEachLinesOwn) {
+  Font& font = Font::Get("", 24);
+  const std::string lines[] = {"1/4", "11/4", "POSITION 2", "レベル 3"};
+  std::vector<float> widths;
+  for (const std::string& line : lines) widths.push_back(font.Measure(line).x);
+  EXPECT_LT(widths[0], widths[1]);
+  const std::string joined = "1/4 11/4";
+  EXPECT_FLOAT_EQ(font.Measure(std::string_view(joined).substr(0, 3)).x, widths[0]);
+  EXPECT_FLOAT_EQ(font.Measure(std::string_view(joined).substr(4)).x, widths[1]);
+  EXPECT_GT(Font::Get("", 48).Measure(lines[0]).x, widths[0]);
+  for (int i = 0; i < 6000; ++i) font.Measure("line " + std::to_string(i));
+  for (size_t i = 0; i < widths.size(); ++i) EXPECT_FLOAT_EQ(font.Measure(lines[i]).x, widths[i]) << lines[i];
 }
 
 // Chinese and Japanese write no spaces: a wrapped line breaks between characters, within the
