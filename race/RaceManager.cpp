@@ -550,8 +550,13 @@ void RaceManager::CountChallenge(bool finished) {
 }
 
 engine::Routine RaceManager::showPausedResult() {
-  GameManager::instance().OnStateChange(GameManager::gameState::Finish);
-  if (interfaceRequests.CalculateResult) interfaceRequests.CalculateResult();
+  {
+    // The state change saves, and the challenge's count is already in the records: held back so
+    // that the count reaches the disk in the result's one commit, never before its coins.
+    engine::SettingsStore::Transaction booking;
+    GameManager::instance().OnStateChange(GameManager::gameState::Finish);
+    if (interfaceRequests.CalculateResult) interfaceRequests.CalculateResult();
+  }
   co_await engine::WaitSeconds{2};
   onShowResult.Raise();
   co_await engine::WaitSeconds{1};

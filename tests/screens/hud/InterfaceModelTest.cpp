@@ -223,6 +223,38 @@ TEST_F(HudTest, AKilledBookingKeepsTheWholeResultOrNoneOfIt) {
   EXPECT_GT(partial, 0) << "some kills fall between the bookings";
 }
 
+// A challenge race's end, as the race reaches it (the state turns to the result, whose change
+// saves, then the result is booked): the challenge's count reaches the disk only with the coins.
+TEST_F(HudTest, TheRaceEndCommitsTheChallengesCountOnlyWithTheResult) {
+  const auto path = dataDir() / "race-end" / "settings.db";
+  engine::SettingsStore::Install(engine::SettingsStore::Open(path));
+  ProgressBase<ProgressManager>::ResetInstance();
+  Hud(2, 4, Mission::Coins, 30);
+  PlacePlayer();
+  ProgressManager::Settings& settings = ProgressManager::settings();
+  settings.chalengesStart = true;
+  settings.StartDailt = true;
+  settings.forDailyStart = 0;
+  settings.StartMissionsKils = true;
+  if (settings.dailyChal.empty()) settings.dailyChal.resize(3);
+  ProgressManager::SaveAll();
+  race->enemiesKilled = 2;
+  race->coins = 42;
+  auto committed = [&] { return engine::SettingsStore::Open(path)->GetString("ProgressManager+Settings+p_settings"); };
+  const std::string before = committed();
+  std::string atBooking;
+  race->interfaceRequests.CalculateResult = [&] {
+    atBooking = committed();
+    model->CalculateResult();
+  };
+  race->OnFinish();
+  EXPECT_TRUE(log().Contains("Race: result booked"));
+  EXPECT_EQ(atBooking, before) << "nothing of the race on disk before its booking";
+  EXPECT_NE(committed(), before) << "the count is booked";
+  engine::SettingsStore::Install(nullptr);
+  ProgressBase<ProgressManager>::ResetInstance();
+}
+
 
 // A reward, or the result bonus, on a purse near the top fills it and never wraps it round; the
 // booked total stops at the top too when the level's reward is as large as a table can make it.
