@@ -9,6 +9,7 @@ without a display and without a length stops with a hint, and builds with GRAVEL
 
 import argparse
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -60,12 +61,14 @@ class WindowReplay(unittest.TestCase):
     FRAMES = 1300
     WINDOW = "640x360"
 
-    def race(self, scratch, name, window):
+    def race(self, scratch, name, window, seed=None):
         data = os.path.join(scratch, name)
         shutil.copytree(os.path.join(FIXTURES, "race-ui", "saves", "level-2"), data)
         command = [GAME, "--frames", str(self.FRAMES), "--window", self.WINDOW,
                    "--content", os.path.join(FIXTURES, "race-ui"), "--scene", "RaceUiCheck", "--data-dir", data,
                    "--input", os.path.join(FIXTURES, "input", "window-replay.txt")]
+        if seed is not None:
+            command += ["--seed", seed]
         if window:
             # An X server of its own (-a: the first free display), 24-bit, the window's size.
             command = ["xvfb-run", "-a", "-s", "-screen 0 %sx24" % self.WINDOW] + command
@@ -84,7 +87,11 @@ class WindowReplay(unittest.TestCase):
             self.fail("xvfb-run is missing (scripts/install-deps installs xvfb)")
         with tempfile.TemporaryDirectory() as scratch:
             headless, headless_log = self.race(scratch, "headless", window=False)
-            window, window_log = self.race(scratch, "window", window=True)
+            # A window seeds its chance from the clock; the headless run's seed, from its log's first
+            # lines, replays it.
+            seed = re.search(r"^\[info\] seed (\d+) ", headless_log, re.M)
+            self.assertIsNotNone(seed, headless_log)
+            window, window_log = self.race(scratch, "window", window=True, seed=seed.group(1))
             self.assertNotIn("drawing offscreen", window_log, "the run had no window")
             booked = lines_with(headless_log, "Race: result booked")
             self.assertEqual(len(booked), 1, headless_log)
