@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cars/modules/Car2DSuspensionModuleBase.h"
+#include "cars/modules/WheelComponent.h"
 #include "core/GameLayers.h"
 #include "engine/core/World.h"
 

@@ -2,14 +2,7 @@
 
 #include "cars/ModuleRules.h"
 
-#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-
-ENGINE_REGISTER_COMPONENT(WheelComponent);
-
-void WheelComponent::Report(const engine::Collision2D& collision) {
-  for (size_t i = 0; i < collision.contacts.size(); ++i) WheelCollisEvent.Raise(collision, true);
-}
 
 void Car2DSuspensionModuleBase::Init(engine::Rigidbody2D* body, const std::vector<engine::Ref<engine::Rigidbody2D>>& wheels) {
   Body = body;

@@ -1,14 +1,13 @@
 #pragma once
 // The suspension: a hub per wheel on a spring and a slider under the car body, the wheel on a
 // hinge of the hub; wheel friction, spring settings, masses, the body's turning on command, the
-// idle bob of the springs and the opponents' self-levelling. WheelComponent reports a wheel's
-// contacts. Angles in degrees, turning rates in degrees per second.
+// idle bob of the springs and the opponents' self-levelling. Angles in degrees, turning rates in
+// degrees per second.
 #include <memory>
 #include <vector>
 
 #include "cars/modules/Car2DModuleBase.h"
 #include "core/tables/SuspensionValues.h"
-#include "engine/core/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -74,20 +73,4 @@ class Car2DSuspensionModuleBase : public Car2DModuleBase, public ISuspensionModu
   static engine::Routine Shake(Car2DSuspensionModuleBase* self, std::weak_ptr<void> alive);
   static engine::Routine AISuspension(Car2DSuspensionModuleBase* self, std::weak_ptr<void> alive);
   std::shared_ptr<engine::PhysicsMaterial2D> material_;
-};
-
-/// On each wheel: tells every contact point of every physics step in which the wheel touches
-/// something (isWheel is always true).
-class WheelComponent : public engine::Component {
- public:
-  using WheelCollis = engine::Event<const engine::Collision2D&, bool>;
-  WheelCollis WheelCollisEvent;
-
-  void OnContactStay(const engine::Collision2D& collision) override { Report(collision); }
-
-  template <class V>
-  void Fields(V&) {}
-
- private:
-  void Report(const engine::Collision2D& collision);
 };

@@ -5,12 +5,10 @@
 
 #include "cars/ModuleRules.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
-
-ENGINE_REGISTER_COMPONENT(Target);
 
 void Car2DWeaponModuleBase::SetStartValues(const CarsValues::Rockets& values) {
   barrel.MaxValue = values.MaxValue;
@@ -182,38 +180,4 @@ engine::Routine Car2DWeaponModuleBase::AI(Car2DWeaponModuleBase* self, std::weak
       self->Fire();
     co_await engine::NextFrame{};
   }
-}
-
-void Target::OnStart() {
-  subscription_ = Car2DWeaponModuleBase::TargetEvent.Add([this](engine::Vector2 point) { TargetDirect(point); });
-  if (!sprit) sprit = GetComponent<engine::UiImage>();
-}
-
-void Target::OnDestroy() {
-  if (subscription_) Car2DWeaponModuleBase::TargetEvent.Remove(subscription_);
-  subscription_ = 0;
-}
-
-void Target::TargetDirect(engine::Vector2 point) {
-  engine::UiImage* image = sprit.get();
-  if (!image) return;
-  if (point.x == 0 && point.y == 0) {
-    image->SetEnabled(false);
-    return;
-  }
-  image->SetEnabled(true);
-  if (engine::Camera* camera = MyCam.get()) {
-    buf = camera->ScreenToWorldPoint({point.x, point.y - 15, 0});
-    buf.z = 0;
-    transform().SetPosition(buf);
-  }
-  Anim();
-}
-
-void Target::Anim() {
-  transform().SetPosition(buf + engine::Vector3{offsetX, offsetY, 0});
-  offsetX += d;
-  offsetY += r;
-  if (offsetX > max || offsetX < -max) d = -d;
-  if (offsetY > max || offsetY < -max) r = -r;
 }

@@ -12,9 +12,7 @@
 #include "cars/modules/WeaponTargets.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
 #include "engine/render/CollectionSprite.h"
-#include "engine/ui/UiImage.h"
 #include "race/objects/IItemBase.h"
 #include "core/tables/CarsValues.h"
 
@@ -99,34 +97,4 @@ class Car2DWeaponModuleBase : public Car2DModuleBase, public WeaponTargets {
   static engine::Routine FirePause(Car2DWeaponModuleBase* self, std::weak_ptr<void> alive);
   static engine::Routine LabelIEnum(Car2DWeaponModuleBase* self, std::weak_ptr<void> alive);
   static engine::Routine AI(Car2DWeaponModuleBase* self, std::weak_ptr<void> alive);
-};
-
-/// The on-screen marker of the player's target: follows TargetEvent, 15 pixels below the target,
-/// wobbling a little.
-class Target : public engine::Component {
- public:
-  engine::Ref<engine::Camera> MyCam;
-  engine::Ref<engine::UiImage> sprit;
-  engine::Vector3 buf{};
-  float offsetX = 0;
-  float offsetY = 0;
-  float d = 0.0012f;
-  float r = 0.0016f;
-  float max = 0.06f;
-
-  void OnStart() override;
-  void OnDestroy() override;
-  void TargetDirect(engine::Vector2 point);
-
-  template <class V>
-  void Fields(V& v) {
-    v("MyCam", MyCam);
-    v("d", d);
-    v("r", r);
-    v("max", max);
-  }
-
- private:
-  void Anim();
-  engine::Event<engine::Vector2>::Id subscription_ = 0;
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cars/modules/Car2DHealthModuleBase.h"
-#include "cars/modules/Car2DSuspensionModuleBase.h"
+#include "cars/modules/WheelComponent.h"
 #include "core/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"

@@ -19,6 +19,7 @@
 
 #include "cars/ai/Car2DAIController.h"
 #include "cars/modules/Car2DWeaponModuleBase.h"
+#include "cars/modules/Target.h"
 #include "cars/player/Car2DController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cars/modules/Car2DWeaponModuleBase.h"
+#include "cars/modules/Target.h"
 #include "cars/player/Car2DController.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
