@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,31 @@ TEST_F(ObjectsContentTest, BreakablesAndPropsAreWholeTemplates) {
   EXPECT_NE(world().Instantiate("Burner")->GetComponentInChildren<StartBurner>()->ParticleObj.get(), nullptr);
   EXPECT_NE(world().Instantiate("Windmill")->GetComponentInChildren<Rotate>(), nullptr);
   EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+}
+
+// The game's spike, raced as its template builds it: fired, it drives out, comes back to rest and
+// can fire again; at rest it writes its back-in line every frame, at the debug level only.
+TEST_F(ObjectsContentTest, TheSpikeComesBackToRestAndFiresAgain) {
+  SceneObject* root = world().Instantiate("Spike");
+  ASSERT_NE(root, nullptr);
+  auto* spike = root->GetComponentInChildren<SpikeController>();
+  ASSERT_NE(spike, nullptr);
+  RunFrames(3);
+  EXPECT_EQ(log().Count("onLower isfly  = false"), 3u) << "at rest from the first frame";
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Info, "onLower")) << "a debug line";
+  for (int shot = 0; shot < 2; ++shot) {
+    SCOPED_TRACE(shot);
+    log().Clear();
+    spike->onActivate();
+    EXPECT_TRUE(log().Contains(" onActivate MoveUp ")) << "it was back at rest";
+    float top = spike->transform().localPosition().y;
+    for (int frame = 0; frame < 120; ++frame) {
+      RunFrames(1);
+      top = std::max(top, spike->transform().localPosition().y);
+    }
+    EXPECT_GT(top, 0.5f) << "it drove out";
+    EXPECT_FALSE(spike->isFly) << "and came back";
+  }
 }
 
 }  // namespace
