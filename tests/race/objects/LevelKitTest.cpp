@@ -1,6 +1,6 @@
 // The kit of the race scenes: every component of the level objects' design that a level scene or an
 // effect template carries is in at least one of the 48 race scenes. The test prints, for each kind,
-// the scenes that hold it (the table of docs/race.md), and fails on a kind that no scene holds.
+// the scenes that hold it (the table of docs/race-kit.md), and fails on a kind that no scene holds.
 #include <gtest/gtest.h>
 
 #include <cmath>
