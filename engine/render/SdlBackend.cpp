@@ -400,11 +400,7 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
   if (c.version == texture.version() && !c.pixels.empty()) return &c.picture;
   // Recorded commands may still read the old pixels.
   if (!c.pixels.empty()) Flush();
-  size_t n = static_cast<size_t>(texture.width()) * texture.height();
-  c.pixels.resize(n);
-  const Color32* rows = texture.rows();
-  for (size_t i = 0; i < n; ++i)
-    c.pixels[i] = (uint32_t{rows[i].a} << 24) | (uint32_t{rows[i].r} << 16) | (uint32_t{rows[i].g} << 8) | rows[i].b;
+  texture.TakeArgbRows(c.pixels);
   c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque()};
   c.version = texture.version();
   ++stats_.textureUploads;
