@@ -151,6 +151,7 @@ void SdlBackend::EndFrame() {
   Prepare();
   Flush();
   if (!window_) return;
+  auto started = std::chrono::steady_clock::now();
   WaitPresented();
   // The window's own surface may have another pixel layout; SDL converts while copying.
   if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
@@ -159,6 +160,7 @@ void SdlBackend::EndFrame() {
     presentHeight_ = screen->h;
     ready_ = true;
   }
+  stats_.windowCopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void SdlBackend::Present() {
@@ -373,6 +375,7 @@ void SdlBackend::Worker() {
 
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
+  auto started = std::chrono::steady_clock::now();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
@@ -391,6 +394,7 @@ void SdlBackend::Flush() {
   }
   commands_.clear();
   covers_.clear();
+  stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 const raster::Picture* SdlBackend::Upload(const Texture& texture) {
