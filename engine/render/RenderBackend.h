@@ -67,6 +67,8 @@ struct RenderStats {
   int triangles = 0;
   int texts = 0;
   int textureUploads = 0;
+  double drawingSeconds = 0;     // carrying out the draw calls (the rows of every layer)
+  double windowCopySeconds = 0;  // the finished frame into the window, after the last picture went out
 };
 
 class RenderBackend {
