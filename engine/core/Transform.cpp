@@ -50,6 +50,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   bool parentActive = parent_ ? parent_->object().activeInHierarchy() : true;
   self.UpdateActiveInHierarchy(parentActive);
   MarkDirty();
+  MarkLayoutStale();
   OnParentChanged();
 }
 
@@ -163,6 +164,13 @@ void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
   Vector3 world{p.x, p.y, z};
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+  // A widget's rectangle puts its own position back at the next widget pass.
+  if (isRect_) MarkLayoutStale();
+}
+
+void Transform::MarkLayoutStale() {
+  layoutStale_ = layoutPending_ = true;
+  for (Transform* t = parent_; t && !t->layoutPending_; t = t->parent_) t->layoutPending_ = true;
 }
 
 void Transform::MarkDirty() {
