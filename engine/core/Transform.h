@@ -39,6 +39,8 @@ class Transform : public Component {
 
   Vector3 position() const;
   void SetPosition(Vector3 position);
+  /// position().z alone, without turning anything (depth filters ask it of many transforms).
+  float worldDepth() const;
   /// World rotation about z in degrees (the sum of the chain's rotations).
   float rotation() const;
   void SetRotation(float degrees);

@@ -36,7 +36,7 @@ void LayOut(Transform& transform, bool all) {
   if (auto* rect = RectTransform::Of(&transform)) rect->ApplyLayout(false);
   SceneObject& object = transform.object();
   // Most widgets hold no layout group: look before gathering them.
-  auto isGroup = [](const auto& c) { return dynamic_cast<const LayoutGroup*>(c.get()) != nullptr; };
+  auto isGroup = [](const auto& c) { return ComponentKinds::Cast<LayoutGroup>(c.get()) != nullptr; };
   // A layout group arranges its children at every pass (what they show may have changed).
   bool keep = std::any_of(object.components().begin(), object.components().end(), isGroup);
   if (keep && object.activeInHierarchy())
