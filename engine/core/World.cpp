@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <mutex>
+#include <typeindex>
 
 #include "engine/core/Log.h"
 #include "engine/core/LogListeners.h"
@@ -19,6 +22,14 @@ constexpr int kLoadRounds = 16;
 constexpr int kDestroyRounds = 8;
 
 }  // namespace
+
+size_t World::SystemSlotOf(const std::type_info& type) {
+  // By the type, not its type_info object: libraries loaded apart may each hold one for a type.
+  static std::mutex mutex;
+  static std::map<std::type_index, size_t> slots;
+  std::lock_guard lock(mutex);
+  return slots.try_emplace(type, slots.size()).first->second;
+}
 
 World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
   previousWorld_ = g_current;
