@@ -362,7 +362,8 @@ def furnish(scene, t, arena):
                 scene.put("Burner", "Burner", x, y - 0.76)
             continue
         if (x0, x1) in kit_flats:
-            place_kit(scene, t, kit_flats[(x0, x1)], x0, x1)
+            kind = kit_flats[(x0, x1)]
+            place_kit(scene, t, kind, x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2)
             continue
         a = x0 + 8  # past where a jump before it lands
         per = 4 if arena else 1
@@ -471,14 +472,14 @@ def kit_of(t, flats):
     return placed, air
 
 
-def place_kit(scene, t, kind, x0, x1):
-    x = x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2
-    y = t.ground(x)
+def place_kit(scene, t, kind, x):
+    """A kit prop on the ground at x. A plinth's crown grows to full size: its goal scale is its
+    start position plus FinishPos, so FinishPos is full size less where the crown stands."""
+    x, y = r3(x), r3(t.ground(x))
     extra = None
     if kind == "Plinth":
-        # Its crown grows to full size: the goal scale is its start position plus FinishPos.
-        crown = (x + 0.6, y + 1.6, 0)
-        extra = {"components": [{"type": "Appear1", "FinishPos": [r3(1 - crown[0]), r3(1 - crown[1]), 1]}]}
+        cx, cy = x + gen_objects.PLINTH_CROWN[0], y + gen_objects.PLINTH_CROWN[1]
+        extra = {"components": [{"type": "Appear1", "FinishPos": [r3(1 - cx), r3(1 - cy), 1]}]}
     scene.put(kind, kind, x, y, extra=extra)
 
 
@@ -501,7 +502,7 @@ def place_air_kit(scene, t, kinds):
         elif spots:
             # Each on a flat of its own while there are flats enough, spread from the middle out.
             x = spots.pop(len(spots) // 2 if len(spots) > len(flats) else 0)
-            scene.put(kind, kind, x, t.ground(x))
+            place_kit(scene, t, kind, x)
 
 
 def heavy_on_descents(scene, t):
