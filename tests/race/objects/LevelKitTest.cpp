@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -58,6 +59,16 @@ class LevelKitTest : public testing_support::ProgressTest {
  protected:
   LevelKitTest() { engine::Log::SetEcho(false); }
   ~LevelKitTest() override { engine::Log::SetEcho(true); }
+
+  /// Pack 1's level `level` in its briefing, its scene loaded as the race starts it (the tutorial
+  /// race done).
+  bool LoadRace(uint8_t level, const std::string& scene) {
+    ProgressManager::levels().active_pack = 1;
+    ProgressManager::levels().active_level = level;
+    ProgressManager::tutorial().p_tutorRace = 1;
+    GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
+    return world().LoadSceneNow(scene);
+  }
 };
 
 template <class T>
@@ -108,11 +119,7 @@ TEST_F(LevelKitTest, EveryKindOfTheKitIsRacedInSomeScene) {
 // Once the race is set up, a prop lies asleep with all its parts while it is outside the object
 // activator's window (a spike at rest would otherwise run every frame), and one inside it is awake.
 TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
-  ProgressManager::levels().active_pack = 1;
-  ProgressManager::levels().active_level = 3;
-  ProgressManager::tutorial().p_tutorRace = 1;
-  GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
-  ASSERT_TRUE(world().LoadSceneNow("1_3"));
+  ASSERT_TRUE(LoadRace(3, "1_3"));
   RunFrames(2);
   ObjectsActivator* activator = ObjectsActivator::activator();
   ASSERT_NE(activator, nullptr);
@@ -144,11 +151,7 @@ TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
 // The plinth of level 1-2 as the player meets it: the real car drives past its trigger, and the
 // platform rises, the gem grows and the crown eases to full size (its goal set where it stands).
 TEST_F(LevelKitTest, ThePlinthRisesAndCrownsItselfAsThePlayerCarPasses) {
-  ProgressManager::levels().active_pack = 1;
-  ProgressManager::levels().active_level = 2;
-  ProgressManager::tutorial().p_tutorRace = 1;
-  GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
-  ASSERT_TRUE(world().LoadSceneNow("1_2"));
+  ASSERT_TRUE(LoadRace(2, "1_2"));
   RunFrames(1);
   RaceManager* race = RaceManager::instance();
   ASSERT_TRUE(race && race->carController.get());
