@@ -1010,9 +1010,15 @@ def kit_templates():
             {"name": "Glyph", "position": [0, 0.1, 0], "components": [
                 sprite_comp("runes", "Decor_Far", 3),
                 {"type": "MagicCircle", "Target": "Runes/Glyph", "Step": 1, "rotationSpeed": 75}]}]},
+        # The movers sit with their trigger on the root, 6 m before the plinth where the car passes,
+        # so that a placement can set the crown's goal (it depends on where the plinth stands).
         "Plinth": {"name": "Plinth", "components": [
-            GROUP, {"type": "Appear1", "CollideLayers": CAR_MASK, "Target": "Plinth/Crown", "FinishPos": [0, 0, 0],
-                    "_Time": 1.2}],
+            GROUP, {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 10], "offset": [-6, 2]},
+            {"type": "TransformChanging", "CollideLayers": CAR_MASK, "Target": "Plinth/Platform",
+             "FinishPos": [0, 2.4, 0], "_Time": 1.5, "StartSound": "col_stone"},
+            {"type": "Appear", "CollideLayers": CAR_MASK, "Target": "Plinth/Gem", "_Time": 4},
+            {"type": "Appear1", "CollideLayers": CAR_MASK, "Target": "Plinth/Crown", "FinishPos": [0, 0, 0],
+             "_Time": 1.2}],
             "children": [
                 {"name": "Platform", "position": [0, -2.2, 0], "layer": "NonCollision", "components": [kinematic],
                  "children": [{"name": "Pillar", "position": [0, -1.2, 0], "components": [sprite_comp("pillar", "Decor_Far", 1)]},
@@ -1020,11 +1026,7 @@ def kit_templates():
                 {"name": "Flag", "position": [0, -2.2, 0], "components": [{"type": "PositionRecovery", "Obj": "Plinth/Platform"}],
                  "children": [{"name": "Cloth", "position": [0.4, 0.8, 0], "components": [sprite_comp("flag", "Decor_Far", 3)]}]},
                 {"name": "Gem", "position": [-0.5, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4)]},
-                {"name": "Crown", "position": [0.6, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]},
-                trigger("Trigger", -6, 2, 2, 10,
-                        {"type": "TransformChanging", "CollideLayers": CAR_MASK, "Target": "Plinth/Platform",
-                         "FinishPos": [0, 2.4, 0], "_Time": 1.5, "StartSound": "col_stone"},
-                        {"type": "Appear", "CollideLayers": CAR_MASK, "Target": "Plinth/Gem", "_Time": 4})]},
+                {"name": "Crown", "position": [PLINTH_CROWN[0], PLINTH_CROWN[1], 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]}]},
         "Bird": None,  # made per location below
         "Volcano": {"name": "Volcano", "components": [GROUP], "children": [
             {"name": "Cone", "position": [0, 0.55, 0], "components": [
@@ -1129,6 +1131,8 @@ def layer_mask(*names):
 
 # The plinth rises for the player car only: opponents ride on "EnemyCar".
 CAR_MASK = layer_mask("Car")
+# Where the plinth's crown sits on it; it grows from a fifth to full size (a level sets its goal).
+PLINTH_CROWN = (0.6, 1.6)
 # A bird of each location: ibis and gull in white, crows over the ruins, bats by the graves.
 BIRDS = {1: "bird", 2: "bird_dark", 3: "bird", 4: "bat", 5: "bird", 6: "bat"}
 # The heavy breakables that tumble from a ledge in each location.
