@@ -347,29 +347,10 @@ void SdlBackend::RunBands() {
     {
       std::lock_guard lock(mutex_);
       if (nextBand_ >= bands_) return;
-      band = bandOrder_[static_cast<size_t>(nextBand_++)];
+      band = nextBand_++;
     }
     Execute(Band(band));
   }
-}
-
-// The bands go out the costliest first (by the pixels their commands may reach), so that no
-// thread takes a heavy band (the terrain's) last while the others wait for it.
-void SdlBackend::OrderBands() {
-  bandCost_.assign(static_cast<size_t>(bands_), 0);
-  for (const Command& c : commands_) {
-    const long long width = std::max(0, c.clip.x1 - c.clip.x0);
-    for (int band = std::max(0, c.clip.y0 / kBandHeight), last = std::min(bands_ - 1, (c.clip.y1 - 1) / kBandHeight);
-         band <= last; ++band) {
-      raster::Clip rows = Band(band);
-      bandCost_[static_cast<size_t>(band)] += width * std::max(0, std::min(rows.y1, c.clip.y1) - std::max(rows.y0, c.clip.y0));
-    }
-  }
-  bandOrder_.resize(static_cast<size_t>(bands_));
-  for (int band = 0; band < bands_; ++band) bandOrder_[static_cast<size_t>(band)] = band;
-  std::stable_sort(bandOrder_.begin(), bandOrder_.end(), [&](int a, int b) {
-    return bandCost_[static_cast<size_t>(a)] > bandCost_[static_cast<size_t>(b)];
-  });
 }
 
 void SdlBackend::Worker() {
@@ -397,7 +378,6 @@ void SdlBackend::Flush() {
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
     for (int band = 0; band < bands_; ++band) Execute(Band(band));
   } else {
-    OrderBands();
     {
       std::lock_guard lock(mutex_);
       nextBand_ = 0;

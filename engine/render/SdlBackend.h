@@ -98,8 +98,6 @@ class SdlBackend final : public RenderBackend {
   /// The rows of one band.
   raster::Clip Band(int band) const;
   void RunBands();
-  /// The order the threads take the bands in (bandOrder_).
-  void OrderBands();
   void Execute(const raster::Clip& band);
   /// Rows [y0, y1) of a band, from command `first` on.
   void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
@@ -148,8 +146,6 @@ class SdlBackend final : public RenderBackend {
   int busy_ = 0;
   int nextBand_ = 0;
   int bands_ = 1;
-  std::vector<long long> bandCost_;
-  std::vector<int> bandOrder_;
   bool stopping_ = false;
 
   // The thread that presents.
