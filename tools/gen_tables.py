@@ -39,10 +39,10 @@ Missions and targets (s = stage, L = level)
 - Time: 90 - 3s - 2(L - 1) seconds; a track must be drivable in about ten seconds less.
 - Place: finish 3rd or better in stages 1-2, 2nd in 3-4, 1st later; second runs one place
   tighter; the tournament, a race series, asks 2nd on first runs and 1st otherwise.
-- KillBoss: the whole field. Ram: 1 ram kill. A ram finishes only an opponent already worn to a
-  few health points (it does about a tenth of the car's speed a blow, every other contact), and
-  from pack 3 on one rocket of the player's car finishes any opponent outright: the wear comes
-  from the arena's breakables alone, and one opponent worn that far is what a field reliably gives.
+- KillBoss: the whole field. Ram: 1 ram kill. Every other contact of the ram is a blow of
+  (1 + the owned ram parts' factors) x the car's speed x its ram strength / 10. The strengths
+  (12 to 20 by car, START below) make ramming a weapon: a blow at race speed takes a third to a
+  half of an opponent's health with no ram part, most or all of it with all four.
 - Obstacles: 6 + 3s broken obstacles; arena scenes must hold that many breakable objects.
 - Demolisher is a mission the reward computation never judges won, so its level can be won only
   by first place and its star never: it is used once, on the very last level (pack 6, level 12),
@@ -401,11 +401,11 @@ CARS = {
 
 # The rest of each car's start values: torque, turbo push, masses, turning, launcher, ramming.
 START = {
-    0: dict(torque=220, power=14, restore=15, body=8, wheel=1, travel=0.5, turn=300, pause=1.2, ram=1),
-    1: dict(torque=250, power=16, restore=13, body=9, wheel=1, travel=0.4, turn=320, pause=1.0, ram=1.1),
-    2: dict(torque=230, power=18, restore=10, body=6, wheel=0.8, travel=0.4, turn=360, pause=0.9, ram=0.9),
-    3: dict(torque=280, power=15, restore=12, body=12, wheel=1.5, travel=0.45, turn=280, pause=1.1, ram=1.5),
-    4: dict(torque=300, power=18, restore=11, body=11, wheel=1.2, travel=0.45, turn=340, pause=0.8, ram=1.3),
+    0: dict(torque=220, power=14, restore=15, body=8, wheel=1, travel=0.5, turn=300, pause=1.2, ram=15),
+    1: dict(torque=250, power=16, restore=13, body=9, wheel=1, travel=0.4, turn=320, pause=1.0, ram=15),
+    2: dict(torque=230, power=18, restore=10, body=6, wheel=0.8, travel=0.4, turn=360, pause=0.9, ram=12),
+    3: dict(torque=280, power=15, restore=12, body=12, wheel=1.5, travel=0.45, turn=280, pause=1.1, ram=20),
+    4: dict(torque=300, power=18, restore=11, body=11, wheel=1.2, travel=0.45, turn=340, pause=0.8, ram=18),
 }
 
 VOLLEY = [1, 1, 1, 2, 2, 2, 3]  # rockets per volley by weapon level 0..6

@@ -15,15 +15,18 @@
 // split them over processes), GRAVELRUSH_STARTER_CAR=1 races the standard starter everywhere (the
 // car a time level is laid for), GRAVELRUSH_LEVELS_TRACE=1 prints the car twice a second (on a
 // level of kills, rams or the boss also the rockets, the tallies and each opponent's x and health)
-// and the driver's presses at the end.
+// and the driver's presses at the end, GRAVELRUSH_LEVELS_SEED=N races with another seed of chance
+// (the cars' draws change, the levels stay): a level met on one seed only is met by luck.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,7 @@
 #include "core/tables/LevelTable.h"
 #include "core/tables/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -180,6 +184,13 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
 
 TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   const Level lv = GetParam();
+  if (const char* text = std::getenv("GRAVELRUSH_LEVELS_SEED")) {
+    uint64_t seed = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, error] = std::from_chars(text, end, seed);
+    ASSERT_TRUE(error == std::errc() && at == end && at != text) << "GRAVELRUSH_LEVELS_SEED is no number: " << text;
+    engine::Random::Current().SetSeed(seed);
+  }
   SetProgress(lv);
   const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
   ASSERT_TRUE(found) << "no table entry";

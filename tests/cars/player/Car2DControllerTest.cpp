@@ -242,7 +242,7 @@ TEST_F(Car2DControllerTest, RamsEveryOtherContactAndCountsAKillBeforeTheMessage)
   int killsBefore = ProgressManager::game().statistics.killsByRam;
   float speed = car.GetComponent<engine::Rigidbody2D>()->velocity().Length();
   ram->OnContactBegin(hit);
-  EXPECT_EQ(ProgressManager::game().statistics.killsByRam, killsBefore + 1) << "2 health left, rammed for about -3";
+  EXPECT_EQ(ProgressManager::game().statistics.killsByRam, killsBefore + 1) << "2 health left, rammed for far more";
   EXPECT_EQ(RaceManager::instance()->enemiesRammed, 1);
   EXPECT_FLOAT_EQ(ai->HealthModule.Value, 0);
   EXPECT_NEAR(speed, 20, 0.5f);
@@ -252,7 +252,7 @@ TEST_F(Car2DControllerTest, RamsEveryOtherContactAndCountsAKillBeforeTheMessage)
   ram->OnContactBegin(hit);
   EXPECT_FLOAT_EQ(ai->HealthModule.Value, 100) << "the second contact does nothing";
   ram->OnContactBegin(hit);
-  EXPECT_NEAR(ai->HealthModule.Value, 100 - 1.5f * speed / 10, 0.01f) << "the third rams again";
+  EXPECT_NEAR(ai->HealthModule.Value, 100 - 1.5f * speed * car.RamDamageBase / 10, 0.01f) << "the third rams again";
 }
 
 }  // namespace
