@@ -201,14 +201,16 @@ TEST(DesktopActivityTest, OnTheFrameClockAnswersComeAfterTheFramesOfTheirDelay) 
     frames(1);
     EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner"})) << "the 12th frame brings the answer";
     EXPECT_TRUE(activity.State().bannerShown);
-    EXPECT_NE(answers.Threads()[0], std::this_thread::get_id());
+    for (auto id : answers.Threads()) EXPECT_NE(id, std::this_thread::get_id());
 
     activity.ShowReward(answers.Note("closed"), answers.Note("rewarded"));
     frames(12);
-    ASSERT_TRUE(activity.State().videoOpen);
-    ASSERT_TRUE(activity.FinishVideo(true));
+    if (!activity.FinishVideo(true)) {
+      ADD_FAILURE() << "no video open 12 frames after it was asked for";
+      continue;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(answers.Seen().size(), 1u) << "the video's end is reported at the next frame only";
+    EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner"})) << "the video's end is reported at the next frame only";
     frames(1);
     EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner", "rewarded", "closed"}));
   }
