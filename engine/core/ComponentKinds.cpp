@@ -1,24 +1,16 @@
 #include "engine/core/ComponentKinds.h"
 
-#include <map>
-#include <mutex>
-#include <typeindex>
 #include <unordered_map>
+
+#include "engine/core/TypeNumbers.h"
 
 namespace engine {
 
 int ComponentKinds::Of(const std::type_info& type) {
-  // Each thread keeps the classes it has met by their type_info; the numbers are the program's,
-  // given by the type itself (libraries loaded apart may each hold a type_info for a type).
+  // Each thread keeps the classes it has met by their type_info, in front of the program's count.
   thread_local std::unordered_map<const std::type_info*, int> seen;
   if (auto it = seen.find(&type); it != seen.end()) return it->second;
-  static std::mutex mutex;
-  static std::map<std::type_index, int> kinds;
-  int kind;
-  {
-    std::lock_guard lock(mutex);
-    kind = kinds.try_emplace(type, static_cast<int>(kinds.size())).first->second;
-  }
+  const int kind = static_cast<int>(TypeNumber(TypeFamily::Component, type));
   seen.emplace(&type, kind);
   return kind;
 }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <map>
-#include <mutex>
-#include <typeindex>
 
 #include "engine/core/Log.h"
 #include "engine/core/LogListeners.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/TypeNumbers.h"
 
 namespace engine {
 namespace {
@@ -23,13 +21,7 @@ constexpr int kDestroyRounds = 8;
 
 }  // namespace
 
-size_t World::SystemSlotOf(const std::type_info& type) {
-  // By the type, not its type_info object: libraries loaded apart may each hold one for a type.
-  static std::mutex mutex;
-  static std::map<std::type_index, size_t> slots;
-  std::lock_guard lock(mutex);
-  return slots.try_emplace(type, slots.size()).first->second;
-}
+size_t World::SystemSlotOf(const std::type_info& type) { return TypeNumber(TypeFamily::System, type); }
 
 World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
   previousWorld_ = g_current;
