@@ -12,6 +12,9 @@ namespace {
 
 // Past this many remembered casts, those not asked for in the last step go.
 constexpr size_t kKeptCasts = 2048;
+// Two hits nearer to each other than this (a share of the nearer's fraction) may come out either
+// way in the broad phase, whose tree decides which it meets last.
+constexpr float kTie = 1e-5f;
 
 b2AABB SegmentBox(b2Vec2 a, b2Vec2 b) { return {b2Min(a, b), b2Max(a, b)}; }
 
@@ -34,8 +37,11 @@ RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t 
     }
     entries_.erase(it);
   }
+  const RayQuery query(from, to, layerMask, minDepth, maxDepth, hitTriggers);
   bool metMoving = false;
-  RaycastHit2D hit = CastRay(world, from, to, layerMask, minDepth, maxDepth, hitTriggers, &metMoving);
+  RaycastHit2D hit;
+  if (query.valid() && !NearestWithout(world, query, hit, metMoving))
+    hit = CastRay(world, from, to, layerMask, minDepth, maxDepth, hitTriggers, &metMoving);
   if (!metMoving && !staticPending_) {
     const b2Vec2 end = hit ? ToB2(hit.point) : ToB2(to);
     entries_[key] = {hit, SegmentBox(ToB2(from), end), step_};
@@ -43,29 +49,64 @@ RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t 
   return hit;
 }
 
-bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
-  if (!boxesValid_) {
-    boxesValid_ = true;
-    boxes_.clear();
-    widest_ = 0;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-      if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-          // The box the fixture's proxy was last fitted to holds the shape where it now is.
-          const b2AABB& a = f->GetAABB(i);
-          boxes_.push_back(a);
-          widest_ = std::max(widest_, a.upperBound.x - a.lowerBound.x);
-        }
+bool CastCache::NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving) {
+  // Every fixture that meets the ray is tested against the whole of it. The broad phase keeps the
+  // last hit it meets that is no farther than the nearest so far: the nearest, as long as no other
+  // lies as near.
+  b2Fixture* nearest = nullptr;
+  b2RayCastOutput best{};
+  float next = INFINITY;
+  auto offer = [&](b2Fixture& f, int32 child) {
+    b2RayCastOutput out;
+    if (!query.Test(query.ray(), f, child, out)) return;
+    if (!nearest || out.fraction < best.fraction) {
+      if (nearest) next = best.fraction;
+      nearest = &f;
+      best = out;
+    } else {
+      next = std::min(next, out.fraction);
     }
-    std::sort(boxes_.begin(), boxes_.end(),
-              [](const b2AABB& x, const b2AABB& y) { return x.lowerBound.x < y.lowerBound.x; });
+  };
+  const b2AABB whole = query.Box(1);
+  if (!statics_.Visit(world, whole, offer)) return false;
+  VisitMoving(world, whole, [&](const MovingChild& m) { offer(*m.fixture, m.child); });
+  if (nearest && next - best.fraction <= kTie * best.fraction) return false;
+  hit = nearest ? query.Hit(*nearest, best) : RaycastHit2D{};
+  metMoving = MovingWithin(world, query.Box(nearest ? best.fraction : 1));
+  return true;
+}
+
+void CastCache::GatherMoving(b2World& world) {
+  boxesValid_ = true;
+  moving_.clear();
+  widest_ = 0;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+      for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        // The box the fixture's proxy was last fitted to holds the shape where it now is.
+        const b2AABB& a = f->GetAABB(i);
+        moving_.push_back({a, f, i});
+        widest_ = std::max(widest_, a.upperBound.x - a.lowerBound.x);
+      }
   }
-  auto first = std::lower_bound(boxes_.begin(), boxes_.end(), box.lowerBound.x - widest_,
-                                [](const b2AABB& a, float x) { return a.lowerBound.x < x; });
-  for (auto it = first; it != boxes_.end() && it->lowerBound.x <= box.upperBound.x; ++it)
-    if (b2TestOverlap(*it, box)) return true;
-  return false;
+  std::sort(moving_.begin(), moving_.end(),
+            [](const MovingChild& x, const MovingChild& y) { return x.box.lowerBound.x < y.box.lowerBound.x; });
+}
+
+template <class F>
+void CastCache::VisitMoving(b2World& world, const b2AABB& box, F&& visit) {
+  if (!boxesValid_) GatherMoving(world);
+  auto first = std::lower_bound(moving_.begin(), moving_.end(), box.lowerBound.x - widest_,
+                                [](const MovingChild& m, float x) { return m.box.lowerBound.x < x; });
+  for (auto it = first; it != moving_.end() && it->box.lowerBound.x <= box.upperBound.x; ++it)
+    if (b2TestOverlap(it->box, box)) visit(*it);
+}
+
+bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
+  bool within = false;
+  VisitMoving(world, box, [&](const MovingChild&) { within = true; });
+  return within;
 }
 
 void CastCache::ForgetNear(const b2Fixture& fixture) {

@@ -1,9 +1,12 @@
 #pragma once
 // Ray casts remembered between physics steps (not for game code). Many casts ask the same thing
 // step after step (a pool's columns looking for the ground, a resting object's shadow), and the
-// answer can only change where the world changed. A cast is remembered when it met static fixtures
-// alone; it is answered from memory while no static fixture has changed since and no fixture of a
-// moving body lies on the ray up to the remembered hit. Anything else is cast anew.
+// answer can only change where the world changed. A cast is remembered when no fixture of a moving
+// body lay on it up to its hit; it is answered from memory while no static fixture near it has
+// changed since and no fixture of a moving body lies on the ray up to the remembered hit. Anything else is cast anew: against the
+// static fixtures' grid and the moving bodies' fixtures near the ray, or through Box2D's broad
+// phase where the two could differ (two fixtures met at the same distance, which the broad phase
+// settles by the order of its tree) or the ray is too long across.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -11,8 +14,11 @@
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/StaticFixtureGrid.h"
 
 namespace engine {
+
+class RayQuery;
 
 class CastCache {
  public:
@@ -22,10 +28,16 @@ class CastCache {
 
   /// Static fixtures changed in a way that is not known fixture by fixture (a body's type, a
   /// static body moved, switched or gone): nothing remembered holds any more.
-  void StaticChanged() { entries_.clear(); }
+  void StaticChanged() {
+    entries_.clear();
+    statics_.Invalidate();
+  }
   /// A static fixture was made, is about to go or to change, or its object changed layer or
   /// depth: the casts that may meet it go.
   void ForgetNear(const b2Fixture& fixture);
+  /// A fixture of an enabled static body was made, or is about to go.
+  void StaticMade(b2Fixture& fixture) { statics_.Add(fixture); }
+  void StaticGoing(b2Fixture& fixture) { statics_.Remove(fixture); }
   /// A static collider's transform moved and its fixtures follow at the next step: until then
   /// casts are not remembered (its depth already counts, its place not yet).
   void SetStaticPending(bool pending) { staticPending_ = pending; }
@@ -51,11 +63,26 @@ class CastCache {
     uint64_t used;
   };
 
+  struct MovingChild {
+    b2AABB box;  // the box its proxy was last fitted to
+    b2Fixture* fixture;
+    int32 child;
+  };
+
+  // The moving bodies' fixtures, gathered once after each step or change.
+  void GatherMoving(b2World& world);
+  // Calls visit(child) for each fixture of a moving body whose box overlaps `box`.
+  template <class F>
+  void VisitMoving(b2World& world, const b2AABB& box, F&& visit);
   // Whether a fixture of a moving body overlaps the box.
   bool MovingWithin(b2World& world, const b2AABB& box);
+  // The nearest hit from the grid and the moving fixtures; false when only the broad phase can
+  // tell. `metMoving`: a moving fixture lies on the ray up to the hit.
+  bool NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving);
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::vector<b2AABB> boxes_;  // the moving bodies' fixtures, by their left edge
+  StaticFixtureGrid statics_;
+  std::vector<MovingChild> moving_;  // by their boxes' left edge
   float widest_ = 0;
   bool boxesValid_ = false;
   bool staticPending_ = false;

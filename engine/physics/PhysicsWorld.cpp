@@ -41,11 +41,24 @@ bool OnStatic(const Collider2D& c) {
   return !fixtures.empty() && fixtures.front()->GetBody()->GetType() == b2_staticBody;
 }
 
-// Remembered casts that may meet the collider's static fixtures go (fixtures of a body switched
-// off meet no cast).
+// Whether casts can meet the collider's static fixtures (those of a body switched off meet none).
+bool CastsMeetStatic(const Collider2D& c) { return OnStatic(c) && c.live().fixtures.front()->GetBody()->IsEnabled(); }
+
+// Remembered casts that may meet the collider's static fixtures go.
 void ForgetCastsNear(CastCache& casts, const Collider2D& c) {
-  if (!OnStatic(c) || !c.live().fixtures.front()->GetBody()->IsEnabled()) return;
+  if (!CastsMeetStatic(c)) return;
   for (const b2Fixture* f : c.live().fixtures) casts.ForgetNear(*f);
+}
+
+// The collider's static fixtures are about to go (true) or were made: the casts near them are
+// forgotten and the casts' grid of static fixtures follows.
+void StaticFixturesChange(CastCache& casts, const Collider2D& c, bool going) {
+  if (!CastsMeetStatic(c)) return;
+  for (b2Fixture* f : c.live().fixtures) {
+    casts.ForgetNear(*f);
+    if (going) casts.StaticGoing(*f);
+    else casts.StaticMade(*f);
+  }
 }
 
 // Takes a component out of the world's list of its kind (the last one takes its place).
@@ -208,9 +221,9 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   void BuildCollider(Collider2D& c) {
     Collider2D::Live& live = c.live();
     Rigidbody2D* before = live.owner;
-    ForgetCastsNear(casts, c);
+    StaticFixturesChange(casts, c, true);
     BuildFixtures(c, OwnerOf(c), *ground);
-    ForgetCastsNear(casts, c);
+    StaticFixturesChange(casts, c, false);
     casts.BodiesMoved();
     // The bodies that lost or gained fixtures take their mass anew.
     if (before) Queue(*before);
@@ -323,6 +336,12 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 RaycastHit2D PhysicsWorld::Raycast(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth) {
   impl_->Flush(false);
   return impl_->casts.Cast(impl_->world, from, to, layerMask, minDepth, maxDepth, queriesHitTriggers_);
+}
+
+RaycastHit2D PhysicsWorld::RaycastThroughBroadPhase(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth,
+                                                    float maxDepth) {
+  impl_->Flush(false);
+  return CastRay(impl_->world, from, to, layerMask, minDepth, maxDepth, queriesHitTriggers_);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -471,7 +490,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
   Collider2D::Live& live = c.live();
   live.running = false;
   if (live.owner) m.Queue(*live.owner);  // its mass without this collider
-  ForgetCastsNear(m.casts, c);
+  StaticFixturesChange(m.casts, c, true);
   m.casts.BodiesMoved();
   DetachFixtures(c, *m.ground);
   live.needsBuild = true;

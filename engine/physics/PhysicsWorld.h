@@ -32,6 +32,9 @@ class PhysicsWorld final : public System {
   void OnPhysicsStep(float dt) override;
 
   RaycastHit2D Raycast(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth);
+  /// The same cast through Box2D's broad phase alone, nothing remembered (to check the casts
+  /// answered otherwise against).
+  RaycastHit2D RaycastThroughBroadPhase(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth);
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
   Vector2 gravity() const;

@@ -11,10 +11,13 @@
 #include "cars/ai/Car2DAIController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "core/GameLayers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/ProgressFixture.h"
+#include "race/terrain/ShadowPool.h"
 #include "tests/race/TrackRace.h"
 
 namespace {
@@ -167,6 +170,59 @@ TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
   EXPECT_EQ(checked, 300) << "it drove";
   EXPECT_NEAR(root.transform().position().x, 3 + 0.1f * 299, 0.5f) << "along the stored run, a frame a frame";
   EXPECT_FALSE(log().Contains("NaN"));
+}
+
+// The casts of a race, asked beside Box2D's broad phase, come out as the broad phase casts them
+// while the cars race, the opponents come into range and the level's objects wake and go: each
+// frame, the two rays of every shadow, the driver's long rays onto the ground and a ray straight
+// down from each car, compared field by field.
+TEST_F(RaceOnTestTrackTest, TheRacesCastsComeOutAsTheBroadPhaseCastsThem) {
+  SerializableClasses::LevelData entry;
+  entry.enemies = "1_1,2_1,3_1";
+  entry.enemies_delta = 8;
+  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  ASSERT_NE(race, nullptr);
+  RunFrames(1);
+  testing_support::TrackRace::Go();
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+  const uint32_t groundMask = GameLayers::Mask(GameLayers::kGround);
+  const float inf = engine::Physics2D::kInfinity;
+  int rays = 0, hits = 0, differ = 0, frames = 0;
+  auto ask = [&](engine::Vector2 from, engine::Vector2 to, uint32_t mask, float minDepth, float maxDepth) {
+    const engine::RaycastHit2D got = engine::Physics2D::Linecast(from, to, mask, minDepth, maxDepth);
+    const engine::RaycastHit2D want = physics.RaycastThroughBroadPhase(from, to, mask, minDepth, maxDepth);
+    ++rays;
+    hits += bool(want);
+    const bool same = got.collider == want.collider && got.point == want.point && got.normal == want.normal &&
+                      got.distance == want.distance;
+    if (!same && ++differ <= 3)
+      ADD_FAILURE() << "frame " << frames << ": from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y
+                    << ") hit (" << got.point.x << ", " << got.point.y << "), the broad phase (" << want.point.x << ", "
+                    << want.point.y << ")";
+  };
+  while (!race->isFinished && frames < 60 * 120) {
+    testing_support::TrackRace::Steer(*race);
+    RunFrames(1);
+    ++frames;
+    for (const ShadowPool::ShadowObject& shadow : ShadowPool::instance().objectsWithShadow) {
+      const engine::Transform* owner = shadow.transform();
+      if (!owner) continue;
+      const engine::Vector3 at = owner->position();
+      for (float side : {-ShadowPool::kRaySide, ShadowPool::kRaySide}) {
+        const engine::Vector2 from{at.x + side, at.y + ShadowPool::kRaySide};
+        ask(from, from - engine::Vector2{0, ShadowPool::kRayLength}, groundMask, -1, 1);
+      }
+    }
+    for (const auto& car : race->carTransforms) {
+      if (!car || car == race->finish) continue;
+      const engine::Vector3 at = car->position();
+      for (float dx : {-1.5f, 1.5f, 6.0f}) ask({at.x + dx, 200}, {at.x + dx, -200}, groundMask, -inf, inf);
+      ask(at.xy(), at.xy() - engine::Vector2{0, 1e5f}, engine::Physics2D::kDefaultRaycastLayers, -inf, inf);
+    }
+  }
+  ASSERT_TRUE(race->isFinished);
+  EXPECT_GT(hits, rays / 2);
+  EXPECT_EQ(differ, 0) << "of " << rays << " rays";
 }
 
 }  // namespace

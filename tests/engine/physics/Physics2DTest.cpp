@@ -3,7 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 using namespace engine;
@@ -242,4 +245,122 @@ TEST_F(Physics2DTest, ARememberedRaySeesABodyComingIntoIt) {
     EXPECT_EQ(name == "Ball", std::fabs(ballX) < 0.25f) << "frame " << frame << ", the ball at x " << ballX;
   }
   EXPECT_EQ(seen, " Wall Ball Wall");
+}
+
+// Casts are answered beside Box2D's broad phase (from columns of the static fixtures and the
+// moving bodies near the ray) wherever that gives what the broad phase gives: the same collider,
+// point, normal and distance, bit for bit. Rays straight down through the ground's points meet
+// two segments at once; long rays across, rays from inside a shape, masks, depths and triggers
+// are cast too, while static and moving colliders come, go, move and change.
+TEST_F(Physics2DTest, CastsComeOutAsTheBroadPhaseCastsThem) {
+  OneStepPerFrame();
+  const int ground = Layers::NameToLayer("Ground");
+  // A bumpy chain with its points on a half-metre grid, and a bridge over part of it.
+  auto chain = [&](const char* name, float from, float to, float y, float bump) -> SceneObject& {
+    SceneObject& o = world().CreateObject(name);
+    o.SetLayer(ground);
+    std::vector<Vector2> points;
+    for (float x = from; x <= to; x += 0.5f) points.push_back({x, y + bump * std::sin(x * 0.9f)});
+    o.AddComponent<EdgeCollider2D>()->SetPoints(points);
+    return o;
+  };
+  chain("Hills", -60, 160, 0, 1.5f);
+  SceneObject& bridge = chain("Bridge", 20, 45, 4, 0);
+  SceneObject& rock = Wall("Rock", 10, "Ground");
+  rock.transform().SetRotation(30);
+  SceneObject& stone = world().CreateObject("Stone");
+  stone.SetLayer(ground);
+  stone.transform().SetPosition({60, 2, 0});
+  stone.AddComponent<CircleCollider2D>()->SetRadius(1.2f);
+  Wall("Gate", 70, "Default").GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  Wall("Deep", 80, "Ground", 3);
+  Wall("CarWall", 90, "Car");
+  SceneObject& pillar = Wall("Pillar", 100, "Ground");
+  pillar.AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  // Bodies falling onto it all, the nearer ones resting on the hills before long.
+  for (int i = 0; i < 24; ++i) {
+    const Vector2 at{-40 + i * 7.5f, 6.0f + static_cast<float>(i % 3)};
+    SceneObject& o = i % 2 ? Ball("Ball", at, 0.4f) : Box("Box", at, {1.2f, 0.6f});
+    o.SetLayer(i % 3 ? ground : Layers::NameToLayer("Car"));
+  }
+
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  int round = 0;
+  auto compare = [&](const std::string& when) {
+    // Each round asks rays of its own, so that none is answered from memory.
+    const float lift = 0.001f * static_cast<float>(++round);
+    const float inf = Physics2D::kInfinity;
+    struct Mask {
+      uint32_t layers;
+      float minDepth, maxDepth;
+      bool triggers;
+    };
+    const Mask masks[] = {{Layers::kAll, -inf, inf, true},
+                          {Layers::kAll, -inf, inf, false},
+                          {Layers::GetMask("Ground"), -1, 1, true},
+                          {~Layers::GetMask("Car"), -inf, inf, true}};
+    int differ = 0, hits = 0, rays = 0;
+    auto ask = [&](Vector2 from, Vector2 to) {
+      for (const Mask& m : masks) {
+        Physics2D::SetQueriesHitTriggers(m.triggers);
+        const RaycastHit2D got = Physics2D::Linecast(from, to, m.layers, m.minDepth, m.maxDepth);
+        const RaycastHit2D want = physics.RaycastThroughBroadPhase(from, to, m.layers, m.minDepth, m.maxDepth);
+        ++rays;
+        hits += bool(want);
+        const bool same = got.collider == want.collider && got.point == want.point && got.normal == want.normal &&
+                          got.distance == want.distance && got.fraction == want.fraction;
+        if (!same && ++differ <= 3)
+          ADD_FAILURE() << when << ": from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ") "
+                        << NameOf(got) << " at (" << got.point.x << ", " << got.point.y << ") normal (" << got.normal.x
+                        << ", " << got.normal.y << "), the broad phase " << NameOf(want) << " at (" << want.point.x
+                        << ", " << want.point.y << ") normal (" << want.normal.x << ", " << want.normal.y << ")";
+      }
+    };
+    for (float x = -50; x <= 150; x += 0.375f) {
+      ask({x, 12 + lift}, {x, -12});           // straight down, every fourth through a point of the chains
+      ask({x, -12 - lift}, {x, 12});           // from below
+      ask({x, 12 + lift}, {x + 3, -12});       // slanting
+      ask({x, 0.5f + lift}, {x + 0.5f, 0.5f});  // short and level, now and then from inside a shape
+    }
+    for (float x : {-290.0f, -285.5f, 305.0f, 311.25f}) ask({x, 12 + lift}, {x, -12});  // ground made far out
+    ask({-55, 1 + lift}, {155, 1});  // across the whole ground: too long for the columns
+    ask({40, 1 + lift}, {40, 1});    // too short to meet anything
+    ask({0.1f, 12 + lift}, {0.1f, -1e7f});  // cut short by the physics
+    Physics2D::SetQueriesHitTriggers(true);
+    EXPECT_GT(hits, rays / 3) << when;
+  };
+
+  compare("at the start");
+  RunFrames(20);
+  compare("while the bodies fall");
+  RunFrames(100);
+  compare("with the bodies at rest");
+
+  // Static colliders coming, going and changing: asked before the next step and after it.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the bridge destroyed", [&] { world().Destroy(bridge); }},
+      {"the rock switched off", [&] { rock.SetActive(false); }},
+      {"the rock switched on again", [&] { rock.SetActive(true); }},
+      {"the stone moved", [&] { stone.transform().SetPosition({62, 1, 0}); }},
+      {"the stone grown", [&] { stone.GetComponent<CircleCollider2D>()->SetRadius(2); }},
+      {"the gate no longer a trigger", [&] { world().Find("Gate")->GetComponent<BoxCollider2D>()->SetIsTrigger(false); }},
+      {"the wall put on the ground layer", [&] { world().Find("CarWall")->SetLayer(ground); }},
+      {"the pillar moved", [&] { pillar.transform().SetPosition({101, 1, 0}); }},
+      {"the pillar no longer simulated", [&] { Body(pillar).SetSimulated(false); }},
+      {"the pillar simulated again and made dynamic", [&] {
+         Body(pillar).SetSimulated(true);
+         Body(pillar).SetBodyType(RigidbodyType2D::Dynamic);
+       }},
+      {"new ground far beyond the old", [&] {
+         chain("Far", 300, 320, -2, 0.5f);
+         chain("FarBack", -300, -280, -2, 0.5f);
+         Wall("Post", 130, "Ground");
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    compare(std::string(what) + ", before a step");
+    RunFrames(3);
+    compare(std::string(what) + ", after a step");
+  }
 }
