@@ -6,21 +6,17 @@
 namespace engine {
 namespace {
 
-// The layers the game names, at fixed indices so that masks written in content stay stable.
+// The layers the game names, at fixed indices so that masks written in content stay stable. They
+// never change, so they are looked up without the lock that guards the layers defined later.
+constexpr std::array<std::string_view, 14> kFixed = {
+    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Car", "EnemyCar", "Wheels", "Ground",
+    "DeadCar", "NonCollision"};
+constexpr int kFirstDefined = static_cast<int>(kFixed.size());
+
 std::array<std::string, 32>& Names() {
   static std::array<std::string, 32> names = [] {
     std::array<std::string, 32> n{};
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    n[8] = "Car";
-    n[9] = "EnemyCar";
-    n[10] = "Wheels";
-    n[11] = "Ground";
-    n[12] = "DeadCar";
-    n[13] = "NonCollision";
+    for (size_t i = 0; i < kFixed.size(); ++i) n[i] = kFixed[i];
     return n;
   }();
   return names;
@@ -34,9 +30,12 @@ std::mutex& Mutex() {
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kFirstDefined; ++i)
+    if (kFixed[i] == name) return i;
   std::lock_guard lock(Mutex());
   auto& names = Names();
-  for (int i = 0; i < 32; ++i)
+  for (int i = kFirstDefined; i < 32; ++i)
     if (!names[i].empty() && names[i] == name) return i;
   return -1;
 }
@@ -50,7 +49,7 @@ int Layers::Define(std::string_view name) {
   if (int existing = NameToLayer(name); existing >= 0) return existing;
   std::lock_guard lock(Mutex());
   auto& names = Names();
-  for (int i = 14; i < 32; ++i) {
+  for (int i = kFirstDefined; i < 32; ++i) {
     if (names[i].empty()) {
       names[i] = std::string(name);
       return i;

@@ -20,22 +20,24 @@ b2AABB SegmentBox(b2Vec2 a, b2Vec2 b) { return {b2Min(a, b), b2Max(a, b)}; }
 
 }  // namespace
 
-size_t CastCache::KeyHash::operator()(const Key& k) const {
+size_t CastCache::Hash(const Key& k) {
   size_t h = k.mask * 0x9E3779B97F4A7C15ull + k.triggers;
   for (float f : {k.fromX, k.fromY, k.toX, k.toY, k.minDepth, k.maxDepth})
     h = (h ^ std::bit_cast<uint32_t>(f)) * 0x100000001B3ull;
-  return h;
+  return h ^ (h >> 29);
 }
 
 RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth,
                              float maxDepth, bool hitTriggers) {
   const Key key{from.x, from.y, to.x, to.y, minDepth, maxDepth, layerMask, hitTriggers};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    if (!MovingWithin(world, it->second.reach)) {
-      it->second.used = step_;
-      return it->second.hit;
+  const size_t hash = Hash(key);
+  if (const size_t slot = entries_.Find(key, hash); slot != Table::kNone) {
+    Entry& e = entries_.at(slot);
+    if (!MovingWithin(world, e.reach)) {
+      e.used = step_;
+      return e.hit;
     }
-    entries_.erase(it);
+    entries_.EraseAt(slot);
   }
   const RayQuery query(from, to, layerMask, minDepth, maxDepth, hitTriggers);
   bool metMoving = false;
@@ -44,9 +46,73 @@ RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t 
     hit = CastRay(world, from, to, layerMask, minDepth, maxDepth, hitTriggers, &metMoving);
   if (!metMoving && !staticPending_) {
     const b2Vec2 end = hit ? ToB2(hit.point) : ToB2(to);
-    entries_[key] = {hit, SegmentBox(ToB2(from), end), step_};
+    entries_.Put(key, hash, {hit, SegmentBox(ToB2(from), end), step_});
   }
   return hit;
+}
+
+size_t CastCache::Table::Find(const Key& key, size_t hash) const {
+  if (count_ == 0) return kNone;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = Home(hash);; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (!s.full) return kNone;
+    if (s.hash == hash && s.key == key) return i;
+  }
+}
+
+void CastCache::Table::Put(const Key& key, size_t hash, const Entry& entry) {
+  if (const size_t slot = Find(key, hash); slot != kNone) {
+    slots_[slot].entry = entry;
+    return;
+  }
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(hash);
+  while (slots_[i].full) i = (i + 1) & mask;
+  slots_[i] = {key, entry, hash, true};
+  ++count_;
+}
+
+void CastCache::Table::EraseAt(size_t i) {
+  // The slots after it in its run move back into the gap where their probe starts allow it, so
+  // that every key stays reachable from its home slot without markers.
+  const size_t mask = slots_.size() - 1;
+  slots_[i].full = false;
+  --count_;
+  for (size_t j = (i + 1) & mask; slots_[j].full; j = (j + 1) & mask) {
+    const size_t home = Home(slots_[j].hash);
+    const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+    if (!movable) continue;
+    slots_[i] = slots_[j];
+    slots_[j].full = false;
+    i = j;
+  }
+}
+
+template <class Drop>
+void CastCache::Table::EraseIf(Drop&& drop) {
+  // A slot that takes an entry from further on is looked at again; an entry moved back to a slot
+  // already passed was looked at before.
+  for (size_t i = 0; i < slots_.size() && count_ > 0;) {
+    if (slots_[i].full && drop(slots_[i].entry)) EraseAt(i);
+    else ++i;
+  }
+}
+
+void CastCache::Table::Clear() {
+  for (Slot& s : slots_) s.full = false;
+  count_ = 0;
+}
+
+void CastCache::Table::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  const size_t size = std::max<size_t>(64, old.size() * 2);
+  slots_.assign(size, Slot{});
+  shift_ = 64 - std::countr_zero(size);
+  count_ = 0;
+  for (const Slot& s : old)
+    if (s.full) Put(s.key, s.hash, s.entry);
 }
 
 bool CastCache::NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving) {
@@ -110,17 +176,17 @@ bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
 }
 
 void CastCache::ForgetNear(const b2Fixture& fixture) {
-  if (entries_.empty()) return;
+  if (entries_.size() == 0) return;
   std::vector<b2AABB> boxes;
   for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) boxes.push_back(fixture.GetAABB(i));
-  std::erase_if(entries_, [&](const auto& e) {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const b2AABB& b) { return b2TestOverlap(b, e.second.reach); });
+  entries_.EraseIf([&](const Entry& e) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const b2AABB& b) { return b2TestOverlap(b, e.reach); });
   });
 }
 
 void CastCache::AfterStep() {
   boxesValid_ = false;
-  if (entries_.size() > kKeptCasts) std::erase_if(entries_, [&](const auto& e) { return e.second.used < step_; });
+  if (entries_.size() > kKeptCasts) entries_.EraseIf([&](const Entry& e) { return e.used < step_; });
   ++step_;
 }
 

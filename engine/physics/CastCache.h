@@ -9,8 +9,8 @@
 // settles by the order of its tree) or the ray is too long across.
 #include <box2d/box2d.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
@@ -29,7 +29,7 @@ class CastCache {
   /// Static fixtures changed in a way that is not known fixture by fixture (a body's type, a
   /// static body moved, switched or gone): nothing remembered holds any more.
   void StaticChanged() {
-    entries_.clear();
+    entries_.Clear();
     statics_.Invalidate();
   }
   /// A static fixture was made, is about to go or to change, or its object changed layer or
@@ -54,13 +54,41 @@ class CastCache {
     bool triggers;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
+  static size_t Hash(const Key& k);
   struct Entry {
     RaycastHit2D hit;
     b2AABB reach;  // the ray up to the hit
     uint64_t used;
+  };
+  // The remembered casts in one flat table, probed from the key's hash: a look-up reads a slot or
+  // two side by side (the pool asks 150 a step), where a map of nodes chased pointers.
+  class Table {
+   public:
+    static constexpr size_t kNone = ~size_t{0};
+    /// The slot holding the key, or kNone.
+    size_t Find(const Key& key, size_t hash) const;
+    Entry& at(size_t slot) { return slots_[slot].entry; }
+    void Put(const Key& key, size_t hash, const Entry& entry);
+    void EraseAt(size_t slot);
+    /// Takes out every entry for which drop(entry) holds.
+    template <class Drop>
+    void EraseIf(Drop&& drop);
+    void Clear();
+    size_t size() const { return count_; }
+
+   private:
+    struct Slot {
+      Key key;
+      Entry entry;
+      size_t hash;
+      bool full = false;
+    };
+    size_t Home(size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull) >> shift_; }
+    void Grow();
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    int shift_ = 64;
   };
 
   struct MovingChild {
@@ -80,7 +108,7 @@ class CastCache {
   // tell. `metMoving`: a moving fixture lies on the ray up to the hit.
   bool NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving);
 
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Table entries_;
   StaticFixtureGrid statics_;
   std::vector<MovingChild> moving_;  // by their boxes' left edge
   float widest_ = 0;

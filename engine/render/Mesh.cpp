@@ -16,6 +16,12 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
   ++version_;
 }
 
+void Mesh::SetVertices(std::initializer_list<Vector3> vertices) {
+  vertices_.assign(vertices);
+  RecalculateBounds();
+  ++version_;
+}
+
 void Mesh::SetTriangles(std::vector<int> triangles) {
   if (triangles.size() % 3 != 0) {
     Log::Error("Mesh \"" + name + "\": " + std::to_string(triangles.size()) + " triangle indices are not a multiple of 3");

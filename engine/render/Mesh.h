@@ -8,6 +8,7 @@
 // with its material. In content a MeshFilter may spell its mesh out:
 //   { "type": "MeshFilter", "mesh": { "vertices": [[0,0],[1,0],[0,1]], "triangles": [0,1,2],
 //                                     "uv": [[0,0],[1,0],[0,1]] } }
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class Mesh {
 
   const std::vector<Vector3>& vertices() const { return vertices_; }
   void SetVertices(std::vector<Vector3> vertices);
+  /// The same, into the storage the mesh has (a mesh rewritten every step allocates nothing).
+  void SetVertices(std::initializer_list<Vector3> vertices);
   const std::vector<int>& triangles() const { return triangles_; }
   void SetTriangles(std::vector<int> triangles);
   const std::vector<Vector2>& uv() const { return uv_; }
