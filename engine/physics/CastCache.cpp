@@ -24,18 +24,20 @@ size_t CastCache::Hash(const Key& k) {
   size_t h = k.mask * 0x9E3779B97F4A7C15ull + k.triggers;
   for (float f : {k.fromX, k.fromY, k.toX, k.toY, k.minDepth, k.maxDepth})
     h = (h ^ std::bit_cast<uint32_t>(f)) * 0x100000001B3ull;
-  return h ^ (h >> 29);
+  h ^= h >> 29;
+  return h == Table::kFree ? 1 : h;  // the free slots' mark is no hash
 }
 
 RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth,
                              float maxDepth, bool hitTriggers) {
+  if (!forget_.empty()) Forget();
   const Key key{from.x, from.y, to.x, to.y, minDepth, maxDepth, layerMask, hitTriggers};
   const size_t hash = Hash(key);
   if (const size_t slot = entries_.Find(key, hash); slot != Table::kNone) {
-    Entry& e = entries_.at(slot);
-    if (!MovingWithin(world, e.reach)) {
-      e.used = step_;
-      return e.hit;
+    Reach& reach = entries_.reach(slot);
+    if (!MovingWithin(world, reach.box)) {
+      reach.used = step_;
+      return entries_.hit(slot);
     }
     entries_.EraseAt(slot);
   }
@@ -46,7 +48,7 @@ RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t 
     hit = CastRay(world, from, to, layerMask, minDepth, maxDepth, hitTriggers, &metMoving);
   if (!metMoving && !staticPending_) {
     const b2Vec2 end = hit ? ToB2(hit.point) : ToB2(to);
-    entries_.Put(key, hash, {hit, SegmentBox(ToB2(from), end), step_});
+    entries_.Put(key, hash, hit, {SegmentBox(ToB2(from), end), step_});
   }
   return hit;
 }
@@ -55,64 +57,78 @@ size_t CastCache::Table::Find(const Key& key, size_t hash) const {
   if (count_ == 0) return kNone;
   const size_t mask = slots_.size() - 1;
   for (size_t i = Home(hash);; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (!s.full) return kNone;
-    if (s.hash == hash && s.key == key) return i;
+    if (hashes_[i] == kFree) return kNone;
+    if (hashes_[i] == hash && slots_[i].key == key) return i;
   }
 }
 
-void CastCache::Table::Put(const Key& key, size_t hash, const Entry& entry) {
+void CastCache::Table::Put(const Key& key, size_t hash, const RaycastHit2D& hit, const Reach& reach) {
   if (const size_t slot = Find(key, hash); slot != kNone) {
-    slots_[slot].entry = entry;
+    slots_[slot].hit = hit;
+    reaches_[slot] = reach;
     return;
   }
   if (2 * (count_ + 1) > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   size_t i = Home(hash);
-  while (slots_[i].full) i = (i + 1) & mask;
-  slots_[i] = {key, entry, hash, true};
+  while (hashes_[i] != kFree) i = (i + 1) & mask;
+  hashes_[i] = hash;
+  slots_[i] = {key, hit};
+  reaches_[i] = reach;
   ++count_;
+}
+
+void CastCache::Table::Free(size_t slot) {
+  hashes_[slot] = kFree;
+  reaches_[slot] = {{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}}, ~uint64_t{0}};
 }
 
 void CastCache::Table::EraseAt(size_t i) {
   // The slots after it in its run move back into the gap where their probe starts allow it, so
   // that every key stays reachable from its home slot without markers.
   const size_t mask = slots_.size() - 1;
-  slots_[i].full = false;
+  Free(i);
   --count_;
-  for (size_t j = (i + 1) & mask; slots_[j].full; j = (j + 1) & mask) {
-    const size_t home = Home(slots_[j].hash);
+  for (size_t j = (i + 1) & mask; hashes_[j] != kFree; j = (j + 1) & mask) {
+    const size_t home = Home(hashes_[j]);
     const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
     if (!movable) continue;
+    hashes_[i] = hashes_[j];
     slots_[i] = slots_[j];
-    slots_[j].full = false;
+    reaches_[i] = reaches_[j];
+    Free(j);
     i = j;
   }
 }
 
 template <class Drop>
 void CastCache::Table::EraseIf(Drop&& drop) {
-  // A slot that takes an entry from further on is looked at again; an entry moved back to a slot
-  // already passed was looked at before.
-  for (size_t i = 0; i < slots_.size() && count_ > 0;) {
-    if (slots_[i].full && drop(slots_[i].entry)) EraseAt(i);
+  // A slot that takes a cast from further on is looked at again; a cast moved back to a slot
+  // already passed was looked at before. Free slots meet no test.
+  for (size_t i = 0; i < reaches_.size() && count_ > 0;) {
+    if (drop(reaches_[i]) && hashes_[i] != kFree) EraseAt(i);
     else ++i;
   }
 }
 
 void CastCache::Table::Clear() {
-  for (Slot& s : slots_) s.full = false;
+  for (size_t i = 0; i < slots_.size(); ++i) Free(i);
   count_ = 0;
 }
 
 void CastCache::Table::Grow() {
+  std::vector<size_t> oldHashes = std::move(hashes_);
   std::vector<Slot> old = std::move(slots_);
+  std::vector<Reach> oldReaches = std::move(reaches_);
   const size_t size = std::max<size_t>(64, old.size() * 2);
-  slots_.assign(size, Slot{});
+  hashes_.assign(size, kFree);
+  slots_.resize(size);
+  reaches_.resize(size);
+  for (size_t i = 0; i < size; ++i) Free(i);
   shift_ = 64 - std::countr_zero(size);
   count_ = 0;
-  for (const Slot& s : old)
-    if (s.full) Put(s.key, s.hash, s.entry);
+  for (size_t i = 0; i < old.size(); ++i)
+    if (oldHashes[i] != kFree) Put(old[i].key, oldHashes[i], old[i].hit, oldReaches[i]);
 }
 
 bool CastCache::NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving) {
@@ -177,16 +193,23 @@ bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
 
 void CastCache::ForgetNear(const b2Fixture& fixture) {
   if (entries_.size() == 0) return;
-  std::vector<b2AABB> boxes;
-  for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) boxes.push_back(fixture.GetAABB(i));
-  entries_.EraseIf([&](const Entry& e) {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const b2AABB& b) { return b2TestOverlap(b, e.reach); });
+  for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) forget_.push_back(fixture.GetAABB(i));
+}
+
+void CastCache::Forget() {
+  b2AABB all = forget_.front();
+  for (const b2AABB& b : forget_) all.Combine(b);
+  entries_.EraseIf([&](const Reach& r) {
+    return b2TestOverlap(all, r.box) &&
+           std::any_of(forget_.begin(), forget_.end(), [&](const b2AABB& b) { return b2TestOverlap(b, r.box); });
   });
+  forget_.clear();
 }
 
 void CastCache::AfterStep() {
   boxesValid_ = false;
-  if (entries_.size() > kKeptCasts) entries_.EraseIf([&](const Entry& e) { return e.used < step_; });
+  if (!forget_.empty()) Forget();
+  if (entries_.size() > kKeptCasts) entries_.EraseIf([&](const Reach& r) { return r.used < step_; });
   ++step_;
 }
 

@@ -30,10 +30,12 @@ class CastCache {
   /// static body moved, switched or gone): nothing remembered holds any more.
   void StaticChanged() {
     entries_.Clear();
+    forget_.clear();
     statics_.Invalidate();
   }
   /// A static fixture was made, is about to go or to change, or its object changed layer or
-  /// depth: the casts that may meet it go.
+  /// depth: the casts that may meet it go (before the next cast is asked, all at once: colliders
+  /// are made and unmade many at a time).
   void ForgetNear(const b2Fixture& fixture);
   /// A fixture of an enabled static body was made, or is about to go.
   void StaticMade(b2Fixture& fixture) { statics_.Add(fixture); }
@@ -55,22 +57,25 @@ class CastCache {
     bool operator==(const Key&) const = default;
   };
   static size_t Hash(const Key& k);
-  struct Entry {
-    RaycastHit2D hit;
-    b2AABB reach;  // the ray up to the hit
-    uint64_t used;
+  // What the scans over all remembered casts read, kept apart from the keys and hits so that a
+  // scan runs through a short array.
+  struct Reach {
+    b2AABB box;     // the ray up to the hit; for a free slot a box that overlaps nothing
+    uint64_t used;  // the step it was last asked in; for a free slot the largest number
   };
   // The remembered casts in one flat table, probed from the key's hash: a look-up reads a slot or
   // two side by side (the pool asks 150 a step), where a map of nodes chased pointers.
   class Table {
    public:
     static constexpr size_t kNone = ~size_t{0};
+    static constexpr size_t kFree = 0;
     /// The slot holding the key, or kNone.
     size_t Find(const Key& key, size_t hash) const;
-    Entry& at(size_t slot) { return slots_[slot].entry; }
-    void Put(const Key& key, size_t hash, const Entry& entry);
+    const RaycastHit2D& hit(size_t slot) const { return slots_[slot].hit; }
+    Reach& reach(size_t slot) { return reaches_[slot]; }
+    void Put(const Key& key, size_t hash, const RaycastHit2D& hit, const Reach& reach);
     void EraseAt(size_t slot);
-    /// Takes out every entry for which drop(entry) holds.
+    /// Takes out every cast for which drop(reach) holds.
     template <class Drop>
     void EraseIf(Drop&& drop);
     void Clear();
@@ -79,14 +84,15 @@ class CastCache {
    private:
     struct Slot {
       Key key;
-      Entry entry;
-      size_t hash;
-      bool full = false;
+      RaycastHit2D hit;
     };
     size_t Home(size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull) >> shift_; }
+    void Free(size_t slot);
     void Grow();
 
-    std::vector<Slot> slots_;
+    std::vector<size_t> hashes_;  // the probes run through these (kFree: a free slot)
+    std::vector<Slot> slots_;     // beside them, one for one, as are the reaches
+    std::vector<Reach> reaches_;
     size_t count_ = 0;
     int shift_ = 64;
   };
@@ -102,6 +108,8 @@ class CastCache {
   // Calls visit(child) for each fixture of a moving body whose box overlaps `box`.
   template <class F>
   void VisitMoving(b2World& world, const b2AABB& box, F&& visit);
+  // The remembered casts that meet the boxes of ForgetNear go.
+  void Forget();
   // Whether a fixture of a moving body overlaps the box.
   bool MovingWithin(b2World& world, const b2AABB& box);
   // The nearest hit from the grid and the moving fixtures; false when only the broad phase can
@@ -109,6 +117,7 @@ class CastCache {
   bool NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving);
 
   Table entries_;
+  std::vector<b2AABB> forget_;  // the boxes of ForgetNear since the last cast
   StaticFixtureGrid statics_;
   std::vector<MovingChild> moving_;  // by their boxes' left edge
   float widest_ = 0;
