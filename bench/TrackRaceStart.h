@@ -9,10 +9,7 @@ namespace bench {
 /// Loads the test level with three opponents, runs one frame of `frame` seconds and gives the
 /// start; empty when the level does not load.
 inline engine::Ref<RaceManager> StartTrackRace(engine::World& world, float frame) {
-  SerializableClasses::LevelData entry;
-  entry.enemies = "1_1,2_1,3_1";
-  entry.enemies_delta = 8;
-  engine::Ref<RaceManager> race = testing_support::TrackRace::Load(world, entry);
+  engine::Ref<RaceManager> race = testing_support::TrackRace::LoadAgainst(world, "1_1,2_1,3_1");
   if (!race) return race;
   world.RunFrame(frame);
   testing_support::TrackRace::Go();

@@ -86,10 +86,7 @@ TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
 // Each opponent of the entry is set up at the step its digit gives (the digit less one), with its
 // health bar, drawn at its own depth, aimed at the player car, and activated by the main camera.
 TEST_F(RaceOnTestTrackTest, TheEntrysOpponentsAreSetUpAtTheirStepAndActivatedByTheCamera) {
-  SerializableClasses::LevelData entry;
-  entry.enemies = "2_1,2_2,2_3";
-  entry.enemies_delta = 8;
-  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  RaceManager* race = testing_support::TrackRace::LoadAgainst(world(), "2_1,2_2,2_3");
   ASSERT_NE(race, nullptr);
   RunFrames(1);
   ASSERT_EQ(race->totalCars, 4);
@@ -177,10 +174,7 @@ TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
 // frame, the two rays of every shadow, the driver's long rays onto the ground and a ray straight
 // down from each car, compared field by field.
 TEST_F(RaceOnTestTrackTest, TheRacesCastsComeOutAsTheBroadPhaseCastsThem) {
-  SerializableClasses::LevelData entry;
-  entry.enemies = "1_1,2_1,3_1";
-  entry.enemies_delta = 8;
-  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  RaceManager* race = testing_support::TrackRace::LoadAgainst(world(), "1_1,2_1,3_1");
   ASSERT_NE(race, nullptr);
   RunFrames(1);
   testing_support::TrackRace::Go();

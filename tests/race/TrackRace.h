@@ -40,6 +40,14 @@ class TrackRace {
     return RaceManager::instance();
   }
 
+  /// Loads the race against the opponents an entry lists (eight metres apart at the start).
+  static RaceManager* LoadAgainst(engine::World& world, const char* enemies) {
+    SerializableClasses::LevelData entry;
+    entry.enemies = enemies;
+    entry.enemies_delta = 8;
+    return Load(world, entry);
+  }
+
   /// Ends the countdown.
   static void Go() {
     GameManager::instance().OnStateChange(GameManager::gameState::StartCounting);
