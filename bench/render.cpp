@@ -4,11 +4,13 @@
 // the camera moving along as in a race. Beside each frame, the floor of any drawing into that
 // surface: one copy of the whole frame (memcpy, "bare_us" and "ratio"); and for the whole frame,
 // SDL's own software renderer drawing the same world on one thread ("sdl_us" and "ratio_sdl",
-// ours over SDL's).
+// ours over SDL's). Each case's label is a fingerprint of a few frames drawn afresh by the same
+// number of threads: every build and every thread count must show the same one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -158,6 +160,35 @@ struct RaceScene {
   }
 };
 
+/// FNV-1a of a frame's pixels, on from `hash`.
+uint64_t HashPixels(const Image& image, uint64_t hash = 14695981039346656037ull) {
+  for (const Color32& p : image.pixels)
+    for (uint8_t byte : {p.r, p.g, p.b, p.a}) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+std::string FingerprintLabel(uint64_t hash) {
+  char text[32];
+  std::snprintf(text, sizeof text, "frames %016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+/// A fingerprint of frames 10, 20 and 30 of a fresh scene drawn with that many threads, as the
+/// label of the case: any pixel that comes out otherwise changes it.
+std::string FrameFingerprint(long parts, int threads) {
+  std::string error;
+  auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, threads);
+  if (!backend) return error;
+  RaceScene scene(std::move(backend), parts);
+  uint64_t hash = 14695981039346656037ull;
+  for (int frame = 1; frame <= 30; ++frame) {
+    scene.Frame(frame * 0.11f);
+    if (frame % 10) continue;
+    hash = HashPixels(scene.world.GetSystem<RenderSystem>()->backend().ReadPixels(), hash);
+  }
+  return FingerprintLabel(hash);
+}
+
 void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(MakeContent());
@@ -212,6 +243,7 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["drawn"] = scene.world.GetSystem<RenderSystem>()->renderersDrawn();
   state.counters["threads"] = threads;
+  state.SetLabel(FrameFingerprint(parts, threads));
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
 }
 // Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the whole frame) and how
@@ -235,7 +267,8 @@ BENCHMARK(BM_RaceFrameOffscreen1280x720)
 /// the water pool, the test car with its shadow. The level is run 300 frames in first, so the car
 /// drives from the hills into the pool while it is measured. With "draw only" the time stands
 /// still (no physics, water or camera work) and only the drawing is measured: the ratio of the two
-/// medians is the share of the frame the level's own work adds to the rasteriser's.
+/// medians is the share of the frame the level's own work adds to the rasteriser's. The label is a
+/// fingerprint of the last frame.
 void BM_TestTrackFrame1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
@@ -260,6 +293,8 @@ void BM_TestTrackFrame1280x720(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) world.RunFrame(1.0f / 60.0f);
     if (state.range(1)) world.time().timeScale = 0;
     for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+    // The last frame's fingerprint: the level runs the same every time, so it is the same picture.
+    state.SetLabel(FingerprintLabel(HashPixels(render.backend().ReadPixels())));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn"] = render.renderersDrawn();
     state.counters["threads"] = threads;

@@ -5,7 +5,10 @@
 // next wake's present; the present of the last picture, which runs meanwhile on the backend's
 // presenting thread, counts where the new picture waits for it) at the median and the 99th
 // percentile, and the spread of the intervals between the times the presents reached the window
-// (their standard deviation and 99th percentile, and how many exceeded 20 ms).
+// (their standard deviation and 99th percentile, and how many exceeded 20 ms). Beside the work, its
+// parts at the same percentiles: the drawing (the rasteriser carrying out the frame's draw calls),
+// the copy into the window (with any wait for the last present), and the rest (the game's frame,
+// the events, the sounds, gathering what is drawn).
 // Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
 // has no window to open and says so.
 #include <benchmark/benchmark.h>
@@ -47,7 +50,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
-  std::vector<double> work, intervals;
+  std::vector<double> work, drawing, copying, rest, intervals;
   for (auto _ : state) {
     engine::SettingsStore::Install(nullptr);
     ProgressBase<ProgressManager>::ResetInstance();
@@ -76,6 +79,10 @@ void BM_RaceInWindow(benchmark::State& state) {
       if (race) testing_support::TrackRace::Steer(*race);
       world.RunFrame(delta);
       work.push_back(Ms(Clock::now() - wake));
+      const engine::RenderStats& stats = screen.stats();
+      drawing.push_back(stats.drawingSeconds * 1e3);
+      copying.push_back(stats.windowCopySeconds * 1e3);
+      rest.push_back(work.back() - drawing.back() - copying.back());
       Clock::time_point presented = screen.lastPresented();
       if (n > 0) intervals.push_back(Ms(presented - lastPresent));
       lastPresent = presented;
@@ -87,6 +94,12 @@ void BM_RaceInWindow(benchmark::State& state) {
   for (double v : intervals) square += (v - mean) * (v - mean);
   state.counters["work_p50_ms"] = Percentile(work, 0.50);
   state.counters["work_p99_ms"] = Percentile(work, 0.99);
+  state.counters["drawing_p50_ms"] = Percentile(drawing, 0.50);
+  state.counters["drawing_p99_ms"] = Percentile(drawing, 0.99);
+  state.counters["copy_p50_ms"] = Percentile(copying, 0.50);
+  state.counters["copy_p99_ms"] = Percentile(copying, 0.99);
+  state.counters["rest_p50_ms"] = Percentile(rest, 0.50);
+  state.counters["rest_p99_ms"] = Percentile(rest, 0.99);
   state.counters["present_interval_mean_ms"] = mean;
   state.counters["present_interval_sd_ms"] = std::sqrt(square / std::max<size_t>(intervals.size(), 1));
   state.counters["present_interval_p99_ms"] = Percentile(intervals, 0.99);

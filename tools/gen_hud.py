@@ -136,10 +136,12 @@ def progress_bar():
 
 def countdown():
     numbers = [picture("Count%d" % n, "hud/count_%d" % n, 0, 0, 220, 240, active=False) for n in (3, 2, 1)]
-    # The final word is a text (each language has its own), lettered like the numbers' pictures.
+    # The final word is a text (each language has its own), lettered like the numbers' pictures:
+    # cream at the top of its capitals to orange at their foot. The shade runs over the whole line,
+    # which reaches above and below the capitals, so its ends lie a little past those colours.
     # It pops in as each number did, when it shows.
     go = node("Go", rect(0, 0, 600, 200), [
-        text("GO!", 150, GOLD, outline=9),
+        dict(text("GO!", 150, "#FFFFC3", outline=9), shadeColor="#FF6900"),
         {"type": "Animation", "clip": "hud_count", "clips": ["hud_count"], "playAutomatically": True}], active=False)
     return node("StartCountPanel", rect(0, 60, 300, 300), [
         {"type": "Animation", "clip": "hud_count", "clips": ["hud_count"], "playAutomatically": False},

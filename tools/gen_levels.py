@@ -21,8 +21,9 @@ Every scene holds the main camera with its car follower, the race controller, th
 its stored copies (the template RacePool), the ground as segments of the location's soil with its
 edge strip (flat-bottomed runs, bands, and plank bridges over ravines), the start and finish
 markers and a wall past the finish, coins, nitro, rockets and health, the location's breakables
-and props (spikes in Egypt, Antarctica, Transylvania and the Necropolis, burners in the ash of
-Pompeii, windmills on Transylvania's hills, jetties over the tournament coast's water), water in the valleys of the coast, the
+and props (spikes in Egypt, Antarctica, Transylvania, the tournament and the Necropolis, burners in
+the ash of Pompeii, windmills on Transylvania's hills, jetties over the tournament coast's water,
+and the moving and reacting props of the kit below), water in the valleys of the coast, the
 carriers of the tournament (pack 5) and, in "1_1", the tutorial's three triggers (balance, nitro,
 rocket). Ground heights are known exactly: a segment's handles sit at a third of its width, so its
 x runs linearly with the curve's parameter.
@@ -70,8 +71,7 @@ KINDS = {1: ["1_Vase", "1_Urn"], 2: ["2_Crate", "1_Vase"], 3: ["3_BarrelBlue", "
 BREAKABLES = {pack: ["Breakable_" + k for k in kinds] for pack, kinds in KINDS.items()}
 assert all(HEALTH[k] <= 20 for kinds in BREAKABLES.values() for k in kinds)
 
-# Hazards and decorations of each location, placed on flat runs.
-# (The swing gate stays out of the racing line: a car flying a jump lands on its arm.)
+# Hazards and decorations of each location, placed on flat runs (the gates are props of the kit).
 HAZARD = {1: "Spike", 2: "Burner", 3: "Spike", 4: "Spike", 5: "Spike", 6: "Spike"}
 DECOR = {4: "Windmill"}
 
@@ -354,7 +354,7 @@ def furnish(scene, t, arena):
     kit_flats, air = ({}, []) if arena else kit_of(t, [f for f in long_ones if f not in hazards])
     for x0, x1 in usable:
         if (x0, x1) in hazards:
-            x = x0 + 15.5  # the gate's trigger lies 14 m before it, on the same level ground
+            x = x0 + 15.5  # past where a jump before it lands, its trigger on the same level ground
             y = t.ground(x)
             if hazard == "Spike":
                 scene.put("Spike", "Spike", x, y - 0.1)
@@ -362,7 +362,8 @@ def furnish(scene, t, arena):
                 scene.put("Burner", "Burner", x, y - 0.76)
             continue
         if (x0, x1) in kit_flats:
-            place_kit(scene, t, kit_flats[(x0, x1)], x0, x1)
+            kind = kit_flats[(x0, x1)]
+            place_kit(scene, t, kind, x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2)
             continue
         a = x0 + 8  # past where a jump before it lands
         per = 4 if arena else 1
@@ -435,13 +436,16 @@ def carriers(t):
 # The props of each location in the order a player meets them: the first ones from the pack's
 # first tracks, the harder ones (hazards that hurt, fall or block) on its later tracks and in later
 # packs. The gates and the rockslides take a long flat of their own (a gate needs 15 m of it before
-# it); the others stand on a flat beside its breakables, or hang or fly over the track. Heavy breakables lie on descents where a car
-# pushes them down the slope, jumps them or breaks them with a rocket (HEAVY).
+# it); a rockslide with no flat left for it stands on a hill's far side that the heavy breakables
+# leave free (Transylvania's and the Necropolis' tracks hold few flats past their spikes, too few
+# for a gate). The others stand on a flat beside its breakables, or hang or fly over the track.
+# Heavy breakables lie on descents where a car pushes them down the slope, jumps them or breaks
+# them with a rocket (HEAVY).
 KIT = {
     1: ["Glint", "Gate", "Plinth", "Bird_1", "Signpost", "Tumbleweed", "Rockslide_1"],
     2: ["Glint", "Volcano", "Bird_2", "Barrier", "Floaters", "Rockfall", "Wreck", "Rockslide_2"],
     3: ["Glint", "Icicle", "Bird_3", "Signpost", "Floaters", "Cage", "Tumbleweed"],
-    4: ["Glint", "Lantern", "Gate", "Bird_4", "Ghost", "Cage", "Stakes", "Rockslide_4"],
+    4: ["Glint", "Lantern", "Bird_4", "Ghost", "Cage", "Stakes", "Rockslide_4"],
     5: ["Glint", "Buoy", "Bird_5", "Barrier", "Plinth", "Floaters"],
     6: ["Glint", "Runes", "Lantern", "Bird_6", "Ghost", "Plinth", "Wreck", "Stakes", "Rockslide_6"],
 }
@@ -451,7 +455,8 @@ HEAVY = {pack: ["Breakable_" + k for k in kinds] for pack, kinds in
 
 
 def kit_of(t, flats):
-    """Which kit props a track holds, and where the ground ones go: {flat: name} and the air ones.
+    """Which kit props a track holds, and where the ground ones go: {flat: name} and the others
+    (the air ones, and the rockslides that found no flat, for a hill's far side).
     More with the stage and with the track's place in the pack; the pack's list is dealt out over
     its five tracks so that each track takes the next ones."""
     kinds = KIT[t.pack]
@@ -462,7 +467,9 @@ def kit_of(t, flats):
     chosen = [kinds[(start + i) % len(kinds)] for i in range(count)]
     air = [k for k in chosen if k not in GROUND_KIT]
     # Three flats at least keep their breakables, one pile of each difficulty tag.
-    ground = [k for k in chosen if k in GROUND_KIT][:max(0, len(flats) - 3)]
+    ground = [k for k in chosen if k in GROUND_KIT]
+    ground, left = ground[:max(0, len(flats) - 3)], ground[max(0, len(flats) - 3):]
+    air += [k for k in left if k.startswith("Rockslide")]
     # The ground props on flats spread over the track, gates on those long enough for their trigger.
     spread = [flats[(k * len(flats)) // len(ground)] for k in range(len(ground))] if ground and flats else []
     placed = {}
@@ -471,20 +478,21 @@ def kit_of(t, flats):
     return placed, air
 
 
-def place_kit(scene, t, kind, x0, x1):
-    x = x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2
-    y = t.ground(x)
+def place_kit(scene, t, kind, x):
+    """A kit prop on the ground at x. A plinth's crown grows to full size: its goal scale is its
+    start position plus FinishPos, so FinishPos is full size less where the crown stands."""
+    x, y = r3(x), r3(t.ground(x))
     extra = None
     if kind == "Plinth":
-        # Its crown grows to full size: the goal scale is its start position plus FinishPos.
-        crown = (x + 0.6, y + 1.6, 0)
-        extra = {"components": [{"type": "Appear1", "FinishPos": [r3(1 - crown[0]), r3(1 - crown[1]), 1]}]}
+        cx, cy = x + gen_objects.PLINTH_CROWN[0], y + gen_objects.PLINTH_CROWN[1]
+        extra = {"components": [{"type": "Appear1", "FinishPos": [r3(1 - cx), r3(1 - cy), 1]}]}
     scene.put(kind, kind, x, y, extra=extra)
 
 
 def place_air_kit(scene, t, kinds):
     """Birds over a climb (a car flying off its top meets them), lanterns, ghosts and falling things
-    over flats, the glint at the start, buoys in the tournament's pools."""
+    over flats, the glint at the start, buoys in the tournament's pools, rockslides high on a far
+    side of a hill."""
     climbs = [x for x in t.climbs if START_FLAT < x < t.finish - 40]
     flats = [(a, b) for a, b in t.flats if b - a >= 12 and START_FLAT - 20 < a and b < t.finish - 10]
     spots = [max(a + 8, a + (b - a) * 0.3) for a, b in flats] + [a + (b - a) * 0.8 for a, b in flats]
@@ -494,6 +502,13 @@ def place_air_kit(scene, t, kinds):
         elif kind.startswith("Bird"):
             for x in climbs[1::2][:3]:
                 scene.put(kind, kind, x + 26, t.ground(x + 20) + 9)
+        elif kind.startswith("Rockslide"):
+            # On the first descent of those heavy_on_descents leaves free, where its stones roll on
+            # down the slope behind the car.
+            free = [d for i, d in enumerate(t.descents) if i % 2 == 1 and START_FLAT < d[0] < t.finish - 30]
+            if free:
+                x0, x1 = free[0]
+                place_kit(scene, t, kind, x0 + (x1 - x0) * 0.3)
         elif kind == "Buoy":
             for x0, x1, bottom, rim, water in t.valleys:
                 if water:
@@ -501,7 +516,7 @@ def place_air_kit(scene, t, kinds):
         elif spots:
             # Each on a flat of its own while there are flats enough, spread from the middle out.
             x = spots.pop(len(spots) // 2 if len(spots) > len(flats) else 0)
-            scene.put(kind, kind, x, t.ground(x))
+            place_kit(scene, t, kind, x)
 
 
 def heavy_on_descents(scene, t):

@@ -11,7 +11,10 @@ Written under content/ (the game reads them by name):
                        of the pool's debris table (world1_scrap_brick .. enemyturbo_loc_5_enemy);
                        RacePool (the race scene's pool: one stored copy of every effect and debris
                        key); the breakables Breakable_<location>_<kind>; the props Spike,
-                       SwingGate, Windmill, Burner, Jetty
+                       SwingGate, Windmill, Burner, Jetty and the level kit's (Gate, Barrier,
+                       Signpost, Lantern, Stakes, Runes, Plinth, Volcano, Icicle, Rockfall, Cage,
+                       Floaters, Buoy, Tumbleweed, Ghost, Wreck, Glint, Bird_<location>,
+                       Rockslide_<location>)
 
 Locations: 1 Egypt, 2 Pompeii, 3 Antarctica, 4 Transylvania, 5 the coast, 6 the Necropolis.
 
@@ -984,16 +987,21 @@ def kit_templates():
                             sprite_comp("signpost", "Decor_Far", 2)]},
             trigger("Trigger", 0, 2, 6, 8, {"type": "StepRotator", "_target": "Signpost/Sign", "dx": 90,
                                              "rotateTime": 0.5, "Once": False})]},
+        # The pendulum's angles are read from 0 to 360 without unwrapping, so the swing hangs turned
+        # half round (its lantern "above" it, upside down): its swing about 180 never crosses 0. The
+        # hinge first drives it down, so that the pendulum's first turn comes at the low end.
         "Lantern": {"name": "Lantern", "components": [GROUP], "children": [
             {"name": "Hook", "position": [0, 7, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}]},
-            {"name": "Swing", "position": [0, 7, 0], "layer": "NonCollision", "components": [
-                dyn(2, gravityScale=1), {"type": "BoxCollider2D", "size": [0.5, 0.5], "offset": [0, -2.2]},
+            {"name": "Swing", "position": [0, 7, 0], "rotation": 180, "layer": "NonCollision", "components": [
+                dyn(2, gravityScale=1), {"type": "BoxCollider2D", "size": [0.5, 0.5], "offset": [0, 2.2]},
                 {"type": "HingeJoint2D", "connectedBody": "Lantern/Hook", "useMotor": True,
-                 "motor": {"motorSpeed": 40, "maxMotorTorque": 400}},
-                {"type": "Rotator", "dx": 35, "motorSpeed": 40},
+                 "motor": {"motorSpeed": -40, "maxMotorTorque": 400}},
+                {"type": "Rotator", "dx": 35, "motorSpeed": -40},
                 {"type": "RockingTransform", "Body": "Lantern/Swing", "Speed": 30, "Tilt": 20}],
-             "children": [{"name": "Chain", "position": [0, -0.8, 0], "components": [sprite_comp("chain", "Decor_Far", 1)]},
-                          {"name": "Light", "position": [0, -2.2, 0], "components": [sprite_comp("lantern", "Decor_Far", 2)]}]}]},
+             "children": [{"name": "Chain", "position": [0, 0.8, 0], "rotation": 180,
+                           "components": [sprite_comp("chain", "Decor_Far", 1)]},
+                          {"name": "Light", "position": [0, 2.2, 0], "rotation": 180,
+                           "components": [sprite_comp("lantern", "Decor_Far", 2)]}]}]},
         "Stakes": {"name": "Stakes", "components": [GROUP, {"type": "Rigidbody2D", "bodyType": "Static"},
                                                   {"type": "BoxCollider2D", "size": [1.5, 0.3], "offset": [0, 0.15]},
                                                   {"type": "Damager", "damage": 5}],
@@ -1002,9 +1010,15 @@ def kit_templates():
             {"name": "Glyph", "position": [0, 0.1, 0], "components": [
                 sprite_comp("runes", "Decor_Far", 3),
                 {"type": "MagicCircle", "Target": "Runes/Glyph", "Step": 1, "rotationSpeed": 75}]}]},
+        # The movers sit with their trigger on the root, 6 m before the plinth where the car passes,
+        # so that a placement can set the crown's goal (it depends on where the plinth stands).
         "Plinth": {"name": "Plinth", "components": [
-            GROUP, {"type": "Appear1", "CollideLayers": CAR_MASK, "Target": "Plinth/Crown", "FinishPos": [0, 0, 0],
-                    "_Time": 1.2}],
+            GROUP, {"type": "BoxCollider2D", "isTrigger": True, "size": [2, 10], "offset": [-6, 2]},
+            {"type": "TransformChanging", "CollideLayers": CAR_MASK, "Target": "Plinth/Platform",
+             "FinishPos": [0, 2.4, 0], "_Time": 1.5, "StartSound": "col_stone"},
+            {"type": "Appear", "CollideLayers": CAR_MASK, "Target": "Plinth/Gem", "_Time": 4},
+            {"type": "Appear1", "CollideLayers": CAR_MASK, "Target": "Plinth/Crown", "FinishPos": [0, 0, 0],
+             "_Time": 1.2}],
             "children": [
                 {"name": "Platform", "position": [0, -2.2, 0], "layer": "NonCollision", "components": [kinematic],
                  "children": [{"name": "Pillar", "position": [0, -1.2, 0], "components": [sprite_comp("pillar", "Decor_Far", 1)]},
@@ -1012,11 +1026,7 @@ def kit_templates():
                 {"name": "Flag", "position": [0, -2.2, 0], "components": [{"type": "PositionRecovery", "Obj": "Plinth/Platform"}],
                  "children": [{"name": "Cloth", "position": [0.4, 0.8, 0], "components": [sprite_comp("flag", "Decor_Far", 3)]}]},
                 {"name": "Gem", "position": [-0.5, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4)]},
-                {"name": "Crown", "position": [0.6, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]},
-                trigger("Trigger", -6, 2, 2, 10,
-                        {"type": "TransformChanging", "CollideLayers": CAR_MASK, "Target": "Plinth/Platform",
-                         "FinishPos": [0, 2.4, 0], "_Time": 1.5, "StartSound": "col_stone"},
-                        {"type": "Appear", "CollideLayers": CAR_MASK, "Target": "Plinth/Gem", "_Time": 4})]},
+                {"name": "Crown", "position": [PLINTH_CROWN[0], PLINTH_CROWN[1], 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]}]},
         "Bird": None,  # made per location below
         "Volcano": {"name": "Volcano", "components": [GROUP], "children": [
             {"name": "Cone", "position": [0, 0.55, 0], "components": [
@@ -1060,10 +1070,13 @@ def kit_templates():
                  "limits": {"min": -0.4, "max": 0.4}},
                 {"type": "Reverser", "time": 40, "rb2d": "Buoy/Float"}]}]},
         "Rockslide": None,  # made per location below
+        # The weed hears a wheel through the trigger around it (its own circle is solid).
         "Tumbleweed": {"name": "Tumbleweed", "components": [GROUP], "children": [
             {"name": "Weed", "position": [0, 0.5, 0], "components": [
                 {"type": "CircleCollider2D", "radius": 0.45}, sprite_comp("tumbleweed", "Default", 2),
-                {"type": "Pumper", "speed": 150}]}]},
+                {"type": "Pumper", "speed": 150}],
+             "children": [{"name": "Reach", "components": [{"type": "CircleCollider2D", "isTrigger": True,
+                                                            "radius": 0.6}]}]}]},
         "Ghost": {"name": "Ghost", "components": [GROUP], "children": [
             {"name": "Spirit", "position": [0, 2.2, 0], "components": [
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.1]}, sprite_comp("ghost", "Forward", 2),
@@ -1118,6 +1131,8 @@ def layer_mask(*names):
 
 # The plinth rises for the player car only: opponents ride on "EnemyCar".
 CAR_MASK = layer_mask("Car")
+# Where the plinth's crown sits on it; it grows from a fifth to full size (a level sets its goal).
+PLINTH_CROWN = (0.6, 1.6)
 # A bird of each location: ibis and gull in white, crows over the ruins, bats by the graves.
 BIRDS = {1: "bird", 2: "bird_dark", 3: "bird", 4: "bat", 5: "bird", 6: "bat"}
 # The heavy breakables that tumble from a ledge in each location.

@@ -41,8 +41,8 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures")
 # input script of tests/fixtures/input; "over", a template laid over the scene; "server", a folder of
 # tests/fixtures that a local FTP server (tests/fixtures/net/ftp_server.py) serves to the developer
 # account the data folder names; "geo", the country code a local IP-geolocation service answers;
-# "window", the screen's size when not 1280x720; "expect", a log line the run shows exactly once
-# (else it runs again, see take)
+# "window", the screen's size when not 1280x720; "ads", what the desktop ad stand-in has (--ads);
+# "expect", a log line the run shows exactly once (else it runs again, see take)
 SHOTS = [
     ("menu-ja.png", "Locations", "ja_JP.UTF-8", 60, {"script": "close-daily-bonus.txt"}),
     ("opponents.png", "OpponentsShowcase", "en_US.UTF-8", 30, {"content": "tests/fixtures/opponents"}),
@@ -69,7 +69,10 @@ SHOTS = [
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
     ("locations.png", "Locations", "en_US.UTF-8", 60, {"saves": "map-player", "script": "close-daily-bonus.txt"}),
     ("levels.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player"}),
-    ("briefing.png", "Levels", "en_US.UTF-8", 170, {"saves": "map-player", "script": "map-briefing.txt"}),
+    # Without ads: a release build shows the stand-in's banner under the briefing 12 frames after the
+    # map asks for it, a development build (ads in test mode) none, and the picture is of either.
+    ("briefing.png", "Levels", "en_US.UTF-8", 170,
+     {"saves": "map-player", "script": "map-briefing.txt", "ads": "none"}),
     ("tournament-opened.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-tournament"}),
     ("rate-us.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player", "over": "CanvasRateUs"}),
     ("settings.png", "Levels", "en_US.UTF-8", 150, {"saves": "returning-player", "script": "settings-open.txt"}),
@@ -120,7 +123,7 @@ SHOTS = [
     # platform rising out of the sand (1_2), a bird in flight over a climb (1_2), a volcano
     # erupting under the cars (2_3).
     ("kit-%d.png" % k, scene, "en_US.UTF-8", frames, {"saves": saves})
-    for k, scene, frames, saves in ((1, "1_3", 2400, "race-1"), (2, "1_2", 900, "race-1"), (3, "1_2", 1720, "race-1"),
+    for k, scene, frames, saves in ((1, "1_3", 2400, "race-1"), (2, "1_2", 900, "race-1"), (3, "1_2", 1640, "race-1"),
                                     (4, "2_3", 1000, "race-2"))
 ]
 
@@ -203,7 +206,7 @@ def take(game, scene, locale, frames, out, expect=None, **start):
 
 
 def take_once(game, scene, locale, frames, out, content=None, saves=None, maker=None, script=None, over=None,
-              server=None, geo=None, window="1280x720"):
+              server=None, geo=None, window="1280x720", ads=None):
     """One headless run; returns its log."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update({"LANG": locale, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
@@ -230,6 +233,8 @@ def take_once(game, scene, locale, frames, out, content=None, saves=None, maker=
             command += ["--content", os.path.join(ROOT, content)]
         if script:
             command += ["--input", os.path.join(FIXTURES, "input", script)]
+        if ads:
+            command += ["--ads", ads]
         try:
             run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         finally:

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/device/DesktopActivity.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -175,6 +176,8 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
       // script then plays the same run in a window, however loaded the machine.
       if (!script) delta = real;
     }
+    // The desktop ads' answers due by this frame's time come in before it.
+    if (DesktopActivity* activity = DesktopActivity::Installed()) activity->Advance(delta);
     world.RunFrame(delta);
   }
   if (!world.failure().empty()) {

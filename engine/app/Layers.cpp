@@ -53,6 +53,9 @@ void StartDevice(AppContext& ctx) {
   options.appId = ctx.identity.appId;
   options.ads = ParseAdsReadiness(ctx.options.ads).value_or(AdsReadiness::Available);
   options.openUrlsInBrowser = !ctx.options.headless;
+  // The ads answer on the frames' own time (real time in a window, fixed steps headless), so a
+  // headless run shows the same frames on any machine.
+  options.frameClock = true;
   options.quit = [&world = ctx.world] { world.Quit(); };
   device::InstallDesktopServices(DataFolder::Current(), options);
 }

@@ -32,14 +32,17 @@ struct MixerAudioBackend::Decoding {
     std::string error;
   };
   Decoding(std::string bytes, std::shared_ptr<Device> d) : device(d) {
-    // The job keeps the device open until it has decoded.
-    job = Background<Decoded>([bytes = std::move(bytes), d = std::move(d)] {
-      Decoded out;
-      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-      if (!out.chunk) out.error = Mix_GetError();
-      return out;
-    });
+    // The job keeps the device open until it has decoded. It waits behind the pictures the next
+    // frame draws: a voice is heard a frame after it was started anyway.
+    job = Background<Decoded>(
+        [bytes = std::move(bytes), d = std::move(d)] {
+          Decoded out;
+          SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+          out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+          if (!out.chunk) out.error = Mix_GetError();
+          return out;
+        },
+        BackgroundWork::Urgency::CanWait);
   }
   ~Decoding() {
     if (Mix_Chunk* c = job.Get().chunk) Mix_FreeChunk(c);  // halts the channels that still play it

@@ -22,10 +22,10 @@ class Pool {
     wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
-  void Add(std::shared_ptr<BackgroundWork::Job> job) {
+  void Add(std::shared_ptr<BackgroundWork::Job> job, BackgroundWork::Urgency urgency) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(job));
+      (urgency == BackgroundWork::Urgency::Soon ? soon_ : canWait_).push_back(std::move(job));
     }
     wake_.notify_one();
   }
@@ -36,7 +36,7 @@ class Pool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::shared_ptr<BackgroundWork::Job>> queue_;
+  std::deque<std::shared_ptr<BackgroundWork::Job>> soon_, canWait_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -54,10 +54,11 @@ void Pool::Serve() {
     std::shared_ptr<BackgroundWork::Job> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      wake_.wait(lock, [&] { return stopping_ || !soon_.empty() || !canWait_.empty(); });
       if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+      auto& queue = soon_.empty() ? canWait_ : soon_;
+      job = std::move(queue.front());
+      queue.pop_front();
     }
     job->RunIfQueued();
   }
@@ -88,7 +89,7 @@ bool BackgroundWork::Job::done() const {
   return state_ == State::Done;
 }
 
-void BackgroundWork::Start(std::shared_ptr<Job> job) { ThePool().Add(std::move(job)); }
+void BackgroundWork::Start(std::shared_ptr<Job> job, Urgency urgency) { ThePool().Add(std::move(job), urgency); }
 
 int BackgroundWork::threads() { return ThePool().size(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Work taken off the frame path: decoding pictures and sounds, indexing the content. A few shared
-// threads take jobs in the order they were started. Whoever needs a job's result before a thread
+// threads take jobs in the order they were started, those wanted soon (what the next frame draws)
+// before those that can wait (sounds, heard a frame or more later). Whoever needs a job's result before a thread
 // has begun it runs it there and then instead of waiting, so a job never finishes later than it
 // would have without the threads. A job holds everything it works on (never a pointer into a
 // scene), so its starter may go away before it runs; its result is then dropped.
@@ -36,8 +37,10 @@ class BackgroundWork {
     State state_ = State::Queued;
   };
 
-  /// Queues a job for the background threads (started on first use).
-  static void Start(std::shared_ptr<Job> job);
+  enum class Urgency { Soon, CanWait };
+  /// Queues a job for the background threads (started on first use): behind the jobs of its
+  /// urgency, and a job that can wait behind every job wanted soon.
+  static void Start(std::shared_ptr<Job> job, Urgency urgency = Urgency::Soon);
   /// How many background threads there are.
   static int threads();
 };
@@ -48,8 +51,9 @@ class Background {
  public:
   Background() = default;
   /// Starts making the value off this thread.
-  explicit Background(std::function<T()> make) : job_(std::make_shared<Making>(std::move(make))) {
-    BackgroundWork::Start(job_);
+  explicit Background(std::function<T()> make, BackgroundWork::Urgency urgency = BackgroundWork::Urgency::Soon)
+      : job_(std::make_shared<Making>(std::move(make))) {
+    BackgroundWork::Start(job_, urgency);
   }
   /// Whether a job was started.
   bool valid() const { return job_ != nullptr; }

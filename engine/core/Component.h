@@ -86,6 +86,8 @@ class Component : public Object {
   /// tells contacts and triggers only to those that listen).
   enum Hook : unsigned { kFrame = 1, kPhysicsStep = 2, kLateFrame = 4, kGui = 8, kContact = 16, kTrigger = 32 };
   unsigned hooks() const { return hooks_; }
+  /// The number of its class (ComponentKinds), given when it is attached to an object; -1 before.
+  int kind() const { return kind_; }
 
  private:
   friend class SceneObject;
@@ -98,6 +100,7 @@ class Component : public Object {
   bool destroying_ = false;
   bool destroyed_ = false;
   unsigned hooks_ = 0;
+  int kind_ = -1;
 };
 
 /// The hooks a component type overrides, found at compile time.

@@ -17,6 +17,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
   auto transform = std::make_unique<Transform>();
   transform_ = transform.get();
   transform->object_ = this;
+  transform->kind_ = ComponentKinds::Of(typeid(Transform));
   components_.push_back(std::move(transform));
 }
 
@@ -28,6 +29,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     return;
   }
   transform->object_ = this;
+  transform->kind_ = ComponentKinds::Of(typeid(*transform));
   transform->SetLocalPosition(transform_->localPosition());
   transform->SetLocalRotation(transform_->localRotation());
   transform->SetLocalScale(transform_->localScale());
@@ -80,6 +82,7 @@ uint64_t SceneObject::hooksGained() { return theHooksGained.load(std::memory_ord
 Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
   Component* raw = component.get();
   raw->object_ = this;
+  raw->kind_ = ComponentKinds::Of(typeid(*raw));
   raw->hooks_ = hooks;
   if (hooks & ~hooks_) theHooksGained.fetch_add(1, std::memory_order_relaxed);
   hooks_ |= hooks;

@@ -50,6 +50,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   bool parentActive = parent_ ? parent_->object().activeInHierarchy() : true;
   self.UpdateActiveInHierarchy(parentActive);
   MarkDirty();
+  MarkLayoutStale();
   OnParentChanged();
 }
 
@@ -155,14 +156,23 @@ Vector2 Transform::InverseTransformDirection(Vector2 world) const { return Rotat
 Vector2 Transform::right() const { return TransformDirection({1, 0}); }
 Vector2 Transform::up() const { return TransformDirection({0, 1}); }
 
-void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
-  // The world depth as position() has it, without turning anything (this runs for every moving
-  // body after every physics step).
+float Transform::worldDepth() const {
   float z = localPosition_.z;
   for (const Transform* t = parent_; t; t = t->parent_) z = z * t->localScale_.z + t->localPosition_.z;
-  Vector3 world{p.x, p.y, z};
+  return z;
+}
+
+void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
+  Vector3 world{p.x, p.y, worldDepth()};
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+  // A widget's rectangle puts its own position back at the next widget pass.
+  if (isRect_) MarkLayoutStale();
+}
+
+void Transform::MarkLayoutStale() {
+  layoutStale_ = layoutPending_ = true;
+  for (Transform* t = parent_; t && !t->layoutPending_; t = t->parent_) t->layoutPending_ = true;
 }
 
 void Transform::MarkDirty() {

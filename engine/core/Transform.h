@@ -39,6 +39,8 @@ class Transform : public Component {
 
   Vector3 position() const;
   void SetPosition(Vector3 position);
+  /// position().z alone, without turning anything (depth filters ask it of many transforms).
+  float worldDepth() const;
   /// World rotation about z in degrees (the sum of the chain's rotations).
   float rotation() const;
   void SetRotation(float degrees);
@@ -76,8 +78,21 @@ class Transform : public Component {
   /// every widget and its parents each frame).
   bool isRect() const { return isRect_; }
 
+  /// The widget pass lays out only what may have changed: a transform marked stale is laid out
+  /// again with everything below it, and `layoutPending` leads the pass down to it from its canvas
+  /// (set on every parent up the chain). New transforms, a change of parent and field values
+  /// written directly (content, clones) mark it; the rectangle setters lay out at once and need not.
+  void MarkLayoutStale();
+  bool layoutStale() const { return layoutStale_; }
+  bool layoutPending() const { return layoutPending_; }
+  /// The widget pass's own bookkeeping: the marks cleared before a transform is laid out, and the
+  /// pending mark kept on one that must be visited again next time (a layout group below it).
+  void ClearLayoutMarks() { layoutStale_ = layoutPending_ = false; }
+  void KeepLayoutPending() { layoutPending_ = true; }
+
   template <class V>
   void Fields(V& v) {
+    MarkLayoutStale();
     v("position", localPosition_);
     v("rotation", localRotation_);
     v("scale", localScale_);
@@ -99,6 +114,8 @@ class Transform : public Component {
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   bool poseDirty_ = false;
+  bool layoutStale_ = true;
+  bool layoutPending_ = true;
   Watcher* watcher_ = nullptr;
 };
 

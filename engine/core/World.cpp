@@ -7,6 +7,7 @@
 #include "engine/core/LogListeners.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/TypeNumbers.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,8 @@ constexpr int kLoadRounds = 16;
 constexpr int kDestroyRounds = 8;
 
 }  // namespace
+
+size_t World::SystemSlotOf(const std::type_info& type) { return TypeNumber(TypeFamily::System, type); }
 
 World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
   previousWorld_ = g_current;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -152,14 +153,14 @@ class World {
   S& AddSystem(A&&... args) {
     auto system = std::make_unique<S>(std::forward<A>(args)...);
     S& ref = *system;
-    systemIndex_[typeid(S)] = system.get();
+    SetSystemSlot(SystemSlot<S>(), system.get());
     systems_.push_back(std::move(system));
     return ref;
   }
   template <class S>
   S* GetSystem() const {
-    auto it = systemIndex_.find(typeid(S));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
   template <class S>
   S& GetOrAddSystem() {
@@ -169,7 +170,7 @@ class World {
   /// Registers a system under a base type as well (e.g. a backend under its interface).
   template <class Base, class S>
   void RegisterSystemAs(S& system) {
-    systemIndex_[typeid(Base)] = &system;
+    SetSystemSlot(SystemSlot<Base>(), &system);
   }
 
   // --- App events ---
@@ -203,6 +204,18 @@ class World {
   int CreateSceneId(const std::string& name);
 
  private:
+  /// The number of a system type: one per type for the whole program, given on first use.
+  static size_t SystemSlotOf(const std::type_info& type);
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = SystemSlotOf(typeid(S));
+    return slot;
+  }
+  void SetSystemSlot(size_t slot, System* system) {
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = system;
+  }
+
   struct Pose {
     Vector3 position;
     float rotation;
@@ -238,7 +251,9 @@ class World {
   std::vector<std::pair<Component*, float>> componentDestroyQueue_;
   std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::map<std::type_index, System*> systemIndex_;
+  // Systems by a number for each system type (the frame path asks for them often: a look-up by
+  // type would compare type names).
+  std::vector<System*> systemSlots_;
   std::vector<PendingLoad> pendingLoads_;
   std::map<int, std::string> scenes_;  // loaded scenes by id
   std::string activeSceneName_;

@@ -39,33 +39,56 @@ DesktopActivity::~DesktopActivity() {
   thread_.join();  // requests still waiting are dropped, as when an app closes
 }
 
+double DesktopActivity::Now() const {
+  return options_.frameClock ? frameTime_ : std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+bool DesktopActivity::TaskDue() const {
+  if (tasks_.empty() || (options_.frameClock && !advancing_)) return false;
+  return tasks_.begin()->first <= Now();
+}
+
 void DesktopActivity::Post(Callback task, double delaySeconds) {
   {
     std::lock_guard lock(mutex_);
-    auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
-    tasks_.emplace(due, std::move(task));  // equal times keep their order
+    tasks_.emplace(Now() + delaySeconds, std::move(task));  // equal times keep their order
   }
   wake_.notify_all();
+}
+
+void DesktopActivity::Advance(double seconds) {
+  std::unique_lock lock(mutex_);
+  if (!options_.frameClock) return;
+  frameTime_ += std::max(seconds, 0.0);
+  advancing_ = true;
+  wake_.notify_all();
+  settled_.wait(lock, [this] { return stop_ || (!running_ && !TaskDue()); });
+  advancing_ = false;
 }
 
 void DesktopActivity::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (tasks_.empty()) {
-      wake_.wait(lock);
+    if (!TaskDue()) {
+      settled_.notify_all();
+      if (tasks_.empty() || options_.frameClock) {
+        wake_.wait(lock);
+      } else {
+        auto due = start_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(tasks_.begin()->first));
+        wake_.wait_until(lock, due);
+      }
       continue;
     }
     auto first = tasks_.begin();
-    if (first->first > Clock::now()) {
-      wake_.wait_until(lock, first->first);
-      continue;
-    }
     Callback task = std::move(first->second);
     tasks_.erase(first);
+    running_ = true;
     lock.unlock();  // callbacks may call back into the activity
     if (task) task();
     lock.lock();
+    running_ = false;
   }
+  settled_.notify_all();
 }
 
 void DesktopActivity::Changed() {

@@ -1,9 +1,12 @@
 #pragma once
 // The native activity on a desktop. It answers on a thread of its own after a short delay, as a
-// phone's does. Its ads are placeholders: the banners are panels and a rewarded video is an
+// phone's does. The delay counts in real time, or on the app's frame timeline (`frameClock`): then
+// the answers come only when the app advances the timeline before each frame, and that call returns
+// once they have run, so a run answers at the same frame however fast the machine draws. Its ads are placeholders: the banners are panels and a rewarded video is an
 // overlay that the player watches to the end or closes early. The drawing layer reads `State()`
 // each frame to draw them and calls `FinishVideo` / `CloseInterstitial` when the player clicks;
 // tests call the same.
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -27,8 +30,11 @@ class DesktopActivity final : public NativeActivity {
  public:
   struct Options {
     AdsReadiness readiness = AdsReadiness::Available;
-    /// How long the activity takes to answer a show request, seconds of real time.
+    /// How long the activity takes to answer a show request, seconds (of the frame timeline with
+    /// `frameClock`, else of real time).
     double answerDelaySeconds = 0.2;
+    /// The delays count on the timeline that `Advance` moves, not the wall clock.
+    bool frameClock = false;
     Vector2 bannerSize{320, 50};
     Vector2 loadingBannerSize{300, 250};
   };
@@ -83,6 +89,10 @@ class DesktopActivity final : public NativeActivity {
   /// none is open.
   bool CloseInterstitial();
   void SetReadiness(AdsReadiness readiness);
+  /// With `frameClock`: moves the timeline on by `seconds` and returns once every answer due by
+  /// then has run on the activity's thread (answers those post without delay included). Requests
+  /// made between two calls wait for the next one. One thread calls it, the app's main one.
+  void Advance(double seconds);
 
   /// The rectangle of a `size` panel laid out at a nine-anchor position code in a frame whose
   /// lower-left corner is the origin; codes outside 0 to 8 centre it. The panel is shrunk to fit.
@@ -95,6 +105,8 @@ class DesktopActivity final : public NativeActivity {
   using Clock = std::chrono::steady_clock;
   void Post(Callback task, double delaySeconds);
   void Run();
+  double Now() const;      // under mutex_: seconds on the activity's timeline
+  bool TaskDue() const;    // under mutex_
   void Changed();  // under mutex_
   void ShowPanel(unsigned DesktopActivity::*request, std::string name, std::function<void(Snapshot&)> place,
                  Callback shown);
@@ -105,7 +117,13 @@ class DesktopActivity final : public NativeActivity {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   mutable std::condition_variable changed_;
-  std::multimap<Clock::time_point, Callback> tasks_;
+  std::condition_variable settled_;
+  // Keyed by when each is due, seconds on the timeline: since start-up, or the sum of `Advance`s.
+  std::multimap<double, Callback> tasks_;
+  Clock::time_point start_ = Clock::now();
+  double frameTime_ = 0;
+  bool advancing_ = false;  // frame clock: the thread runs what is due only while an Advance waits
+  bool running_ = false;    // a task runs outside the lock
   bool stop_ = false;
   Snapshot state_;
   unsigned bannerRequest_ = 0;

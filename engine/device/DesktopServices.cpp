@@ -12,6 +12,7 @@ namespace engine::device {
 void InstallDesktopServices(const DataFolder& folder, const DesktopServicesOptions& options) {
   DesktopActivity::Options activity;
   activity.readiness = options.ads;
+  activity.frameClock = options.frameClock;
   NativeActivity::Install(std::make_shared<DesktopActivity>(activity));
   Notifications::Install(std::make_shared<DesktopNotifications>(folder));
   RemoteConfig::Install(std::make_shared<DesktopRemoteConfig>(folder));

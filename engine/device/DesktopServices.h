@@ -13,6 +13,8 @@ struct DesktopServicesOptions {
   std::string appId;
   /// `--ads available|none`.
   AdsReadiness ads = AdsReadiness::Available;
+  /// The activity's delays count on the frames' timeline, which the app advances before each frame.
+  bool frameClock = false;
   /// Open http(s) addresses in the browser; off, they are only logged.
   bool openUrlsInBrowser = false;
   /// What the device's Quit does (the app ends its frame loop).

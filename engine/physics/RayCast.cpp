@@ -46,7 +46,7 @@ struct Cast {
     int layer = c->object().layer();
     if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return false;
     if (minDepth > -Physics2D::kInfinity || maxDepth < Physics2D::kInfinity) {
-      float z = c->transform().position().z;
+      float z = c->transform().worldDepth();
       if (z < minDepth || z > maxDepth) return false;
     }
     return true;

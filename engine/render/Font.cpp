@@ -398,6 +398,13 @@ void RenderBackend::DrawText(const TextDraw& text) {
     quad.texture = texture.get();
     quad.destination = {line.box.x, line.box.y, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     quad.color = text.color;
+    if (text.shade.a > 0) {
+      // The corners carry the two colours, the tint only the text's alpha.
+      quad.color = {1, 1, 1, text.color.a};
+      quad.gradient = true;
+      quad.corners[0] = quad.corners[1] = {text.color.r, text.color.g, text.color.b, 1};
+      quad.corners[2] = quad.corners[3] = {text.shade.r, text.shade.g, text.shade.b, 1};
+    }
     DrawQuad(quad);
   }
 }

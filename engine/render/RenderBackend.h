@@ -59,6 +59,8 @@ struct TextDraw {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = false;    // break lines between words to fit box.width
   float lineSpacing = 1;
+  /// Shading: each line runs from `color` at its top to this colour at its foot (alpha 0: flat).
+  Color shade{0, 0, 0, 0};
 };
 
 /// What a backend drew, counted per frame (benchmarks and tests).
@@ -67,6 +69,8 @@ struct RenderStats {
   int triangles = 0;
   int texts = 0;
   int textureUploads = 0;
+  double drawingSeconds = 0;     // carrying out the draw calls (the rows of every layer)
+  double windowCopySeconds = 0;  // the finished frame into the window, after the last picture went out
 };
 
 class RenderBackend {

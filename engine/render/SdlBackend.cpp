@@ -151,6 +151,7 @@ void SdlBackend::EndFrame() {
   Prepare();
   Flush();
   if (!window_) return;
+  auto started = std::chrono::steady_clock::now();
   WaitPresented();
   // The window's own surface may have another pixel layout; SDL converts while copying.
   if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
@@ -159,6 +160,7 @@ void SdlBackend::EndFrame() {
     presentHeight_ = screen->h;
     ready_ = true;
   }
+  stats_.windowCopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void SdlBackend::Present() {
@@ -373,6 +375,7 @@ void SdlBackend::Worker() {
 
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
+  auto started = std::chrono::steady_clock::now();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
@@ -391,6 +394,7 @@ void SdlBackend::Flush() {
   }
   commands_.clear();
   covers_.clear();
+  stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 const raster::Picture* SdlBackend::Upload(const Texture& texture) {
@@ -400,11 +404,7 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
   if (c.version == texture.version() && !c.pixels.empty()) return &c.picture;
   // Recorded commands may still read the old pixels.
   if (!c.pixels.empty()) Flush();
-  size_t n = static_cast<size_t>(texture.width()) * texture.height();
-  c.pixels.resize(n);
-  const Color32* rows = texture.rows();
-  for (size_t i = 0; i < n; ++i)
-    c.pixels[i] = (uint32_t{rows[i].a} << 24) | (uint32_t{rows[i].r} << 16) | (uint32_t{rows[i].g} << 8) | rows[i].b;
+  texture.TakeArgbRows(c.pixels);
   c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque()};
   c.version = texture.version();
   ++stats_.textureUploads;

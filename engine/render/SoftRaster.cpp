@@ -1,6 +1,7 @@
 #include "engine/render/SoftRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -66,7 +67,7 @@ struct RowTint {
 
 /// A run of texels multiplied by a tint that is the same all along the row: colour and alpha as
 /// the blending takes them (alpha = texel alpha × tint alpha). Untinted texels pass as they are.
-void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t) {
+[[gnu::always_inline]] inline void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t) {
   if (t.plain) {
     std::memcpy(out, texels, static_cast<size_t>(n) * 4);
     return;
@@ -173,28 +174,76 @@ struct SpanStart {
   float c[4], dc[4];  // r, g, b, a in 0..255
 };
 
+inline int32_t Fixed(float v) { return static_cast<int32_t>(v * 65536.0f); }
+
+/// A repeating picture's texture coordinates at a row's first pixel (texels), brought inside the
+/// picture in 16.16 fixed point.
+inline void RepeatStart(float su, float sv, const Picture& p, int32_t& u, int32_t& v) {
+  const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+  // The triangle's coordinates were moved near the picture, so a step or two brings them in.
+  while (su >= w) su -= w;
+  while (su < 0) su += w;
+  while (sv >= h) sv -= h;
+  while (sv < 0) sv += h;
+  u = Fixed(su);
+  v = Fixed(sv);
+  // A coordinate a hair below the picture's size can round up to it in fixed point.
+  if (u >= p.width << 16) u -= p.width << 16;
+  if (v >= p.height << 16) v -= p.height << 16;
+}
+
+/// One step along a row of a repeating picture; the coordinate stays inside it. Steps shorter than
+/// the picture wrap at most once; a longer one (a picture squeezed into a few pixels) as often as it
+/// takes.
+inline void WrapStep(int32_t& u, int32_t du, int32_t wrap, bool shortSteps) {
+  u += du;
+  if (shortSteps) {
+    u += u >= wrap ? -wrap : u < 0 ? wrap : 0;
+  } else {
+    while (u >= wrap) u -= wrap;
+    while (u < 0) u += wrap;
+  }
+}
+
+/// The texels of the pixels [0, n) of a row of a repeating picture from (u, v) on, stepped by
+/// (du, dv) a pixel (16.16, inside the picture), written to `out` with full alpha. Where both sides
+/// are powers of two a mask wraps the coordinates (the same as wrapping step by step).
+void RepeatTexels(uint32_t* out, int n, const Picture& p, int32_t u, int32_t v, int32_t du, int32_t dv) {
+  const int32_t wrapU = p.width << 16, wrapV = p.height << 16;
+  const uint32_t* texels = p.pixels;
+  if ((p.width & (p.width - 1)) == 0 && (p.height & (p.height - 1)) == 0 && p.width <= (1 << 14) &&
+      p.height <= (1 << 14)) {
+    const uint32_t maskU = static_cast<uint32_t>(wrapU) - 1, maskV = static_cast<uint32_t>(wrapV) - 1;
+    const int shift = std::countr_zero(static_cast<uint32_t>(p.width));
+    uint32_t su = static_cast<uint32_t>(u), sv = static_cast<uint32_t>(v);
+    const uint32_t stepU = static_cast<uint32_t>(du), stepV = static_cast<uint32_t>(dv);
+    for (int k = 0; k < n; ++k) {
+      out[k] = texels[((sv & maskV) >> 16 << shift) | (su & maskU) >> 16] | 0xFF000000u;
+      su += stepU;
+      sv += stepV;
+    }
+    return;
+  }
+  const bool shortSteps = std::abs(du) < wrapU && std::abs(dv) < wrapV;
+  for (int k = 0; k < n; ++k) {
+    out[k] = texels[static_cast<size_t>(v >> 16) * p.width + (u >> 16)] | 0xFF000000u;
+    WrapStep(u, du, wrapU, shortSteps);
+    WrapStep(v, dv, wrapV, shortSteps);
+  }
+}
+
 template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
 void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) {
-  auto fixed = [](float v) { return static_cast<int32_t>(v * 65536.0f); };
+  auto fixed = Fixed;
   int32_t u = 0, du = 0, v = 0, dv = 0, wrapU = 0, wrapV = 0, maxU = 0, maxV = 0;
   if constexpr (kTextured) {
     float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
     if constexpr (kRepeat) {
-      // The triangle's coordinates were moved near the picture, so a step or two brings them in.
-      float su = s.u, sv = s.v;
-      while (su >= w) su -= w;
-      while (su < 0) su += w;
-      while (sv >= h) sv -= h;
-      while (sv < 0) sv += h;
-      u = fixed(su);
-      v = fixed(sv);
+      RepeatStart(s.u, s.v, *p, u, v);
       du = fixed(s.du);
       dv = fixed(s.dv);
       wrapU = p->width << 16;
       wrapV = p->height << 16;
-      // A coordinate a hair below the picture's size can round up to it in fixed point.
-      if (u >= wrapU) u -= wrapU;
-      if (v >= wrapV) v -= wrapV;
     } else {
       u = fixed(std::clamp(s.u, -1.0f, w + 1));
       v = fixed(std::clamp(s.v, -1.0f, h + 1));
@@ -242,17 +291,8 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
       if constexpr (kRepeat) {
         tx = u >> 16;
         ty = v >> 16;
-        u += du;
-        v += dv;
-        if (shortSteps) {
-          u += u >= wrapU ? -wrapU : u < 0 ? wrapU : 0;
-          v += v >= wrapV ? -wrapV : v < 0 ? wrapV : 0;
-        } else {
-          while (u >= wrapU) u -= wrapU;
-          while (u < 0) u += wrapU;
-          while (v >= wrapV) v -= wrapV;
-          while (v < 0) v += wrapV;
-        }
+        WrapStep(u, du, wrapU, shortSteps);
+        WrapStep(v, dv, wrapV, shortSteps);
       } else {
         tx = std::clamp(u >> 16, 0, maxU);
         ty = std::clamp(v >> 16, 0, maxV);
@@ -301,6 +341,30 @@ void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowT
       for (int i = 0; i < 4; ++i) start.c[i] = t.base[i + 2] + t.ddx[i + 2] * ox + t.ddy[i + 2] * oy;
     }
     Span<kBlend, kTextured, kVarying, kRepeat>(target.pixels + static_cast<size_t>(y) * target.pitch, x0, x1, picture, start);
+  }
+}
+
+/// The rows of a triangle of a repeating picture in one tint whose every pixel comes out opaque (the
+/// terrain): a run of texels is gathered, then tinted four at a time and written as it stands.
+void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
+  const Picture& picture = *t.picture;
+  RowTint tint;
+  for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
+  tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
+  const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
+  for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
+    int x0, x1;
+    if (!RowSpan(t, y, x0, x1)) continue;
+    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
+    int32_t u, v;
+    RepeatStart(t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy, t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy, picture, u, v);
+    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
+    RepeatTexels(line, x1 - x0, picture, u, v, du, dv);
+    if (!tint.plain) {
+      // Tinted where they lie; the alpha the tint leaves is of no account.
+      TintTexels(line, line, x1 - x0, tint);
+      for (int k = 0; k < x1 - x0; ++k) line[k] |= 0xFF000000u;
+    }
   }
 }
 
@@ -525,6 +589,10 @@ bool Prepare(const Target& target, const Clip& clip, const Picture* picture, con
     if (textured) return repeat ? &Rows<kB, true, false, true> : &Rows<kB, true, false, false>;
     return varying ? &Rows<kB, false, true, false> : &Rows<kB, false, false, false>;
   };
+  if (textured && repeat && !varying && setup.replaces) {
+    setup.rows = &RepeatOpaqueRows;
+    return true;
+  }
   switch (blend) {
     case BlendMode::Opaque: setup.rows = pick(std::integral_constant<BlendMode, BlendMode::Opaque>{}); break;
     case BlendMode::Additive: setup.rows = pick(std::integral_constant<BlendMode, BlendMode::Additive>{}); break;

@@ -233,6 +233,7 @@ void Sprite::Prefetch() const {
   decoding_ = Background<Decoded>([file = file_] {
     Decoded decoded;
     decoded.texture = Texture::LoadPng(file, &decoded.error);
+    if (decoded.texture) decoded.texture->MakeArgbRows();  // drawn soon, converted here
     return decoded;
   });
 }

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -39,20 +38,29 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std
     if (error) *error = "cannot read image " + path.string() + ": " + IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
+  // Converted straight into the texture's pixels: a second surface of the whole picture and the
+  // copy out of it cost as much as the decoding of a large, plain backdrop (fresh memory is slow
+  // to touch). A picture with a palette goes through a converted surface, as SDL converts only
+  // that way.
+  SDL_Surface* source = loaded;
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!source) {
+      if (error) *error = "cannot convert image " + path.string() + ": " + SDL_GetError();
+      return nullptr;
+    }
+  }
+  auto texture = std::make_shared<Texture>(source->w, source->h, path.stem().string());
+  SDL_LockSurface(source);
+  int converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                    SDL_PIXELFORMAT_RGBA32, texture->pixels_.data(), source->w * 4);
+  SDL_UnlockSurface(source);
+  SDL_FreeSurface(source);
+  if (converted != 0) {
     if (error) *error = "cannot convert image " + path.string() + ": " + SDL_GetError();
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, path.stem().string());
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    std::memcpy(&texture->pixels_[static_cast<size_t>(y) * rgba->w], row, static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   texture->Apply();
   return texture;
 }
@@ -102,7 +110,28 @@ void Texture::SetPixels32(const std::vector<Color32>& pixels) {
 
 void Texture::Apply() {
   ++version_;
+  if (!argb_.empty()) argb_ = {};  // made for the pixels before
   opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](Color32 c) { return c.a == 255; });
+}
+
+void Texture::TakeArgbRows(std::vector<uint32_t>& out) const {
+  if (argbVersion_ == version_ && argb_.size() == pixels_.size()) {
+    argbVersion_ = 0;
+    out = std::move(argb_);
+    argb_ = {};
+    return;
+  }
+  out.resize(pixels_.size());
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const Color32& p = pixels_[i];
+    out[i] = (uint32_t{p.a} << 24) | (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+  }
+}
+
+void Texture::MakeArgbRows() {
+  argbVersion_ = 0;
+  TakeArgbRows(argb_);
+  argbVersion_ = version_;
 }
 
 Color32 Image::At(int x, int y) const {

@@ -66,6 +66,15 @@ class Texture {
   /// Every pixel fully opaque (drawn without blending when the colour is opaque too).
   bool opaque() const { return opaque_; }
 
+  /// The pixels as 0xAARRGGBB words, rows from the top (the layout the drawing backend keeps),
+  /// into `out`: converted there (in the room it has) unless MakeArgbRows made them ahead for this
+  /// version, which are handed over once rather than copied.
+  void TakeArgbRows(std::vector<uint32_t>& out) const;
+  /// Makes them ahead, where the texture was decoded off the frame's thread: for a large picture
+  /// the conversion, most of it the first touch of fresh memory, took milliseconds of the first
+  /// frame that drew it.
+  void MakeArgbRows();
+
  private:
   size_t IndexOf(int x, int yFromBottom) const;
 
@@ -77,6 +86,8 @@ class Texture {
   uint64_t id_;
   uint64_t version_ = 1;
   bool opaque_ = false;
+  mutable std::vector<uint32_t> argb_;  // made ahead for argbVersion_, until taken
+  mutable uint64_t argbVersion_ = 0;
 };
 
 /// Pixels read back from a backend: rows from the top.

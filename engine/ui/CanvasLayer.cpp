@@ -27,15 +27,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void LayOut(Transform& transform) {
+/// Lays out the transforms marked stale and everything below them, walking down only where a mark
+/// is pending: a rectangle nobody marked is as the last pass (or its own setters) left it.
+void LayOut(Transform& transform, bool all) {
+  all = all || transform.layoutStale();
+  if (!all && !transform.layoutPending()) return;
+  transform.ClearLayoutMarks();
   if (auto* rect = RectTransform::Of(&transform)) rect->ApplyLayout(false);
   SceneObject& object = transform.object();
-  // Most widgets hold no layout group: look before gathering them (this runs every frame).
-  auto isGroup = [](const auto& c) { return dynamic_cast<const LayoutGroup*>(c.get()) != nullptr; };
-  if (object.activeInHierarchy() && std::any_of(object.components().begin(), object.components().end(), isGroup))
+  // Most widgets hold no layout group: look before gathering them.
+  auto isGroup = [](const auto& c) { return ComponentKinds::Cast<LayoutGroup>(c.get()) != nullptr; };
+  // A layout group arranges its children at every pass (what they show may have changed).
+  bool keep = std::any_of(object.components().begin(), object.components().end(), isGroup);
+  if (keep && object.activeInHierarchy())
     for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
       if (group->enabled()) group->ArrangeChildren();
-  for (Transform* child : transform.children()) LayOut(*child);
+  for (Transform* child : transform.children()) {
+    LayOut(*child, all);
+    keep = keep || child->layoutPending();
+  }
+  if (keep) transform.KeepLayoutPending();
 }
 
 // Depth first in sibling order (the drawing order), skipping inactive objects, with the canvas
@@ -87,7 +98,7 @@ int CanvasLayer::layerOrder() const {
 
 void LayOutCanvas(Canvas& canvas, Vector2 screenSize) {
   canvas.UpdateRoot(screenSize);
-  LayOut(canvas.transform());
+  LayOut(canvas.transform(), false);
 }
 
 void CollectCanvas(const Canvas& canvas, UiDrawList& list) {

@@ -12,6 +12,8 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
 
+void LayoutGroup::OnEnable() { transform().MarkLayoutStale(); }
+
 void GridLayoutGroup::ArrangeChildren() {
   auto* rect = RectTransform::Of(&transform());
   if (!rect) return;

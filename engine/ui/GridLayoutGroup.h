@@ -14,6 +14,9 @@ class LayoutGroup : public Component {
  public:
   /// Places the active children of its object.
   virtual void ArrangeChildren() = 0;
+
+  /// Leads the widget pass to the group, which from then on arranges at every pass.
+  void OnEnable() override;
 };
 
 struct RectOffset {

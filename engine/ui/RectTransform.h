@@ -65,12 +65,14 @@ class RectTransform : public Transform {
   Vector2 WorldToLocal(Vector2 world) const;
 
   /// Writes the local position from the anchored position again, here and below. Content writes
-  /// the fields directly; the engine calls this when such a tree comes alive and before each
-  /// widget pass, so it is only needed by code that reads positions in between.
+  /// the fields directly (which marks the rectangle stale); the engine calls this when such a tree
+  /// comes alive and in the next widget pass, so it is only needed by code that reads positions in
+  /// between.
   void ApplyLayout(bool andChildren = true);
 
   template <class V>
   void Fields(V& v) {
+    MarkLayoutStale();
     v("anchorMin", anchorMin_);
     v("anchorMax", anchorMax_);
     v("pivot", pivot_);

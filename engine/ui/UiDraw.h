@@ -50,6 +50,8 @@ struct UiDrawItem {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1;
+  /// The colour at the foot of the letters, shading them from `color` (alpha 0: flat).
+  Color shade{0, 0, 0, 0};
   /// Drawing stops at this screen rectangle (a scroll view's viewport).
   bool clipped = false;
   Rect clip;

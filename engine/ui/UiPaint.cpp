@@ -180,6 +180,7 @@ void PaintItem(RenderBackend& backend, const UiDrawItem& item) {
       text.alignment = item.alignment;
       text.wrap = item.wrap;
       text.lineSpacing = item.lineSpacing;
+      text.shade = item.shade;
       backend.DrawText(text);
       break;
     }

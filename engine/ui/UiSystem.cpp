@@ -21,7 +21,7 @@ std::vector<Ref<Component>> HandlersOn(SceneObject& object) {
   std::vector<Ref<Component>> out;
   if (!object.activeInHierarchy() || object.destroying()) return out;
   for (const auto& c : object.components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->destroying()) out.emplace_back(c.get());
+    if (ComponentKinds::Cast<H>(c.get()) && c->isActiveAndEnabled() && !c->destroying()) out.emplace_back(c.get());
   return out;
 }
 
@@ -30,7 +30,7 @@ bool Execute(SceneObject* object, F&& call) {
   if (!object) return false;
   auto handlers = HandlersOn<H>(*object);
   for (auto& ref : handlers)
-    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*ComponentKinds::Cast<H>(c));
   return !handlers.empty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The widget pass of a world. In the input phase of each frame it lays out every canvas and
-// older-toolkit root for the current screen, then sends the touches to the widgets. The layers
+// The widget pass of a world. In the input phase of each frame it lays out every canvas (as far
+// as something in it changed) and older-toolkit root for the current screen, then sends the
+// touches to the widgets. The layers
 // draw themselves as renderers of the render pass (overlays after the cameras); the
 // immediate-mode GUI draws after them, in the OnGui calls.
 //
@@ -91,7 +92,8 @@ class UiSystem final : public System {
   void AddLayer(UiLayer& layer, const Object& owner);
   void RemoveLayer(const UiLayer& layer);
 
-  /// Lays every layer out for the current screen (the input phase does it each frame).
+  /// Lays every layer out for the current screen (the input phase does it each frame; a canvas
+  /// lays out again only the widgets marked since, see Transform::MarkLayoutStale).
   void UpdateLayout();
   /// The widgets under a screen point, topmost first.
   std::vector<UiHit> RaycastAll(Vector2 screenPoint);

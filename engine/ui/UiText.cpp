@@ -79,6 +79,7 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
       list.Add(std::move(rim));
     }
   }
+  item.shade = shadeColor;
   list.Add(std::move(item));
 }
 

@@ -30,6 +30,9 @@ class UiText : public Graphic {
   /// reads over any picture behind it; it fades with the text.
   Color outlineColor{0, 0, 0, 1};
   float outlineWidth = 0;
+  /// The colour at the foot of the letters, which shade down to it from `color`, as lettering
+  /// drawn in pictures does (alpha 0: flat); the rim stays flat.
+  Color shadeColor{0, 0, 0, 0};
   /// Shrink the font until the text fits its rectangle.
   bool bestFit = true;
   /// The smallest size best fit goes down to, in canvas units.
@@ -47,6 +50,7 @@ class UiText : public Graphic {
     v("wrap", wrap);
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
+    v("shadeColor", shadeColor);
     v("bestFit", bestFit);
     v("minFontSize", minFontSize);
     v("raycastTarget", raycastTarget);

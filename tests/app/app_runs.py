@@ -107,9 +107,9 @@ class KeptServices(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             data = os.path.join(scratch, "data")
             shutil.copytree(os.path.join(FIXTURES, "data", "map-player"), data)
-            # The stand-in answers a show after 0.2 s of wall time, on its own thread, while headless
-            # frames go as fast as the machine: enough frames that the answer always comes in the run.
-            result = run([GAME, "--headless", "--frames", "2400", "--scene", "Levels", "--ads", "available",
+            # The stand-in answers a show 0.2 s later on the run's frames (12 headless frames, however
+            # fast the machine): the tap at frame 100 has its video well inside 160 frames.
+            result = run([GAME, "--headless", "--frames", "160", "--scene", "Levels", "--ads", "available",
                           "--data-dir", data, "--input", os.path.join(FIXTURES, "input", "map-video.txt")],
                          game_env())
             self.assertEqual(result.returncode, 0, result.stdout)

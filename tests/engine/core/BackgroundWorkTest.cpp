@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -48,4 +50,31 @@ TEST(BackgroundWorkTest, AJobWhoseStarterIsGoneStillRunsAndIsDropped) {
   EXPECT_EQ(later.Get(), 2);
   // A thread takes it in time, though nobody holds it any more.
   while (!*flag) std::this_thread::yield();
+}
+
+TEST(BackgroundWorkTest, JobsThatCanWaitStartAfterEveryJobWantedSoon) {
+  const int threads = BackgroundWork::threads();
+  std::atomic<int> started{0};
+  std::atomic<bool> go{false}, waitedRan{false};
+  std::optional<Background<int>> canWait;
+  std::vector<Background<int>> soon;
+  {
+    BusyBackgroundThreads busy;
+    canWait.emplace([&waitedRan] { return (waitedRan = true), 0; }, BackgroundWork::Urgency::CanWait);
+    for (int i = 0; i < threads; ++i)
+      soon.emplace_back([&] {
+        ++started;
+        while (!go) std::this_thread::yield();
+        return 1;
+      });
+  }
+  // The freed threads take the jobs wanted soon, though the one that can wait was queued first.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (started < threads && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(started, threads);
+  EXPECT_FALSE(waitedRan);
+  go = true;
+  for (auto& job : soon) EXPECT_EQ(job.Get(), 1);
+  EXPECT_EQ(canWait->Get(), 0);
+  EXPECT_TRUE(waitedRan);
 }

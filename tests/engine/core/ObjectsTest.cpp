@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "tests/engine/core/Probe.h"
@@ -29,6 +31,18 @@ class PhaseProbe : public engine::Component {
   void OnGui() override { Journal::Add("gui"); }
   int priority = 0;
 };
+
+// Component classes for the look-ups: a chain of classes, and one that is also an interface (held
+// first, so that the component is not at the start of the object).
+class Part : public engine::Component {};
+class Wheel : public Part {};
+class Listening {
+ public:
+  virtual ~Listening() = default;
+  int heard = 0;
+};
+class Horn : public Listening, public engine::Component {};
+class WideTransform : public engine::Transform {};
 
 struct PhaseSystem : engine::System {
   void OnInput() override { Journal::Add("input"); }
@@ -248,4 +262,63 @@ TEST_F(ObjectsTest, ActivationDrivesEnableAndDisable) {
   parent.SetActive(false);
   EXPECT_EQ(world().FindObjectOfType<Probe>(), nullptr);
   EXPECT_EQ(world().FindObjectOfType<Probe>(true), p);
+}
+
+// Look-ups by type give what a dynamic cast gives, whatever the same classes were asked on before:
+// by class and base class, by an interface beside the component, on this thread and another.
+TEST_F(ObjectsTest, ComponentLookUpsFindWhatEachObjectHoldsByClassAndInterface) {
+  SceneObject& car = world().CreateObject("Car");
+  SceneObject& bare = world().CreateObject("Bare");
+  EXPECT_EQ(car.GetComponent<Part>(), nullptr);
+  EXPECT_EQ(car.GetComponent<Listening>(), nullptr);
+
+  Part* part = car.AddComponent<Part>();
+  Wheel* wheel = car.AddComponent<Wheel>();
+  Horn* horn = car.AddComponent<Horn>();
+  auto lookUps = [&] {
+    EXPECT_EQ(car.GetComponent<Part>(), part);
+    EXPECT_EQ(car.GetComponents<Part>(), (std::vector<Part*>{part, wheel}));
+    EXPECT_EQ(car.GetComponent<Wheel>(), wheel);
+    EXPECT_EQ(car.GetComponent<Listening>(), static_cast<Listening*>(horn));
+    EXPECT_EQ(car.GetComponent<Horn>(), horn);
+    EXPECT_EQ(car.GetComponent<engine::Transform>(), &car.transform());
+    EXPECT_EQ(bare.GetComponent<Part>(), nullptr);
+    EXPECT_EQ(bare.GetComponent<Listening>(), nullptr);
+  };
+  lookUps();
+  std::thread other(lookUps);
+  other.join();
+  car.GetComponent<Listening>()->heard = 1;
+  EXPECT_EQ(horn->heard, 1);
+
+  // Added later, found; destroyed, gone (the object's other components stay found).
+  Wheel* spare = bare.AddComponent<Wheel>();
+  EXPECT_EQ(bare.GetComponent<Part>(), spare);
+  engine::Destroy(part);
+  RunFrames(1);
+  EXPECT_EQ(car.GetComponent<Part>(), wheel);
+  EXPECT_EQ(car.GetComponent<Wheel>(), wheel);
+
+  // A transform of a derived kind is found as that kind; a plain one is not.
+  SceneObject& widget = world().CreateObject("Widget");
+  widget.ReplaceTransform(std::make_unique<WideTransform>());
+  EXPECT_EQ(widget.GetComponent<WideTransform>(), &widget.transform());
+  EXPECT_EQ(car.GetComponent<WideTransform>(), nullptr);
+}
+
+// Systems are found by their type and by the base they were registered under, in their own world.
+TEST_F(ObjectsTest, SystemsAreFoundInTheWorldThatHoldsThem) {
+  struct Base : engine::System {};
+  struct Derived : Base {};
+  struct Absent : engine::System {};
+  engine::World other;
+  EXPECT_EQ(other.GetSystem<Derived>(), nullptr);
+  Derived& made = other.AddSystem<Derived>();
+  EXPECT_EQ(other.GetSystem<Derived>(), &made);
+  EXPECT_EQ(other.GetSystem<Base>(), nullptr);
+  other.RegisterSystemAs<Base>(made);
+  EXPECT_EQ(other.GetSystem<Base>(), &made);
+  EXPECT_EQ(other.GetSystem<Absent>(), nullptr);
+  EXPECT_EQ(world().GetSystem<Derived>(), nullptr);
+  EXPECT_EQ(world().GetSystem<Base>(), nullptr);
 }

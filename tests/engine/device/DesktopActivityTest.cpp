@@ -177,6 +177,45 @@ TEST(DesktopActivityTest, LoadingBannerAndInterstitial) {
   EXPECT_TRUE(activity.isInterReady());
 }
 
+// On the frame clock an answer comes in the Advance that reaches its delay, the 12th frame of
+// 1/60 s after a 0.2 s request, however long the frames take in real time; what a frame asks
+// (closing the video) is answered in the next Advance, never in between.
+TEST(DesktopActivityTest, OnTheFrameClockAnswersComeAfterTheFramesOfTheirDelay) {
+  for (auto frameTakes : {std::chrono::milliseconds(0), std::chrono::milliseconds(30)}) {
+    SCOPED_TRACE(frameTakes.count());
+    DesktopActivity::Options options;
+    options.frameClock = true;
+    DesktopActivity activity(options);
+    Answers answers;
+    const float frame = 1.0f / 60.0f;  // as the app's loop advances it
+    auto frames = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_for(frameTakes);
+        activity.Advance(frame);
+      }
+    };
+    activity.ShowBanner(answers.Note("banner"), 0);
+    frames(11);
+    EXPECT_TRUE(answers.Seen().empty()) << "answered before 0.2 s of frames";
+    EXPECT_FALSE(activity.State().bannerShown);
+    frames(1);
+    EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner"})) << "the 12th frame brings the answer";
+    EXPECT_TRUE(activity.State().bannerShown);
+    for (auto id : answers.Threads()) EXPECT_NE(id, std::this_thread::get_id());
+
+    activity.ShowReward(answers.Note("closed"), answers.Note("rewarded"));
+    frames(12);
+    if (!activity.FinishVideo(true)) {
+      ADD_FAILURE() << "no video open 12 frames after it was asked for";
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner"})) << "the video's end is reported at the next frame only";
+    frames(1);
+    EXPECT_EQ(answers.Seen(), (std::vector<std::string>{"banner", "rewarded", "closed"}));
+  }
+}
+
 TEST(DesktopActivityTest, NativeAdLayoutFollowsThePositionCodes) {
   // Frame 1000 x 500, ad 200 x 100; corners measured from the frame's lower-left corner.
   struct Case {

@@ -102,6 +102,35 @@ TEST_F(ScreenshotTest, TheSpriteAndTheTextShowWhereTheyBelong) {
   EXPECT_EQ(loaded->GetPixel32(x, kHeight - 1 - y), image.At(x, y));  // textures count rows from the bottom
 }
 
+// A shaded text runs from its colour at the top of the line to its shade at the foot.
+TEST_F(ScreenshotTest, AShadedTextRunsFromItsColourDownToItsShade) {
+  auto* caption = world().CreateObject("Caption").AddComponent<Caption>();
+  caption->text.text = "HHHH";
+  caption->text.size = 48;
+  caption->text.box = {10, 40, 300, 80};
+  caption->text.color = {1, 0, 0, 1};
+  caption->text.shade = {0, 0, 1, 1};
+  Image image = Frame();
+  int top = -1, foot = -1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (image.At(x, y).r + image.At(x, y).b > 200) {
+        if (top < 0) top = y;
+        foot = y;
+      }
+  ASSERT_GT(foot - top, 20) << "the letters were drawn";
+  auto colourOfRow = [&](int y) {
+    int r = 0, b = 0;
+    for (int x = 0; x < kWidth; ++x)
+      if (image.At(x, y).r + image.At(x, y).b > 200) r += image.At(x, y).r, b += image.At(x, y).b;
+    return std::pair{r, b};
+  };
+  auto [r0, b0] = colourOfRow(top + 2);
+  auto [r1, b1] = colourOfRow(foot - 2);
+  EXPECT_GT(r0, b0) << "red near the top";
+  EXPECT_GT(b1, r1) << "blue near the foot";
+}
+
 TEST_F(ScreenshotTest, RepeatingTexturesRepeatAndScrollWithTheMaterialOffset) {
   // A mesh 8 units wide whose texture coordinates run 0..2: the red|blue texture shows twice.
   SceneObject& o = world().CreateObject("Band");

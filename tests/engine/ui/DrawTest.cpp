@@ -141,11 +141,13 @@ TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
 
   text->outlineColor = {0.1f, 0.1f, 0.2f, 1};
   text->outlineWidth = 3;
+  text->shadeColor = {1, 0.5f, 0, 1};
   UiDrawList list = ui().CollectDraw();
   ASSERT_EQ(list.items().size(), 9u);
   const UiDrawItem& letters = list.items().back();
   EXPECT_EQ(list.Find(rect.object()), &letters) << "what the object drew is its text";
   EXPECT_FLOAT_EQ(letters.color.a, 0.5f);
+  EXPECT_FLOAT_EQ(letters.shade.g, 0.5f) << "the letters are shaded";
   const float px = 3.0f * static_cast<float>(letters.fontSize) / 30.0f;
   float reach = 0;
   for (size_t i = 0; i + 1 < list.items().size(); ++i) {
@@ -153,6 +155,7 @@ TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
     EXPECT_EQ(rim.text, "1st");
     EXPECT_FLOAT_EQ(rim.color.b, 0.2f);
     EXPECT_FLOAT_EQ(rim.color.a, 0.5f);
+    EXPECT_EQ(rim.shade.a, 0) << "the rim stays flat";
     Vector2 shift = rim.corners[0] - letters.corners[0];
     EXPECT_NEAR(shift.Length(), px, 1e-3f);
     reach = std::max(reach, shift.x);

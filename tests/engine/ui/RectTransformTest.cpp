@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ContentFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -138,6 +139,53 @@ TEST_F(RectTransformTest, GridPlacesActiveChildrenFromItsCorner) {
   ExpectNear(upperLeft(cells[2]) - gridUpperLeft, {5, -10});
   ExpectNear(upperLeft(cells[3]) - gridUpperLeft, {115, -65});
   ExpectNear(upperLeft(cells[4]) - gridUpperLeft, {5, -65});
+}
+
+// The widget pass walks down only to what was marked since the last pass; the setters lay out at
+// once, so what it must still find are the changes made behind them.
+TEST_F(RectTransformTest, ThePassLaysOutAgainWhatChangedBehindTheSetters) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& panel = MakeRect(*canvas.rectTransform(), "Panel", {0, 0}, {200, 100});
+  RectTransform& label = MakeRect(panel, "Label", {0, 0}, {-20, -20});
+  label.SetAnchorMin({0, 0});
+  label.SetAnchorMax({1, 1});
+  label.SetPivot({0, 0});
+  RectTransform& list = MakeRect(panel, "List", {0, 0}, {200, 100});
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 3; ++i) cells.push_back(&MakeRect(list, "Cell" + std::to_string(i), {0, 0}, {1, 1}));
+  ui().UpdateLayout();
+  ui().UpdateLayout();  // nothing marked now: the second pass walks nowhere
+  ExpectNear(label.localPosition().xy(), {-100, -50});
+
+  // Field values written as content writes them, on a live widget and on its parent: the widget
+  // moves, and so does everything that hangs on the parent's rectangle.
+  ReadContext ctx;
+  ReadFields(Json::parse(R"({"anchoredPosition": [15, 5]})"), label, ctx);
+  ui().UpdateLayout();
+  ExpectNear(label.localPosition().xy(), {-85, -45});
+  ReadFields(Json::parse(R"({"sizeDelta": [400, 300]})"), panel, ctx);
+  ui().UpdateLayout();
+  ExpectNear(label.localPosition().xy(), {-185, -145});
+  ExpectNear(label.size(), {380, 280});
+
+  // A pose written past the transform's setters (as the physics writes its bodies back) is put
+  // back where the rectangle says at the next pass.
+  label.SetWorldPoseQuietly(label.position().xy() + Vector2{50, 50}, 0);
+  ui().UpdateLayout();
+  ExpectNear(label.localPosition().xy(), {-185, -145});
+
+  // A layout group added to a tree laid out long ago arranges its children.
+  auto* grid = list.object().AddComponent<GridLayoutGroup>();
+  grid->cellSize = {50, 50};
+  ui().UpdateLayout();
+  auto upperLeft = [&](RectTransform* r) { return r->GetWorldCorners()[1].xy() - list.GetWorldCorners()[1].xy(); };
+  ExpectNear(upperLeft(cells[1]), {50, 0});
+  ExpectNear(upperLeft(cells[2]), {100, 0});
+  // And it goes on arranging at every pass, whatever changed below it.
+  cells[0]->object().SetActive(false);
+  ui().UpdateLayout();
+  ExpectNear(upperLeft(cells[1]), {0, 0});
+  ExpectNear(upperLeft(cells[2]), {50, 0});
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The kit of the race scenes: every component of the level objects' design that a level scene or an
 // effect template carries is in at least one of the 48 race scenes. The test prints, for each kind,
-// the scenes that hold it (the table of docs/race.md), and fails on a kind that no scene holds.
+// the scenes that hold it (the table of docs/race-kit.md), and fails on a kind that no scene holds.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "race/RaceManager.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/objects/BoostParticle.h"
 #include "core/effects/DeactivateParticle.h"
@@ -48,6 +50,7 @@
 #include "race/objects/props/rotators/Rotate.h"
 #include "race/objects/props/rotators/Rotator.h"
 #include "race/objects/props/rotators/StepRotator.h"
+#include "tests/race/TrackRace.h"
 #include "tests/support/ProgressFixture.h"
 
 namespace {
@@ -56,6 +59,16 @@ class LevelKitTest : public testing_support::ProgressTest {
  protected:
   LevelKitTest() { engine::Log::SetEcho(false); }
   ~LevelKitTest() override { engine::Log::SetEcho(true); }
+
+  /// Pack 1's level `level` in its briefing, its scene loaded as the race starts it (the tutorial
+  /// race done).
+  bool LoadRace(uint8_t level, const std::string& scene) {
+    ProgressManager::levels().active_pack = 1;
+    ProgressManager::levels().active_level = level;
+    ProgressManager::tutorial().p_tutorRace = 1;
+    GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
+    return world().LoadSceneNow(scene);
+  }
 };
 
 template <class T>
@@ -106,11 +119,7 @@ TEST_F(LevelKitTest, EveryKindOfTheKitIsRacedInSomeScene) {
 // Once the race is set up, a prop lies asleep with all its parts while it is outside the object
 // activator's window (a spike at rest would otherwise run every frame), and one inside it is awake.
 TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
-  ProgressManager::levels().active_pack = 1;
-  ProgressManager::levels().active_level = 3;
-  ProgressManager::tutorial().p_tutorRace = 1;
-  GameManager::instance().OnStateChange(GameManager::gameState::ToDoList);
-  ASSERT_TRUE(world().LoadSceneNow("1_3"));
+  ASSERT_TRUE(LoadRace(3, "1_3"));
   RunFrames(2);
   ObjectsActivator* activator = ObjectsActivator::activator();
   ASSERT_NE(activator, nullptr);
@@ -137,6 +146,36 @@ TEST_F(LevelKitTest, PropsOutsideTheActivatorsWindowSleep) {
   }
   EXPECT_GT(asleep, 0) << "props far down the track";
   EXPECT_GT(awake, 0) << "props by the start (camera at " << x << ", window " << d << ")";
+}
+
+// The plinth of level 1-2 as the player meets it: the real car drives past its trigger, and the
+// platform rises, the gem grows and the crown eases to full size (its goal set where it stands).
+TEST_F(LevelKitTest, ThePlinthRisesAndCrownsItselfAsThePlayerCarPasses) {
+  ASSERT_TRUE(LoadRace(2, "1_2"));
+  RunFrames(1);
+  RaceManager* race = RaceManager::instance();
+  ASSERT_TRUE(race && race->carController.get());
+  auto crowns = world().FindObjectsOfType<Appear1>(true);  // asleep till the car comes near
+  ASSERT_EQ(crowns.size(), 1u);
+  engine::SceneObject* plinth = &crowns[0]->object();
+  ASSERT_EQ(plinth->name(), "Plinth");
+  engine::Transform* platform = plinth->transform().Find("Platform");
+  engine::Transform* gem = plinth->transform().Find("Gem");
+  engine::Transform* crown = plinth->transform().Find("Crown");
+  ASSERT_TRUE(platform && gem && crown);
+  const float x = plinth->transform().position().x, low = platform->position().y;
+  testing_support::TrackRace::Go();
+  engine::Transform& car = race->carController->transform();
+  for (int frame = 0; frame < 60 * 40 && car.position().x < x + 2; ++frame) {
+    testing_support::TrackRace::Steer(*race);
+    RunFrames(1);
+  }
+  ASSERT_GE(car.position().x, x + 2) << "the car reached the plinth";
+  RunSeconds(2);
+  EXPECT_NEAR(platform->position().y, low + 2.4f, 0.05f);
+  EXPECT_GT(gem->localScale().x, 0.5f);
+  EXPECT_NEAR(crown->localScale().x, 1.0f, 0.01f);
+  EXPECT_NEAR(crown->localScale().y, 1.0f, 0.01f);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +17,8 @@
 #include "race/objects/props/hazards/Explosion.h"
 #include "race/objects/props/hazards/StartBurner.h"
 #include "race/objects/props/movers/SpikeController.h"
+#include "race/objects/props/releasers/Pumper.h"
+#include "race/objects/props/rotators/Rotator.h"
 #include "race/objects/props/movers/SpikeTrigger.h"
 #include "race/objects/props/rotators/CircleRotator.h"
 #include "race/objects/props/rotators/Rotate.h"
@@ -25,7 +30,21 @@ using engine::SceneObject;
 namespace {
 
 // The real content: every template the level objects load by name.
-class ObjectsContentTest : public testing_support::EngineTest {};
+class ObjectsContentTest : public testing_support::EngineTest {
+ protected:
+  /// A body of the player car on `layer`, set going at `velocity` from `from` with no gravity.
+  engine::Rigidbody2D& CarPart(const char* layer, engine::Vector3 from, engine::Vector2 velocity, float radius = 0.4f) {
+    SceneObject& o = world().CreateObject("CarPart");
+    o.SetLayer(engine::Layers::NameToLayer(layer));
+    o.SetTag("CarMainChild");
+    o.transform().SetPosition(from);
+    auto* body = o.AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->SetVelocity(velocity);
+    o.AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
+    return *body;
+  }
+};
 
 TEST_F(ObjectsContentTest, EveryEffectAndDebrisKindHasATemplateThatGivesItselfBack) {
   for (const auto& member : engine::EnumInfo<Pool::Explosion>::members) {
@@ -117,6 +136,74 @@ TEST_F(ObjectsContentTest, BreakablesAndPropsAreWholeTemplates) {
   EXPECT_NE(world().Instantiate("Burner")->GetComponentInChildren<StartBurner>()->ParticleObj.get(), nullptr);
   EXPECT_NE(world().Instantiate("Windmill")->GetComponentInChildren<Rotate>(), nullptr);
   EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+}
+
+// The game's spike, raced as its template builds it: fired, it drives out, comes back to rest and
+// can fire again; at rest it writes its back-in line every frame, at the debug level only.
+TEST_F(ObjectsContentTest, TheSpikeComesBackToRestAndFiresAgain) {
+  SceneObject* root = world().Instantiate("Spike");
+  ASSERT_NE(root, nullptr);
+  auto* spike = root->GetComponentInChildren<SpikeController>();
+  ASSERT_NE(spike, nullptr);
+  RunFrames(3);
+  EXPECT_EQ(log().Count("onLower isfly  = false"), 3u) << "at rest from the first frame";
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Info, "onLower")) << "a debug line";
+  for (int shot = 0; shot < 2; ++shot) {
+    SCOPED_TRACE(shot);
+    log().Clear();
+    spike->onActivate();
+    EXPECT_TRUE(log().Contains(" onActivate MoveUp ")) << "it was back at rest";
+    float top = spike->transform().localPosition().y;
+    for (int frame = 0; frame < 120; ++frame) {
+      RunFrames(1);
+      top = std::max(top, spike->transform().localPosition().y);
+    }
+    EXPECT_GT(top, 0.5f) << "it drove out";
+    EXPECT_FALSE(spike->isFly) << "and came back";
+  }
+}
+
+// A wheel of the player car that rolls onto the tumbleweed pushes it back towards -x again.
+TEST_F(ObjectsContentTest, AWheelOnTheTumbleweedPushesItBack) {
+  SceneObject* root = world().Instantiate("Tumbleweed");
+  ASSERT_NE(root, nullptr);
+  auto* pumper = root->GetComponentInChildren<Pumper>();
+  ASSERT_NE(pumper, nullptr);
+  RunFrames(2);  // it has made its body and given it the first push
+  engine::Rigidbody2D* weed = pumper->rb2d.get();
+  ASSERT_NE(weed, nullptr);
+  weed->SetGravityScale(0);
+  weed->SetVelocity({0, 0});
+  // Straight down onto its top: the touch itself gives it no sideways speed.
+  const engine::Vector3 at = pumper->transform().position();
+  CarPart("Wheels", {at.x, at.y + 1.6f, 0}, {0, -1.5f}, 0.3f);
+  RunFrames(60);
+  EXPECT_LT(weed->velocity().x, -0.5f);
+}
+
+// The lantern swings to and fro under its hook, turning back at each end of its swing.
+TEST_F(ObjectsContentTest, TheLanternSwingsToAndFroUnderItsHook) {
+  SceneObject* root = world().Instantiate("Lantern");
+  ASSERT_NE(root, nullptr);
+  auto* rotator = root->GetComponentInChildren<Rotator>();
+  ASSERT_NE(rotator, nullptr);
+  engine::Transform* hook = root->transform().Find("Hook");
+  engine::Transform* light = root->transform().Find("Swing/Light");
+  ASSERT_TRUE(hook && light);
+  int turns = 0;
+  float lowest = 0, highest = -100;
+  bool wasLeft = rotator->isLeft;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    RunFrames(1);
+    turns += rotator->isLeft != wasLeft;
+    wasLeft = rotator->isLeft;
+    const float below = light->position().y - hook->position().y;
+    lowest = std::min(lowest, below);
+    highest = std::max(highest, below);
+  }
+  EXPECT_GE(turns, 3) << "it turned back at both ends, more than once";
+  EXPECT_LT(highest, -1.5f) << "the lantern stays below its hook";
+  EXPECT_GT(lowest, -2.5f);
 }
 
 }  // namespace

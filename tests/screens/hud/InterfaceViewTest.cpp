@@ -129,6 +129,10 @@ TEST_F(HudTest, ThePlatesIconsStandBesideTheirTextsAndTheGoIsLetteredLikeTheNumb
 
   EXPECT_GT(v.GoSprite->outlineWidth, 0);
   EXPECT_GT(v.GoSprite->outlineColor.a, 0);
+  // Shaded like the digits' pictures, from cream at the top to orange at the foot.
+  EXPECT_GT(v.GoSprite->shadeColor.a, 0);
+  EXPECT_GT(v.GoSprite->color.b, v.GoSprite->shadeColor.b + 0.5f);
+  EXPECT_GT(v.GoSprite->color.g, v.GoSprite->shadeColor.g + 0.3f);
   auto* pop = v.GoSprite->object().GetComponent<engine::Animation>();
   ASSERT_NE(pop, nullptr);
   EXPECT_TRUE(pop->playAutomatically);

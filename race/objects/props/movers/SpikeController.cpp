@@ -57,9 +57,12 @@ void SpikeController::OnContactBegin(const engine::Collision2D& collision) {
 void SpikeController::OnFrame() {
   const engine::SliderJoint2D* s = slider.get();
   if (!s) return;
+  // A blade held at a limit rests within a hair of it (the solver's slop, the float sums of the
+  // anchor and the limit), so a limit counts as reached that close.
+  constexpr float kAtLimit = 0.01f;
   const float y = transform().localPosition().y;
   const engine::Vector2 anchor = s->connectedAnchor();
   const engine::JointLimits2D limits = s->limits();
-  if (y >= anchor.y + limits.min && loop) MoveDown();
-  if (y <= anchor.y - limits.max) onLower();
+  if (y >= anchor.y + limits.min - kAtLimit && loop) MoveDown();
+  if (y <= anchor.y - limits.max + kAtLimit) onLower();
 }
