@@ -55,3 +55,23 @@ TEST(ApplicationTest, TheLogStartsWithTheSeed) {
         << log.Lines().front().text;
   }
 }
+
+// A tool playing a run works before each frame (input it queues lands in that frame) and can end
+// the run from there.
+TEST(ApplicationTest, TheFrameHookRunsBeforeEachFrameAndCanEndTheRun) {
+  testing_support::StorageSwap storage;
+  testing_support::ContentSwap restoreContent(Content::root());
+  AppOptions options;
+  options.headless = true;
+  options.frames = 100;
+  options.scene = "Drawing";
+  options.contentDir = (testing_support::FixturesDir() / "content").string();
+  options.dataDir = storage.dataDir().string();
+  std::vector<long long> before;
+  const auto hook = [&](World& world) {
+    before.push_back(world.time().frameCount);
+    if (before.size() == 3) world.Quit();
+  };
+  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options, hook), 0);
+  EXPECT_EQ(before, (std::vector<long long>{0, 1, 2}));
+}
