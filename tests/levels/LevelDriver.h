@@ -145,9 +145,10 @@ class LevelDriver {
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
 
-    // A rocket volley, a tap on the rocket button while it is lit (or a press of Space): on a hunt at the opponent the
-    // target marker sits on, waiting out the reload between taps (a tap before the weapon has
-    // reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and then.
+    // A rocket volley, a tap on the rocket button while it is lit (or a press of Space): on a hunt
+    // at the opponent the target marker sits on, waiting out the reload between taps (a tap before
+    // the weapon has reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and
+    // then.
     if (cooldown_ > 0) --cooldown_;
     const Car2DAIController* marked = plan_.hunt ? Marked(at) : nullptr;
     const bool aim = plan_.hunt ? marked && WorthARocket(*marked, *car, at) : OpponentAhead(at, 35, 12);
