@@ -20,6 +20,17 @@ std::variant<AppOptions, CommandLineError> Parse(std::vector<const char*> args) 
   return ParseCommandLine(testing_support::TestIdentity(), static_cast<int>(args.size()), args.data());
 }
 
+/// A headless run of the fixtures' drawing scene into this data folder.
+AppOptions DrawingRun(const testing_support::StorageSwap& storage, long long frames) {
+  AppOptions options;
+  options.headless = true;
+  options.frames = frames;
+  options.scene = "Drawing";
+  options.contentDir = (testing_support::FixturesDir() / "content").string();
+  options.dataDir = storage.dataDir().string();
+  return options;
+}
+
 }  // namespace
 
 TEST(ApplicationTest, TheSeedIsAWholeNumberFromZeroUp) {
@@ -42,12 +53,7 @@ TEST(ApplicationTest, TheLogStartsWithTheSeed) {
     testing_support::StorageSwap storage;
     testing_support::ContentSwap restoreContent(Content::root());
     Log::Capture log;
-    AppOptions options;
-    options.headless = true;
-    options.frames = 1;
-    options.scene = "Drawing";
-    options.contentDir = (testing_support::FixturesDir() / "content").string();
-    options.dataDir = storage.dataDir().string();
+    AppOptions options = DrawingRun(storage, 1);
     options.seed = seed;
     EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
     ASSERT_FALSE(log.Lines().empty());
@@ -61,17 +67,11 @@ TEST(ApplicationTest, TheLogStartsWithTheSeed) {
 TEST(ApplicationTest, TheFrameHookRunsBeforeEachFrameAndCanEndTheRun) {
   testing_support::StorageSwap storage;
   testing_support::ContentSwap restoreContent(Content::root());
-  AppOptions options;
-  options.headless = true;
-  options.frames = 100;
-  options.scene = "Drawing";
-  options.contentDir = (testing_support::FixturesDir() / "content").string();
-  options.dataDir = storage.dataDir().string();
   std::vector<long long> before;
   const auto hook = [&](World& world) {
     before.push_back(world.time().frameCount);
     if (before.size() == 3) world.Quit();
   };
-  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options, hook), 0);
+  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), DrawingRun(storage, 100), hook), 0);
   EXPECT_EQ(before, (std::vector<long long>{0, 1, 2}));
 }
