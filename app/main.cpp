@@ -1,21 +1,9 @@
 // gravelrush: the game's executable. Everything it runs registers itself with the engine; this
-// file only says who the game is, reads the command line and hands over.
+// file only reads the command line and hands over the game (app/GameIdentity.h says who it is).
 #include <iostream>
 
+#include "app/GameIdentity.h"
 #include "engine/app/Application.h"
-
-namespace {
-
-const engine::AppIdentity kGravelrush{
-    .name = "gravelrush",
-    .title = "Gravelrush",
-    .firstScene = "PreSplash",
-    .dataFolderName = "gravelrush",
-    .appId = "com.gravelrush.game",
-    .keptServices = {"Ads"},
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   auto parsed = engine::ParseCommandLine(kGravelrush, argc, argv);

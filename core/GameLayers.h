@@ -9,7 +9,8 @@
 //   Default       where a prop puts a target it has let go of
 //   NonCollision  where a prop puts an object that should stop colliding
 //
-// Every layer collides with every other; only the names tell the cars apart.
+// Every layer collides with every other but "Car" with "Wheels" (engine/core/Layers.cpp): the
+// player car's wheels never touch its own body parts.
 #include <cstdint>
 #include <string_view>
 

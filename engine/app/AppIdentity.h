@@ -1,5 +1,5 @@
 #pragma once
-// Who the engine runs: the game hands this in (app/main.cpp), so that nothing under engine/ names
+// Who the engine runs: the game hands this in (app/GameIdentity.h), so that nothing under engine/ names
 // the game.
 #include <string>
 #include <vector>

@@ -118,7 +118,7 @@ std::variant<AppOptions, CommandLineError> ParseCommandLine(const AppIdentity& i
   return o;
 }
 
-int Application::Run(const AppIdentity& identity, const AppOptions& options) {
+int Application::Run(const AppIdentity& identity, const AppOptions& options, const FrameHook& beforeFrame) {
   Log::SetLevel(options.logLevel);
   std::optional<InputScript> script;
   if (!options.inputFile.empty()) {
@@ -178,6 +178,7 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options) {
     }
     // The desktop ads' answers due by this frame's time come in before it.
     if (DesktopActivity* activity = DesktopActivity::Installed()) activity->Advance(delta);
+    if (beforeFrame) beforeFrame(world);
     world.RunFrame(delta);
   }
   if (!world.failure().empty()) {

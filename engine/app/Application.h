@@ -2,6 +2,7 @@
 // The host of a run: the command line, the world, the engine's systems and the frame loop, in a
 // window or headless (fixed 1/60 s frames, as fast as the machine goes).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -44,8 +45,10 @@ std::string UsageText(const AppIdentity& identity);
 
 class Application {
  public:
+  /// Called before each frame, once the first scene has loaded (a developer tool playing a run).
+  using FrameHook = std::function<void(World&)>;
   /// Runs the game with these options; returns the process exit code.
-  static int Run(const AppIdentity& identity, const AppOptions& options);
+  static int Run(const AppIdentity& identity, const AppOptions& options, const FrameHook& beforeFrame = {});
 };
 
 }  // namespace engine

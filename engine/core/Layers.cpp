@@ -45,6 +45,13 @@ std::string Layers::LayerToName(int layer) {
   return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
 }
 
+std::span<const std::pair<std::string_view, std::string_view>> Layers::IgnoredPairs() {
+  // The player car's wheels hang on hubs, not on the body, so no joint keeps them off the body's
+  // own parts: at full suspension travel they would bump the hull and the ram and hurt the car.
+  static constexpr std::pair<std::string_view, std::string_view> pairs[] = {{"Car", "Wheels"}};
+  return pairs;
+}
+
 int Layers::Define(std::string_view name) {
   if (int existing = NameToLayer(name); existing >= 0) return existing;
   std::lock_guard lock(Mutex());

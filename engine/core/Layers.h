@@ -2,7 +2,9 @@
 // Named layers (physics layers of scene objects), index 0 to 31, and masks of them.
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +23,8 @@ class Layers {
   }
   /// Names a free layer index (or returns the existing one).
   static int Define(std::string_view name);
+  /// The pairs of named layers that never collide in a new physics world; all others do.
+  static std::span<const std::pair<std::string_view, std::string_view>> IgnoredPairs();
 
   static constexpr uint32_t kAll = 0xFFFFFFFFu;
   static constexpr int kCount = 32;

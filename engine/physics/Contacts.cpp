@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Box2DGlue.h"
 
@@ -39,7 +40,13 @@ bool MayHear(const Collider2D& c, bool trigger) {
 
 }  // namespace
 
-Contacts::Contacts() { std::fill(std::begin(masks_), std::end(masks_), 0xFFFFFFFFu); }
+Contacts::Contacts() {
+  std::fill(std::begin(masks_), std::end(masks_), 0xFFFFFFFFu);
+  for (const auto& [a, b] : Layers::IgnoredPairs()) {
+    int la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
+    if (la >= 0 && lb >= 0) SetLayersCollide(la, lb, false);
+  }
+}
 
 void Contacts::SetLayersCollide(int a, int b, bool collide) {
   if (collide) {

@@ -13,6 +13,10 @@
 // Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
 // spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
 // leaves the spin nearest to none.
+//
+// With the keyboard's hands it drives the same way through the keys a player presses in a window
+// (the turn keys, left Shift held for the nitro, Space for a rocket), each key change queued as the
+// line of an input script would queue it and kept, so that a recorder can write them out.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,6 +25,8 @@
 #include "cars/modules/Car2DWeaponModuleBase.h"
 #include "cars/modules/Target.h"
 #include "cars/player/Car2DController.h"
+#include "core/tables/GameData.h"
+#include "engine/app/InputScript.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -44,15 +50,31 @@ class LevelDriver {
     bool hurry = false;    // a timed level: nitro wherever it is not needed on a climb
     bool hunt = false;     // a level of kills, rams or the boss: nitro into an opponent just ahead
     bool ram = false;      // a level of ram kills: rockets only wear opponents down, the ram ends them
+
+    /// What a level's mission asks of the driver.
+    static Plan For(const SerializableClasses::LevelData& entry) {
+      using Mission = SerializableClasses::LevelData::Mission;
+      Plan plan;
+      if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
+      plan.hurry = entry.mission == Mission::Time;
+      plan.hunt = entry.mission == Mission::Kills || entry.mission == Mission::KillBoss || entry.mission == Mission::Ram;
+      plan.ram = entry.mission == Mission::Ram;
+      return plan;
+    }
   };
 
-  LevelDriver(engine::World& world, Plan plan) : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan) {
+  /// How the driver works the car: the phone's tilt and the display's buttons, or the keyboard.
+  enum class Hands { Tilt, Keys };
+
+  LevelDriver(engine::World& world, Plan plan, Hands hands = Hands::Tilt)
+      : input_(engine::InputSystem::Of(world)), world_(world), plan_(plan), hands_(hands) {
     engine::UiSystem::Of(world);  // taps reach the widgets after the input system
   }
   ~LevelDriver() { ReleaseAll(); }
 
   /// Before each frame of the race.
   void Drive(RaceManager& race) {
+    if (spaceDown_) SetKey("space", spaceDown_ = false);  // a rocket's key goes up the frame after
     CheckPresses(race.carController.get());
     if (AnswerLesson()) {
       ReleaseAll();
@@ -123,27 +145,29 @@ class LevelDriver {
     nitro = nitro && car->TurboModule.barrel.Value >= 1;
     HoldTurbo(nitro);
 
-    // A rocket volley, a tap on the rocket button while it is lit: on a hunt at the opponent the
-    // target marker sits on, waiting out the reload between taps (a tap before the weapon has
-    // reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and then.
+    // A rocket volley, a tap on the rocket button while it is lit (or a press of Space): on a hunt
+    // at the opponent the target marker sits on, waiting out the reload between taps (a tap before
+    // the weapon has reloaded spends a rocket for nothing); elsewhere at an opponent ahead now and
+    // then.
     if (cooldown_ > 0) --cooldown_;
     const Car2DAIController* marked = plan_.hunt ? Marked(at) : nullptr;
     const bool aim = plan_.hunt ? marked && WorthARocket(*marked, *car, at) : OpponentAhead(at, 35, 12);
-    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && aim) {
-      IGUIControllsButton* rocket = ShownButton(&ControllsMessenger::buttonsRocket);
-      if (rocket && rocket->enabledForFinger()) {
-        input_.Tap(ScreenAt(*rocket), kRocketFinger);
-        rocketTapped_ = rocket;
-        ++rocketTaps_;
-        cooldown_ = plan_.hunt ? static_cast<int>(std::ceil(car->WeaponModule.PauseTime * 60)) + 6 : 45;
-      }
+    if (cooldown_ == 0 && car->WeaponModule.barrel.Value >= 1 && aim && FireRocket()) {
+      ++rocketTaps_;
+      cooldown_ = plan_.hunt ? static_cast<int>(std::ceil(car->WeaponModule.PauseTime * 60)) + 6 : 45;
     }
   }
 
   void ReleaseAll() {
     HoldTurbo(false);
     SetLean(0);
+    if (hands_ != Hands::Keys) return;
+    SetTurnKeys(0);
+    if (spaceDown_) SetKey("space", spaceDown_ = false);
   }
+
+  /// The keys the keyboard's hands pressed and let go, each with the frame it lands in, in order.
+  const std::vector<engine::ScriptedEvent>& keyEvents() const { return keyEvents_; }
 
   /// What the driver did: turbo presses, rocket taps, leans of the phone, and the presses that
   /// did not take (the button not pressed, or the car not told) in the frame after.
@@ -178,9 +202,41 @@ class LevelDriver {
     return true;
   }
 
+  /// Taps the rocket button of the shown layout while it is lit, or presses Space; whether it did.
+  bool FireRocket() {
+    if (hands_ == Hands::Keys) {
+      SetKey("space", spaceDown_ = true);
+      return true;
+    }
+    IGUIControllsButton* rocket = ShownButton(&ControllsMessenger::buttonsRocket);
+    if (!rocket || !rocket->enabledForFinger()) return false;
+    input_.Tap(ScreenAt(*rocket), kRocketFinger);
+    rocketTapped_ = rocket;
+    return true;
+  }
+
+  /// Presses or lets go of a key from the next frame on, as a script's line for that frame does.
+  void SetKey(const char* key, bool down) {
+    engine::ScriptedEvent event;
+    event.frame = world_.time().frameCount + 1;
+    event.kind = down ? engine::ScriptedEvent::Kind::KeyDown : engine::ScriptedEvent::Kind::KeyUp;
+    event.key = key;
+    input_.Queue(event);
+    keyEvents_.push_back(event);
+  }
+
+  /// Holds the turn key for a turn (+1 nose up: left, -1 nose down: right), none to hold still (a
+  /// car under no turn key keeps its angle).
+  void SetTurnKeys(int turn) {
+    if (turn == turnKeys_) return;
+    if (turnKeys_ != 0) SetKey(turnKeys_ > 0 ? "left" : "right", false);
+    turnKeys_ = turn;
+    if (turn != 0) SetKey(turn > 0 ? "left" : "right", true);
+  }
+
   /// A press lands in the frame after it was made: the button must be down and the car told.
   void CheckPresses(Car2DController* car) {
-    if (!car || !car->object().activeInHierarchy()) {
+    if (!car || !car->object().activeInHierarchy() || hands_ == Hands::Keys) {
       turboPressed_ = nullptr;
       rocketTapped_ = nullptr;
       return;
@@ -202,6 +258,10 @@ class LevelDriver {
   /// full turn; holding still picks, of leaning upright (the spin goes on), the smallest lean one
   /// way or the other, the one that leaves the car's spin nearest to none.
   void Lean(Car2DController& car, int turn) {
+    if (hands_ == Hands::Keys) {
+      SetTurnKeys(turn);
+      return;
+    }
     if (turn != 0) {
       SetLean(turn > 0 ? -kFullLean : kFullLean);
       return;
@@ -223,6 +283,11 @@ class LevelDriver {
   /// Holds the turbo button of the shown layout with a finger of its own, or lets it go.
   void HoldTurbo(bool down) {
     if (down == turboHeld_) return;
+    if (hands_ == Hands::Keys) {
+      SetKey("left-shift", turboHeld_ = down);
+      if (down) ++turboPresses_;
+      return;
+    }
     if (down) {
       IGUIControllsButton* button = ShownButton(&ControllsMessenger::buttonsTurbo);
       if (!button || !button->enabledForFinger()) return;  // still grey from an empty tank
@@ -347,12 +412,16 @@ class LevelDriver {
   engine::InputSystem& input_;
   engine::World& world_;
   Plan plan_;
+  Hands hands_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
   static constexpr float kReachBehind = 40;  // how far a rocket turns back for an opponent passed
   static constexpr float kFullLean = 0.5f;    // the full turn
   static constexpr float kLeastLean = 0.16f;  // just past the dead zone
   static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
   float lean_ = 0;
+  int turnKeys_ = 0;
+  bool spaceDown_ = false;
+  std::vector<engine::ScriptedEvent> keyEvents_;
   bool turboHeld_ = false;
   engine::Ref<IGUIControllsButton> turboPressed_;  // pressed before this frame: to check
   engine::Ref<IGUIControllsButton> rocketTapped_;

@@ -197,11 +197,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   const LevelData entry = *found;
   const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
 
-  testing_support::LevelDriver::Plan plan;
-  if (entry.mission == Mission::Flips) plan.flips = static_cast<int>(entry.target) + 1;
-  plan.hurry = entry.mission == Mission::Time;
-  plan.hunt = entry.mission == Mission::Kills || entry.mission == Mission::KillBoss || entry.mission == Mission::Ram;
-  plan.ram = entry.mission == Mission::Ram;
+  const auto plan = testing_support::LevelDriver::Plan::For(entry);
   GameManager& manager = GameManager::instance();
   RunFrames(1);
 

@@ -1,10 +1,12 @@
 // The real player cars (content/templates/Car_Player_N with the real tables) on hilly ground:
 // they drive with the automatic throttle alone, the upgraded car is faster, flips can be done in
-// the air with the tilt keys, and a drop does not shake a car apart.
+// the air with the tilt keys, a drop does not shake a car apart, and the car's own wheels never
+// touch its hull or ram while an opponent's blow still hurts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"
 #include "cars/player/CarObserver.h"
 #include "core/progress/ProgressManager.h"
@@ -13,6 +15,20 @@
 namespace {
 
 using testing_support::CarTest;
+
+// Heard on a car's root, which hears every part: contacts of the car's hull or ram with one of its
+// own wheels.
+class OwnWheelContacts : public engine::Component {
+ public:
+  int count = 0;
+  void OnContactBegin(const engine::Collision2D& c) override {
+    if (!c.ownCollider || !c.collider) return;
+    const std::string& own = c.ownCollider->object().name();
+    const engine::Transform* parent = c.collider->transform().parent();
+    bool ownWheel = parent == &transform() && c.collider->object().name().ends_with("Wheel");
+    if (ownWheel && (own == "Hull" || own == "Ram")) ++count;
+  }
+};
 
 class PlayerCarDrivingTest : public CarTest {
  protected:
@@ -125,6 +141,47 @@ TEST_F(PlayerCarDrivingTest, ADropOfThreeMetresKeepsTheCarTogether) {
     EXPECT_LT(std::fabs(engine::Mathf::WrapAngle(car.transform().rotation())), 10) << "car " << number;
     EXPECT_LT(car.transform().position().y, 2) << "car " << number << " landed";
   }
+}
+
+// Hard drops onto flat ground and a drive over the hills bottom out the suspension: the wheels
+// never touch the car's own hull or ram, and its health is whole. An opponent from its template
+// thrown at the hull still hurts.
+TEST_F(PlayerCarDrivingTest, OwnWheelsNeverHurtTheCarAnOpponentDoes) {
+  for (int number = 0; number < 5; ++number) {
+    ResetWorld();
+    Reload();
+    ProgressManager::game().activeCar = number;
+    Floor(-50, 200);
+    Car2DController& car = Car({0, 6}, true, "Car_Player_" + std::to_string(number));
+    auto* heard = car.object().AddComponent<OwnWheelContacts>();
+    RunSeconds(3);
+    EXPECT_EQ(heard->count, 0) << "car " << number << ": hull or ram touched by its own wheels";
+    EXPECT_FLOAT_EQ(car.HealthModule.Value, car.HealthModule.MaxValue) << "car " << number;
+  }
+
+  ResetWorld();
+  Reload();
+  testing_support::BuildTerrain(world(), -20, 260);
+  Car2DController& car = Car({0, testing_support::HillHeight(0) + 1.2f});
+  auto* heard = car.object().AddComponent<OwnWheelContacts>();
+  RunSeconds(12);
+  EXPECT_EQ(heard->count, 0) << "over the hills";
+  EXPECT_GT(car.transform().position().x, 100);
+
+  ResetWorld();
+  Reload();
+  Floor(-50, 200);
+  Car2DController& player = Car({0, 0.8f});
+  player.EngineModule.Enabled = false;
+  RunSeconds(1);
+  const float whole = player.HealthModule.Value;
+  ASSERT_GT(whole, 0);
+  engine::SceneObject* opponent = world().Instantiate("Car_Enemy_1_2", {-8, 1.6f, 0});
+  ASSERT_NE(opponent, nullptr);
+  opponent->GetComponent<Car2DAIController>()->Init();
+  for (auto* body : opponent->GetComponentsInChildren<engine::Rigidbody2D>()) body->SetVelocity({25, 0});
+  RunSeconds(1);
+  EXPECT_LT(player.HealthModule.Value, whole) << "the opponent's blow";
 }
 
 }  // namespace

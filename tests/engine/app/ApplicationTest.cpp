@@ -20,6 +20,17 @@ std::variant<AppOptions, CommandLineError> Parse(std::vector<const char*> args) 
   return ParseCommandLine(testing_support::TestIdentity(), static_cast<int>(args.size()), args.data());
 }
 
+/// A headless run of the fixtures' drawing scene into this data folder.
+AppOptions DrawingRun(const testing_support::StorageSwap& storage, long long frames) {
+  AppOptions options;
+  options.headless = true;
+  options.frames = frames;
+  options.scene = "Drawing";
+  options.contentDir = (testing_support::FixturesDir() / "content").string();
+  options.dataDir = storage.dataDir().string();
+  return options;
+}
+
 }  // namespace
 
 TEST(ApplicationTest, TheSeedIsAWholeNumberFromZeroUp) {
@@ -42,16 +53,25 @@ TEST(ApplicationTest, TheLogStartsWithTheSeed) {
     testing_support::StorageSwap storage;
     testing_support::ContentSwap restoreContent(Content::root());
     Log::Capture log;
-    AppOptions options;
-    options.headless = true;
-    options.frames = 1;
-    options.scene = "Drawing";
-    options.contentDir = (testing_support::FixturesDir() / "content").string();
-    options.dataDir = storage.dataDir().string();
+    AppOptions options = DrawingRun(storage, 1);
     options.seed = seed;
     EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().front().text.rfind("seed " + std::to_string(seed.value_or(Random::kHeadlessSeed)) + " ", 0), 0u)
         << log.Lines().front().text;
   }
+}
+
+// A tool playing a run works before each frame (input it queues lands in that frame) and can end
+// the run from there.
+TEST(ApplicationTest, TheFrameHookRunsBeforeEachFrameAndCanEndTheRun) {
+  testing_support::StorageSwap storage;
+  testing_support::ContentSwap restoreContent(Content::root());
+  std::vector<long long> before;
+  const auto hook = [&](World& world) {
+    before.push_back(world.time().frameCount);
+    if (before.size() == 3) world.Quit();
+  };
+  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), DrawingRun(storage, 100), hook), 0);
+  EXPECT_EQ(before, (std::vector<long long>{0, 1, 2}));
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Who the game is, for the engine: its name, first scene, data folder, window title and app id.
+// The executable and the developer tools that run the game headless start it alike.
+#include "engine/app/AppIdentity.h"
+
+inline const engine::AppIdentity kGravelrush{
+    .name = "gravelrush",
+    .title = "Gravelrush",
+    .firstScene = "PreSplash",
+    .dataFolderName = "gravelrush",
+    .appId = "com.gravelrush.game",
+    .keptServices = {"Ads"},
+};
