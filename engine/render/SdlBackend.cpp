@@ -330,10 +330,7 @@ void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t fi
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
     switch (c.kind) {
       case Command::Kind::Fill: raster::Fill(target_, clip, c.argb); break;
-      case Command::Kind::Blit:
-        raster::Blit(target_, clip, c.picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, c.repeat,
-                     c.gradient ? c.corners : nullptr);
-        break;
+      case Command::Kind::Blit: raster::Draw(target_, c.blit, columns_, clip.y0, clip.y1); break;
       case Command::Kind::Triangle: raster::Draw(target_, c.triangle, clip.y0, clip.y1); break;
     }
   }
@@ -394,6 +391,8 @@ void SdlBackend::Flush() {
   }
   commands_.clear();
   covers_.clear();
+  columns_.cols.clear();
+  columns_.runs.clear();
   stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -457,6 +456,9 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
     c.repeat = repeat;
     c.gradient = quad.gradient;
     for (int i = 0; i < 4; ++i) c.corners[i] = quad.corners[i];
+    if (!raster::PrepareBlit(target_, c.clip, picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, repeat,
+                             c.gradient ? c.corners : nullptr, columns_, c.blit))
+      return;
     Push(c);
     return;
   }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -93,40 +94,81 @@ struct RowTint {
   }
 }
 
-/// Tinted texels (as TintTexels leaves them) over the row: four pixels at a time from the row's
-/// first pixel, the rest one by one. Four transparent texels leave the destination as it is, four
-/// opaque ones replace it; the blend of the others rounds as the one-by-one blend does not, and
-/// both are kept as they are so that every picture comes out as it always has.
-template <BlendMode kBlend>
-void ComposeRow(uint32_t* line, const uint32_t* src, int n) {
-  int i = 0;
 #if defined(__SSE2__)
+/// Four tinted texels (as TintTexels leaves them) over four pixels: each channel
+/// (s × a + d × (255 − a) + 255) / 256, which leaves the pixel as it is where a texel is
+/// transparent and gives the texel where it is opaque.
+inline void BlendFour(uint32_t* line, __m128i s) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i round = _mm_set1_epi16(255);
   const __m128i full = _mm_set1_epi16(255);
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i* out = reinterpret_cast<__m128i*>(line + i);
-    int alphaZero = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero));
-    if (alphaZero == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-      _mm_storeu_si128(out, s);
-      continue;
-    }
-    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-    __m128i dst = _mm_loadu_si128(out);
-    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-    __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
-    lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo)));
-    hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, round), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, round), 8);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
-  }
+  __m128i* out = reinterpret_cast<__m128i*>(line);
+  __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+  __m128i dst = _mm_loadu_si128(out);
+  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+  lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo)));
+  hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
+  lo = _mm_srli_epi16(_mm_add_epi16(lo, full), 8);
+  hi = _mm_srli_epi16(_mm_add_epi16(hi, full), 8);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+constexpr int kGroup = 4;
+#else
+constexpr int kGroup = 0;
 #endif
-  for (; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
+
+/// A stretch of a row of tinted texels, in whole groups of four pixels from the row's first: all
+/// of them transparent (the pixels stay), all opaque (they are replaced) or some of each (blended).
+struct Segment {
+  enum class Kind : uint8_t { Keep, Replace, Blend };
+  int from, to;
+  Kind kind;
+};
+
+/// The segments of a row of n tinted texels; the pixels past the last whole group are not in them.
+void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
+  out.clear();
+  for (int i = 0; kGroup && i + kGroup <= n; i += kGroup) {
+    const uint32_t any = src[i] | src[i + 1] | src[i + 2] | src[i + 3], all = src[i] & src[i + 1] & src[i + 2] & src[i + 3];
+    const Segment::Kind kind = any < 0x01000000u ? Segment::Kind::Keep
+                               : all >= 0xFF000000u ? Segment::Kind::Replace
+                                                    : Segment::Kind::Blend;
+    if (!out.empty() && out.back().kind == kind) out.back().to = i + kGroup;
+    else out.push_back({i, i + kGroup, kind});
+  }
+}
+
+/// Tinted texels over the row as the segments say, the pixels past the last group one by one.
+/// The blend of groups rounds as the one-by-one blend does not; both are kept as they are so that
+/// every picture comes out as it always has.
+template <BlendMode kBlend>
+void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>& segments) {
+  int done = 0;
+  for (const Segment& s : segments) {
+    done = s.to;
+    if (s.kind == Segment::Kind::Replace) {
+      std::memcpy(line + s.from, src + s.from, static_cast<size_t>(s.to - s.from) * 4);
+    } else if (s.kind == Segment::Kind::Blend) {
+#if defined(__SSE2__)
+      for (int i = s.from; i < s.to; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+    }
+  }
+  for (int i = done; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
+}
+
+
+/// Texels spread over their runs of pixels; `out` has room for three pixels past the row.
+void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
+  for (const Run& r : runs) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(texels[r.col]));
+    for (int k = 0; k < r.length; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r.start + k), v);
+#else
+    std::fill_n(out + r.start, r.length, texels[r.col]);
+#endif
+  }
 }
 
 /// A row whose tint changes along it, or one added to what is there: texel by texel.
@@ -375,137 +417,196 @@ void Fill(const Target& target, const Clip& clip, uint32_t argb) {
   for (int y = c.y0; y < c.y1; ++y) std::fill_n(target.pixels + static_cast<size_t>(y) * target.pitch + c.x0, std::max(0, c.x1 - c.x0), argb);
 }
 
-void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst, Color tint,
-          BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners) {
-  if (!(dst.width > 0) || !(dst.height > 0) || !std::isfinite(dst.x) || !std::isfinite(dst.y)) return;
+namespace {
+
+/// The tint of a row of a rectangle: its colour times the corners' gradient at that height.
+RowTint TintOfRow(const PreparedBlit& p, int y) {
+  RowTint t;
+  const Rect& dst = p.destination;
+  Color left = p.tint, right = p.tint;
+  if (p.gradient) {
+    const Color* corners = p.corners;
+    float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
+    Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
+    left = {p.tint.r * l.r, p.tint.g * l.g, p.tint.b * l.b, p.tint.a * l.a};
+    right = {p.tint.r * r.r, p.tint.g * r.g, p.tint.b * r.b, p.tint.a * r.a};
+  }
+  float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
+  // Colours at the first and last pixel centres drawn.
+  const int x0 = p.box.x0, x1 = p.box.x1;
+  float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
+  for (int i = 0; i < 4; ++i) {
+    float a = (lc[i] + (rc[i] - lc[i]) * f0) * 255, b = (lc[i] + (rc[i] - lc[i]) * f1) * 255;
+    a = std::clamp(a, 0.0f, 255.0f);
+    b = std::clamp(b, 0.0f, 255.0f);
+    t.c[i] = static_cast<uint32_t>(a + 0.5f);
+    t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
+    t.step[i] = x1 - x0 > 1 ? static_cast<int32_t>((b - a) / (x1 - x0 - 1) * 65536.0f) : 0;
+    if (static_cast<uint32_t>(b + 0.5f) != t.c[i]) t.varying = true;
+  }
+  t.plain = !t.varying && t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
+  return t;
+}
+
+/// The rows of a plain-coloured rectangle.
+void ColourRows(const Target& target, const PreparedBlit& p, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    RowTint t = TintOfRow(p, y);
+    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
+    int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
+    for (int x = p.box.x0; x < p.box.x1; ++x) {
+      uint32_t colour = ((f[0] >> 16) << 16) | ((f[1] >> 16) << 8) | (f[2] >> 16);
+      uint32_t alpha = static_cast<uint32_t>(f[3] >> 16);
+      if (t.varying)
+        for (int i = 0; i < 4; ++i) f[i] += t.step[i];
+      if (p.blend == BlendMode::Opaque) Put<BlendMode::Opaque>(line[x], colour, 255);
+      else if (p.blend == BlendMode::Additive) Put<BlendMode::Additive>(line[x], colour, alpha);
+      else Put<BlendMode::Alpha>(line[x], colour, alpha);
+    }
+  }
+}
+
+}  // namespace
+
+bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst,
+                 Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners,
+                 BlitColumns& columns, PreparedBlit& out) {
+  out = {};
+  if (!(dst.width > 0) || !(dst.height > 0) || !std::isfinite(dst.x) || !std::isfinite(dst.y)) return false;
   Clip c = Intersect(clip, target);
   int x0 = std::max(c.x0, FirstCentre(dst.x)), x1 = std::min(c.x1, FirstCentre(dst.xMax()));
   int y0 = std::max(c.y0, FirstCentre(dst.y)), y1 = std::min(c.y1, FirstCentre(dst.yMax()));
-  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 >= x1 || y0 >= y1) return false;
+  out.box = {x0, y0, x1, y1};
+  out.picture = picture;
+  out.destination = dst;
+  out.tint = tint;
+  out.blend = blend;
+  out.flipY = flipY;
+  out.repeat = repeat;
+  out.gradient = corners != nullptr;
+  if (corners)
+    for (int i = 0; i < 4; ++i) out.corners[i] = corners[i];
+  if (!picture) return true;
 
-  // The tint of a row: the colour times the corners' gradient at that height.
-  auto rowTint = [&](int y) {
-    RowTint t;
-    Color left = tint, right = tint;
-    if (corners) {
-      float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
-      Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
-      left = {tint.r * l.r, tint.g * l.g, tint.b * l.b, tint.a * l.a};
-      right = {tint.r * r.r, tint.g * r.g, tint.b * r.b, tint.a * r.a};
-    }
-    float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
-    // Colours at the first and last pixel centres drawn.
-    float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
-    for (int i = 0; i < 4; ++i) {
-      float a = (lc[i] + (rc[i] - lc[i]) * f0) * 255, b = (lc[i] + (rc[i] - lc[i]) * f1) * 255;
-      a = std::clamp(a, 0.0f, 255.0f);
-      b = std::clamp(b, 0.0f, 255.0f);
-      t.c[i] = static_cast<uint32_t>(a + 0.5f);
-      t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
-      t.step[i] = x1 - x0 > 1 ? static_cast<int32_t>((b - a) / (x1 - x0 - 1) * 65536.0f) : 0;
-      if (static_cast<uint32_t>(b + 0.5f) != t.c[i]) t.varying = true;
-    }
-    t.plain = !t.varying && t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
-    return t;
-  };
-
-  if (!picture) {
-    for (int y = y0; y < y1; ++y) {
-      RowTint t = rowTint(y);
-      uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
-      int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
-      for (int x = x0; x < x1; ++x) {
-        uint32_t colour = ((f[0] >> 16) << 16) | ((f[1] >> 16) << 8) | (f[2] >> 16);
-        uint32_t alpha = static_cast<uint32_t>(f[3] >> 16);
-        if (t.varying)
-          for (int i = 0; i < 4; ++i) f[i] += t.step[i];
-        if (blend == BlendMode::Opaque) Put<BlendMode::Opaque>(line[x], colour, 255);
-        else if (blend == BlendMode::Additive) Put<BlendMode::Additive>(line[x], colour, alpha);
-        else Put<BlendMode::Alpha>(line[x], colour, alpha);
-      }
-    }
-    return;
-  }
   Rect src = source.width > 0 && source.height > 0
                  ? source
                  : Rect{0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
-  int colMin = 0, colMax = picture->width - 1, rowMin = 0, rowMax = picture->height - 1;
+  int colMin = 0, colMax = picture->width - 1;
+  out.rowMin = 0;
+  out.rowMax = picture->height - 1;
   if (!repeat) {
     colMin = std::max(0, static_cast<int>(std::floor(src.x)));
     colMax = std::min(picture->width - 1, static_cast<int>(std::ceil(src.xMax())) - 1);
-    rowMin = std::max(0, static_cast<int>(std::floor(src.y)));
-    rowMax = std::min(picture->height - 1, static_cast<int>(std::ceil(src.yMax())) - 1);
-    if (colMin > colMax || rowMin > rowMax) return;
+    out.rowMin = std::max(0, static_cast<int>(std::floor(src.y)));
+    out.rowMax = std::min(picture->height - 1, static_cast<int>(std::ceil(src.yMax())) - 1);
+    if (colMin > colMax || out.rowMin > out.rowMax) return false;
   }
-  auto column = [&](float texel) {
-    int i = static_cast<int>(std::floor(texel));
-    return repeat ? WrapIndex(i, picture->width) : std::clamp(i, colMin, colMax);
-  };
-  auto rowOf = [&](float texel) {
-    int i = static_cast<int>(std::floor(texel));
-    return repeat ? WrapIndex(i, picture->height) : std::clamp(i, rowMin, rowMax);
-  };
-  float du = src.width / dst.width, dv = src.height / dst.height;
-  thread_local std::vector<int> cols;
-  cols.resize(static_cast<size_t>(x1 - x0));
+  out.source = src;
+  out.dv = src.height / dst.height;
+  const float du = src.width / dst.width;
+  const int n = x1 - x0;
+  out.colsAt = columns.cols.size();
+  columns.cols.resize(out.colsAt + static_cast<size_t>(n));
+  int* cols = columns.cols.data() + out.colsAt;
+  // A repeating picture's columns wrap by a whole number of widths, the same from one column to
+  // the next until one falls outside the picture.
+  int wrapShift = 0;
   for (int x = x0; x < x1; ++x) {
     float u = (x + 0.5f - dst.x) * du;
-    cols[x - x0] = column(flipX ? src.xMax() - u : src.x + u);
+    int i = static_cast<int>(std::floor(flipX ? src.xMax() - u : src.x + u));
+    if (!repeat) {
+      cols[x - x0] = std::clamp(i, colMin, colMax);
+      continue;
+    }
+    int j = i + wrapShift;
+    if (j < 0 || j >= picture->width) {
+      wrapShift = WrapIndex(i, picture->width) - i;
+      j = i + wrapShift;
+    }
+    cols[x - x0] = j;
   }
-  RowTint t = rowTint(y0);
-  const int n = x1 - x0;
   // The texels a row reaches are tinted once, not once for every pixel that shows them.
-  const auto [lowest, highest] = std::minmax_element(cols.begin(), cols.end());
-  const int firstCol = *lowest, spanCols = *highest - *lowest + 1;
-  for (int& col : cols) col -= firstCol;
+  const auto [lowest, highest] = std::minmax_element(cols, cols + n);
+  out.firstCol = *lowest;
+  out.spanCols = *highest - *lowest + 1;
+  out.runsAt = columns.runs.size();
+  for (int i = 0; i < n; ++i) {
+    cols[i] -= out.firstCol;
+    if (columns.runs.size() > out.runsAt && columns.runs.back().col == cols[i]) ++columns.runs.back().length;
+    else columns.runs.push_back({i, 1, cols[i]});
+  }
+  out.runCount = columns.runs.size() - out.runsAt;
+  return true;
+}
+
+void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo) {
+  const int y0 = std::max(p.box.y0, rowFrom), y1 = std::min(p.box.y1, rowTo), x0 = p.box.x0, x1 = p.box.x1;
+  if (y0 >= y1 || x0 >= x1) return;
+  if (!p.picture) {
+    ColourRows(target, p, y0, y1);
+    return;
+  }
+  const Picture* picture = p.picture;
+  const BlendMode blend = p.blend;
+  const int* cols = columns.cols.data() + p.colsAt;
+  const std::span<const Run> runs(columns.runs.data() + p.runsAt, p.runCount);
+  const int n = x1 - x0, spanCols = p.spanCols;
+  RowTint t = TintOfRow(p, y0);
   thread_local std::vector<uint32_t> tintedTexels, tinted;
+  thread_local std::vector<Segment> segments;
   tintedTexels.resize(static_cast<size_t>(spanCols));
-  tinted.resize(static_cast<size_t>(n));
-  // The tinted pixels of the last row worked out, and the last row written whole from them alone:
-  // a row that shows the same texels in the same tint is either again.
-  int tintedRow = -1, copiedRow = -1;
-  RowTint tintedTint{}, copiedTint{};
-  uint32_t* copiedLine = nullptr;
+  tinted.resize(static_cast<size_t>(n) + 3);
+  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
+  // tint is the same again.
+  int tintedRow = -1;
+  RowTint tintedTint{};
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
+  const Rect& src = p.source;
   for (int y = y0; y < y1; ++y) {
-    if (corners) t = rowTint(y);
-    float v = (y + 0.5f - dst.y) * dv;
-    int row = rowOf(flipY ? src.yMax() - v : src.y + v);
+    if (p.gradient) t = TintOfRow(p, y);
+    float v = (y + 0.5f - p.destination.y) * p.dv;
+    float texel = p.flipY ? src.yMax() - v : src.y + v;
+    int i = static_cast<int>(std::floor(texel));
+    int row = p.repeat ? WrapIndex(i, picture->height) : std::clamp(i, p.rowMin, p.rowMax);
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
-    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + firstCol;
+    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + p.firstCol;
     if (t.varying || blend == BlendMode::Additive) {
       switch (blend) {
-        case BlendMode::Opaque: BlitRowSlow<BlendMode::Opaque>(line - x0, texels, cols.data(), x0, x1, t); break;
-        case BlendMode::Additive: BlitRowSlow<BlendMode::Additive>(line - x0, texels, cols.data(), x0, x1, t); break;
-        default: BlitRowSlow<BlendMode::Alpha>(line - x0, texels, cols.data(), x0, x1, t);
+        case BlendMode::Opaque: BlitRowSlow<BlendMode::Opaque>(line - x0, texels, cols, x0, x1, t); break;
+        case BlendMode::Additive: BlitRowSlow<BlendMode::Additive>(line - x0, texels, cols, x0, x1, t); break;
+        default: BlitRowSlow<BlendMode::Alpha>(line - x0, texels, cols, x0, x1, t);
       }
       continue;
     }
     // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
     // untinted picture drawn opaque.
     const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
-    if (replaces && row == copiedRow && sameTint(t, copiedTint)) {
-      std::memcpy(line, copiedLine, static_cast<size_t>(n) * 4);
-      continue;
-    }
     if (row != tintedRow || !sameTint(t, tintedTint)) {
       TintTexels(tintedTexels.data(), texels, spanCols, t);
-      for (int i = 0; i < n; ++i) tinted[i] = tintedTexels[cols[i]];
+      if (replaces)
+        for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+      Expand(tinted.data(), tintedTexels.data(), runs);
+      if (!replaces) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
     }
-    if (replaces) {
-      for (int i = 0; i < n; ++i) line[i] = tinted[i] | 0xFF000000u;
-      copiedRow = row;
-      copiedTint = t;
-      copiedLine = line;
-      continue;
-    }
-    if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n);
-    else ComposeRow<BlendMode::Alpha>(line, tinted.data(), n);
+    if (replaces) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
+    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, segments);
+    else ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments);
   }
+}
+
+void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
+          Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners) {
+  thread_local BlitColumns columns;
+  columns.cols.clear();
+  columns.runs.clear();
+  PreparedBlit prepared;
+  if (PrepareBlit(target, clip, picture, source, destination, tint, blend, flipX, flipY, repeat, corners, columns, prepared))
+    Draw(target, prepared, columns, prepared.box.y0, prepared.box.y1);
 }
 
 bool Prepare(const Target& target, const Clip& clip, const Picture* picture, const Corner (&c)[3], BlendMode blend,
