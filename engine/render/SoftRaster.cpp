@@ -386,20 +386,43 @@ void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowT
   }
 }
 
+#if defined(__SSE2__)
+/// Four lanes of a or b, as the mask picks (b where it is set).
+inline __m128 Pick(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_andnot_ps(mask, a), _mm_and_ps(mask, b)); }
+inline __m128i Pick(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_andnot_si128(mask, a), _mm_and_si128(mask, b));
+}
+/// static_cast<int>(std::ceil(v)) in each lane.
+inline __m128i CeilToInt(__m128 v) {
+  __m128i t = _mm_cvttps_epi32(v);
+  return _mm_sub_epi32(t, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(t), v)));
+}
+/// RepeatStart's steps in each lane: the coordinate moved by whole sizes until it lies in [0, size).
+inline __m128 RepeatInside(__m128 s, __m128 size) {
+  const __m128 zero = _mm_setzero_ps();
+  for (__m128 m; _mm_movemask_ps(m = _mm_cmpge_ps(s, size));) s = _mm_sub_ps(s, _mm_and_ps(m, size));
+  for (__m128 m; _mm_movemask_ps(m = _mm_cmplt_ps(s, zero));) s = _mm_add_ps(s, _mm_and_ps(m, size));
+  return s;
+}
+/// Fixed and the correction after it, in each lane.
+inline __m128i RepeatFixed(__m128 s, int size) {
+  __m128i f = _mm_cvttps_epi32(_mm_mul_ps(s, _mm_set1_ps(65536.0f)));
+  const __m128i wrap = _mm_set1_epi32(size << 16);
+  return _mm_sub_epi32(f, _mm_and_si128(_mm_cmpgt_epi32(f, _mm_sub_epi32(wrap, _mm_set1_epi32(1))), wrap));
+}
+#endif
+
 /// The rows of a triangle of a repeating picture in one tint whose every pixel comes out opaque (the
-/// terrain): a run of texels is gathered, then tinted four at a time and written as it stands.
+/// terrain): a run of texels is gathered, then tinted four at a time and written as it stands. The
+/// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
+/// RepeatStart work them out for one row.
 void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
   const Picture& picture = *t.picture;
   RowTint tint;
   for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
   tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
-  for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
-    int x0, x1;
-    if (!RowSpan(t, y, x0, x1)) continue;
-    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
-    int32_t u, v;
-    RepeatStart(t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy, t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy, picture, u, v);
+  auto span = [&](int y, int x0, int x1, int32_t u, int32_t v) {
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
     RepeatTexels(line, x1 - x0, picture, u, v, du, dv);
     if (!tint.plain) {
@@ -407,7 +430,63 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
       TintTexels(line, line, x1 - x0, tint);
       for (int k = 0; k < x1 - x0; ++k) line[k] |= 0xFF000000u;
     }
+  };
+  const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
+#if defined(__SSE2__)
+  if (t.edgeCount < 2) return;
+  const PreparedTriangle::Edge& a = t.edges[0];
+  const PreparedTriangle::Edge& b1 = t.edges[1];
+  const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
+  const __m128 half = _mm_set1_ps(0.5f), width = _mm_set1_ps(static_cast<float>(picture.width)),
+               height = _mm_set1_ps(static_cast<float>(picture.height));
+  const __m128i boxX0 = _mm_set1_epi32(t.box.x0), boxX1 = _mm_set1_epi32(t.box.x1);
+  alignas(16) int32_t x0s[4], x1s[4], us[4], vs[4];
+  for (int y = first; y < end; y += 4) {
+    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(rows), half);
+    // Which of the two other edges each row's centre lies on, and whether it lies on both.
+    const __m128 lower = _mm_cmpnlt_ps(yc, _mm_set1_ps(b1.y1));
+    const __m128 by0 = Pick(lower, _mm_set1_ps(b1.y0), _mm_set1_ps(b2.y0)),
+                 by1 = Pick(lower, _mm_set1_ps(b1.y1), _mm_set1_ps(b2.y1));
+    __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_set1_ps(a.y0), yc), _mm_cmplt_ps(yc, _mm_set1_ps(a.y1))),
+                               _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
+    inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, _mm_set1_epi32(end))));
+    const __m128 xa = _mm_add_ps(_mm_set1_ps(a.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(a.y0)), _mm_set1_ps(a.slope)));
+    const __m128 xb = _mm_add_ps(Pick(lower, _mm_set1_ps(b1.x0), _mm_set1_ps(b2.x0)),
+                                 _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, _mm_set1_ps(b1.slope), _mm_set1_ps(b2.slope))));
+    // std::min and std::max as they pick: the first unless the second is less (or more).
+    const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
+    __m128i x0 = CeilToInt(_mm_sub_ps(lo, half)), x1 = CeilToInt(_mm_sub_ps(hi, half));
+    x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
+    x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
+    inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
+    const int drawn = _mm_movemask_ps(inside);
+    if (!drawn) continue;
+    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(x0), half), _mm_set1_ps(t.ox)),
+                 oy = _mm_sub_ps(yc, _mm_set1_ps(t.oy));
+    // Rows not drawn start at 0, so that bringing them inside the picture takes no steps.
+    auto start = [&](int i, __m128 size) {
+      __m128 s = _mm_add_ps(_mm_add_ps(_mm_set1_ps(t.base[i]), _mm_mul_ps(_mm_set1_ps(t.ddx[i]), ox)),
+                            _mm_mul_ps(_mm_set1_ps(t.ddy[i]), oy));
+      return RepeatInside(_mm_and_ps(s, inside), size);
+    };
+    _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(0, width), picture.width));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(1, height), picture.height));
+    _mm_store_si128(reinterpret_cast<__m128i*>(x0s), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
+    for (int k = 0; k < 4; ++k)
+      if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
   }
+#else
+  for (int y = first; y < end; ++y) {
+    int x0, x1;
+    if (!RowSpan(t, y, x0, x1)) continue;
+    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
+    int32_t u, v;
+    RepeatStart(t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy, t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy, picture, u, v);
+    span(y, x0, x1, u, v);
+  }
+#endif
 }
 
 }  // namespace

@@ -45,21 +45,27 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
       {"squeezed, steps longer than the picture", 4, 4, {{0, 0, 0, 0, 1, 1, 1, 1}, {200, 3, 317.3f, 5, 1, 1, 1, 1}, {10, 180, 2, 211.9f, 1, 1, 1, 1}}},
       {"sides not powers of two", 12, 5, {{7, 9, 0.4f, -1.5f, 1, 1, 1, 1}, {240, 60, 13.1f, 2.2f, 1, 1, 1, 1}, {30, 170, -4.6f, 9.3f, 1, 1, 1, 1}}},
       {"not powers of two, tinted and squeezed", 6, 10, {{0, 0, 0, 0, 0.3f, 1, 0.6f, 1}, {255, 20, 90.5f, 1, 0.3f, 1, 0.6f, 1}, {0, 199, 1, 60.25f, 0.3f, 1, 0.6f, 1}}},
+      {"flat top, beyond the canvas", 16, 16, {{-30, 20, -1, 0.5f, 1, 1, 1, 1}, {300, 20, 5.5f, 0.5f, 1, 1, 1, 1}, {100, 250, 2, 6, 1, 1, 1, 1}}},
+      {"flat bottom, tinted", 8, 8, {{120, -10.5f, 1, -1, 0.9f, 0.7f, 0.2f, 1}, {10, 150.5f, -2, 3, 0.9f, 0.7f, 0.2f, 1}, {250.3f, 150.5f, 4, 3.5f, 0.9f, 0.7f, 0.2f, 1}}},
+      {"thin sliver", 16, 4, {{10.2f, 3, 0, 0, 1, 1, 1, 1}, {11.7f, 199, 1.5f, 9, 1, 1, 1, 1}, {40.5f, 60.5f, 0.3f, 2.2f, 1, 1, 1, 1}}},
   };
+  // The whole canvas, and a clip whose sides cut the triangles at odd places.
+  const raster::Clip clips[] = {{0, 0, 256, 200}, {5, 3, 201, 187}};
   for (const Case& c : cases) {
-    std::vector<uint32_t> texels = Texels(c.width, c.height);
-    raster::Picture known{texels.data(), c.width, c.height, true}, unknown{texels.data(), c.width, c.height, false};
-    Canvas fast(256, 200), general(256, 200);
-    raster::Clip clip{0, 0, 256, 200};
-    raster::Triangle(fast.target, clip, &known, c.corners, BlendMode::Alpha, true);
-    raster::Triangle(general.target, clip, &unknown, c.corners, BlendMode::Alpha, true);
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < fast.pixels.size(); ++i) {
-      differing += fast.pixels[i] != general.pixels[i];
-      drawn += general.pixels[i] != 0xFF102030u;
+    for (const raster::Clip& clip : clips) {
+      std::vector<uint32_t> texels = Texels(c.width, c.height);
+      raster::Picture known{texels.data(), c.width, c.height, true}, unknown{texels.data(), c.width, c.height, false};
+      Canvas fast(256, 200), general(256, 200);
+      raster::Triangle(fast.target, clip, &known, c.corners, BlendMode::Alpha, true);
+      raster::Triangle(general.target, clip, &unknown, c.corners, BlendMode::Alpha, true);
+      size_t differing = 0, drawn = 0;
+      for (size_t i = 0; i < fast.pixels.size(); ++i) {
+        differing += fast.pixels[i] != general.pixels[i];
+        drawn += general.pixels[i] != 0xFF102030u;
+      }
+      EXPECT_GT(drawn, 1000u) << c.name;
+      EXPECT_EQ(differing, 0u) << c.name << ", clip from " << clip.x0 << ", " << clip.y0;
     }
-    EXPECT_GT(drawn, 1000u) << c.name;
-    EXPECT_EQ(differing, 0u) << c.name;
   }
 }
 
