@@ -296,15 +296,19 @@ void SdlBackend::Execute(const raster::Clip& band) {
     std::fill_n(hi, rows, -1);
     for (size_t i = cover.from; i < cover.to; ++i) {
       const raster::PreparedTriangle& t = commands_[i].triangle;
-      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; ++y) {
-        int r = y - band.y0, x0, x1;
-        if (start[r] >= 0 || !raster::RowSpan(t, y, x0, x1)) continue;
-        if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
-          lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
-          hi[r] = std::max(hi[r], x1);
-        } else if (x1 - x0 > hi[r] - lo[r]) {
-          lo[r] = x0;
-          hi[r] = x1;
+      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; y += 4) {
+        int32_t x0s[4], x1s[4];
+        const int spans = raster::RowSpans4(t, y, end, x0s, x1s);
+        for (int k = 0; k < 4; ++k) {
+          int r = y + k - band.y0, x0 = x0s[k], x1 = x1s[k];
+          if (!(spans >> k & 1) || start[r] >= 0) continue;
+          if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
+            lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
+            hi[r] = std::max(hi[r], x1);
+          } else if (x1 - x0 > hi[r] - lo[r]) {
+            lo[r] = x0;
+            hi[r] = x1;
+          }
         }
       }
     }

@@ -162,13 +162,45 @@ void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Se
 /// Texels spread over their runs of pixels; `out` has room for three pixels past the row.
 void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
   for (const Run& r : runs) {
+    const int length = r.length;
+    uint32_t* to = out + r.start;
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi32(static_cast<int>(texels[r.col]));
-    for (int k = 0; k < r.length; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r.start + k), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    for (int k = 4; k < length; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
 #else
-    std::fill_n(out + r.start, r.length, texels[r.col]);
+    std::fill_n(to, length, texels[r.col]);
 #endif
   }
+}
+
+/// What a row of tinted texels does to the pixels under it: nothing (all transparent), replaces
+/// them (all opaque), or some of each.
+enum class RowCover : uint8_t { None, Whole, Part };
+
+RowCover CoverOf(const uint32_t* texels, int n) {
+  uint32_t any = 0, all = 0xFFFFFFFFu;
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i anyV = _mm_setzero_si128(), allV = _mm_set1_epi32(-1);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    anyV = _mm_or_si128(anyV, v);
+    allV = _mm_and_si128(allV, v);
+  }
+  alignas(16) uint32_t anyLanes[4], allLanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(anyLanes), anyV);
+  _mm_store_si128(reinterpret_cast<__m128i*>(allLanes), allV);
+  for (int k = 0; k < 4; ++k) {
+    any |= anyLanes[k];
+    all &= allLanes[k];
+  }
+#endif
+  for (; i < n; ++i) {
+    any |= texels[i];
+    all &= texels[i];
+  }
+  return any < 0x01000000u ? RowCover::None : all >= 0xFF000000u ? RowCover::Whole : RowCover::Part;
 }
 
 /// A row whose tint changes along it, or one added to what is there: texel by texel.
@@ -412,6 +444,47 @@ inline __m128i RepeatFixed(__m128 s, int size) {
 }
 #endif
 
+}  // namespace
+
+int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]) {
+  if (t.edgeCount < 2) return 0;
+#if defined(__SSE2__)
+  const PreparedTriangle::Edge& a = t.edges[0];
+  const PreparedTriangle::Edge& b1 = t.edges[1];
+  const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(rows), half);
+  // Which of the two other edges each row's centre lies on, and whether it lies on both.
+  const __m128 lower = _mm_cmpnlt_ps(yc, _mm_set1_ps(b1.y1));
+  const __m128 by0 = Pick(lower, _mm_set1_ps(b1.y0), _mm_set1_ps(b2.y0)),
+               by1 = Pick(lower, _mm_set1_ps(b1.y1), _mm_set1_ps(b2.y1));
+  __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_set1_ps(a.y0), yc), _mm_cmplt_ps(yc, _mm_set1_ps(a.y1))),
+                             _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
+  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, _mm_set1_epi32(end))));
+  const __m128 xa = _mm_add_ps(_mm_set1_ps(a.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(a.y0)), _mm_set1_ps(a.slope)));
+  const __m128 xb = _mm_add_ps(Pick(lower, _mm_set1_ps(b1.x0), _mm_set1_ps(b2.x0)),
+                               _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, _mm_set1_ps(b1.slope), _mm_set1_ps(b2.slope))));
+  // std::min and std::max as they pick: the first unless the second is less (or more).
+  const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
+  const __m128i boxX0 = _mm_set1_epi32(t.box.x0), boxX1 = _mm_set1_epi32(t.box.x1);
+  __m128i x0 = CeilToInt(_mm_sub_ps(lo, half)), x1 = CeilToInt(_mm_sub_ps(hi, half));
+  x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
+  x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
+  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s), x0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s), x1);
+  return _mm_movemask_ps(inside);
+#else
+  int drawn = 0;
+  for (int k = 0; k < 4 && y + k < end; ++k)
+    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1 << k;
+  return drawn;
+#endif
+}
+
+namespace {
+
 /// The rows of a triangle of a repeating picture in one tint whose every pixel comes out opaque (the
 /// terrain): a run of texels is gathered, then tinted four at a time and written as it stands. The
 /// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
@@ -433,36 +506,17 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
   };
   const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
 #if defined(__SSE2__)
-  if (t.edgeCount < 2) return;
-  const PreparedTriangle::Edge& a = t.edges[0];
-  const PreparedTriangle::Edge& b1 = t.edges[1];
-  const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
   const __m128 half = _mm_set1_ps(0.5f), width = _mm_set1_ps(static_cast<float>(picture.width)),
                height = _mm_set1_ps(static_cast<float>(picture.height));
-  const __m128i boxX0 = _mm_set1_epi32(t.box.x0), boxX1 = _mm_set1_epi32(t.box.x1);
   alignas(16) int32_t x0s[4], x1s[4], us[4], vs[4];
   for (int y = first; y < end; y += 4) {
-    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
-    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(rows), half);
-    // Which of the two other edges each row's centre lies on, and whether it lies on both.
-    const __m128 lower = _mm_cmpnlt_ps(yc, _mm_set1_ps(b1.y1));
-    const __m128 by0 = Pick(lower, _mm_set1_ps(b1.y0), _mm_set1_ps(b2.y0)),
-                 by1 = Pick(lower, _mm_set1_ps(b1.y1), _mm_set1_ps(b2.y1));
-    __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_set1_ps(a.y0), yc), _mm_cmplt_ps(yc, _mm_set1_ps(a.y1))),
-                               _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
-    inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, _mm_set1_epi32(end))));
-    const __m128 xa = _mm_add_ps(_mm_set1_ps(a.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(a.y0)), _mm_set1_ps(a.slope)));
-    const __m128 xb = _mm_add_ps(Pick(lower, _mm_set1_ps(b1.x0), _mm_set1_ps(b2.x0)),
-                                 _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, _mm_set1_ps(b1.slope), _mm_set1_ps(b2.slope))));
-    // std::min and std::max as they pick: the first unless the second is less (or more).
-    const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
-    __m128i x0 = CeilToInt(_mm_sub_ps(lo, half)), x1 = CeilToInt(_mm_sub_ps(hi, half));
-    x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
-    x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
-    inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
-    const int drawn = _mm_movemask_ps(inside);
+    const int drawn = RowSpans4(t, y, end, x0s, x1s);
     if (!drawn) continue;
-    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(x0), half), _mm_set1_ps(t.ox)),
+    const __m128 inside = _mm_castsi128_ps(_mm_cmpgt_epi32(
+        _mm_and_si128(_mm_set1_epi32(drawn), _mm_setr_epi32(1, 2, 4, 8)), _mm_setzero_si128()));
+    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), half);
+    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(x0s))), half),
+                                 _mm_set1_ps(t.ox)),
                  oy = _mm_sub_ps(yc, _mm_set1_ps(t.oy));
     // Rows not drawn start at 0, so that bringing them inside the picture takes no steps.
     auto start = [&](int i, __m128 size) {
@@ -472,8 +526,6 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
     };
     _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(0, width), picture.width));
     _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(1, height), picture.height));
-    _mm_store_si128(reinterpret_cast<__m128i*>(x0s), x0);
-    _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
     for (int k = 0; k < 4; ++k)
       if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
   }
@@ -640,6 +692,7 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   // tint is the same again.
   int tintedRow = -1;
   RowTint tintedTint{};
+  RowCover cover = RowCover::Part;
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
@@ -667,14 +720,19 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       TintTexels(tintedTexels.data(), texels, spanCols, t);
       if (replaces)
         for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
-      Expand(tinted.data(), tintedTexels.data(), runs);
-      if (!replaces) FindSegments(tinted.data(), n, segments);
+      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
+      // left out or copied whole: the blend of a group gives just that.
+      cover = replaces ? RowCover::Whole : CoverOf(tintedTexels.data(), spanCols);
+      // Drawn opaque, the last pixels past the groups take even transparent texels.
+      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
+      if (cover != RowCover::None) Expand(tinted.data(), tintedTexels.data(), runs);
+      if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
     }
-    if (replaces) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
+    if (cover == RowCover::Whole) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
     else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, segments);
-    else ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments);
+    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments);
   }
 }
 

@@ -114,6 +114,10 @@ inline bool RowSpan(const PreparedTriangle& t, int y, int& x0, int& x1) {
   return x0 < x1;
 }
 
+/// RowSpan of rows y to y + 3 (those before `end`) at once: a bit for each row that has pixels
+/// (bit k for row y + k), their ends in x0s and x1s.
+int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]);
+
 /// Its rows from `rowFrom` up to `rowTo` (those it has).
 void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo);
 /// Prepare and Draw in one.

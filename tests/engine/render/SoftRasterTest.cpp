@@ -69,13 +69,14 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
   }
 }
 
-/// Texels of every kind a blend tells apart: transparent, opaque and in between, in runs and alone.
+/// Texels of every kind a blend tells apart: transparent, opaque and in between, in runs and alone,
+/// and rows all transparent or all opaque.
 std::vector<uint32_t> MixedTexels(int width, int height) {
   std::vector<uint32_t> texels = Texels(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       uint32_t& t = texels[static_cast<size_t>(y) * width + x];
-      int kind = (x / 3 + y * 2) % 5;
+      int kind = y % 4 == 1 ? 0 : y % 4 == 3 ? 4 : (x / 3 + y * 2) % 5;
       uint32_t alpha = kind < 2 ? 0u : kind == 2 ? 255u : kind == 3 ? 128u + uint32_t((x * 7) & 127) : 255u;
       t = (t & 0xFFFFFFu) | alpha << 24;
     }
@@ -180,7 +181,7 @@ TEST(SoftRasterTest, RectanglesComeOutAsTheyAlwaysHave) {
     hash = Hash(drawn.canvas.pixels, hash);
     each += std::to_string(Hash(drawn.canvas.pixels, 14695981039346656037ull) % 100000) + " ";
   }
-  EXPECT_EQ(hash, 12729173560012312653ull) << each;
+  EXPECT_EQ(hash, 14468505083845469228ull) << each;
 }
 
 }  // namespace
