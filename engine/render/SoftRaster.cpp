@@ -143,9 +143,22 @@ void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
 /// The blend of groups rounds as the one-by-one blend does not; both are kept as they are so that
 /// every picture comes out as it always has.
 template <BlendMode kBlend>
-void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>& segments) {
+void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>* found) {
   int done = 0;
-  for (const Segment& s : segments) {
+  if (!found) {
+    // Segments not found beforehand (a row drawn once): group by group as they come.
+#if defined(__SSE2__)
+    for (; done + kGroup <= n; done += kGroup) {
+      const uint32_t* s = src + done;
+      const uint32_t any = s[0] | s[1] | s[2] | s[3], all = s[0] & s[1] & s[2] & s[3];
+      if (any < 0x01000000u) continue;
+      if (all >= 0xFF000000u) std::memcpy(line + done, s, kGroup * 4);
+      else BlendFour(line + done, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    }
+#endif
+  }
+  static const std::vector<Segment> none;
+  for (const Segment& s : found ? *found : none) {
     done = s.to;
     if (s.kind == Segment::Kind::Replace) {
       std::memcpy(line + s.from, src + s.from, static_cast<size_t>(s.to - s.from) * 4);
@@ -693,6 +706,8 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   int tintedRow = -1;
   RowTint tintedTint{};
   RowCover cover = RowCover::Part;
+  const bool reused = p.dv < 1;
+  const std::vector<Segment>* found = reused ? &segments : nullptr;
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
@@ -726,13 +741,14 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       // Drawn opaque, the last pixels past the groups take even transparent texels.
       if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
       if (cover != RowCover::None) Expand(tinted.data(), tintedTexels.data(), runs);
-      if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
+      // The stretches are worth finding only for rows shown again (a picture stretched upright).
+      if (cover == RowCover::Part && reused) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
     }
     if (cover == RowCover::Whole) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
-    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, segments);
-    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments);
+    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, found);
+    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, found);
   }
 }
 
