@@ -296,15 +296,19 @@ void SdlBackend::Execute(const raster::Clip& band) {
     std::fill_n(hi, rows, -1);
     for (size_t i = cover.from; i < cover.to; ++i) {
       const raster::PreparedTriangle& t = commands_[i].triangle;
-      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; ++y) {
-        int r = y - band.y0, x0, x1;
-        if (start[r] >= 0 || !raster::RowSpan(t, y, x0, x1)) continue;
-        if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
-          lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
-          hi[r] = std::max(hi[r], x1);
-        } else if (x1 - x0 > hi[r] - lo[r]) {
-          lo[r] = x0;
-          hi[r] = x1;
+      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; y += 4) {
+        int32_t x0s[4], x1s[4];
+        const int spans = raster::RowSpans4(t, y, end, x0s, x1s);
+        for (int k = 0; k < 4; ++k) {
+          int r = y + k - band.y0, x0 = x0s[k], x1 = x1s[k];
+          if (!(spans >> k & 1) || start[r] >= 0) continue;
+          if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
+            lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
+            hi[r] = std::max(hi[r], x1);
+          } else if (x1 - x0 > hi[r] - lo[r]) {
+            lo[r] = x0;
+            hi[r] = x1;
+          }
         }
       }
     }
@@ -330,10 +334,7 @@ void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t fi
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
     switch (c.kind) {
       case Command::Kind::Fill: raster::Fill(target_, clip, c.argb); break;
-      case Command::Kind::Blit:
-        raster::Blit(target_, clip, c.picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, c.repeat,
-                     c.gradient ? c.corners : nullptr);
-        break;
+      case Command::Kind::Blit: raster::Draw(target_, c.blit, columns_, clip.y0, clip.y1); break;
       case Command::Kind::Triangle: raster::Draw(target_, c.triangle, clip.y0, clip.y1); break;
     }
   }
@@ -394,6 +395,8 @@ void SdlBackend::Flush() {
   }
   commands_.clear();
   covers_.clear();
+  columns_.cols.clear();
+  columns_.runs.clear();
   stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -457,6 +460,9 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
     c.repeat = repeat;
     c.gradient = quad.gradient;
     for (int i = 0; i < 4; ++i) c.corners[i] = quad.corners[i];
+    if (!raster::PrepareBlit(target_, c.clip, picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, repeat,
+                             c.gradient ? c.corners : nullptr, columns_, c.blit))
+      return;
     Push(c);
     return;
   }

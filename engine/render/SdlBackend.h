@@ -76,6 +76,7 @@ class SdlBackend final : public RenderBackend {
     Color tint{};
     Color corners[4];
     raster::PreparedTriangle triangle;  // worked out once, drawn in every band it reaches
+    raster::PreparedBlit blit;          // likewise
   };
   struct Converted {
     std::vector<uint32_t> pixels;
@@ -128,6 +129,7 @@ class SdlBackend final : public RenderBackend {
   bool blackPending_ = false;
   std::unordered_map<uint64_t, Converted> textures_;
   std::vector<Command> commands_;
+  raster::BlitColumns columns_;  // the recorded rectangles' columns
   /// Commands [from, to) that together write every pixel of rows [y0, y1) opaque, so that nothing
   /// recorded before them shows there: a fill or an opaque rectangle across the whole target (those
   /// rows), or an opaque mesh (rows that it may cover; each band finds out which it does).

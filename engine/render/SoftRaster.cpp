@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -93,40 +94,126 @@ struct RowTint {
   }
 }
 
-/// Tinted texels (as TintTexels leaves them) over the row: four pixels at a time from the row's
-/// first pixel, the rest one by one. Four transparent texels leave the destination as it is, four
-/// opaque ones replace it; the blend of the others rounds as the one-by-one blend does not, and
-/// both are kept as they are so that every picture comes out as it always has.
+#if defined(__SSE2__)
+/// Four tinted texels (as TintTexels leaves them) over four pixels: each channel
+/// (s × a + d × (255 − a) + 255) / 256, which leaves the pixel as it is where a texel is
+/// transparent and gives the texel where it is opaque.
+inline void BlendFour(uint32_t* line, __m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  __m128i* out = reinterpret_cast<__m128i*>(line);
+  __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+  __m128i dst = _mm_loadu_si128(out);
+  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+  lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo)));
+  hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
+  lo = _mm_srli_epi16(_mm_add_epi16(lo, full), 8);
+  hi = _mm_srli_epi16(_mm_add_epi16(hi, full), 8);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+constexpr int kGroup = 4;
+#else
+constexpr int kGroup = 0;
+#endif
+
+/// A stretch of a row of tinted texels, in whole groups of four pixels from the row's first: all
+/// of them transparent (the pixels stay), all opaque (they are replaced) or some of each (blended).
+struct Segment {
+  enum class Kind : uint8_t { Keep, Replace, Blend };
+  int from, to;
+  Kind kind;
+};
+
+/// The segments of a row of n tinted texels; the pixels past the last whole group are not in them.
+void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
+  out.clear();
+  for (int i = 0; kGroup && i + kGroup <= n; i += kGroup) {
+    const uint32_t any = src[i] | src[i + 1] | src[i + 2] | src[i + 3], all = src[i] & src[i + 1] & src[i + 2] & src[i + 3];
+    const Segment::Kind kind = any < 0x01000000u ? Segment::Kind::Keep
+                               : all >= 0xFF000000u ? Segment::Kind::Replace
+                                                    : Segment::Kind::Blend;
+    if (!out.empty() && out.back().kind == kind) out.back().to = i + kGroup;
+    else out.push_back({i, i + kGroup, kind});
+  }
+}
+
+/// Tinted texels over the row as the segments say, the pixels past the last group one by one.
+/// The blend of groups rounds as the one-by-one blend does not; both are kept as they are so that
+/// every picture comes out as it always has.
 template <BlendMode kBlend>
-void ComposeRow(uint32_t* line, const uint32_t* src, int n) {
+void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>* found) {
+  int done = 0;
+  if (!found) {
+    // Segments not found beforehand (a row drawn once): group by group as they come.
+#if defined(__SSE2__)
+    for (; done + kGroup <= n; done += kGroup) {
+      const uint32_t* s = src + done;
+      const uint32_t any = s[0] | s[1] | s[2] | s[3], all = s[0] & s[1] & s[2] & s[3];
+      if (any < 0x01000000u) continue;
+      if (all >= 0xFF000000u) std::memcpy(line + done, s, kGroup * 4);
+      else BlendFour(line + done, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    }
+#endif
+  }
+  static const std::vector<Segment> none;
+  for (const Segment& s : found ? *found : none) {
+    done = s.to;
+    if (s.kind == Segment::Kind::Replace) {
+      std::memcpy(line + s.from, src + s.from, static_cast<size_t>(s.to - s.from) * 4);
+    } else if (s.kind == Segment::Kind::Blend) {
+#if defined(__SSE2__)
+      for (int i = s.from; i < s.to; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+    }
+  }
+  for (int i = done; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
+}
+
+
+/// Texels spread over their runs of pixels; `out` has room for three pixels past the row.
+void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
+  for (const Run& r : runs) {
+    const int length = r.length;
+    uint32_t* to = out + r.start;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(texels[r.col]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    for (int k = 4; k < length; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+#else
+    std::fill_n(to, length, texels[r.col]);
+#endif
+  }
+}
+
+/// What a row of tinted texels does to the pixels under it: nothing (all transparent), replaces
+/// them (all opaque), or some of each.
+enum class RowCover : uint8_t { None, Whole, Part };
+
+RowCover CoverOf(const uint32_t* texels, int n) {
+  uint32_t any = 0, all = 0xFFFFFFFFu;
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i round = _mm_set1_epi16(255);
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i anyV = _mm_setzero_si128(), allV = _mm_set1_epi32(-1);
   for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i* out = reinterpret_cast<__m128i*>(line + i);
-    int alphaZero = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero));
-    if (alphaZero == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-      _mm_storeu_si128(out, s);
-      continue;
-    }
-    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-    __m128i dst = _mm_loadu_si128(out);
-    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-    __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
-    lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo)));
-    hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi)));
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, round), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, round), 8);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    anyV = _mm_or_si128(anyV, v);
+    allV = _mm_and_si128(allV, v);
+  }
+  alignas(16) uint32_t anyLanes[4], allLanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(anyLanes), anyV);
+  _mm_store_si128(reinterpret_cast<__m128i*>(allLanes), allV);
+  for (int k = 0; k < 4; ++k) {
+    any |= anyLanes[k];
+    all &= allLanes[k];
   }
 #endif
-  for (; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
+  for (; i < n; ++i) {
+    any |= texels[i];
+    all &= texels[i];
+  }
+  return any < 0x01000000u ? RowCover::None : all >= 0xFF000000u ? RowCover::Whole : RowCover::Part;
 }
 
 /// A row whose tint changes along it, or one added to what is there: texel by texel.
@@ -344,20 +431,84 @@ void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowT
   }
 }
 
+#if defined(__SSE2__)
+/// Four lanes of a or b, as the mask picks (b where it is set).
+inline __m128 Pick(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_andnot_ps(mask, a), _mm_and_ps(mask, b)); }
+inline __m128i Pick(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_andnot_si128(mask, a), _mm_and_si128(mask, b));
+}
+/// static_cast<int>(std::ceil(v)) in each lane.
+inline __m128i CeilToInt(__m128 v) {
+  __m128i t = _mm_cvttps_epi32(v);
+  return _mm_sub_epi32(t, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(t), v)));
+}
+/// RepeatStart's steps in each lane: the coordinate moved by whole sizes until it lies in [0, size).
+inline __m128 RepeatInside(__m128 s, __m128 size) {
+  const __m128 zero = _mm_setzero_ps();
+  for (__m128 m; _mm_movemask_ps(m = _mm_cmpge_ps(s, size));) s = _mm_sub_ps(s, _mm_and_ps(m, size));
+  for (__m128 m; _mm_movemask_ps(m = _mm_cmplt_ps(s, zero));) s = _mm_add_ps(s, _mm_and_ps(m, size));
+  return s;
+}
+/// Fixed and the correction after it, in each lane.
+inline __m128i RepeatFixed(__m128 s, int size) {
+  __m128i f = _mm_cvttps_epi32(_mm_mul_ps(s, _mm_set1_ps(65536.0f)));
+  const __m128i wrap = _mm_set1_epi32(size << 16);
+  return _mm_sub_epi32(f, _mm_and_si128(_mm_cmpgt_epi32(f, _mm_sub_epi32(wrap, _mm_set1_epi32(1))), wrap));
+}
+#endif
+
+}  // namespace
+
+int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]) {
+  if (t.edgeCount < 2) return 0;
+#if defined(__SSE2__)
+  const PreparedTriangle::Edge& a = t.edges[0];
+  const PreparedTriangle::Edge& b1 = t.edges[1];
+  const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(rows), half);
+  // Which of the two other edges each row's centre lies on, and whether it lies on both.
+  const __m128 lower = _mm_cmpnlt_ps(yc, _mm_set1_ps(b1.y1));
+  const __m128 by0 = Pick(lower, _mm_set1_ps(b1.y0), _mm_set1_ps(b2.y0)),
+               by1 = Pick(lower, _mm_set1_ps(b1.y1), _mm_set1_ps(b2.y1));
+  __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_set1_ps(a.y0), yc), _mm_cmplt_ps(yc, _mm_set1_ps(a.y1))),
+                             _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
+  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, _mm_set1_epi32(end))));
+  const __m128 xa = _mm_add_ps(_mm_set1_ps(a.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(a.y0)), _mm_set1_ps(a.slope)));
+  const __m128 xb = _mm_add_ps(Pick(lower, _mm_set1_ps(b1.x0), _mm_set1_ps(b2.x0)),
+                               _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, _mm_set1_ps(b1.slope), _mm_set1_ps(b2.slope))));
+  // std::min and std::max as they pick: the first unless the second is less (or more).
+  const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
+  const __m128i boxX0 = _mm_set1_epi32(t.box.x0), boxX1 = _mm_set1_epi32(t.box.x1);
+  __m128i x0 = CeilToInt(_mm_sub_ps(lo, half)), x1 = CeilToInt(_mm_sub_ps(hi, half));
+  x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
+  x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
+  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s), x0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s), x1);
+  return _mm_movemask_ps(inside);
+#else
+  int drawn = 0;
+  for (int k = 0; k < 4 && y + k < end; ++k)
+    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1 << k;
+  return drawn;
+#endif
+}
+
+namespace {
+
 /// The rows of a triangle of a repeating picture in one tint whose every pixel comes out opaque (the
-/// terrain): a run of texels is gathered, then tinted four at a time and written as it stands.
+/// terrain): a run of texels is gathered, then tinted four at a time and written as it stands. The
+/// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
+/// RepeatStart work them out for one row.
 void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
   const Picture& picture = *t.picture;
   RowTint tint;
   for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
   tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
-  for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
-    int x0, x1;
-    if (!RowSpan(t, y, x0, x1)) continue;
-    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
-    int32_t u, v;
-    RepeatStart(t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy, t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy, picture, u, v);
+  auto span = [&](int y, int x0, int x1, int32_t u, int32_t v) {
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
     RepeatTexels(line, x1 - x0, picture, u, v, du, dv);
     if (!tint.plain) {
@@ -365,7 +516,42 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
       TintTexels(line, line, x1 - x0, tint);
       for (int k = 0; k < x1 - x0; ++k) line[k] |= 0xFF000000u;
     }
+  };
+  const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f), width = _mm_set1_ps(static_cast<float>(picture.width)),
+               height = _mm_set1_ps(static_cast<float>(picture.height));
+  alignas(16) int32_t x0s[4], x1s[4], us[4], vs[4];
+  for (int y = first; y < end; y += 4) {
+    const int drawn = RowSpans4(t, y, end, x0s, x1s);
+    if (!drawn) continue;
+    const __m128 inside = _mm_castsi128_ps(_mm_cmpgt_epi32(
+        _mm_and_si128(_mm_set1_epi32(drawn), _mm_setr_epi32(1, 2, 4, 8)), _mm_setzero_si128()));
+    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), half);
+    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(x0s))), half),
+                                 _mm_set1_ps(t.ox)),
+                 oy = _mm_sub_ps(yc, _mm_set1_ps(t.oy));
+    // Rows not drawn start at 0, so that bringing them inside the picture takes no steps.
+    auto start = [&](int i, __m128 size) {
+      __m128 s = _mm_add_ps(_mm_add_ps(_mm_set1_ps(t.base[i]), _mm_mul_ps(_mm_set1_ps(t.ddx[i]), ox)),
+                            _mm_mul_ps(_mm_set1_ps(t.ddy[i]), oy));
+      return RepeatInside(_mm_and_ps(s, inside), size);
+    };
+    _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(0, width), picture.width));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(1, height), picture.height));
+    for (int k = 0; k < 4; ++k)
+      if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
   }
+#else
+  for (int y = first; y < end; ++y) {
+    int x0, x1;
+    if (!RowSpan(t, y, x0, x1)) continue;
+    float ox = x0 + 0.5f - t.ox, oy = y + 0.5f - t.oy;
+    int32_t u, v;
+    RepeatStart(t.base[0] + t.ddx[0] * ox + t.ddy[0] * oy, t.base[1] + t.ddx[1] * ox + t.ddy[1] * oy, picture, u, v);
+    span(y, x0, x1, u, v);
+  }
+#endif
 }
 
 }  // namespace
@@ -375,137 +561,205 @@ void Fill(const Target& target, const Clip& clip, uint32_t argb) {
   for (int y = c.y0; y < c.y1; ++y) std::fill_n(target.pixels + static_cast<size_t>(y) * target.pitch + c.x0, std::max(0, c.x1 - c.x0), argb);
 }
 
-void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst, Color tint,
-          BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners) {
-  if (!(dst.width > 0) || !(dst.height > 0) || !std::isfinite(dst.x) || !std::isfinite(dst.y)) return;
+namespace {
+
+/// The tint of a row of a rectangle: its colour times the corners' gradient at that height.
+RowTint TintOfRow(const PreparedBlit& p, int y) {
+  RowTint t;
+  const Rect& dst = p.destination;
+  Color left = p.tint, right = p.tint;
+  if (p.gradient) {
+    const Color* corners = p.corners;
+    float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
+    Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
+    left = {p.tint.r * l.r, p.tint.g * l.g, p.tint.b * l.b, p.tint.a * l.a};
+    right = {p.tint.r * r.r, p.tint.g * r.g, p.tint.b * r.b, p.tint.a * r.a};
+  }
+  float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
+  // Colours at the first and last pixel centres drawn.
+  const int x0 = p.box.x0, x1 = p.box.x1;
+  float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
+  for (int i = 0; i < 4; ++i) {
+    float a = (lc[i] + (rc[i] - lc[i]) * f0) * 255, b = (lc[i] + (rc[i] - lc[i]) * f1) * 255;
+    a = std::clamp(a, 0.0f, 255.0f);
+    b = std::clamp(b, 0.0f, 255.0f);
+    t.c[i] = static_cast<uint32_t>(a + 0.5f);
+    t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
+    t.step[i] = x1 - x0 > 1 ? static_cast<int32_t>((b - a) / (x1 - x0 - 1) * 65536.0f) : 0;
+    if (static_cast<uint32_t>(b + 0.5f) != t.c[i]) t.varying = true;
+  }
+  t.plain = !t.varying && t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
+  return t;
+}
+
+/// The rows of a plain-coloured rectangle.
+void ColourRows(const Target& target, const PreparedBlit& p, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    RowTint t = TintOfRow(p, y);
+    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
+    int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
+    for (int x = p.box.x0; x < p.box.x1; ++x) {
+      uint32_t colour = ((f[0] >> 16) << 16) | ((f[1] >> 16) << 8) | (f[2] >> 16);
+      uint32_t alpha = static_cast<uint32_t>(f[3] >> 16);
+      if (t.varying)
+        for (int i = 0; i < 4; ++i) f[i] += t.step[i];
+      if (p.blend == BlendMode::Opaque) Put<BlendMode::Opaque>(line[x], colour, 255);
+      else if (p.blend == BlendMode::Additive) Put<BlendMode::Additive>(line[x], colour, alpha);
+      else Put<BlendMode::Alpha>(line[x], colour, alpha);
+    }
+  }
+}
+
+}  // namespace
+
+bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst,
+                 Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners,
+                 BlitColumns& columns, PreparedBlit& out) {
+  out = {};
+  if (!(dst.width > 0) || !(dst.height > 0) || !std::isfinite(dst.x) || !std::isfinite(dst.y)) return false;
   Clip c = Intersect(clip, target);
   int x0 = std::max(c.x0, FirstCentre(dst.x)), x1 = std::min(c.x1, FirstCentre(dst.xMax()));
   int y0 = std::max(c.y0, FirstCentre(dst.y)), y1 = std::min(c.y1, FirstCentre(dst.yMax()));
-  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 >= x1 || y0 >= y1) return false;
+  out.box = {x0, y0, x1, y1};
+  out.picture = picture;
+  out.destination = dst;
+  out.tint = tint;
+  out.blend = blend;
+  out.flipY = flipY;
+  out.repeat = repeat;
+  out.gradient = corners != nullptr;
+  if (corners)
+    for (int i = 0; i < 4; ++i) out.corners[i] = corners[i];
+  if (!picture) return true;
 
-  // The tint of a row: the colour times the corners' gradient at that height.
-  auto rowTint = [&](int y) {
-    RowTint t;
-    Color left = tint, right = tint;
-    if (corners) {
-      float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
-      Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
-      left = {tint.r * l.r, tint.g * l.g, tint.b * l.b, tint.a * l.a};
-      right = {tint.r * r.r, tint.g * r.g, tint.b * r.b, tint.a * r.a};
-    }
-    float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
-    // Colours at the first and last pixel centres drawn.
-    float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
-    for (int i = 0; i < 4; ++i) {
-      float a = (lc[i] + (rc[i] - lc[i]) * f0) * 255, b = (lc[i] + (rc[i] - lc[i]) * f1) * 255;
-      a = std::clamp(a, 0.0f, 255.0f);
-      b = std::clamp(b, 0.0f, 255.0f);
-      t.c[i] = static_cast<uint32_t>(a + 0.5f);
-      t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
-      t.step[i] = x1 - x0 > 1 ? static_cast<int32_t>((b - a) / (x1 - x0 - 1) * 65536.0f) : 0;
-      if (static_cast<uint32_t>(b + 0.5f) != t.c[i]) t.varying = true;
-    }
-    t.plain = !t.varying && t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
-    return t;
-  };
-
-  if (!picture) {
-    for (int y = y0; y < y1; ++y) {
-      RowTint t = rowTint(y);
-      uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
-      int32_t f[4] = {t.fixed[0], t.fixed[1], t.fixed[2], t.fixed[3]};
-      for (int x = x0; x < x1; ++x) {
-        uint32_t colour = ((f[0] >> 16) << 16) | ((f[1] >> 16) << 8) | (f[2] >> 16);
-        uint32_t alpha = static_cast<uint32_t>(f[3] >> 16);
-        if (t.varying)
-          for (int i = 0; i < 4; ++i) f[i] += t.step[i];
-        if (blend == BlendMode::Opaque) Put<BlendMode::Opaque>(line[x], colour, 255);
-        else if (blend == BlendMode::Additive) Put<BlendMode::Additive>(line[x], colour, alpha);
-        else Put<BlendMode::Alpha>(line[x], colour, alpha);
-      }
-    }
-    return;
-  }
   Rect src = source.width > 0 && source.height > 0
                  ? source
                  : Rect{0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
-  int colMin = 0, colMax = picture->width - 1, rowMin = 0, rowMax = picture->height - 1;
+  int colMin = 0, colMax = picture->width - 1;
+  out.rowMin = 0;
+  out.rowMax = picture->height - 1;
   if (!repeat) {
     colMin = std::max(0, static_cast<int>(std::floor(src.x)));
     colMax = std::min(picture->width - 1, static_cast<int>(std::ceil(src.xMax())) - 1);
-    rowMin = std::max(0, static_cast<int>(std::floor(src.y)));
-    rowMax = std::min(picture->height - 1, static_cast<int>(std::ceil(src.yMax())) - 1);
-    if (colMin > colMax || rowMin > rowMax) return;
+    out.rowMin = std::max(0, static_cast<int>(std::floor(src.y)));
+    out.rowMax = std::min(picture->height - 1, static_cast<int>(std::ceil(src.yMax())) - 1);
+    if (colMin > colMax || out.rowMin > out.rowMax) return false;
   }
-  auto column = [&](float texel) {
-    int i = static_cast<int>(std::floor(texel));
-    return repeat ? WrapIndex(i, picture->width) : std::clamp(i, colMin, colMax);
-  };
-  auto rowOf = [&](float texel) {
-    int i = static_cast<int>(std::floor(texel));
-    return repeat ? WrapIndex(i, picture->height) : std::clamp(i, rowMin, rowMax);
-  };
-  float du = src.width / dst.width, dv = src.height / dst.height;
-  thread_local std::vector<int> cols;
-  cols.resize(static_cast<size_t>(x1 - x0));
+  out.source = src;
+  out.dv = src.height / dst.height;
+  const float du = src.width / dst.width;
+  const int n = x1 - x0;
+  out.colsAt = columns.cols.size();
+  columns.cols.resize(out.colsAt + static_cast<size_t>(n));
+  int* cols = columns.cols.data() + out.colsAt;
+  // A repeating picture's columns wrap by a whole number of widths, the same from one column to
+  // the next until one falls outside the picture.
+  int wrapShift = 0;
   for (int x = x0; x < x1; ++x) {
     float u = (x + 0.5f - dst.x) * du;
-    cols[x - x0] = column(flipX ? src.xMax() - u : src.x + u);
+    int i = static_cast<int>(std::floor(flipX ? src.xMax() - u : src.x + u));
+    if (!repeat) {
+      cols[x - x0] = std::clamp(i, colMin, colMax);
+      continue;
+    }
+    int j = i + wrapShift;
+    if (j < 0 || j >= picture->width) {
+      wrapShift = WrapIndex(i, picture->width) - i;
+      j = i + wrapShift;
+    }
+    cols[x - x0] = j;
   }
-  RowTint t = rowTint(y0);
-  const int n = x1 - x0;
   // The texels a row reaches are tinted once, not once for every pixel that shows them.
-  const auto [lowest, highest] = std::minmax_element(cols.begin(), cols.end());
-  const int firstCol = *lowest, spanCols = *highest - *lowest + 1;
-  for (int& col : cols) col -= firstCol;
+  const auto [lowest, highest] = std::minmax_element(cols, cols + n);
+  out.firstCol = *lowest;
+  out.spanCols = *highest - *lowest + 1;
+  out.runsAt = columns.runs.size();
+  for (int i = 0; i < n; ++i) {
+    cols[i] -= out.firstCol;
+    if (columns.runs.size() > out.runsAt && columns.runs.back().col == cols[i]) ++columns.runs.back().length;
+    else columns.runs.push_back({i, 1, cols[i]});
+  }
+  out.runCount = columns.runs.size() - out.runsAt;
+  return true;
+}
+
+void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo) {
+  const int y0 = std::max(p.box.y0, rowFrom), y1 = std::min(p.box.y1, rowTo), x0 = p.box.x0, x1 = p.box.x1;
+  if (y0 >= y1 || x0 >= x1) return;
+  if (!p.picture) {
+    ColourRows(target, p, y0, y1);
+    return;
+  }
+  const Picture* picture = p.picture;
+  const BlendMode blend = p.blend;
+  const int* cols = columns.cols.data() + p.colsAt;
+  const std::span<const Run> runs(columns.runs.data() + p.runsAt, p.runCount);
+  const int n = x1 - x0, spanCols = p.spanCols;
+  RowTint t = TintOfRow(p, y0);
   thread_local std::vector<uint32_t> tintedTexels, tinted;
+  thread_local std::vector<Segment> segments;
   tintedTexels.resize(static_cast<size_t>(spanCols));
-  tinted.resize(static_cast<size_t>(n));
-  // The tinted pixels of the last row worked out, and the last row written whole from them alone:
-  // a row that shows the same texels in the same tint is either again.
-  int tintedRow = -1, copiedRow = -1;
-  RowTint tintedTint{}, copiedTint{};
-  uint32_t* copiedLine = nullptr;
+  tinted.resize(static_cast<size_t>(n) + 3);
+  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
+  // tint is the same again.
+  int tintedRow = -1;
+  RowTint tintedTint{};
+  RowCover cover = RowCover::Part;
+  const bool reused = p.dv < 1;
+  const std::vector<Segment>* found = reused ? &segments : nullptr;
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
+  const Rect& src = p.source;
   for (int y = y0; y < y1; ++y) {
-    if (corners) t = rowTint(y);
-    float v = (y + 0.5f - dst.y) * dv;
-    int row = rowOf(flipY ? src.yMax() - v : src.y + v);
+    if (p.gradient) t = TintOfRow(p, y);
+    float v = (y + 0.5f - p.destination.y) * p.dv;
+    float texel = p.flipY ? src.yMax() - v : src.y + v;
+    int i = static_cast<int>(std::floor(texel));
+    int row = p.repeat ? WrapIndex(i, picture->height) : std::clamp(i, p.rowMin, p.rowMax);
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
-    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + firstCol;
+    const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + p.firstCol;
     if (t.varying || blend == BlendMode::Additive) {
       switch (blend) {
-        case BlendMode::Opaque: BlitRowSlow<BlendMode::Opaque>(line - x0, texels, cols.data(), x0, x1, t); break;
-        case BlendMode::Additive: BlitRowSlow<BlendMode::Additive>(line - x0, texels, cols.data(), x0, x1, t); break;
-        default: BlitRowSlow<BlendMode::Alpha>(line - x0, texels, cols.data(), x0, x1, t);
+        case BlendMode::Opaque: BlitRowSlow<BlendMode::Opaque>(line - x0, texels, cols, x0, x1, t); break;
+        case BlendMode::Additive: BlitRowSlow<BlendMode::Additive>(line - x0, texels, cols, x0, x1, t); break;
+        default: BlitRowSlow<BlendMode::Alpha>(line - x0, texels, cols, x0, x1, t);
       }
       continue;
     }
     // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
     // untinted picture drawn opaque.
     const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
-    if (replaces && row == copiedRow && sameTint(t, copiedTint)) {
-      std::memcpy(line, copiedLine, static_cast<size_t>(n) * 4);
-      continue;
-    }
     if (row != tintedRow || !sameTint(t, tintedTint)) {
       TintTexels(tintedTexels.data(), texels, spanCols, t);
-      for (int i = 0; i < n; ++i) tinted[i] = tintedTexels[cols[i]];
+      if (replaces)
+        for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
+      // left out or copied whole: the blend of a group gives just that.
+      cover = replaces ? RowCover::Whole : CoverOf(tintedTexels.data(), spanCols);
+      // Drawn opaque, the last pixels past the groups take even transparent texels.
+      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
+      if (cover != RowCover::None) Expand(tinted.data(), tintedTexels.data(), runs);
+      // The stretches are worth finding only for rows shown again (a picture stretched upright).
+      if (cover == RowCover::Part && reused) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
     }
-    if (replaces) {
-      for (int i = 0; i < n; ++i) line[i] = tinted[i] | 0xFF000000u;
-      copiedRow = row;
-      copiedTint = t;
-      copiedLine = line;
-      continue;
-    }
-    if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n);
-    else ComposeRow<BlendMode::Alpha>(line, tinted.data(), n);
+    if (cover == RowCover::Whole) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
+    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, found);
+    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, found);
   }
+}
+
+void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
+          Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners) {
+  thread_local BlitColumns columns;
+  columns.cols.clear();
+  columns.runs.clear();
+  PreparedBlit prepared;
+  if (PrepareBlit(target, clip, picture, source, destination, tint, blend, flipX, flipY, repeat, corners, columns, prepared))
+    Draw(target, prepared, columns, prepared.box.y0, prepared.box.y1);
 }
 
 bool Prepare(const Target& target, const Clip& clip, const Picture* picture, const Corner (&c)[3], BlendMode blend,

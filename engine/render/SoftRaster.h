@@ -38,11 +38,43 @@ struct Corner {
 };
 
 void Fill(const Target& target, const Clip& clip, uint32_t argb);
+
+/// The pixels of a row of a rectangle that show one texel column (relative to its first).
+struct Run {
+  int start, length, col;
+};
+/// The columns of rectangles worked out once, each rectangle's at its own place.
+struct BlitColumns {
+  std::vector<int> cols;  // the texel column of each pixel of a row
+  std::vector<Run> runs;
+};
+/// A rectangle worked out once (the pixels it writes, the texel column of each of them), to be
+/// drawn band by band.
+struct PreparedBlit {
+  Clip box;  // the pixels it writes
+  const Picture* picture = nullptr;
+  Rect source{}, destination{};
+  Color tint{};
+  Color corners[4];
+  BlendMode blend = BlendMode::Alpha;
+  bool flipY = false, repeat = false, gradient = false;
+  int rowMin = 0, rowMax = 0;  // the texel rows a held (not repeating) picture keeps to
+  float dv = 0;                 // texel rows a pixel
+  int firstCol = 0, spanCols = 0;
+  size_t colsAt = 0, runsAt = 0, runCount = 0;  // where its columns lie in the BlitColumns
+};
+
 /// A rectangle of the picture (texels, from the top left) stretched over a rectangle of pixels.
 /// Beyond the picture it repeats (`repeat`) or holds its edge texels. With `corners` (top left,
 /// top right, bottom left, bottom right) the tint runs as a gradient across the destination.
 void Blit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
           Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat = false, const Color* corners = nullptr);
+/// Blit worked out into `out`, its columns added to `columns`; false when it writes no pixel.
+bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
+                 Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners,
+                 BlitColumns& columns, PreparedBlit& out);
+/// Its rows from `rowFrom` up to `rowTo` (those it has).
+void Draw(const Target& target, const PreparedBlit& blit, const BlitColumns& columns, int rowFrom, int rowTo);
 /// A triangle worked out once (its edges, and its attributes' steps per pixel), to be drawn band
 /// by band. Texture coordinates are in texels, colours in 0..255.
 struct PreparedTriangle {
@@ -81,6 +113,10 @@ inline bool RowSpan(const PreparedTriangle& t, int y, int& x0, int& x1) {
   x1 = std::min(t.box.x1, static_cast<int>(std::ceil(std::max(xa, xb) - 0.5f)));
   return x0 < x1;
 }
+
+/// RowSpan of rows y to y + 3 (those before `end`) at once: a bit for each row that has pixels
+/// (bit k for row y + k), their ends in x0s and x1s.
+int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]);
 
 /// Its rows from `rowFrom` up to `rowTo` (those it has).
 void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/SoftRaster.h"
@@ -44,22 +45,143 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
       {"squeezed, steps longer than the picture", 4, 4, {{0, 0, 0, 0, 1, 1, 1, 1}, {200, 3, 317.3f, 5, 1, 1, 1, 1}, {10, 180, 2, 211.9f, 1, 1, 1, 1}}},
       {"sides not powers of two", 12, 5, {{7, 9, 0.4f, -1.5f, 1, 1, 1, 1}, {240, 60, 13.1f, 2.2f, 1, 1, 1, 1}, {30, 170, -4.6f, 9.3f, 1, 1, 1, 1}}},
       {"not powers of two, tinted and squeezed", 6, 10, {{0, 0, 0, 0, 0.3f, 1, 0.6f, 1}, {255, 20, 90.5f, 1, 0.3f, 1, 0.6f, 1}, {0, 199, 1, 60.25f, 0.3f, 1, 0.6f, 1}}},
+      {"flat top, beyond the canvas", 16, 16, {{-30, 20, -1, 0.5f, 1, 1, 1, 1}, {300, 20, 5.5f, 0.5f, 1, 1, 1, 1}, {100, 250, 2, 6, 1, 1, 1, 1}}},
+      {"flat bottom, tinted", 8, 8, {{120, -10.5f, 1, -1, 0.9f, 0.7f, 0.2f, 1}, {10, 150.5f, -2, 3, 0.9f, 0.7f, 0.2f, 1}, {250.3f, 150.5f, 4, 3.5f, 0.9f, 0.7f, 0.2f, 1}}},
+      {"thin sliver", 16, 4, {{10.2f, 3, 0, 0, 1, 1, 1, 1}, {11.7f, 199, 1.5f, 9, 1, 1, 1, 1}, {40.5f, 60.5f, 0.3f, 2.2f, 1, 1, 1, 1}}},
   };
+  // The whole canvas, and a clip whose sides cut the triangles at odd places.
+  const raster::Clip clips[] = {{0, 0, 256, 200}, {5, 3, 201, 187}};
   for (const Case& c : cases) {
-    std::vector<uint32_t> texels = Texels(c.width, c.height);
-    raster::Picture known{texels.data(), c.width, c.height, true}, unknown{texels.data(), c.width, c.height, false};
-    Canvas fast(256, 200), general(256, 200);
-    raster::Clip clip{0, 0, 256, 200};
-    raster::Triangle(fast.target, clip, &known, c.corners, BlendMode::Alpha, true);
-    raster::Triangle(general.target, clip, &unknown, c.corners, BlendMode::Alpha, true);
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < fast.pixels.size(); ++i) {
-      differing += fast.pixels[i] != general.pixels[i];
-      drawn += general.pixels[i] != 0xFF102030u;
+    for (const raster::Clip& clip : clips) {
+      std::vector<uint32_t> texels = Texels(c.width, c.height);
+      raster::Picture known{texels.data(), c.width, c.height, true}, unknown{texels.data(), c.width, c.height, false};
+      Canvas fast(256, 200), general(256, 200);
+      raster::Triangle(fast.target, clip, &known, c.corners, BlendMode::Alpha, true);
+      raster::Triangle(general.target, clip, &unknown, c.corners, BlendMode::Alpha, true);
+      size_t differing = 0, drawn = 0;
+      for (size_t i = 0; i < fast.pixels.size(); ++i) {
+        differing += fast.pixels[i] != general.pixels[i];
+        drawn += general.pixels[i] != 0xFF102030u;
+      }
+      EXPECT_GT(drawn, 1000u) << c.name;
+      EXPECT_EQ(differing, 0u) << c.name << ", clip from " << clip.x0 << ", " << clip.y0;
     }
-    EXPECT_GT(drawn, 1000u) << c.name;
-    EXPECT_EQ(differing, 0u) << c.name;
   }
+}
+
+/// Texels of every kind a blend tells apart: transparent, opaque and in between, in runs and alone,
+/// and rows all transparent or all opaque.
+std::vector<uint32_t> MixedTexels(int width, int height) {
+  std::vector<uint32_t> texels = Texels(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t& t = texels[static_cast<size_t>(y) * width + x];
+      int kind = y % 4 == 1 ? 0 : y % 4 == 3 ? 4 : (x / 3 + y * 2) % 5;
+      uint32_t alpha = kind < 2 ? 0u : kind == 2 ? 255u : kind == 3 ? 128u + uint32_t((x * 7) & 127) : 255u;
+      t = (t & 0xFFFFFFu) | alpha << 24;
+    }
+  return texels;
+}
+
+struct RectCase {
+  const char* name;
+  int width, height;  // of the picture
+  bool mixed;         // transparent and half-transparent texels, not an opaque picture
+  Rect source, destination;
+  Color tint;
+  BlendMode blend;
+  bool flipX, flipY, repeat;
+  bool gradient;
+  Color corners[4];
+};
+
+const Color kWhite{1, 1, 1, 1};
+
+// Stretched and squeezed, wrapping and held at the edges, clipped, of odd sizes, tinted plainly and
+// by corners, and every blend: what the backdrop layers, sprites and widgets draw.
+const RectCase kRectCases[] = {
+    {"repeating backdrop, stretched, scrolled", 13, 7, true, {-4.3f, 0, 9.7f, 7}, {-2.5f, 3.2f, 103.1f, 55.6f},
+     {1, 0.9f, 0.8f, 1}, BlendMode::Alpha, false, false, true, true,
+     {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.8f, 0.8f, 1, 1}, {0.8f, 0.8f, 1, 1}}},
+    {"opaque repeating sky, vertical gradient", 16, 9, false, {5.5f, 0, 11, 9}, {0, 0, 97, 61}, kWhite,
+     BlendMode::Alpha, false, false, true, true,
+     {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.6f, 0.8f, 1, 1}, {0.6f, 0.8f, 1, 1}}},
+    {"squeezed, many wraps", 5, 3, true, {-17, -2, 61, 9}, {3.7f, 1.2f, 40.3f, 30.5f}, {0.7f, 1, 0.5f, 0.8f},
+     BlendMode::Alpha, false, false, true, false, {}},
+    {"flipped both ways, held at the edges", 11, 6, true, {-2, 1.5f, 14, 7}, {10.2f, -5, 70, 50}, {1, 0.6f, 0.9f, 1},
+     BlendMode::Alpha, true, true, false, false, {}},
+    {"opaque blend of a transparent picture, half tint", 7, 7, true, {0, 0, 7, 7}, {-8, 20.5f, 45, 33},
+     {0.5f, 0.5f, 1, 0.6f}, BlendMode::Opaque, false, true, false, false, {}},
+    {"untinted opaque picture, one to one", 9, 9, false, {0, 0, 9, 9}, {40, 40, 9, 9}, kWhite, BlendMode::Opaque,
+     false, false, false, false, {}},
+    {"untinted sprite, one to one, odd width", 9, 5, true, {0, 0, 9, 5}, {88.5f, 55.5f, 9, 5}, kWhite, BlendMode::Alpha,
+     false, false, false, false, {}},
+    {"corners varying along the row", 10, 4, true, {0, 0, 10, 4}, {5, 5, 77, 41}, kWhite, BlendMode::Alpha, false,
+     false, true, true, {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {1, 1, 1, 0}}},
+    {"added", 6, 6, true, {1, 1, 4, 4}, {0, 10, 97, 20}, {1, 0.5f, 0.25f, 0.7f}, BlendMode::Additive, false, false,
+     true, false, {}},
+    {"colour only, faded", 0, 0, false, {}, {20.5f, 7.5f, 31, 40}, {0.2f, 0.9f, 0.4f, 0.45f}, BlendMode::Alpha, false,
+     false, false, false, {}},
+};
+
+/// A canvas whose pixels all differ, so that a blend shows what lay under it.
+Canvas Backdrop() {
+  Canvas canvas(97, 61);
+  for (size_t i = 0; i < canvas.pixels.size(); ++i) canvas.pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  return canvas;
+}
+
+/// FNV-1a of the pixels, on from `hash`.
+uint64_t Hash(const std::vector<uint32_t>& pixels, uint64_t hash) {
+  for (uint32_t p : pixels) hash = (hash ^ p) * 1099511628211ull;
+  return hash;
+}
+
+struct CaseCanvas {
+  std::vector<uint32_t> texels;
+  raster::Picture picture;
+  Canvas canvas = Backdrop();
+  raster::Clip clip{2, 1, 95, 60};
+  explicit CaseCanvas(const RectCase& c)
+      : texels(c.width ? (c.mixed ? MixedTexels(c.width, c.height) : Texels(c.width, c.height)) : std::vector<uint32_t>{}),
+        picture{texels.data(), c.width, c.height, !c.mixed} {}
+  const raster::Picture* pictureOrNone() const { return texels.empty() ? nullptr : &picture; }
+};
+
+// A rectangle worked out once and drawn band by band, in bands of any height, writes what it
+// writes drawn whole.
+TEST(SoftRasterTest, RectanglesComeOutTheSameDrawnWholeOrBandByBand) {
+  for (const RectCase& c : kRectCases) {
+    for (int band : {1, 5, 16}) {
+      CaseCanvas whole(c), banded(c);
+      raster::Blit(whole.canvas.target, whole.clip, whole.pictureOrNone(), c.source, c.destination, c.tint, c.blend,
+                   c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr);
+      raster::BlitColumns columns;
+      raster::PreparedBlit prepared;
+      ASSERT_TRUE(raster::PrepareBlit(banded.canvas.target, banded.clip, banded.pictureOrNone(), c.source, c.destination,
+                                      c.tint, c.blend, c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr,
+                                      columns, prepared))
+          << c.name;
+      for (int y = 0; y < 61; y += band) raster::Draw(banded.canvas.target, prepared, columns, y, y + band);
+      EXPECT_EQ(whole.canvas.pixels, banded.canvas.pixels) << c.name << ", bands of " << band;
+      EXPECT_NE(whole.canvas.pixels, Backdrop().pixels) << c.name;
+    }
+  }
+}
+
+// Every rectangle comes out pixel for pixel as the rasteriser has always drawn it (the game's
+// pictures must not move by a shade): a fingerprint of all the cases above, each drawn alone.
+TEST(SoftRasterTest, RectanglesComeOutAsTheyAlwaysHave) {
+  uint64_t hash = 14695981039346656037ull;
+  std::string each;
+  for (const RectCase& c : kRectCases) {
+    CaseCanvas drawn(c);
+    raster::Blit(drawn.canvas.target, drawn.clip, drawn.pictureOrNone(), c.source, c.destination, c.tint, c.blend,
+                 c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr);
+    hash = Hash(drawn.canvas.pixels, hash);
+    each += std::to_string(Hash(drawn.canvas.pixels, 14695981039346656037ull) % 100000) + " ";
+  }
+  EXPECT_EQ(hash, 14468505083845469228ull) << each;
 }
 
 }  // namespace
