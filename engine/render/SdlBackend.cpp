@@ -54,7 +54,7 @@ constexpr int WorkNext(uint64_t work) { return static_cast<int>(work & 0xFFFF); 
 
 int ThreadCount() {
   unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores / 4), 1, 4);
+  return std::clamp(static_cast<int>((cores + 3) / 4), 1, 4);
 }
 
 uint32_t Argb(Color c) {
