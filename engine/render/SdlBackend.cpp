@@ -17,11 +17,9 @@ constexpr long long kEvictAfterFrames = 600;
 constexpr int kBandHeight = 16;
 constexpr int kMinHeightForThreads = 240;
 
-// How long an idle drawing thread waits awake before it sleeps: while a frame's draw list is being
-// recorded (its bands follow soon), and after a flush (another may follow within the frame). A
-// thread woken from sleep takes a round trip through the scheduler, which on a busy machine can
-// hold up a frame by more than its drawing.
-constexpr auto kSpinWhileRecording = std::chrono::microseconds(4000);
+// How long an idle drawing thread waits awake after a flush before it sleeps (another flush may
+// follow within the frame). Waiting awake for the next frame's bands while it is recorded made the
+// frame's own work and the window's presents slower than the wake-ups it saved.
 constexpr auto kSpinAfterFlush = std::chrono::microseconds(50);
 // How long the frame's thread waits awake for the bands others are drawing before it sleeps.
 constexpr auto kSpinForBands = std::chrono::microseconds(200);
@@ -179,18 +177,10 @@ void SdlBackend::BeginFrame() {
   // The frame starts black; the fill waits, as a camera clearing the whole screen makes it moot.
   blackPending_ = true;
   if (frame_ % 60 == 0) Evict();
-  // The drawing threads wake now, while the frame is recorded, rather than when its bands are
-  // handed out.
-  if (!workers_.empty()) {
-    recording_.store(true, std::memory_order_relaxed);
-    wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
-  }
 }
 
 void SdlBackend::EndFrame() {
   Prepare();
-  recording_.store(false, std::memory_order_relaxed);
   if (!window_) {
     Flush();
     return;
@@ -448,8 +438,7 @@ void SdlBackend::Worker() {
     const uint32_t heard = wake_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) return;
     RunBands();
-    auto limit = recording_.load(std::memory_order_relaxed) ? kSpinWhileRecording : kSpinAfterFlush;
-    if (!SpinUntil(limit, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
+    if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
       wake_.wait(heard, std::memory_order_acquire);
   }
 }

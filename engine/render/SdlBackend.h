@@ -153,10 +153,8 @@ class SdlBackend final : public RenderBackend {
   int bands_ = 1;
   std::atomic<uint64_t> work_{0};
   std::atomic<int> bandsDone_{0};
-  /// Changes when a frame starts recording, when a flush starts and when the threads are to stop.
+  /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};
-  /// A frame's draw list is being recorded: the threads wait for it awake.
-  std::atomic<bool> recording_{false};
   std::atomic<bool> stopping_{false};
   /// Where a flush copies each band as soon as it is drawn (the window's surface), if anywhere.
   uint32_t* copyPixels_ = nullptr;
