@@ -4,7 +4,8 @@
 // the camera moving along as in a race. Beside each frame, the floor of any drawing into that
 // surface: one copy of the whole frame (memcpy, "bare_us" and "ratio"); and for the whole frame,
 // SDL's own software renderer drawing the same world on one thread ("sdl_us" and "ratio_sdl",
-// ours over SDL's). Each case's label is a fingerprint of a few frames drawn afresh by the same
+// ours over SDL's). "drawing_us" is the part of our frame spent carrying out its draw calls (the
+// bands of rows); the rest is the frame's own work and the recording of the calls. Each case's label is a fingerprint of a few frames drawn afresh by the same
 // number of threads: every build and every thread count must show the same one.
 #include <benchmark/benchmark.h>
 
@@ -220,13 +221,15 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   float t = 0;
-  double engineSeconds = 0, sdlSeconds = 0;
+  double engineSeconds = 0, sdlSeconds = 0, drawingSeconds = 0;
+  const RenderBackend& drawing = scene.world.GetSystem<RenderSystem>()->backend();
   std::vector<uint32_t> from(1280 * 720, 0xFF336699u), to(from.size());
   {
     SideBySide timing(state);
     for (auto _ : state) {
       t += 1.0f / 60.0f;
       timing.Engine([&] { engineSeconds += seconds([&] { scene.Frame(t); }); });
+      drawingSeconds += drawing.stats().drawingSeconds;
       from[static_cast<size_t>(state.iterations()) % from.size()] ^= 1;
       timing.Bare([&] {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
@@ -241,6 +244,7 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
     state.counters["ratio_sdl"] = engineSeconds / sdlSeconds;
   }
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  if (frames > 0) state.counters["drawing_us"] = drawingSeconds * 1e6 / frames;
   state.counters["drawn"] = scene.world.GetSystem<RenderSystem>()->renderersDrawn();
   state.counters["threads"] = threads;
   state.SetLabel(FrameFingerprint(parts, threads));

@@ -8,7 +8,8 @@
 // (their standard deviation and 99th percentile, and how many exceeded 20 ms). Beside the work, its
 // parts at the same percentiles: the drawing (the rasteriser carrying out the frame's draw calls),
 // the copy into the window (with any wait for the last present), and the rest (the game's frame,
-// the events, the sounds, gathering what is drawn).
+// the events, the sounds, gathering what is drawn). Beside the presents: how late each wake came
+// after its due time, and how long from the wake its present took to reach the window.
 // Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
 // has no window to open and says so.
 #include <benchmark/benchmark.h>
@@ -50,7 +51,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
-  std::vector<double> work, drawing, copying, rest, intervals;
+  std::vector<double> work, drawing, copying, rest, intervals, lateWakes, presentTimes;
   for (auto _ : state) {
     engine::SettingsStore::Install(nullptr);
     ProgressBase<ProgressManager>::ResetInstance();
@@ -72,8 +73,10 @@ void BM_RaceInWindow(benchmark::State& state) {
     engine::FramePacer pacer(Clock::now());
     Clock::time_point lastPresent{};
     for (int n = 0; n < kFrames; ++n) {
-      std::this_thread::sleep_until(pacer.Due(60));
+      const Clock::time_point due = pacer.Due(60);
+      std::this_thread::sleep_until(due);
       Clock::time_point wake = Clock::now();
+      lateWakes.push_back(Ms(wake - due));
       screen.Present();
       float delta = pacer.Begin(wake);
       if (race) testing_support::TrackRace::Steer(*race);
@@ -84,7 +87,10 @@ void BM_RaceInWindow(benchmark::State& state) {
       copying.push_back(stats.windowCopySeconds * 1e3);
       rest.push_back(work.back() - drawing.back() - copying.back());
       Clock::time_point presented = screen.lastPresented();
-      if (n > 0) intervals.push_back(Ms(presented - lastPresent));
+      if (n > 0) {
+        intervals.push_back(Ms(presented - lastPresent));
+        presentTimes.push_back(Ms(presented - wake));
+      }
       lastPresent = presented;
     }
   }
@@ -100,6 +106,10 @@ void BM_RaceInWindow(benchmark::State& state) {
   state.counters["copy_p99_ms"] = Percentile(copying, 0.99);
   state.counters["rest_p50_ms"] = Percentile(rest, 0.50);
   state.counters["rest_p99_ms"] = Percentile(rest, 0.99);
+  state.counters["wake_late_p50_ms"] = Percentile(lateWakes, 0.50);
+  state.counters["wake_late_p99_ms"] = Percentile(lateWakes, 0.99);
+  state.counters["present_p50_ms"] = Percentile(presentTimes, 0.50);
+  state.counters["present_p99_ms"] = Percentile(presentTimes, 0.99);
   state.counters["present_interval_mean_ms"] = mean;
   state.counters["present_interval_sd_ms"] = std::sqrt(square / std::max<size_t>(intervals.size(), 1));
   state.counters["present_interval_p99_ms"] = Percentile(intervals, 0.99);

@@ -70,7 +70,9 @@ struct RenderStats {
   int texts = 0;
   int textureUploads = 0;
   double drawingSeconds = 0;     // carrying out the draw calls (the rows of every layer)
-  double windowCopySeconds = 0;  // the finished frame into the window, after the last picture went out
+  // The finished frame into the window, after the last picture went out; where each band goes into
+  // the window as soon as it is drawn, those copies count as drawing.
+  double windowCopySeconds = 0;
 };
 
 class RenderBackend {

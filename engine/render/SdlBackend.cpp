@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -13,12 +14,45 @@ namespace {
 // Textures not drawn for this many frames leave the cache (their Texture may be long gone).
 constexpr long long kEvictAfterFrames = 600;
 // Rows are shared out in bands of about this height; small targets are drawn on the calling thread.
-constexpr int kBandHeight = 48;
+constexpr int kBandHeight = 16;
 constexpr int kMinHeightForThreads = 240;
+
+// How long an idle drawing thread waits awake after a flush before it sleeps (another flush may
+// follow within the frame). Waiting awake for the next frame's bands while it is recorded made the
+// frame's own work and the window's presents slower than the wake-ups it saved.
+constexpr auto kSpinAfterFlush = std::chrono::microseconds(50);
+// How long the frame's thread waits awake for the bands others are drawing before it sleeps.
+constexpr auto kSpinForBands = std::chrono::microseconds(200);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+/// Spins until `changed` says so or the time is up; true when it changed.
+template <typename Changed>
+bool SpinUntil(std::chrono::steady_clock::duration limit, Changed changed) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (changed()) return true;
+      Pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return changed();
+  }
+}
+
+// The flush's number, its count of bands and the next band, in one word.
+constexpr uint64_t Work(uint64_t flush, int total, int next) {
+  return flush << 32 | static_cast<uint64_t>(total) << 16 | static_cast<uint64_t>(next);
+}
+constexpr int WorkTotal(uint64_t work) { return static_cast<int>(work >> 16 & 0xFFFF); }
+constexpr int WorkNext(uint64_t work) { return static_cast<int>(work & 0xFFFF); }
 
 int ThreadCount() {
   unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores / 4), 1, 4);
+  return std::clamp(static_cast<int>((cores + 3) / 4), 1, 4);
 }
 
 uint32_t Argb(Color c) {
@@ -123,10 +157,8 @@ SdlBackend::~SdlBackend() {
     presentAsked_.notify_one();
     presenter_.join();
   }
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
+  stopping_.store(true, std::memory_order_release);
+  wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
   for (auto& w : workers_) w.join();
   if (surface_) SDL_FreeSurface(surface_);
@@ -149,13 +181,36 @@ void SdlBackend::BeginFrame() {
 
 void SdlBackend::EndFrame() {
   Prepare();
+  if (!window_) {
+    Flush();
+    return;
+  }
+  // When the last picture is already out and the window's surface is laid out as ours, each band
+  // goes into it as soon as it is drawn, while still in the core's cache; otherwise the frame is
+  // drawn first (beside the present) and copied after it.
+  SDL_Surface* screen = nullptr;
+  bool presented;
+  {
+    std::lock_guard lock(presentMutex_);
+    presented = !presenting_;
+  }
+  if (presented) screen = SDL_GetWindowSurface(window_);
+  bool inBands = screen && !commands_.empty() && screen->format->format == surface_->format->format &&
+                 screen->w == width_ && screen->h == height_ && !SDL_MUSTLOCK(screen);
+  if (inBands) {
+    copyPixels_ = static_cast<uint32_t*>(screen->pixels);
+    copyPitch_ = screen->pitch / 4;
+  }
   Flush();
-  if (!window_) return;
+  copyPixels_ = nullptr;
   auto started = std::chrono::steady_clock::now();
-  WaitPresented();
-  // The window's own surface may have another pixel layout; SDL converts while copying.
-  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
-    SDL_BlitSurface(surface_, nullptr, screen, nullptr);
+  if (!inBands) {
+    WaitPresented();
+    // The window's own surface may have another pixel layout; SDL converts while copying.
+    screen = SDL_GetWindowSurface(window_);
+    if (screen) SDL_BlitSurface(surface_, nullptr, screen, nullptr);
+  }
+  if (screen) {
     presentWidth_ = screen->w;
     presentHeight_ = screen->h;
     ready_ = true;
@@ -344,33 +399,48 @@ raster::Clip SdlBackend::Band(int band) const {
   return {0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)};
 }
 
-void SdlBackend::RunBands() {
+bool SdlBackend::ClaimBand(int& band, int& total) {
+  uint64_t work = work_.load(std::memory_order_acquire);
   for (;;) {
-    int band;
-    {
-      std::lock_guard lock(mutex_);
-      if (nextBand_ >= bands_) return;
-      band = nextBand_++;
-    }
-    Execute(Band(band));
+    total = WorkTotal(work);
+    band = WorkNext(work);
+    if (band >= total) return false;
+    if (work_.compare_exchange_weak(work, work + 1, std::memory_order_acq_rel, std::memory_order_acquire)) return true;
   }
 }
 
+void SdlBackend::CopyBand(const raster::Clip& rows) const {
+  if (!copyPixels_) return;
+  for (int y = rows.y0; y < rows.y1; ++y)
+    std::memcpy(copyPixels_ + static_cast<size_t>(y) * copyPitch_, target_.pixels + static_cast<size_t>(y) * target_.pitch,
+                static_cast<size_t>(width_) * sizeof(uint32_t));
+}
+
+void SdlBackend::RunBands() {
+  int band, total;
+  while (ClaimBand(band, total)) {
+    raster::Clip rows = Band(band);
+    Execute(rows);
+    CopyBand(rows);
+    if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == total) bandsDone_.notify_all();
+  }
+}
+
+void SdlBackend::AwaitBands(int total) {
+  auto done = [&] { return bandsDone_.load(std::memory_order_acquire) == total; };
+  if (SpinUntil(kSpinForBands, done)) return;
+  // A thread that lost its core holds a band: sleep rather than keep a core from it.
+  for (int seen; (seen = bandsDone_.load(std::memory_order_acquire)) != total;)
+    bandsDone_.wait(seen, std::memory_order_acquire);
+}
+
 void SdlBackend::Worker() {
-  long long seen = 0;
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-    }
+    const uint32_t heard = wake_.load(std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_acquire)) return;
     RunBands();
-    {
-      std::lock_guard lock(mutex_);
-      --busy_;
-    }
-    finished_.notify_one();
+    if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
+      wake_.wait(heard, std::memory_order_acquire);
   }
 }
 
@@ -380,18 +450,19 @@ void SdlBackend::Flush() {
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
-    for (int band = 0; band < bands_; ++band) Execute(Band(band));
-  } else {
-    {
-      std::lock_guard lock(mutex_);
-      nextBand_ = 0;
-      busy_ = static_cast<int>(workers_.size());
-      ++generation_;
+    for (int band = 0; band < bands_; ++band) {
+      raster::Clip rows = Band(band);
+      Execute(rows);
+      CopyBand(rows);
     }
+  } else {
+    const uint64_t flush = (work_.load(std::memory_order_relaxed) >> 32) + 1;
+    bandsDone_.store(0, std::memory_order_relaxed);
+    work_.store(Work(flush, bands_, 0), std::memory_order_release);
+    wake_.fetch_add(1, std::memory_order_release);
     wake_.notify_all();
     RunBands();
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return busy_ == 0; });
+    AwaitBands(bands_);
   }
   commands_.clear();
   covers_.clear();

@@ -8,6 +8,7 @@
 // each take bands of rows (every pixel comes out the same however the rows are shared). A window's
 // finished picture goes to the window system on a thread of its own (its copy and its sync), while
 // the next frame runs; the next picture waits for it before it is copied into the window.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -98,7 +99,14 @@ class SdlBackend final : public RenderBackend {
   void Flush();
   /// The rows of one band.
   raster::Clip Band(int band) const;
+  /// Takes the next band of the flush in hand; false when none is left.
+  bool ClaimBand(int& band, int& total);
+  /// Draws bands of the flush in hand while any is left.
   void RunBands();
+  /// Returns once every band of the flush in hand is drawn.
+  void AwaitBands(int total);
+  /// Copies a drawn band's rows into the window's surface, when a flush asks for it.
+  void CopyBand(const raster::Clip& rows) const;
   void Execute(const raster::Clip& band);
   /// Rows [y0, y1) of a band, from command `first` on.
   void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
@@ -140,15 +148,19 @@ class SdlBackend final : public RenderBackend {
   };
   std::vector<Cover> covers_;
 
-  // The threads that share the rows.
+  // The threads that share the rows. A flush hands its bands out through one word: the flush's
+  // number, its count of bands and the next band to take, so that a thread late from an earlier
+  // flush can only take a band of the one in hand.
   std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  long long generation_ = 0;
-  int busy_ = 0;
-  int nextBand_ = 0;
   int bands_ = 1;
-  bool stopping_ = false;
+  std::atomic<uint64_t> work_{0};
+  std::atomic<int> bandsDone_{0};
+  /// Changes when a flush starts and when the threads are to stop.
+  std::atomic<uint32_t> wake_{0};
+  std::atomic<bool> stopping_{false};
+  /// Where a flush copies each band as soon as it is drawn (the window's surface), if anywhere.
+  uint32_t* copyPixels_ = nullptr;
+  int copyPitch_ = 0;
 
   // The thread that presents.
   std::thread presenter_;
