@@ -1,14 +1,18 @@
 // Records the race of an input script anew with the level runs' driver at the keyboard, after a
 // change to the cars' handling has left the old keys losing:
 //
-//   record_race SCRIPT SAVES
+//   record_race [--scene NAME] SCRIPT SAVES
 //
-// It boots the game headless on a copy of the saves folder, plays the script's head (its lines up
-// to the first key, the taps through the menus into the race), then drives the race through the
-// player's own keys (the turn keys, left Shift, Space) until the result window shows, and writes
-// the head and each key change with its frame back into SCRIPT. A run is the same from the same
-// input, so the written script replayed gives the same race. The script is written only when the
-// car finished first; otherwise the run's end is told and the exit code is 1.
+// It boots the game headless on a copy of the saves folder (or starts it on scene NAME, as
+// `./play --scene` does), plays the script's head (its lines up to the first key, the taps through
+// the menus into the race), then drives the race through the player's own keys (the turn keys,
+// left Shift, Space) until the result window shows, and writes the head and each key change with
+// its frame back into SCRIPT. The script's tail (its lines after the last key, the taps on the
+// result window and beyond) follows them, as far after the new last key as it was after the old
+// one. A run is the same from the same input, so the written script replayed gives the same race.
+// The script is written only when the car finished first; otherwise the run's end is told and the
+// exit code is 1.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,22 +34,43 @@ namespace {
 namespace fs = std::filesystem;
 using Driver = testing_support::LevelDriver;
 
-/// The script's head: its lines before the first key, without the comment that leads into the race
-/// (the recorder writes that anew).
-std::vector<std::string> HeadOf(const std::string& text) {
-  std::vector<std::string> head;
+/// A script split round its keys: the head (the lines before the first key, without the comment
+/// that leads into the race, which the recorder writes anew) and the tail (the lines after the
+/// last key, with the frame of that key).
+struct Parts {
+  std::vector<std::string> head, tail;
+  long long lastKey = 0;
+};
+
+Parts Split(const std::string& text) {
+  Parts parts;
   std::istringstream in(text);
+  bool keys = false;
   for (std::string line; std::getline(in, line);) {
     std::string error;
     const auto event = engine::InputScript::Parse(line, error);
     const bool key = event && !event->events().empty() &&
                      (event->events()[0].kind == engine::ScriptedEvent::Kind::KeyDown ||
                       event->events()[0].kind == engine::ScriptedEvent::Kind::KeyUp);
-    if (key) break;
-    head.push_back(line);
+    if (key) {
+      keys = true;
+      parts.tail.clear();
+      parts.lastKey = event->events()[0].frame;
+    } else {
+      (keys ? parts.tail : parts.head).push_back(line);
+    }
   }
-  while (!head.empty() && head.back().starts_with("#")) head.pop_back();
-  return head;
+  while (!parts.head.empty() && parts.head.back().starts_with("#")) parts.head.pop_back();
+  return parts;
+}
+
+/// A tail line moved by `shift` frames (comments and blank lines as they stand).
+std::string Shifted(const std::string& line, long long shift) {
+  long long frame = 0;
+  const char* end = line.data() + line.size();
+  const auto [rest, ec] = std::from_chars(line.data(), end, frame);
+  if (ec != std::errc() || rest == line.data()) return line;
+  return std::to_string(frame + shift) + std::string(rest, end);
 }
 
 struct Race {
@@ -80,11 +105,18 @@ std::string Comment(const Race& race, const Driver::Plan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: record_race SCRIPT SAVES (an input script into a race, the saves folder it plays on)\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string scene = kGravelrush.firstScene;
+  if (args.size() == 4 && args[0] == "--scene") {
+    scene = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 2) {
+    std::cerr << "usage: record_race [--scene NAME] SCRIPT SAVES (an input script into a race, the saves folder it "
+                 "plays on, the scene it starts on)\n";
     return 2;
   }
-  const fs::path script = argv[1], saves = argv[2];
+  const fs::path script = args[0], saves = args[1];
   std::ifstream in(script);
   if (!in || !fs::is_regular_file(script) || !fs::is_directory(saves)) {
     std::cerr << "record_race: no script " << script << " or no saves folder " << saves << "\n";
@@ -92,8 +124,9 @@ int main(int argc, char** argv) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  const Parts parts = Split(text.str());
   std::string head;
-  for (const std::string& line : HeadOf(text.str())) head += line + "\n";
+  for (const std::string& line : parts.head) head += line + "\n";
   std::string error;
   const auto headScript = engine::InputScript::Parse(head, error);
   if (!headScript) {
@@ -116,7 +149,7 @@ int main(int argc, char** argv) {
   engine::AppOptions options;
   options.headless = true;
   options.frames = headScript->lastFrame() + 60 * 180;  // a race is over well within three minutes
-  options.scene = kGravelrush.firstScene;
+  options.scene = scene;
   options.dataDir = (scratch / "saves").string();
   options.inputFile = (scratch / "head.txt").string();
   options.logLevel = engine::LogLevel::Warning;
@@ -161,6 +194,8 @@ int main(int argc, char** argv) {
   out << head << Comment(race, plan);
   for (const engine::ScriptedEvent& key : keys)
     out << key.frame << (key.kind == engine::ScriptedEvent::Kind::KeyDown ? " key-down " : " key-up ") << key.key << "\n";
+  const long long shift = (keys.empty() ? 0 : keys.back().frame) - parts.lastKey;
+  for (const std::string& line : parts.tail) out << Shifted(line, shift) << "\n";
   std::cout << "record_race: " << race.scene << " finished first of " << race.cars << " at frame " << race.finished << "; "
             << keys.size() << " key changes written to " << script << ", the last at frame "
             << (keys.empty() ? 0 : keys.back().frame) << "\n";
