@@ -137,8 +137,8 @@ class LevelDriver {
     const float climb = SlopeAt(at.x + 6);
     FindRivals();
     // Hunting with the whole field behind, it saves the nitro for the climbs and lets the field
-    // come up to it.
-    const bool waiting = plan_.hunt && !OpponentAhead(at, 80, 30);
+    // come up to it; with the field all wrecked there is none to wait for.
+    const bool waiting = plan_.hunt && OpponentRacing() && !OpponentAhead(at, 80, 30);
     bool nitro = grounded && v.x < 30 &&
                  (climb > 10 || (!waiting && v.x < 22 && BreakableAhead(at)) || (plan_.hurry && v.x < 16 && std::fabs(angle - climb) < 20) ||
                   (plan_.hunt && OpponentAhead(at, plan_.ram ? 9 : 14, 3)));
@@ -361,6 +361,12 @@ class LevelDriver {
       if (p.x > at.x + 1 && p.x < at.x + 10 && std::fabs(p.y - at.y) < 3) return true;
     }
     return false;
+  }
+
+  /// Whether any opponent is still in the race, on screen or moved along off it (a wrecked one's
+  /// controller is switched off).
+  bool OpponentRacing() const {
+    return std::any_of(opponents_.begin(), opponents_.end(), [](const auto& o) { return o && o->enabled(); });
   }
 
   /// An opponent still racing between 2 m and `reach` ahead, at most `rise` above or below.
