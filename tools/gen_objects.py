@@ -1120,7 +1120,10 @@ def layer_mask(*names):
     (engine/core/Layers.cpp, the names core/GameLayers.h uses), so the content follows the table."""
     import re
     with open(os.path.join(generated.ROOT, "engine", "core", "Layers.cpp"), encoding="utf-8") as f:
-        table = {m.group(2): int(m.group(1)) for m in re.finditer(r'n\[(\d+)\] = "([^"]+)";', f.read())}
+        fixed = re.search(r"kFixed = \{(.*?)\};", f.read(), re.S)
+    if not fixed:
+        raise SystemExit("gen_objects: no table of fixed layers in engine/core/Layers.cpp")
+    table = {name: index for index, name in enumerate(re.findall(r'"([^"]*)"', fixed.group(1))) if name}
     mask = 0
     for name in names:
         if name not in table:
