@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/TrackRaceStart.h"
@@ -98,18 +100,13 @@ void BM_RaceInWindow(benchmark::State& state) {
   for (double v : intervals) mean += v;
   mean /= std::max<size_t>(intervals.size(), 1);
   for (double v : intervals) square += (v - mean) * (v - mean);
-  state.counters["work_p50_ms"] = Percentile(work, 0.50);
-  state.counters["work_p99_ms"] = Percentile(work, 0.99);
-  state.counters["drawing_p50_ms"] = Percentile(drawing, 0.50);
-  state.counters["drawing_p99_ms"] = Percentile(drawing, 0.99);
-  state.counters["copy_p50_ms"] = Percentile(copying, 0.50);
-  state.counters["copy_p99_ms"] = Percentile(copying, 0.99);
-  state.counters["rest_p50_ms"] = Percentile(rest, 0.50);
-  state.counters["rest_p99_ms"] = Percentile(rest, 0.99);
-  state.counters["wake_late_p50_ms"] = Percentile(lateWakes, 0.50);
-  state.counters["wake_late_p99_ms"] = Percentile(lateWakes, 0.99);
-  state.counters["present_p50_ms"] = Percentile(presentTimes, 0.50);
-  state.counters["present_p99_ms"] = Percentile(presentTimes, 0.99);
+  const std::pair<const char*, const std::vector<double>*> spreads[] = {
+      {"work", &work}, {"drawing", &drawing}, {"copy", &copying}, {"rest", &rest}, {"wake_late", &lateWakes},
+      {"present", &presentTimes}};
+  for (const auto& [name, values] : spreads) {
+    state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);
+    state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
+  }
   state.counters["present_interval_mean_ms"] = mean;
   state.counters["present_interval_sd_ms"] = std::sqrt(square / std::max<size_t>(intervals.size(), 1));
   state.counters["present_interval_p99_ms"] = Percentile(intervals, 0.99);
