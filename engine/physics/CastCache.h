@@ -3,10 +3,10 @@
 // step after step (a pool's columns looking for the ground, a resting object's shadow), and the
 // answer can only change where the world changed. A cast is remembered when no fixture of a moving
 // body lay on it up to its hit; it is answered from memory while no static fixture near it has
-// changed since and no fixture of a moving body lies on the ray up to the remembered hit. Anything else is cast anew: against the
-// static fixtures' grid and the moving bodies' fixtures near the ray, or through Box2D's broad
-// phase where the two could differ (two fixtures met at the same distance, which the broad phase
-// settles by the order of its tree) or the ray is too long across.
+// changed since and no fixture of a moving body lies on the ray up to the remembered hit. Anything
+// else is cast anew: against the static fixtures' grid and the moving bodies' fixtures near the ray,
+// or through Box2D's broad phase where the two could differ (two fixtures met at the same distance,
+// which the broad phase settles by the order of its tree) or the ray is too long across.
 #include <box2d/box2d.h>
 
 #include <cstddef>
