@@ -363,7 +363,7 @@ def furnish(scene, t, arena):
             continue
         if (x0, x1) in kit_flats:
             kind = kit_flats[(x0, x1)]
-            place_kit(scene, t, kind, x0 + 15.5 if kind in ("Gate", "Barrier") else (x0 + x1) / 2)
+            place_kit(scene, t, kind, gate_spot(t, (x0, x1)) if kind in GATES else (x0 + x1) / 2)
             continue
         a = x0 + 8  # past where a jump before it lands
         per = 4 if arena else 1
@@ -450,6 +450,13 @@ KIT = {
     6: ["Glint", "Runes", "Lantern", "Bird_6", "Ghost", "Plinth", "Wreck", "Stakes", "Rockslide_6"],
 }
 GROUND_KIT = {"Gate", "Barrier", "Rockslide_1", "Rockslide_2", "Rockslide_4", "Rockslide_6"}
+GATES = {"Gate", "Barrier"}
+GATE_AT = 15.5        # a gate's post from its flat's start at least: its trigger, 14 m before it, on the flat too
+# A raised gate arm stands from 3.3 to about 6.2 m over the ground: a car flying over the post lower
+# than this passes under it or knocks against it and drops, one higher could come down on it and
+# hang there, its wheels in the air.
+GATE_CLEARANCE = 3.0
+TOP_SPEED = 33.0      # m/s, a car at full nitro
 HEAVY = {pack: ["Breakable_" + k for k in kinds] for pack, kinds in
          {1: ["1_Bricks"], 2: ["2_Stone", "6_LavaRock"], 4: ["4_Tomb"], 6: ["4_Tomb", "2_Stone"]}.items()}
 
@@ -475,7 +482,50 @@ def kit_of(t, flats):
     placed = {}
     for flat, kind in zip(sorted(set(spread)), ground):
         placed[flat] = kind
+    # A gate stands only where the cars come along on the ground: moved to the nearest flat where no
+    # car flies over its post, or left out when the track has none to spare.
+    for flat, kind in sorted(placed.items()):
+        if kind in GATES and gate_spot(t, flat) is None:
+            del placed[flat]
+            free = [f for f in flats if f not in placed and gate_spot(t, f) is not None]
+            if free:
+                placed[min(free, key=lambda f: abs(f[0] - flat[0]))] = kind
     return placed, air
+
+
+def gate_spot(t, flat):
+    """Where on a flat a gate's post stands: the first metre from GATE_AT on, short of the flat's
+    last 3 m, that no car flies over higher than GATE_CLEARANCE; None where there is none."""
+    x0, x1 = flat
+    for k in range(int(x1 - 3 - x0 - GATE_AT) + 1):
+        if flight_over(t, x0 + GATE_AT + k) <= GATE_CLEARANCE:
+            return x0 + GATE_AT + k
+    return None
+
+
+def flight_over(t, x, reach=100.0):
+    """How high over the ground a car can fly past the 3 m before x (a gate's arm): the highest of
+    the free arcs thrown at top speed along the ground from any point up to `reach` before, each an
+    arc that stays over the ground until it gets there."""
+    g = 9.81
+    highest = 0.0
+    for i in range(int(reach * 2)):
+        s = x - reach + i * 0.5
+        y0 = t.ground(s)
+        angle = math.atan2(t.ground(s + 0.25) - t.ground(s - 0.25), 0.5)
+        vx, vy = TOP_SPEED * math.cos(angle), TOP_SPEED * math.sin(angle)
+
+        def arc(u):
+            time = (u - s) / vx
+            return y0 + vy * time - g * time * time / 2
+
+        u = s + 0.5
+        while u < x - 3 and arc(u) >= t.ground(u) - 0.05:
+            u += 0.5
+        if u < x - 3:
+            continue  # it comes down before the arm
+        highest = max(highest, max(arc(v) - t.ground(v) for v in (x - 3, x - 1.5, x)))
+    return highest
 
 
 def place_kit(scene, t, kind, x):

@@ -1061,10 +1061,13 @@ def kit_templates():
                                                 "rb2d": "Floaters/CrateA"}),
             trigger("TriggerB", -8, 2, 2, 10, {"type": "Pusher", "timer": 50, "gravity": 1, "Target": "Floaters/CrateB",
                                                 "rb2d": "Floaters/CrateB"})]},
+        # The float bobs on its slider through the cars: held at the water line by its mooring, a solid
+        # float would be a post that a car falling into the pool comes to rest on, its wheels in the water.
         "Buoy": {"name": "Buoy", "components": [GROUP], "children": [
             {"name": "Mooring", "position": [0, 0, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}]},
             {"name": "Float", "position": [0, 0.6, 0], "layer": "NonCollision", "components": [
-                dyn(1, gravityScale=0.3), {"type": "BoxCollider2D", "size": [0.6, 0.8]}, sprite_comp("buoy", "Default", 2),
+                dyn(1, gravityScale=0.3), {"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.8]},
+                sprite_comp("buoy", "Default", 2),
                 {"type": "SliderJoint2D", "connectedBody": "Buoy/Mooring", "autoConfigureConnectedAnchor": False,
                  "connectedAnchor": [0, 0.6], "autoConfigureAngle": False, "angle": 90, "useLimits": True,
                  "limits": {"min": -0.4, "max": 0.4}},

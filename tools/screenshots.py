@@ -123,7 +123,7 @@ SHOTS = [
     # platform rising out of the sand (1_2), a bird in flight over a climb (1_2), a volcano
     # erupting under the cars (2_3).
     ("kit-%d.png" % k, scene, "en_US.UTF-8", frames, {"saves": saves})
-    for k, scene, frames, saves in ((1, "1_3", 2400, "race-1"), (2, "1_2", 900, "race-1"), (3, "1_2", 1625, "race-1"),
+    for k, scene, frames, saves in ((1, "1_3", 1580, "race-1"), (2, "1_2", 900, "race-1"), (3, "1_2", 1625, "race-1"),
                                     (4, "2_3", 1000, "race-2"))
 ]
 
