@@ -584,14 +584,17 @@ def heavy_on_descents(scene, t):
 # ---------------------------------------------------------------- the scenes
 
 # Track lengths (m from the start to the finish), tuned on the race-all-levels run: a time track
-# is what the starter car drives in about ten seconds under its limit.
+# is what the starter car drives in about ten seconds under its limit; a boss track (base 5) gives
+# the fight about a minute, for a player car passes the slower boss early and then mostly meets it
+# again only as the boss is carried up behind it (a boss left with a few points at the finish on
+# some draws of the opponents at 760 to 840 m).
 LENGTH = {
-    (1, 1): 560, (1, 2): 620, (1, 3): 600, (1, 4): 1300, (1, 5): 760,
-    (2, 1): 1315, (2, 2): 640, (2, 3): 620, (2, 4): 660, (2, 5): 780,
-    (3, 1): 640, (3, 2): 1075, (3, 3): 660, (3, 4): 680, (3, 5): 800,
-    (4, 1): 660, (4, 2): 680, (4, 3): 1010, (4, 4): 700, (4, 5): 820,
-    (5, 1): 620, (5, 2): 1335, (5, 3): 640, (5, 4): 660, (5, 5): 780,
-    (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 925, (6, 5): 840,
+    (1, 1): 560, (1, 2): 620, (1, 3): 600, (1, 4): 1300, (1, 5): 1060,
+    (2, 1): 1315, (2, 2): 640, (2, 3): 620, (2, 4): 660, (2, 5): 1080,
+    (3, 1): 640, (3, 2): 1075, (3, 3): 660, (3, 4): 680, (3, 5): 1100,
+    (4, 1): 660, (4, 2): 680, (4, 3): 1010, (4, 4): 700, (4, 5): 1120,
+    (5, 1): 620, (5, 2): 1335, (5, 3): 640, (5, 4): 660, (5, 5): 1080,
+    (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 925, (6, 5): 1140,
 }
 ARENA_LENGTH = 420
 
