@@ -855,6 +855,18 @@ def gem():
     return c
 
 
+def crown():
+    """The plinth's prize: a gold crown of three points with a red stone, drawn gold rather than a
+    tinted gem (the blue gem under a gold tint reads green)."""
+    c = gs.Canvas(64, 64)
+    sticker(c, gs.polygon([(6, 54), (4, 16), (20, 32), (32, 8), (44, 32), (60, 16), (58, 54)]),
+            vgrad(hexc("ffe88a"), hexc("d08a10"), 8, 54))
+    draw(c, gs.rbox(32, 49, 26, 4, 2), hexc("b87208"))
+    draw(c, gs.circle(32, 38, 5.5), hexc("d6413a"))
+    shine(c, 22, 26, 7, 4)
+    return c
+
+
 def icicle():
     c = gs.Canvas(48, 120)
     sticker(c, gs.polygon([(4, 4), (44, 4), (26, 116), (22, 116)]), vgrad(hexc("e8f8ff"), hexc("7fc0e8"), 4, 116), 3)
@@ -946,7 +958,7 @@ KIT_PICTURES = {
     "bird_dark": lambda: bird_picture(hexc("2a2436"), hexc("3a3248"), False),
     "bat": lambda: bird_picture(hexc("3a2a48"), hexc("2a1e36"), True),
     "volcano_cone": volcano_cone, "lantern": lantern, "chain": chain, "stakes": stakes, "runes": runes,
-    "plinth_top": plinth_top, "pillar": pillar, "flag": flag, "gem": gem, "icicle": icicle, "boulder": boulder,
+    "plinth_top": plinth_top, "pillar": pillar, "flag": flag, "gem": gem, "crown": crown, "icicle": icicle, "boulder": boulder,
     "cage": cage, "buoy": buoy, "tumbleweed": tumbleweed, "ghost": ghost, "wreck_0": lambda: wreck(False),
     "wreck_1": lambda: wreck(True), "glint": glint, "signpost": signpost,
 }
@@ -1026,7 +1038,7 @@ def kit_templates():
                 {"name": "Flag", "position": [0, -2.2, 0], "components": [{"type": "PositionRecovery", "Obj": "Plinth/Platform"}],
                  "children": [{"name": "Cloth", "position": [0.4, 0.8, 0], "components": [sprite_comp("flag", "Decor_Far", 3)]}]},
                 {"name": "Gem", "position": [-0.5, 1.6, 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4)]},
-                {"name": "Crown", "position": [PLINTH_CROWN[0], PLINTH_CROWN[1], 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("gem", "Decor_Far", 4, "#FFD23C")]}]},
+                {"name": "Crown", "position": [PLINTH_CROWN[0], PLINTH_CROWN[1], 0], "scale": [0.2, 0.2, 1], "components": [sprite_comp("crown", "Decor_Far", 4)]}]},
         "Bird": None,  # made per location below
         "Volcano": {"name": "Volcano", "components": [GROUP], "children": [
             {"name": "Cone", "position": [0, 0.55, 0], "components": [
