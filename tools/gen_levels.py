@@ -550,8 +550,10 @@ def place_air_kit(scene, t, kinds):
         if kind == "Glint":
             scene.put(kind, kind, 6, t.ground(6) + 2.5)
         elif kind.startswith("Bird"):
+            # Half way up the view over the climb's top (the camera centres on the car, 10 m to
+            # the view's top edge), where a car flying off it meets them and a player sees them go.
             for x in climbs[1::2][:3]:
-                scene.put(kind, kind, x + 26, t.ground(x + 20) + 9)
+                scene.put(kind, kind, x + 26, t.ground(x + 26) + 5.5)
         elif kind.startswith("Rockslide"):
             # On the first descent of those heavy_on_descents leaves free, where its stones roll on
             # down the slope behind the car.
