@@ -410,9 +410,10 @@ class LevelDriver {
     if (plan_.ram && opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum) return false;
     if (p.x >= at.x) return p.x < at.x + 35;
     // One behind hits one time in five: worth a rocket only while another stays in the tank for
-    // an opponent ahead.
+    // an opponent ahead, or when one hit would finish an opponent on the car's tail.
     const auto& tank = car.WeaponModule.barrel;
-    return tank.Value >= 2 && p.x > at.x - kReachBehind;
+    const bool lastBlow = opponent.HealthModule.Value <= car.WeaponModule.dmg && p.x > at.x - kTail;
+    return (tank.Value >= 2 || lastBlow) && p.x > at.x - kReachBehind;
   }
 
   engine::InputSystem& input_;
@@ -421,6 +422,7 @@ class LevelDriver {
   Hands hands_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
   static constexpr float kReachBehind = 40;  // how far a rocket turns back for an opponent passed
+  static constexpr float kTail = 12;          // an opponent on the car's tail
   static constexpr float kFullLean = 0.5f;    // the full turn
   static constexpr float kLeastLean = 0.16f;  // just past the dead zone
   static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
