@@ -17,6 +17,9 @@
 // level of kills, rams or the boss also the rockets, the tallies and each opponent's x and health)
 // and the driver's presses at the end, GRAVELRUSH_LEVELS_SEED=N races with another seed of chance
 // (the cars' draws change, the levels stay): a level met on one seed only is met by luck.
+//
+// RamWithoutInputTest races each ram level in the starter car without a touch of the phone, which
+// should meet no ram mission (disabled for now: see there).
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,12 +63,18 @@ struct Level {
   int level;
 };
 
-std::vector<Level> Levels() {
+/// Whether the sanitizer build races only a few levels (GRAVELRUSH_ALL_LEVELS races them all).
+bool FewLevels() {
 #ifdef GRAVELRUSH_FEW_LEVELS
-  if (!std::getenv("GRAVELRUSH_ALL_LEVELS"))
-  // The sanitizer build races three: the tutorial, a timed water level of the tournament, an arena.
-    return {{1, 1}, {5, 2}, {6, 10}};
+  return !std::getenv("GRAVELRUSH_ALL_LEVELS");
+#else
+  return false;
 #endif
+}
+
+std::vector<Level> Levels() {
+  // The sanitizer build races three: the tutorial, a timed water level of the tournament, an arena.
+  if (FewLevels()) return {{1, 1}, {5, 2}, {6, 10}};
   std::vector<Level> all;
   for (int p = 1; p <= 6; ++p)
     for (int l = 1; l <= 12; ++l) all.push_back({p, l});
@@ -73,12 +83,7 @@ std::vector<Level> Levels() {
 
 /// The level of each pack raced a second time with the ghost of its first run (in the sanitizer
 /// build, the arena of the three).
-bool GhostReplayed(const Level& lv) {
-#ifdef GRAVELRUSH_FEW_LEVELS
-  if (!std::getenv("GRAVELRUSH_ALL_LEVELS")) return lv.pack == 6;
-#endif
-  return lv.level == 3;
-}
+bool GhostReplayed(const Level& lv) { return FewLevels() ? lv.pack == 6 : lv.level == 3; }
 
 /// The car a player has on reaching the pack: the standard starter in packs 1 and 2, the pickup
 /// bought after pack 2's boss and upgraded as the player goes on (its ram parts too), the
@@ -147,16 +152,17 @@ void Record(const Level& lv, const std::string& row) {
   }
 }
 
-class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing::WithParamInterface<Level> {
+/// A level raced from the level map as a player races it.
+class LevelRaceTest : public testing_support::ProgressTest {
  protected:
-  RaceAllLevelsTest() { engine::Log::SetEcho(false); }
-  ~RaceAllLevelsTest() override {
+  LevelRaceTest() { engine::Log::SetEcho(false); }
+  ~LevelRaceTest() override {
     engine::Time::SetTimeScale(1);
     engine::Log::SetEcho(true);
   }
 
-  /// The progress of a player at this level, with the level's car.
-  void SetProgress(const Level& lv) {
+  /// The progress of a player at this level, with the car given.
+  void SetProgress(const Level& lv, Loadout loadout) {
     auto& levels = ProgressManager::levels();
     levels.active_pack = static_cast<uint8_t>(lv.pack);
     levels.active_level = static_cast<uint8_t>(lv.level);
@@ -165,8 +171,6 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     ProgressManager::tutorial().p_tutorRace = lv.pack == 1 && lv.level == 1 ? 0 : 1;
     // The driver plays with the phone's tilt: the display shows the tilt layout's two buttons.
     ProgressManager::settings().isTilt = true;
-    // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
-    Loadout loadout = std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack);
     auto& game = ProgressManager::game();
     game.activeCar = loadout.car;
     game.boughtCars[loadout.car] = true;
@@ -180,32 +184,25 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     for (int part = 0; part < 4; ++part) upgrades.ramSkiner[part] = part < u ? 1 : -1;
     ProgressManager::SaveAll();
   }
-};
 
-TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
-  const Level lv = GetParam();
-  if (const char* text = std::getenv("GRAVELRUSH_LEVELS_SEED")) {
+  /// The seed of chance GRAVELRUSH_LEVELS_SEED asks for, if any.
+  static void Seed() {
+    const char* text = std::getenv("GRAVELRUSH_LEVELS_SEED");
+    if (!text) return;
     uint64_t seed = 0;
     const char* end = text + std::strlen(text);
     const auto [at, error] = std::from_chars(text, end, seed);
     ASSERT_TRUE(error == std::errc() && at == end && at != text) << "GRAVELRUSH_LEVELS_SEED is no number: " << text;
     engine::Random::Current().SetSeed(seed);
   }
-  SetProgress(lv);
-  const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
-  ASSERT_TRUE(found) << "no table entry";
-  const LevelData entry = *found;
-  const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
 
-  const auto plan = testing_support::LevelDriver::Plan::For(entry);
-  GameManager& manager = GameManager::instance();
-  RunFrames(1);
-
-  // One race of the level, as the level map starts it: through the loading screen, the briefing
-  // and the countdown, then driven to the result. Every body of every car (the player's, the
-  // opponents', the ghost's) stays at a finite place in every frame; the ghost keeps its parts
-  // beside it.
-  auto raceOnce = [&](testing_support::LevelDriver& driver, bool& ended, int& lessons) -> RaceManager* {
+  /// One race of the level, as the level map starts it: through the loading screen, the briefing
+  /// and the countdown, then `drive` before each frame to the result (nothing: a player who never
+  /// touches the phone). Every body of every car (the player's, the opponents', the ghost's) stays
+  /// at a finite place in every frame; the ghost keeps its parts beside it.
+  RaceManager* RaceOnce(const std::string& scene, bool hunt, const std::function<void(RaceManager&)>& drive, bool& ended,
+                        int& lessons) {
+    GameManager& manager = GameManager::instance();
     manager.LoadLevel(scene, true);
     int frames = 0;
     // Raced again, the level first makes way for the loading screen.
@@ -244,7 +241,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
     const int limit = 60 * 150;
     frames = 0;
     while (!ended && frames < limit) {
-      driver.Drive(*race);
+      drive(*race);
       RunFrames(1);
       ++frames;
       for (const auto& car : cars) {
@@ -265,7 +262,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
         fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
                 engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
                 race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
-        if (plan.hunt) {
+        if (hunt) {
           fprintf(stderr, "      rockets %.2f kills %d rammed %d |", race->carController->WeaponModule.barrel.Value, race->enemiesKilled, race->enemiesRammed);
           for (Car2DAIController* ai : world().FindObjectsOfType<Car2DAIController>(true))
             fprintf(stderr, " %.0f:%.0f%s", ai->transform().position().x, ai->HealthModule.Value, ai->object().activeInHierarchy() ? "" : "x");
@@ -273,6 +270,26 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
         }
       }
     }
+    return race;
+  }
+};
+
+class RaceAllLevelsTest : public LevelRaceTest, public ::testing::WithParamInterface<Level> {};
+
+TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
+  const Level lv = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Seed());
+  // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
+  SetProgress(lv, std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack));
+  const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
+  ASSERT_TRUE(found) << "no table entry";
+  const LevelData entry = *found;
+  const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
+
+  const auto plan = testing_support::LevelDriver::Plan::For(entry);
+  RunFrames(1);
+  auto raceOnce = [&](testing_support::LevelDriver& driver, bool& ended, int& lessons) {
+    RaceManager* race = RaceOnce(scene, plan.hunt, [&](RaceManager& r) { driver.Drive(r); }, ended, lessons);
     driver.ReleaseAll();
     return race;
   };
@@ -306,7 +323,8 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
                                        << " turbo, " << driver.rocketTaps() << " rockets)";
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
   // Rams are pursued and counted but not yet held to: a ram finishes only an opponent the arena has
-  // worn to a few points and caught ahead of the car, which a run gets on some ram arenas only.
+  // worn to a few points and caught ahead of the car, which a run gets on some ram arenas only (and
+  // a race without input about as often, see RamWithoutInputTest below).
   if (meetable && entry.mission != Mission::Ram) {
     EXPECT_TRUE(met) << row;
   }
@@ -331,6 +349,39 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   // Ghosts are of the player's own cars 0 to 3: the tournament's lent car leaves none.
   EXPECT_EQ(bool(replay->ghostController), carNumber <= 3) << "the second race has the first one's ghost";
   EXPECT_TRUE(endedAgain) << "the second race ended too";
+}
+
+// A ram kill should be the player's doing: the car's ram sits at its nose, and the opponents of an
+// arena come on behind the car and run into its tail. So a player who never touches the phone, in
+// the starter car without a ram part, should meet no ram level's mission. Not so yet, hence
+// disabled (run it with --gtest_also_run_disabled_tests): the car drives itself forward into an
+// opponent that has been thrown over it and landed ahead, and a car left on its roof faces the
+// field with its nose, so such a player counts ram kills on most ram levels.
+using RamWithoutInputTest = LevelRaceTest;
+TEST_F(RamWithoutInputTest, DISABLED_MeetsNoRamMission) {
+  ASSERT_NO_FATAL_FAILURE(Seed());
+  int raced = 0;
+  for (int p = 1; p <= 6; ++p) {
+    for (int l = 1; l <= 12; ++l) {
+      const std::optional<LevelData> entry = FindLevelEntry(p, l);
+      ASSERT_TRUE(entry) << "no table entry for " << p << "-" << l;
+      if (entry->mission != Mission::Ram || (FewLevels() && raced > 0)) continue;
+      SCOPED_TRACE(std::to_string(p) + "-" + std::to_string(l));
+      SetProgress({p, l}, {0, 0});
+      RunFrames(1);
+      bool ended = false;
+      int lessons = 0;
+      RaceManager* race = RaceOnce(LevelSceneName(p, entry->baseLevel), true, [](RaceManager&) {}, ended, lessons);
+      ASSERT_NE(race, nullptr) << "the race set itself up";
+      ++raced;
+      EXPECT_LT(race->enemiesRammed, entry->target) << "rams without a touch of the phone";
+      InterfaceModel* booked = InterfaceModel::instance();
+      if (ended && booked) {
+        EXPECT_FALSE(booked->T_missionWin);
+      }
+    }
+  }
+  EXPECT_GT(raced, 0) << "the table holds ram levels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceAllLevelsTest, ::testing::ValuesIn(Levels()),
