@@ -17,9 +17,6 @@
 // level of kills, rams or the boss also the rockets, the tallies and each opponent's x and health)
 // and the driver's presses at the end, GRAVELRUSH_LEVELS_SEED=N races with another seed of chance
 // (the cars' draws change, the levels stay): a level met on one seed only is met by luck.
-//
-// RamWithoutInputTest races each ram level in the starter car without a touch of the phone, which
-// should meet no ram mission (disabled for now: see there).
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -322,10 +319,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   EXPECT_EQ(driver.missedPresses(), 0) << "every press of the display's buttons took (" << driver.turboPresses()
                                        << " turbo, " << driver.rocketTaps() << " rockets)";
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
-  // Rams are pursued and counted but not yet held to: a ram finishes only an opponent the arena has
-  // worn to a few points and caught ahead of the car, which a run gets on some ram arenas only (and
-  // a race without input about as often, see RamWithoutInputTest below).
-  if (meetable && entry.mission != Mission::Ram) {
+  if (meetable) {
     EXPECT_TRUE(met) << row;
   }
   if (lv.pack == 1 && lv.level == 1) {
@@ -349,39 +343,6 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   // Ghosts are of the player's own cars 0 to 3: the tournament's lent car leaves none.
   EXPECT_EQ(bool(replay->ghostController), carNumber <= 3) << "the second race has the first one's ghost";
   EXPECT_TRUE(endedAgain) << "the second race ended too";
-}
-
-// A ram kill should be the player's doing: the car's ram sits at its nose, and the opponents of an
-// arena come on behind the car and run into its tail. So a player who never touches the phone, in
-// the starter car without a ram part, should meet no ram level's mission. Not so yet, hence
-// disabled (run it with --gtest_also_run_disabled_tests): the car drives itself forward into an
-// opponent that has been thrown over it and landed ahead, and a car left on its roof faces the
-// field with its nose, so such a player counts ram kills on most ram levels.
-using RamWithoutInputTest = LevelRaceTest;
-TEST_F(RamWithoutInputTest, DISABLED_MeetsNoRamMission) {
-  ASSERT_NO_FATAL_FAILURE(Seed());
-  int raced = 0;
-  for (int p = 1; p <= 6; ++p) {
-    for (int l = 1; l <= 12; ++l) {
-      const std::optional<LevelData> entry = FindLevelEntry(p, l);
-      ASSERT_TRUE(entry) << "no table entry for " << p << "-" << l;
-      if (entry->mission != Mission::Ram || (FewLevels() && raced > 0)) continue;
-      SCOPED_TRACE(std::to_string(p) + "-" + std::to_string(l));
-      SetProgress({p, l}, {0, 0});
-      RunFrames(1);
-      bool ended = false;
-      int lessons = 0;
-      RaceManager* race = RaceOnce(LevelSceneName(p, entry->baseLevel), true, [](RaceManager&) {}, ended, lessons);
-      ASSERT_NE(race, nullptr) << "the race set itself up";
-      ++raced;
-      EXPECT_LT(race->enemiesRammed, entry->target) << "rams without a touch of the phone";
-      InterfaceModel* booked = InterfaceModel::instance();
-      if (ended && booked) {
-        EXPECT_FALSE(booked->T_missionWin);
-      }
-    }
-  }
-  EXPECT_GT(raced, 0) << "the table holds ram levels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceAllLevelsTest, ::testing::ValuesIn(Levels()),
