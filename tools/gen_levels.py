@@ -599,13 +599,22 @@ LENGTH = {
     (6, 1): 680, (6, 2): 700, (6, 3): 680, (6, 4): 925, (6, 5): 1140,
 }
 ARENA_LENGTH = 420
+# A ram arena is longer: a ram kill wants a worn opponent ahead of the car's nose, which a fight
+# gets now and then, so the field is given the time for it.
+RAM_ARENA_LENGTH = 1000
+
+
+def ram_arena(pack, base):
+    """Whether the scene is the arena of a ram level."""
+    return any(gen_tables.base_level(level) == base and gen_tables.mission_of(pack, level) == "Ram"
+               for level in range(10, 13))
 
 
 def scene_of(pack, base):
     stage = gen_tables.STAGE[pack]
     arena = base >= 6
     if arena:
-        t = lay_arena(pack, base, stage, ARENA_LENGTH)
+        t = lay_arena(pack, base, stage, RAM_ARENA_LENGTH if ram_arena(pack, base) else ARENA_LENGTH)
     else:
         t = lay_track(pack, base, stage, LENGTH[(pack, base)])
     t.finish = t.x - 50

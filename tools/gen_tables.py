@@ -63,10 +63,11 @@ are the pack's ordinary opponents, B its boss. The field is listed weakest first
 start furthest ahead are the strongest: the leading third of the field gets d = 1 in stages 1-2,
 2 in 3-4 and 3 later, one more on second runs and in arenas (at most 3), and the others one less
 (at least 1); a boss is one stronger than its escorts (at most 3). Field size: 2 (3 from stage 3) on first
-runs, 3 (4 from stage 4) on second runs, 4 (5 from stage 4) in arenas (an arena of kills adds two
-spares of the lower strength, dropped nearest the start), the boss with 1 escort
+runs, 3 (4 from stage 4) on second runs, 4 (5 from stage 4) in arenas (an arena of kills or rams
+adds two spares of the lower strength, dropped nearest the start), the boss with 1 escort
 (2 from stage 4); the tournament fields 4 cars on first runs and 5 otherwise. Spacing
-(enemies_delta): 8 units, 6 in arenas, 12 behind a boss, 10 in the tournament.
+(enemies_delta): 8 units, 6 in arenas, 12 behind a boss, 10 in the tournament but for its arena of
+rams (6).
 
 Level objects (difficulty): 1 keeps only the easy objects, 2 adds the medium ones, 0 keeps all.
 First runs: 1 in stages 1-2, 2 in 3-4, 0 later; second runs one step denser; bosses and arenas 2
@@ -304,8 +305,10 @@ def field_of(pack, stage, level):
 
 def spares_of(pack, stage, level, mission):
     """Two opponents beyond the count an arena of kills asks for: a fast car leaves most of the field
-    behind it at the drop, and a rocket sent back rarely finds its mark."""
-    if level_kind(level) != "arena" or mission != "Kills":
+    behind it at the drop, and a rocket sent back rarely finds its mark. An arena of rams fields them
+    too: the field comes on from behind and runs into the car's tail, and only one thrown over the
+    car lands ahead of its ram, so the more that come on together the likelier that is."""
+    if level_kind(level) != "arena" or mission not in ("Kills", "Ram"):
         return []
     strength = 1 if stage <= 2 else 2 if stage <= 4 else 3
     return ["%d_%d" % (1 + (level + i) % 3, strength) for i in range(2)]
@@ -351,7 +354,8 @@ def delta_of(pack, level):
     kind = level_kind(level)
     if kind == "boss":
         return 12
-    if pack == TOURNAMENT:
+    # An arena of rams keeps its field close, in the tournament too: it comes on together.
+    if pack == TOURNAMENT and (kind != "arena" or mission_of(pack, level) != "Ram"):
         return 10
     return 6 if kind == "arena" else 8
 

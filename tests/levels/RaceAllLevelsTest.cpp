@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,12 +60,18 @@ struct Level {
   int level;
 };
 
-std::vector<Level> Levels() {
+/// Whether the sanitizer build races only a few levels (GRAVELRUSH_ALL_LEVELS races them all).
+bool FewLevels() {
 #ifdef GRAVELRUSH_FEW_LEVELS
-  if (!std::getenv("GRAVELRUSH_ALL_LEVELS"))
-  // The sanitizer build races three: the tutorial, a timed water level of the tournament, an arena.
-    return {{1, 1}, {5, 2}, {6, 10}};
+  return !std::getenv("GRAVELRUSH_ALL_LEVELS");
+#else
+  return false;
 #endif
+}
+
+std::vector<Level> Levels() {
+  // The sanitizer build races three: the tutorial, a timed water level of the tournament, an arena.
+  if (FewLevels()) return {{1, 1}, {5, 2}, {6, 10}};
   std::vector<Level> all;
   for (int p = 1; p <= 6; ++p)
     for (int l = 1; l <= 12; ++l) all.push_back({p, l});
@@ -73,12 +80,7 @@ std::vector<Level> Levels() {
 
 /// The level of each pack raced a second time with the ghost of its first run (in the sanitizer
 /// build, the arena of the three).
-bool GhostReplayed(const Level& lv) {
-#ifdef GRAVELRUSH_FEW_LEVELS
-  if (!std::getenv("GRAVELRUSH_ALL_LEVELS")) return lv.pack == 6;
-#endif
-  return lv.level == 3;
-}
+bool GhostReplayed(const Level& lv) { return FewLevels() ? lv.pack == 6 : lv.level == 3; }
 
 /// The car a player has on reaching the pack: the standard starter in packs 1 and 2, the pickup
 /// bought after pack 2's boss and upgraded as the player goes on (its ram parts too), the
@@ -147,16 +149,17 @@ void Record(const Level& lv, const std::string& row) {
   }
 }
 
-class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing::WithParamInterface<Level> {
+/// A level raced from the level map as a player races it.
+class LevelRaceTest : public testing_support::ProgressTest {
  protected:
-  RaceAllLevelsTest() { engine::Log::SetEcho(false); }
-  ~RaceAllLevelsTest() override {
+  LevelRaceTest() { engine::Log::SetEcho(false); }
+  ~LevelRaceTest() override {
     engine::Time::SetTimeScale(1);
     engine::Log::SetEcho(true);
   }
 
-  /// The progress of a player at this level, with the level's car.
-  void SetProgress(const Level& lv) {
+  /// The progress of a player at this level, with the car given.
+  void SetProgress(const Level& lv, Loadout loadout) {
     auto& levels = ProgressManager::levels();
     levels.active_pack = static_cast<uint8_t>(lv.pack);
     levels.active_level = static_cast<uint8_t>(lv.level);
@@ -165,8 +168,6 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     ProgressManager::tutorial().p_tutorRace = lv.pack == 1 && lv.level == 1 ? 0 : 1;
     // The driver plays with the phone's tilt: the display shows the tilt layout's two buttons.
     ProgressManager::settings().isTilt = true;
-    // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
-    Loadout loadout = std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack);
     auto& game = ProgressManager::game();
     game.activeCar = loadout.car;
     game.boughtCars[loadout.car] = true;
@@ -180,32 +181,25 @@ class RaceAllLevelsTest : public testing_support::ProgressTest, public ::testing
     for (int part = 0; part < 4; ++part) upgrades.ramSkiner[part] = part < u ? 1 : -1;
     ProgressManager::SaveAll();
   }
-};
 
-TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
-  const Level lv = GetParam();
-  if (const char* text = std::getenv("GRAVELRUSH_LEVELS_SEED")) {
+  /// The seed of chance GRAVELRUSH_LEVELS_SEED asks for, if any.
+  static void Seed() {
+    const char* text = std::getenv("GRAVELRUSH_LEVELS_SEED");
+    if (!text) return;
     uint64_t seed = 0;
     const char* end = text + std::strlen(text);
     const auto [at, error] = std::from_chars(text, end, seed);
     ASSERT_TRUE(error == std::errc() && at == end && at != text) << "GRAVELRUSH_LEVELS_SEED is no number: " << text;
     engine::Random::Current().SetSeed(seed);
   }
-  SetProgress(lv);
-  const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
-  ASSERT_TRUE(found) << "no table entry";
-  const LevelData entry = *found;
-  const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
 
-  const auto plan = testing_support::LevelDriver::Plan::For(entry);
-  GameManager& manager = GameManager::instance();
-  RunFrames(1);
-
-  // One race of the level, as the level map starts it: through the loading screen, the briefing
-  // and the countdown, then driven to the result. Every body of every car (the player's, the
-  // opponents', the ghost's) stays at a finite place in every frame; the ghost keeps its parts
-  // beside it.
-  auto raceOnce = [&](testing_support::LevelDriver& driver, bool& ended, int& lessons) -> RaceManager* {
+  /// One race of the level, as the level map starts it: through the loading screen, the briefing
+  /// and the countdown, then `drive` before each frame to the result (nothing: a player who never
+  /// touches the phone). Every body of every car (the player's, the opponents', the ghost's) stays
+  /// at a finite place in every frame; the ghost keeps its parts beside it.
+  RaceManager* RaceOnce(const std::string& scene, bool hunt, const std::function<void(RaceManager&)>& drive, bool& ended,
+                        int& lessons) {
+    GameManager& manager = GameManager::instance();
     manager.LoadLevel(scene, true);
     int frames = 0;
     // Raced again, the level first makes way for the loading screen.
@@ -244,7 +238,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
     const int limit = 60 * 150;
     frames = 0;
     while (!ended && frames < limit) {
-      driver.Drive(*race);
+      drive(*race);
       RunFrames(1);
       ++frames;
       for (const auto& car : cars) {
@@ -265,7 +259,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
         fprintf(stderr, "%5.1f x %.1f y %.1f a %.0f v %.1f %.1f hp %.0f\n", frames / 60.0, t.position().x, t.position().y,
                 engine::Mathf::WrapAngle(t.rotation()), race->carController->rigidbody ? race->carController->rigidbody->velocity().x : 0.f,
                 race->carController->rigidbody ? race->carController->rigidbody->velocity().y : 0.f, race->carController->HealthModule.Value);
-        if (plan.hunt) {
+        if (hunt) {
           fprintf(stderr, "      rockets %.2f kills %d rammed %d |", race->carController->WeaponModule.barrel.Value, race->enemiesKilled, race->enemiesRammed);
           for (Car2DAIController* ai : world().FindObjectsOfType<Car2DAIController>(true))
             fprintf(stderr, " %.0f:%.0f%s", ai->transform().position().x, ai->HealthModule.Value, ai->object().activeInHierarchy() ? "" : "x");
@@ -273,6 +267,26 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
         }
       }
     }
+    return race;
+  }
+};
+
+class RaceAllLevelsTest : public LevelRaceTest, public ::testing::WithParamInterface<Level> {};
+
+TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
+  const Level lv = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Seed());
+  // GRAVELRUSH_STARTER_CAR races the standard starter everywhere: the car a time level is laid for.
+  SetProgress(lv, std::getenv("GRAVELRUSH_STARTER_CAR") ? Loadout{0, 0} : LoadoutOf(lv.pack));
+  const std::optional<LevelData> found = FindLevelEntry(lv.pack, lv.level);
+  ASSERT_TRUE(found) << "no table entry";
+  const LevelData entry = *found;
+  const std::string scene = LevelSceneName(lv.pack, entry.baseLevel);
+
+  const auto plan = testing_support::LevelDriver::Plan::For(entry);
+  RunFrames(1);
+  auto raceOnce = [&](testing_support::LevelDriver& driver, bool& ended, int& lessons) {
+    RaceManager* race = RaceOnce(scene, plan.hunt, [&](RaceManager& r) { driver.Drive(r); }, ended, lessons);
     driver.ReleaseAll();
     return race;
   };
@@ -305,9 +319,7 @@ TEST_P(RaceAllLevelsTest, IsFinishedWithItsMissionMet) {
   EXPECT_EQ(driver.missedPresses(), 0) << "every press of the display's buttons took (" << driver.turboPresses()
                                        << " turbo, " << driver.rocketTaps() << " rockets)";
   EXPECT_TRUE(race->isFinished) << row << "; the car stopped at x " << x << " of " << race->finish->position().x;
-  // Rams are pursued and counted but not yet held to: a ram finishes only an opponent the arena has
-  // worn to a few points and caught ahead of the car, which a run gets on some ram arenas only.
-  if (meetable && entry.mission != Mission::Ram) {
+  if (meetable) {
     EXPECT_TRUE(met) << row;
   }
   if (lv.pack == 1 && lv.level == 1) {
