@@ -1,15 +1,20 @@
 // The race in a window, as the app runs it: frames due on a timeline of 1/60 s, each frame woken
 // when due, the last frame's picture presented, the frame run and drawn. 20 s of the race on the
 // test level (three opponents, the starter car driven past the finish) at 1280 x 720 and at
-// 1920 x 1080. Reported per frame: its work (from the wake to its picture finished, ready for the
-// next wake's present; the present of the last picture, which runs meanwhile on the backend's
-// presenting thread, counts where the new picture waits for it) at the median and the 99th
-// percentile, and the spread of the intervals between the times the presents reached the window
-// (their standard deviation and 99th percentile, and how many exceeded 20 ms). Beside the work, its
-// parts at the same percentiles: the drawing (the rasteriser carrying out the frame's draw calls),
-// the copy into the window (with any wait for the last present), and the rest (the game's frame,
-// the events, the sounds, gathering what is drawn). Beside the presents: how late each wake came
-// after its due time, and how long from the wake its present took to reach the window.
+// 1920 x 1080. Reported per frame: its work (from the wake to its picture finished: every band
+// drawn and in the window's surface, or, for bands drawn while the last picture was still on its
+// way, handed to the backend's presenting thread, which copies them in after that present and
+// before this frame's) at the median and the 99th percentile, and the spread of the intervals
+// between the times the presents reached the window (their standard deviation and 99th
+// percentile, and how many exceeded 20 ms). Beside the work, its parts at the same percentiles:
+// the drawing (the rasteriser carrying out the frame's draw calls and copying its bands into the
+// window), the wait for the window system (for a surface to draw into, or for the last present
+// before a frame copied whole), and the rest (the game's frame, the events, the sounds, gathering
+// what is drawn). Beside the presents: how late each wake came after its due time, and how long
+// from the wake its present took to reach the window (the late bands' copy included).
+// With BENCH_WINDOW_SLOWEST=n in the environment it also lists the n slowest frames of each size:
+// their parts, and how long this process's threads waited for a core during each (a thread
+// ready to run that the machine gave no core).
 // Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
 // has no window to open and says so.
 #include <benchmark/benchmark.h>
@@ -17,6 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +51,18 @@ constexpr int kFrames = 60 * 20;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+/// How long this process's threads have waited, ready to run, for a core (ms, all threads
+/// together, as the kernel's scheduler counts it).
+double WaitedForCores() {
+  double waited = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    double ran = 0, queued = 0;
+    if (std::ifstream(task.path() / "schedstat") >> ran >> queued) waited += queued / 1e6;
+  }
+  return waited;
+}
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -53,7 +75,8 @@ void BM_RaceInWindow(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
-  std::vector<double> work, drawing, copying, rest, intervals, lateWakes, presentTimes;
+  std::vector<double> work, drawing, waiting, rest, intervals, lateWakes, presentTimes, coreWaits;
+  const int slowest = std::getenv("BENCH_WINDOW_SLOWEST") ? std::atoi(std::getenv("BENCH_WINDOW_SLOWEST")) : 0;
   for (auto _ : state) {
     engine::SettingsStore::Install(nullptr);
     ProgressBase<ProgressManager>::ResetInstance();
@@ -74,6 +97,7 @@ void BM_RaceInWindow(benchmark::State& state) {
     }
     engine::FramePacer pacer(Clock::now());
     Clock::time_point lastPresent{};
+    double waitedBefore = slowest > 0 ? WaitedForCores() : 0;
     for (int n = 0; n < kFrames; ++n) {
       const Clock::time_point due = pacer.Due(60);
       std::this_thread::sleep_until(due);
@@ -86,14 +110,31 @@ void BM_RaceInWindow(benchmark::State& state) {
       work.push_back(Ms(Clock::now() - wake));
       const engine::RenderStats& stats = screen.stats();
       drawing.push_back(stats.drawingSeconds * 1e3);
-      copying.push_back(stats.windowCopySeconds * 1e3);
-      rest.push_back(work.back() - drawing.back() - copying.back());
+      waiting.push_back(stats.windowWaitSeconds * 1e3);
+      rest.push_back(work.back() - drawing.back() - waiting.back());
       Clock::time_point presented = screen.lastPresented();
       if (n > 0) {
         intervals.push_back(Ms(presented - lastPresent));
         presentTimes.push_back(Ms(presented - wake));
       }
       lastPresent = presented;
+      if (slowest > 0) {
+        const double waited = WaitedForCores();
+        coreWaits.push_back(waited - waitedBefore);
+        waitedBefore = waited;
+      }
+    }
+  }
+  if (slowest > 0 && !work.empty()) {
+    std::vector<size_t> order(work.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return work[a] > work[b]; });
+    std::fprintf(stderr, "%dx%d, the slowest frames (ms): frame work drawing wait rest late_wake last_present cores_waited\n",
+                 width, height);
+    for (size_t k = 0; k < std::min(order.size(), static_cast<size_t>(slowest)); ++k) {
+      const size_t i = order[k];
+      std::fprintf(stderr, "%5zu %6.2f %6.2f %5.2f %5.2f %5.2f %5.2f %6.2f\n", i, work[i], drawing[i], waiting[i], rest[i],
+                   lateWakes[i], i > 0 ? presentTimes[i - 1] : 0.0, coreWaits[i]);
     }
   }
   double mean = 0, square = 0;
@@ -101,7 +142,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   mean /= std::max<size_t>(intervals.size(), 1);
   for (double v : intervals) square += (v - mean) * (v - mean);
   const std::pair<const char*, const std::vector<double>*> spreads[] = {
-      {"work", &work}, {"drawing", &drawing}, {"copy", &copying}, {"rest", &rest}, {"wake_late", &lateWakes},
+      {"work", &work}, {"drawing", &drawing}, {"window_wait", &waiting}, {"rest", &rest}, {"wake_late", &lateWakes},
       {"present", &presentTimes}};
   for (const auto& [name, values] : spreads) {
     state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);

@@ -243,23 +243,16 @@ std::shared_ptr<Texture> Font::Render(std::string_view line) {
     Log::Error("text \"" + key + "\" cannot be drawn: " + TTF_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // A line drawn at a new size each frame (a label growing or shrinking) makes a texture each
+  // frame: converted straight into it, with no surface or list of pixels between.
+  std::string error;
+  auto texture = Texture::FromSurface(surface, key, &error);
   SDL_FreeSurface(surface);
-  if (!rgba) return nullptr;
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, key);
-  texture->SetWrap(TextureWrap::Clamp);
-  std::vector<Color32> pixels(static_cast<size_t>(rgba->w) * rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    // SetPixels32 counts rows from the bottom.
-    const auto* row = static_cast<const Color32*>(
-        static_cast<const void*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch));
-    std::copy_n(row, rgba->w, &pixels[static_cast<size_t>(rgba->h - 1 - y) * rgba->w]);
+  if (!texture) {
+    Log::Error("text \"" + key + "\" cannot be converted: " + error);
+    return nullptr;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  texture->SetPixels32(pixels);
-  texture->Apply();
+  texture->SetWrap(TextureWrap::Clamp);
   impl_->ages.push_front(key);
   impl_->lines[key] = {texture, impl_->ages.begin()};
   while (impl_->lines.size() > kLinesKept) {

@@ -70,9 +70,9 @@ struct RenderStats {
   int texts = 0;
   int textureUploads = 0;
   double drawingSeconds = 0;     // carrying out the draw calls (the rows of every layer)
-  // The finished frame into the window, after the last picture went out; where each band goes into
-  // the window as soon as it is drawn, those copies count as drawing.
-  double windowCopySeconds = 0;
+  // Waiting for the window system to give back the surface to draw into (it is still presenting
+  // the picture before last).
+  double windowWaitSeconds = 0;
 };
 
 class RenderBackend {

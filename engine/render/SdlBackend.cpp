@@ -70,22 +70,33 @@ bool SdlBackend::MakeSurface(int width, int height, std::string* error, int thre
 }
 
 bool SdlBackend::UseSurface(int width, int height, std::string* error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-      0, width, height, 32, noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
-    return false;
+  SDL_Surface* made[2] = {};
+  for (int i = 0; i < (window_ ? 2 : 1); ++i) {
+    made[i] = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                             noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    if (!made[i]) {
+      if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
+      SDL_FreeSurface(made[0]);
+      return false;
+    }
+    // Copied to the window as it stands: the frame is opaque, and blending it over the window's
+    // last picture made that copy a per-pixel blend that cost more than some whole frames.
+    SDL_SetSurfaceBlendMode(made[i], SDL_BLENDMODE_NONE);
   }
-  // Copied to the window as it stands: the frame is opaque, and blending it over the window's last
-  // picture made that copy a per-pixel blend that cost more than some whole frames.
-  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = surface;
+  // The presenting thread may still be copying out of the old ones.
+  WaitPresented();
+  SDL_FreeSurface(surface_);
+  SDL_FreeSurface(spare_);
+  surface_ = made[0];
+  spare_ = made[1];
+  finished_ = false;
   width_ = width;
   height_ = height;
   target_ = {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, width, height};
   clip_ = {0, 0, width, height};
   bands_ = (height + kBandHeight - 1) / kBandHeight;
+  late_.assign(static_cast<size_t>(bands_), 0);
+  spareLate_.assign(static_cast<size_t>(bands_), 0);
   return true;
 }
 
@@ -161,7 +172,8 @@ SdlBackend::~SdlBackend() {
   wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
   for (auto& w : workers_) w.join();
-  if (surface_) SDL_FreeSurface(surface_);
+  SDL_FreeSurface(surface_);
+  SDL_FreeSurface(spare_);
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -173,6 +185,7 @@ void SdlBackend::BeginFrame() {
   FollowWindow();
   ++frame_;
   stats_ = {};
+  SwapSurfaces();
   ResetClip();
   // The frame starts black; the fill waits, as a camera clearing the whole screen makes it moot.
   blackPending_ = true;
@@ -185,52 +198,76 @@ void SdlBackend::EndFrame() {
     Flush();
     return;
   }
-  // When the last picture is already out and the window's surface is laid out as ours, each band
-  // goes into it as soon as it is drawn, while still in the core's cache; otherwise the frame is
-  // drawn first (beside the present) and copied after it.
-  SDL_Surface* screen = nullptr;
-  bool presented;
+  // While a picture is on its way the window keeps the surface SDL gave for it: only the frame's
+  // thread makes it anew, and only when nothing is on its way.
+  bool idle;
   {
     std::lock_guard lock(presentMutex_);
-    presented = !presenting_;
+    idle = jobs_.empty();
   }
-  if (presented) screen = SDL_GetWindowSurface(window_);
+  if (idle) screen_ = SDL_GetWindowSurface(window_);
+  SDL_Surface* screen = screen_;
   bool inBands = screen && !commands_.empty() && screen->format->format == surface_->format->format &&
                  screen->w == width_ && screen->h == height_ && !SDL_MUSTLOCK(screen);
-  if (inBands) {
-    copyPixels_ = static_cast<uint32_t*>(screen->pixels);
-    copyPitch_ = screen->pitch / 4;
-  }
+  copyBands_ = inBands;
   Flush();
-  copyPixels_ = nullptr;
-  auto started = std::chrono::steady_clock::now();
-  if (!inBands) {
+  copyBands_ = false;
+  if (inBands) {
+    if (std::find(late_.begin(), late_.end(), 1) != late_.end()) {
+      {
+        std::lock_guard lock(presentMutex_);
+        jobs_.push_back({surface_, late_.data()});
+        windowFree_.store(false, std::memory_order_relaxed);
+      }
+      presentAsked_.notify_one();
+    }
+  } else {
+    // Nothing drawn, or the window's surface has another size or layout (it was just resized):
+    // the frame goes in whole once nothing is on its way, converted by SDL where it must be.
+    auto started = std::chrono::steady_clock::now();
     WaitPresented();
-    // The window's own surface may have another pixel layout; SDL converts while copying.
-    screen = SDL_GetWindowSurface(window_);
+    screen = screen_ = SDL_GetWindowSurface(window_);
     if (screen) SDL_BlitSurface(surface_, nullptr, screen, nullptr);
+    stats_.windowWaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
-  if (screen) {
-    presentWidth_ = screen->w;
-    presentHeight_ = screen->h;
-    ready_ = true;
+  if (screen) finished_ = true;
+}
+
+void SdlBackend::SwapSurfaces() {
+  if (!spare_) return;
+  std::swap(surface_, spare_);
+  std::swap(late_, spareLate_);
+  target_.pixels = static_cast<uint32_t*>(surface_->pixels);
+  WaitForSurface();
+}
+
+void SdlBackend::WaitForSurface() {
+  if (!spare_) return;
+  auto started = std::chrono::steady_clock::now();
+  {
+    std::unique_lock lock(presentMutex_);
+    presentDone_.wait(lock, [&] {
+      return std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.late == surface_; });
+    });
   }
-  stats_.windowCopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::fill(late_.begin(), late_.end(), 0);
+  stats_.windowWaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void SdlBackend::Present() {
-  if (!ready_ || !window_) return;
-  ready_ = false;
+  if (!finished_ || !window_) return;
+  finished_ = false;
   {
     std::lock_guard lock(presentMutex_);
-    presenting_ = true;
+    jobs_.push_back({});
+    windowFree_.store(false, std::memory_order_relaxed);
   }
   presentAsked_.notify_one();
 }
 
 void SdlBackend::WaitPresented() {
   std::unique_lock lock(presentMutex_);
-  presentDone_.wait(lock, [&] { return !presenting_; });
+  presentDone_.wait(lock, [&] { return jobs_.empty(); });
 }
 
 std::chrono::steady_clock::time_point SdlBackend::lastPresented() {
@@ -239,20 +276,49 @@ std::chrono::steady_clock::time_point SdlBackend::lastPresented() {
   return presented_;
 }
 
-// Only the window system's copy of the picture happens here: the window's surface is made,
-// changed and drawn into by the frame's thread, never while a picture is on its way.
+void SdlBackend::CopyRows(const SDL_Surface* from, int band) const {
+  const raster::Clip rows = Band(band);
+  auto* to = static_cast<char*>(screen_->pixels);
+  const auto* source = static_cast<const char*>(from->pixels);
+  for (int y = rows.y0; y < rows.y1; ++y)
+    std::memcpy(to + static_cast<ptrdiff_t>(y) * screen_->pitch, source + static_cast<ptrdiff_t>(y) * from->pitch,
+                static_cast<size_t>(width_) * sizeof(uint32_t));
+}
+
+void SdlBackend::CopyBand(int band) {
+  if (!copyBands_) return;
+  if (windowFree_.load(std::memory_order_acquire))
+    CopyRows(surface_, band);
+  else
+    late_[static_cast<size_t>(band)] = 1;
+}
+
+// Only this thread writes the window's surface while a job is in hand, and the frame's thread
+// does not change it then (the surface, its size and the drawing surfaces stay as they were).
 void SdlBackend::Presenter() {
   std::unique_lock lock(presentMutex_);
   for (;;) {
-    presentAsked_.wait(lock, [&] { return presenting_ || presenterStopping_; });
-    if (!presenting_) return;
-    SDL_Rect whole{0, 0, presentWidth_, presentHeight_};
+    presentAsked_.wait(lock, [&] { return !jobs_.empty() || presenterStopping_; });
+    if (presenterStopping_) {
+      // SDL keeps its errors per thread, and frees them only for threads of its own.
+      SDL_TLSCleanup();
+      return;
+    }
+    const Job job = jobs_.front();
     lock.unlock();
-    SDL_UpdateWindowSurfaceRects(window_, &whole, 1);
-    auto now = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point now;
+    if (job.late) {
+      for (int band = 0; band < bands_; ++band)
+        if (job.flags[band]) CopyRows(job.late, band);
+    } else {
+      SDL_Rect whole{0, 0, screen_->w, screen_->h};
+      SDL_UpdateWindowSurfaceRects(window_, &whole, 1);
+      now = std::chrono::steady_clock::now();
+    }
     lock.lock();
-    presented_ = now;
-    presenting_ = false;
+    if (!job.late) presented_ = now;
+    jobs_.erase(jobs_.begin());
+    if (jobs_.empty()) windowFree_.store(true, std::memory_order_release);
     presentDone_.notify_all();
   }
 }
@@ -409,19 +475,12 @@ bool SdlBackend::ClaimBand(int& band, int& total) {
   }
 }
 
-void SdlBackend::CopyBand(const raster::Clip& rows) const {
-  if (!copyPixels_) return;
-  for (int y = rows.y0; y < rows.y1; ++y)
-    std::memcpy(copyPixels_ + static_cast<size_t>(y) * copyPitch_, target_.pixels + static_cast<size_t>(y) * target_.pitch,
-                static_cast<size_t>(width_) * sizeof(uint32_t));
-}
-
 void SdlBackend::RunBands() {
   int band, total;
   while (ClaimBand(band, total)) {
     raster::Clip rows = Band(band);
     Execute(rows);
-    CopyBand(rows);
+    CopyBand(band);
     if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == total) bandsDone_.notify_all();
   }
 }
@@ -446,14 +505,15 @@ void SdlBackend::Worker() {
 
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
+  // Calls recorded after the frame was handed over (none in a frame) wait for its copy.
+  WaitForSurface();
   auto started = std::chrono::steady_clock::now();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
     for (int band = 0; band < bands_; ++band) {
-      raster::Clip rows = Band(band);
-      Execute(rows);
-      CopyBand(rows);
+      Execute(Band(band));
+      CopyBand(band);
     }
   } else {
     const uint64_t flush = (work_.load(std::memory_order_relaxed) >> 32) + 1;

@@ -5,9 +5,11 @@
 // second once textured triangles came in. Textures are converted on first use and again after they
 // change; texture coordinates beyond 0..1 repeat the texture (or hold its edge, for a clamped one).
 // Draw calls are recorded and carried out when the frame is shown or read, by a few threads that
-// each take bands of rows (every pixel comes out the same however the rows are shared). A window's
-// finished picture goes to the window system on a thread of its own (its copy and its sync), while
-// the next frame runs; the next picture waits for it before it is copied into the window.
+// each take bands of rows (every pixel comes out the same however the rows are shared). In a window
+// each band goes into the window's surface as soon as it is drawn, while still in the core's cache;
+// the picture goes to the window system on a thread of its own (its copy and its sync) while the
+// next frame runs. Bands drawn before that is done are copied by that thread after it, and frames
+// are drawn into two surfaces in turn, so that the next frame's drawing does not wait for it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,6 +45,8 @@ class SdlBackend final : public RenderBackend {
   int height() const override { return height_; }
   void BeginFrame() override;
   void EndFrame() override;
+  /// Has the window system show the last finished frame (on the presenting thread, after the bands
+  /// still to be copied); nothing when no frame finished since the last present.
   void Present() override;
   void Clear(Color color) override;
   void DrawQuad(const QuadDraw& quad) override;
@@ -87,8 +91,12 @@ class SdlBackend final : public RenderBackend {
   };
   SdlBackend() = default;
   bool MakeSurface(int width, int height, std::string* error, int threads);
-  /// Draws into a new surface of that size from now on (the old one goes).
+  /// Draws into a new surface of that size from now on (the old ones go; a window gets two).
   bool UseSurface(int width, int height, std::string* error);
+  /// A window's next frame goes into the surface not drawn last.
+  void SwapSurfaces();
+  /// Returns once the presenting thread no longer copies bands out of the surface drawn into.
+  void WaitForSurface();
   /// A drawing surface of the window's size when the window has another (between frames).
   void FollowWindow();
   const raster::Picture* Upload(const Texture& texture);
@@ -105,8 +113,6 @@ class SdlBackend final : public RenderBackend {
   void RunBands();
   /// Returns once every band of the flush in hand is drawn.
   void AwaitBands(int total);
-  /// Copies a drawn band's rows into the window's surface, when a flush asks for it.
-  void CopyBand(const raster::Clip& rows) const;
   void Execute(const raster::Clip& band);
   /// Rows [y0, y1) of a band, from command `first` on.
   void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
@@ -121,10 +127,16 @@ class SdlBackend final : public RenderBackend {
   void Presenter();
   /// Returns once no picture is on its way to the window (whose surface is then free to change).
   void WaitPresented();
+  /// Copies a drawn band's rows into the window's surface, when a flush asks for it: at once if no
+  /// picture is on its way, else later (marked in `late_`).
+  void CopyBand(int band);
+  void CopyRows(const SDL_Surface* from, int band) const;
 
   SDL_Window* window_ = nullptr;
-  bool ready_ = false;  // a finished frame is in the window surface, not yet presented
-  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // drawn into
+  SDL_Surface* spare_ = nullptr;    // a window's other surface (the last frame)
+  std::vector<uint8_t> late_, spareLate_;  // their bands still to be copied into the window
+  bool finished_ = false;           // a frame went into the window since the last present
   bool noAlphaByte_ = false;  // drawn in the window's layout, whose top byte is unused
   raster::Target target_;
   raster::Clip clip_;
@@ -158,17 +170,24 @@ class SdlBackend final : public RenderBackend {
   /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};
   std::atomic<bool> stopping_{false};
-  /// Where a flush copies each band as soon as it is drawn (the window's surface), if anywhere.
-  uint32_t* copyPixels_ = nullptr;
-  int copyPitch_ = 0;
+  /// Whether a flush copies each band into the window's surface as soon as it is drawn.
+  bool copyBands_ = false;
 
-  // The thread that presents.
+  // The thread that presents: its jobs in order, each done before the next (a frame's late bands
+  // go into the window before its present, and the next frame's after it). Bands go into the
+  // window at once only while it has none; the frame's thread gets the window's surface from SDL
+  // (which may make it anew) only then.
+  struct Job {
+    const SDL_Surface* late = nullptr;  // copy the bands marked in `flags` out of it; else present
+    const uint8_t* flags = nullptr;
+  };
   std::thread presenter_;
   std::mutex presentMutex_;
   std::condition_variable presentAsked_, presentDone_;
-  bool presenting_ = false;  // a picture is on its way
+  std::vector<Job> jobs_;  // the first one in hand
+  std::atomic<bool> windowFree_{true};  // no job: a band may go into the window at once
+  SDL_Surface* screen_ = nullptr;  // the window's surface
   bool presenterStopping_ = false;
-  int presentWidth_ = 0, presentHeight_ = 0;
   std::chrono::steady_clock::time_point presented_{};
 };
 

@@ -39,9 +39,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std
     return nullptr;
   }
   // Converted straight into the texture's pixels: a second surface of the whole picture and the
-  // copy out of it cost as much as the decoding of a large, plain backdrop (fresh memory is slow
-  // to touch). A picture with a palette goes through a converted surface, as SDL converts only
-  // that way.
+  // copy out of it cost as much as the decoding of a large, plain backdrop. A picture with a
+  // palette goes through a converted surface, as SDL converts only that way.
   SDL_Surface* source = loaded;
   if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
     source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -51,14 +50,21 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std
       return nullptr;
     }
   }
-  auto texture = std::make_shared<Texture>(source->w, source->h, path.stem().string());
-  SDL_LockSurface(source);
-  int converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
-                                    SDL_PIXELFORMAT_RGBA32, texture->pixels_.data(), source->w * 4);
-  SDL_UnlockSurface(source);
+  std::string why;
+  auto texture = FromSurface(source, path.stem().string(), &why);
   SDL_FreeSurface(source);
+  if (!texture && error) *error = "cannot convert image " + path.string() + ": " + why;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name, std::string* error) {
+  auto texture = std::make_shared<Texture>(surface->w, surface->h, std::move(name));
+  SDL_LockSurface(surface);
+  int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                    SDL_PIXELFORMAT_RGBA32, texture->pixels_.data(), surface->w * 4);
+  SDL_UnlockSurface(surface);
   if (converted != 0) {
-    if (error) *error = "cannot convert image " + path.string() + ": " + SDL_GetError();
+    if (error) *error = SDL_GetError();
     return nullptr;
   }
   texture->Apply();

@@ -9,6 +9,8 @@
 
 #include "engine/core/Math.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 /// A colour as four bytes.
@@ -35,6 +37,10 @@ class Texture {
 
   /// Reads a PNG file (through SDL2_image); nullptr with `error` set when it cannot.
   static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
+  /// A surface's picture (rows from the top), converted by SDL straight into the texture's pixels
+  /// (a second surface and a copy out of it cost as much again: fresh memory is slow to touch);
+  /// nullptr with SDL's reason in `error` when it cannot convert it. The surface stays the caller's.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name, std::string* error = nullptr);
   /// A copy of another texture's pixels (a new identity: changing one leaves the other alone).
   static std::shared_ptr<Texture> Copy(const Texture& other, std::string name = {});
 

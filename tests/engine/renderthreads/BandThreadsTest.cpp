@@ -5,9 +5,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/SdlBackend.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -83,26 +88,63 @@ TEST(BandThreadsTest, EveryRowOfEveryFrameComesFromThatFrame) {
   }
 }
 
-TEST(BandThreadsTest, TheWindowGetsEveryRowOfEveryFrame) {
+/// A surface's picture in the frame's layout (as the window system would show it).
+Image Pixels(SDL_Surface* surface) {
+  Image shown{surface->w, surface->h, std::vector<Color32>(static_cast<size_t>(surface->w) * surface->h)};
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      Uint8 r, g, b;
+      const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b);
+      shown.pixels[static_cast<size_t>(y) * surface->w + x] = {r, g, b, 255};
+    }
+  return shown;
+}
+
+// As the app runs a window: each frame's picture is presented when the next frame is due, and the
+// next frame is drawn while it goes out (its bands wait, or go into the window at once once the
+// window system is done). SDL's dummy window writes out each picture it is given: each shows its
+// frame whole, in order, none left out.
+TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
+  TempDir pictures;
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(pictures.path());
+  setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
   std::string error;
-  auto backend = SdlBackend::CreateWindow("bands", 24, 601, &error, 4);
-  if (!backend) GTEST_SKIP() << "no window here: " << error;
+  auto backend = SdlBackend::CreateWindow("bands", 160, 601, &error, 4);
+  const bool dummy = backend && std::string(SDL_GetCurrentVideoDriver()) == "dummy";
   Texture texture(1, 1);
-  for (int frame = 0; frame < 60; ++frame) {
+  constexpr int kFrames = 60;
+  for (int frame = 0; backend && frame < kFrames; ++frame) {
+    backend->Present();  // frame - 1
     Record(*backend, texture, frame);
-    // The window's picture, read back in the frame's layout (as the window system would show it).
-    SDL_Surface* screen = SDL_GetWindowSurface(backend->window());
-    ASSERT_TRUE(screen);
-    Image shown{screen->w, screen->h, std::vector<Color32>(static_cast<size_t>(screen->w) * screen->h)};
-    for (int y = 0; y < screen->h; ++y)
-      for (int x = 0; x < screen->w; ++x) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<const Uint32*>(screen->pixels)[static_cast<size_t>(y) * screen->pitch / 4 + x], screen->format,
-                   &r, &g, &b);
-        shown.pixels[static_cast<size_t>(y) * screen->w + x] = {r, g, b, 255};
-      }
-    EXPECT_EQ(WrongPixels(shown, frame), 0) << "frame " << frame;
+    EXPECT_EQ(WrongPixels(backend->ReadPixels(), frame), 0) << "frame " << frame;
+  }
+  // The last two frames finished without a present between them: the later one goes out; a
+  // present with no frame finished since gives the window system nothing.
+  if (backend) {
+    Record(*backend, texture, kFrames);
     backend->Present();
+    backend->Present();
+    backend->lastPresented();
+    EXPECT_EQ(WrongPixels(Pixels(SDL_GetWindowSurface(backend->window())), kFrames), 0);
+  }
+  backend.reset();
+  unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+  std::filesystem::current_path(here);
+  if (!dummy) GTEST_SKIP() << "no window of SDL's dummy driver here: " << error;
+  std::vector<std::filesystem::path> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures.path())) saved.push_back(entry.path());
+  std::sort(saved.begin(), saved.end());  // numbered in the order they were presented
+  ASSERT_EQ(saved.size(), static_cast<size_t>(kFrames));
+  for (int k = 0; k < kFrames; ++k) {
+    SDL_Surface* loaded = SDL_LoadBMP(saved[static_cast<size_t>(k)].c_str());
+    ASSERT_TRUE(loaded) << SDL_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(picture) << SDL_GetError();
+    EXPECT_EQ(WrongPixels(Pixels(picture), k < kFrames - 1 ? k : kFrames), 0) << "picture " << k;
+    SDL_FreeSurface(picture);
   }
 }
 
