@@ -143,28 +143,30 @@ void Water::StepColumns() {
     ypositions[i] += velocities[i];
     velocities[i] += accelerations[i];
   }
-  // Every delta read below is written first in its pass (the first left and last right never are).
-  if (leftDeltas_.size() != n) {
-    leftDeltas_.assign(n, 0);
-    rightDeltas_.assign(n, 0);
-  }
-  std::vector<float>& leftDeltas = leftDeltas_;
-  std::vector<float>& rightDeltas = rightDeltas_;
+  // Each pass passes a share of every height difference to both neighbours, first into the
+  // velocities and then into the heights. A column takes its left neighbour's share before its
+  // right one's, the order of the single loop over the columns these loops stand for (which the
+  // compiler cannot run four columns at a time): the same sums, so the same bits.
+  if (n < 2) return;
+  leftDeltas_.resize(n);
+  rightDeltas_.resize(n);
+  float* ld = leftDeltas_.data();
+  float* rd = rightDeltas_.data();
+  float* y = ypositions.data();
+  float* v = velocities.data();
+  auto share = [n, ld, rd](float* into) {
+    into[0] += ld[1];
+    for (size_t i = 1; i + 1 < n; ++i) {
+      into[i] += rd[i - 1];
+      into[i] += ld[i + 1];
+    }
+    into[n - 1] += rd[n - 2];
+  };
   for (int pass = 0; pass < 8; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0) {
-        leftDeltas[i] = spread * (ypositions[i] - ypositions[i - 1]);
-        velocities[i - 1] += leftDeltas[i];
-      }
-      if (i + 1 < n) {
-        rightDeltas[i] = spread * (ypositions[i] - ypositions[i + 1]);
-        velocities[i + 1] += rightDeltas[i];
-      }
-    }
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0) ypositions[i - 1] += leftDeltas[i];
-      if (i + 1 < n) ypositions[i + 1] += rightDeltas[i];
-    }
+    for (size_t i = 1; i < n; ++i) ld[i] = spread * (y[i] - y[i - 1]);
+    for (size_t i = 0; i + 1 < n; ++i) rd[i] = spread * (y[i] - y[i + 1]);
+    share(v);
+    share(y);
   }
 }
 

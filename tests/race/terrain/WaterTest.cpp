@@ -189,6 +189,36 @@ TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
   run(120, "drawn");
 }
 
+// The spreading passes as one loop over the columns, each taking the deltas in turn: the pool's
+// own passes must come to the same bits.
+TEST_F(WaterTest, TheSpreadingPassesAddUpAsOneLoopOverTheColumnsDoes) {
+  Water& water = MakeWater(2);
+  for (size_t i = 0; i < water.ypositions.size(); ++i) water.ypositions[i] += std::sin(static_cast<float>(i) * 1.7f);
+  std::vector<float> y = water.ypositions, v = water.velocities;
+  const size_t n = y.size();
+  std::vector<float> left(n), right(n);
+  for (int step = 0; step < 50; ++step) {
+    water.StepColumns();
+    for (size_t i = 0; i < n; ++i) {
+      const float a = -(Water::springconstant * (y[i] - water.baseheight) + Water::damping * v[i]);
+      y[i] += v[i];
+      v[i] += a;
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+      for (size_t i = 0; i < n; ++i) {
+        if (i > 0) v[i - 1] += left[i] = Water::spread * (y[i] - y[i - 1]);
+        if (i + 1 < n) v[i + 1] += right[i] = Water::spread * (y[i] - y[i + 1]);
+      }
+      for (size_t i = 0; i < n; ++i) {
+        if (i > 0) y[i - 1] += left[i];
+        if (i + 1 < n) y[i + 1] += right[i];
+      }
+    }
+    ASSERT_EQ(water.ypositions, y) << "step " << step;
+    ASSERT_EQ(water.velocities, v) << "step " << step;
+  }
+}
+
 TEST(WaterSplash, PicksTheNearestColumnAndHalfwayGoesToTheEvenOne) {
   Water water;
   water.xpositions = {0, 1, 2, 3, 4};
