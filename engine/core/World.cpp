@@ -119,14 +119,17 @@ void World::StartAndFrame() {
 }
 
 void World::LateFrame() {
-  std::vector<Component*> late;
-  late.reserve(lateList_.size());
+  // Each priority asked once, not at every comparison; the storage is taken over (a late hook
+  // that runs a frame of its own gets fresh storage) and handed back.
+  std::vector<std::pair<int, Component*>> late = std::move(lateOrder_);
+  late.clear();
   for (Component* c : lateList_)
-    if (c && c->running_ && c->started_ && !c->destroyed_) late.push_back(c);
-  std::stable_sort(late.begin(), late.end(),
-                   [](Component* a, Component* b) { return a->LateFramePriority() < b->LateFramePriority(); });
-  for (Component* c : late)
+    if (c && c->running_ && c->started_ && !c->destroyed_) late.emplace_back(c->LateFramePriority(), c);
+  auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(late.begin(), late.end(), before)) std::stable_sort(late.begin(), late.end(), before);
+  for (const auto& [priority, c] : late)
     if (c->running_ && !c->destroyed_) c->OnLateFrame();
+  lateOrder_ = std::move(late);
 }
 
 void World::Draw() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -247,6 +248,8 @@ class World {
   TimeState time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> frameList_, physicsList_, lateList_, guiList_, startList_;
+  // The late frame's running order (priority, component), kept between frames for its storage.
+  std::vector<std::pair<int, Component*>> lateOrder_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<std::pair<Component*, float>> componentDestroyQueue_;
   std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;

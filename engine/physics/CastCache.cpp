@@ -192,6 +192,7 @@ bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
 }
 
 void CastCache::ForgetNear(const b2Fixture& fixture) {
+  ++version_;
   if (entries_.size() == 0) return;
   for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) forget_.push_back(fixture.GetAABB(i));
 }

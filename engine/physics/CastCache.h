@@ -29,6 +29,7 @@ class CastCache {
   /// Static fixtures changed in a way that is not known fixture by fixture (a body's type, a
   /// static body moved, switched or gone): nothing remembered holds any more.
   void StaticChanged() {
+    ++version_;
     entries_.Clear();
     forget_.clear();
     statics_.Invalidate();
@@ -38,11 +39,25 @@ class CastCache {
   /// are made and unmade many at a time).
   void ForgetNear(const b2Fixture& fixture);
   /// A fixture of an enabled static body was made, or is about to go.
-  void StaticMade(b2Fixture& fixture) { statics_.Add(fixture); }
-  void StaticGoing(b2Fixture& fixture) { statics_.Remove(fixture); }
+  void StaticMade(b2Fixture& fixture) {
+    ++version_;
+    statics_.Add(fixture);
+  }
+  void StaticGoing(b2Fixture& fixture) {
+    ++version_;
+    statics_.Remove(fixture);
+  }
   /// A static collider's transform moved and its fixtures follow at the next step: until then
   /// casts are not remembered (its depth already counts, its place not yet).
-  void SetStaticPending(bool pending) { staticPending_ = pending; }
+  void SetStaticPending(bool pending) {
+    if (pending != staticPending_) ++version_;
+    staticPending_ = pending;
+  }
+  /// Changes whenever a cast may answer otherwise for anything but a moving body: static fixtures
+  /// made, gone or changed, or a static collider about to move (while it is, at every call).
+  uint64_t version() { return staticPending_ ? ++version_ : version_; }
+  /// Whether a fixture of a moving body overlaps the box (the boxes Box2D last fitted them to).
+  bool MovingWithin(b2World& world, const b2AABB& box);
   /// Fixtures of moving bodies may have moved, been made or gone.
   void BodiesMoved() { boxesValid_ = false; }
   /// After each step: the moving fixtures have moved; casts not asked for in the last step are
@@ -110,8 +125,6 @@ class CastCache {
   void VisitMoving(b2World& world, const b2AABB& box, F&& visit);
   // The remembered casts that meet the boxes of ForgetNear go.
   void Forget();
-  // Whether a fixture of a moving body overlaps the box.
-  bool MovingWithin(b2World& world, const b2AABB& box);
   // The nearest hit from the grid and the moving fixtures; false when only the broad phase can
   // tell. `metMoving`: a moving fixture lies on the ray up to the hit.
   bool NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving);
@@ -124,6 +137,7 @@ class CastCache {
   bool boxesValid_ = false;
   bool staticPending_ = false;
   uint64_t step_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

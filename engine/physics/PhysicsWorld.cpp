@@ -338,6 +338,16 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 from, Vector2 to, uint32_t layerMask,
   return impl_->casts.Cast(impl_->world, from, to, layerMask, minDepth, maxDepth, queriesHitTriggers_);
 }
 
+uint64_t PhysicsWorld::castVersion() {
+  impl_->Flush(false);
+  return impl_->casts.version() * 2 + (queriesHitTriggers_ ? 1 : 0);
+}
+
+bool PhysicsWorld::MovingWithin(Rect area) {
+  impl_->Flush(false);
+  return impl_->casts.MovingWithin(impl_->world, {{area.x, area.y}, {area.xMax(), area.yMax()}});
+}
+
 RaycastHit2D PhysicsWorld::RaycastThroughBroadPhase(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth,
                                                     float maxDepth) {
   impl_->Flush(false);

@@ -32,6 +32,13 @@ class PhysicsWorld final : public System {
   void OnPhysicsStep(float dt) override;
 
   RaycastHit2D Raycast(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth);
+  /// For callers that cast the same rays step after step and keep the answers: a number that
+  /// changes whenever a cast may answer otherwise for anything but a moving body (static
+  /// colliders made, gone, changed or about to move, whether casts hit triggers) ...
+  uint64_t castVersion();
+  /// ... and whether a collider of a moving body (dynamic or kinematic, awake or asleep) may lie
+  /// within the area. A cast that met no moving body answers the same while neither changes.
+  bool MovingWithin(Rect area);
   /// The same cast through Box2D's broad phase alone, nothing remembered (to check the casts
   /// answered otherwise against).
   RaycastHit2D RaycastThroughBroadPhase(Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth);

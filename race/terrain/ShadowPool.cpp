@@ -6,6 +6,7 @@
 #include "core/GameLayers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
 using engine::Vector2;
@@ -120,6 +121,9 @@ ShadowPool::Placement ShadowPool::Place(Vector2 owner, Vector2 leftHit, Vector2 
 
 void ShadowPool::OnFrame() {
   if (!isStarted) return;
+  // The shadows are only seen: in a world without a render pass they are paired and given back
+  // as ever, but not laid on the ground (each frame lays them anew from where their owners are).
+  const bool seen = world().GetSystem<engine::RenderSystem>() != nullptr;
   for (size_t i = 0; i < objectsWithShadow.size();) {
     ShadowObject& pair = objectsWithShadow[i];
     engine::Transform* owner = pair.transform();
@@ -129,6 +133,10 @@ void ShadowPool::OnFrame() {
       objectsWithShadow.erase(objectsWithShadow.begin() + static_cast<std::ptrdiff_t>(i));
       released.Disable();
       shadowStack.push_back(std::move(released));
+      continue;
+    }
+    if (!seen) {
+      ++i;
       continue;
     }
     Vector3 at = owner->position();

@@ -4,6 +4,7 @@
 // takes one when it is switched on and gives it back when it is switched off or goes. Each frame
 // after StartShadows, every paired shadow is laid on the ground under its owner, turned with the
 // slope found by two short rays and fading as the owner rises; with no ground near it is clear.
+// A world without a render pass sees no shadow: there they are paired but not laid.
 #include <vector>
 
 #include "core/SingleInstance.h"

@@ -8,8 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "race/terrain/WaterDetector.h"
 
 using engine::Vector2;
@@ -87,6 +89,11 @@ void Water::SpawnWater(float Left, float Width, float Top, float Bottom) {
     line->SetPosition(static_cast<int>(i), {xpositions[i], Top, z});
   }
 
+  floor_.assign(n, Top);
+  floorBefore_.assign(n, Top);
+  floorSettled_.assign(n, 0);
+  refit_ = false;
+
   engine::World& w = world();
   meshobjects.clear();
   colliders.clear();
@@ -116,6 +123,8 @@ void Water::SpawnWater(float Left, float Width, float Top, float Bottom) {
     }
     meshobjects.emplace_back(strip);
     meshes.push_back(mesh);
+    floor_[i] = g0;
+    floor_[i + 1] = g1;
 
     engine::SceneObject& trigger = w.CreateObject("Trigger", &transform());
     trigger.transform().SetPosition({Left + (static_cast<float>(i) + 0.5f) * step, (_Top + _Bottom) * 0.5f + o.y, 0});
@@ -134,55 +143,91 @@ void Water::StepColumns() {
     ypositions[i] += velocities[i];
     velocities[i] += accelerations[i];
   }
-  std::vector<float> leftDeltas(n, 0), rightDeltas(n, 0);
+  // Each pass passes a share of every height difference to both neighbours, first into the
+  // velocities and then into the heights. A column takes its left neighbour's share before its
+  // right one's, the order of the single loop over the columns these loops stand for (which the
+  // compiler cannot run four columns at a time): the same sums, so the same bits.
+  if (n < 2) return;
+  leftDeltas_.resize(n);
+  rightDeltas_.resize(n);
+  float* ld = leftDeltas_.data();
+  float* rd = rightDeltas_.data();
+  float* y = ypositions.data();
+  float* v = velocities.data();
+  auto share = [n, ld, rd](float* into) {
+    into[0] += ld[1];
+    for (size_t i = 1; i + 1 < n; ++i) {
+      into[i] += rd[i - 1];
+      into[i] += ld[i + 1];
+    }
+    into[n - 1] += rd[n - 2];
+  };
   for (int pass = 0; pass < 8; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0) {
-        leftDeltas[i] = spread * (ypositions[i] - ypositions[i - 1]);
-        velocities[i - 1] += leftDeltas[i];
-      }
-      if (i + 1 < n) {
-        rightDeltas[i] = spread * (ypositions[i] - ypositions[i + 1]);
-        velocities[i + 1] += rightDeltas[i];
-      }
-    }
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0) ypositions[i - 1] += leftDeltas[i];
-      if (i + 1 < n) ypositions[i + 1] += rightDeltas[i];
-    }
+    for (size_t i = 1; i < n; ++i) ld[i] = spread * (y[i] - y[i - 1]);
+    for (size_t i = 0; i + 1 < n; ++i) rd[i] = spread * (y[i] - y[i + 1]);
+    share(v);
+    share(y);
   }
 }
 
 void Water::OnPhysicsStep() {
   if (!Inited) return;
-  const size_t n = xpositions.size();
   StepColumns();
-  if (engine::LineRenderer* line = Body.get()) {
-    for (size_t i = 0; i < n; ++i) {
-      // Never drawn below the ground the strip stood on before this step.
-      size_t k = std::min(i, n - 2);
-      const auto& v = meshes[k]->vertices();
-      float g = i % 2 == 0 ? v[2].y : v[3].y;
-      line->SetPosition(static_cast<int>(i), {xpositions[i], std::max(ypositions[i], g), z});
-    }
+  KeepFloor();
+  refit_ = true;
+}
+
+void Water::KeepFloor() {
+  const size_t n = xpositions.size();
+  floorBefore_ = floor_;
+  floor_[0] = ypositions[0];
+  floor_[n - 1] = ypositions[n - 1];
+  if (n < 3) return;
+  // The ground is cast again only where the last cast may no longer hold: it stays still under
+  // most of the pool for most of the race (a cast remembered by the physics is a look-up, this a
+  // comparison).
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+  const float top = transform().position().y + _Top;
+  const float reach = _Top + std::fabs(_Bottom);
+  const float miss = transform().position().y + _Bottom;
+  const uint64_t version = physics.castVersion();
+  const bool same = version == floorVersion_ && top == floorTop_ && reach == floorReach_ && miss == floorMiss_;
+  const bool busy = physics.MovingWithin({xpositions[1], top - reach, xpositions[n - 2] - xpositions[1], reach});
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const bool clear = !busy || !physics.MovingWithin({xpositions[i], top - reach, 0, reach});
+    if (same && clear && floorSettled_[i]) continue;
+    floor_[i] = GroundHeight({xpositions[i], top});
+    floorSettled_[i] = clear;
   }
-  UpdateMeshes();
+  floorVersion_ = version;
+  floorTop_ = top;
+  floorReach_ = reach;
+  floorMiss_ = miss;
+}
+
+void Water::OnLateFrame() {
+  // Only a world that draws (or works out what its cameras see) reads the strips and the line.
+  if (refit_ && world().GetSystem<engine::RenderSystem>()) UpdateMeshes();
 }
 
 void Water::UpdateMeshes() {
-  const size_t strips = meshes.size();
-  const float top = transform().position().y + _Top;
-  // Neighbouring strips share a column: its ground is cast for once and handed on.
-  float g1 = 0;
-  for (size_t i = 0; i < strips; ++i) {
-    const auto& old = meshes[i]->vertices();
-    float g0 = i == 0 ? ypositions[0] : g1;
-    g1 = i + 1 == strips ? ypositions[i + 1] : GroundHeight({xpositions[i + 1], top});
-    meshes[i]->SetVertices({{xpositions[i], std::max(ypositions[i], old[2].y), z},
-                            {xpositions[i + 1], std::max(ypositions[i + 1], old[3].y), z},
-                            {xpositions[i], g0, z},
-                            {xpositions[i + 1], g1, z}});
+  if (!refit_) return;
+  refit_ = false;
+  const size_t n = xpositions.size();
+  if (engine::LineRenderer* line = Body.get()) {
+    for (size_t i = 0; i < n; ++i) {
+      // Never drawn below the ground the strip stood on before the step: the strip min(i, N - 2)'s
+      // left edge for even i, its right edge for odd i.
+      size_t k = std::min(i, n - 2);
+      float g = floorBefore_[i % 2 == 0 ? k : k + 1];
+      line->SetPosition(static_cast<int>(i), {xpositions[i], std::max(ypositions[i], g), z});
+    }
   }
+  for (size_t i = 0; i + 1 < n; ++i)
+    meshes[i]->SetVertices({{xpositions[i], std::max(ypositions[i], floorBefore_[i]), z},
+                            {xpositions[i + 1], std::max(ypositions[i + 1], floorBefore_[i + 1]), z},
+                            {xpositions[i], floor_[i], z},
+                            {xpositions[i + 1], floor_[i + 1], z}});
 }
 
 int Water::SplashIndex(float xpos) const {

@@ -5,7 +5,9 @@
 // down to the ground. A trigger column per strip splashes when a body falls in, and every body in
 // the water is held back by a drag.
 //
-// The simulation steps with the physics; a water narrower than one column is not built.
+// The simulation steps with the physics; a water narrower than one column is not built. The strips
+// and the line are drawing alone: each step keeps the strips' lower edge (the ground, cast again
+// only where it may have changed), and they are refitted from it in frames that are drawn.
 #include <string>
 #include <vector>
 
@@ -65,6 +67,8 @@ class Water : public engine::Component {
   float GroundHeight(engine::Vector2 pos) const;
   /// Kicks the column nearest to world x `xpos`, with a splash effect.
   void Splash(float xpos, float velocity);
+  /// Refits the strips and the surface line to the last physics step (as refitting them at every
+  /// step would have left them); done in each frame that is drawn.
   void UpdateMeshes();
 
   /// The column a splash at `xpos` kicks, or -1 outside the water.
@@ -78,6 +82,7 @@ class Water : public engine::Component {
     if (!Inited) SpawnWater();
   }
   void OnPhysicsStep() override;
+  void OnLateFrame() override;
   void OnTriggerStay(engine::Collider2D& other) override;
 
   template <class V>
@@ -95,4 +100,22 @@ class Water : public engine::Component {
     v("Frequency", Frequency);
     v("Density", Density);
   }
+
+ private:
+  // The strips' lower edge at each column after the last step and after the one before (the
+  // surface at both ends, the ground between): the strips' tops and the line never go below the
+  // edge of the step before.
+  void KeepFloor();
+
+  std::vector<float> floor_, floorBefore_;
+  // Per column: its ground cast met no moving body, so it holds while nothing static changes
+  // (floorVersion_), no moving body comes onto the ray and the ray stays where it was cast
+  // (floorTop_ down by floorReach_, floorMiss_ where it meets nothing).
+  std::vector<char> floorSettled_;
+  uint64_t floorVersion_ = 0;
+  float floorTop_ = 0;
+  float floorReach_ = 0;
+  float floorMiss_ = 0;
+  bool refit_ = false;  // stepped since the strips were last refitted
+  std::vector<float> leftDeltas_, rightDeltas_;
 };

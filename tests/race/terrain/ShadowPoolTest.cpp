@@ -4,6 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Vector2;
@@ -35,6 +36,7 @@ class ShadowPoolTest : public testing_support::EngineTest {
  protected:
   ShadowPoolTest() {
     world().time().fixedDeltaTime = kFrame;
+    world().AddSystem<engine::RenderSystem>(nullptr);  // shadows are laid where they can be seen
     engine::SceneObject& ground = world().CreateObject("Ground");
     ground.SetLayer(engine::Layers::NameToLayer("Ground"));
     ground.AddComponent<engine::EdgeCollider2D>()->SetPoints({{-500, 0}, {500, 0}});
@@ -68,6 +70,31 @@ TEST_F(ShadowPoolTest, AnOwnerGetsItsShadowAStepLaterAndItLiesOnTheGround) {
   RunFrames(1);
   EXPECT_EQ(sprite->color().a, 0);
   EXPECT_EQ(ShadowOf(car), shadow);
+}
+
+TEST_F(ShadowPoolTest, WithoutARenderPassShadowsArePairedButNotLaidUntilOneComes) {
+  ResetWorld();
+  world().time().fixedDeltaTime = kFrame;
+  engine::SceneObject& ground = world().CreateObject("Ground");
+  ground.SetLayer(engine::Layers::NameToLayer("Ground"));
+  ground.AddComponent<engine::EdgeCollider2D>()->SetPoints({{-500, 0}, {500, 0}});
+  ShadowPool::StartShadows();
+  engine::SceneObject& car = Owner(3, 3);
+  engine::SceneObject& gone = Owner(6, 3);
+  RunFrames(2);
+  engine::Transform* shadow = ShadowOf(car);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_FALSE(shadow->object().activeSelf());
+  gone.SetActive(false);
+  RunFrames(1);
+  EXPECT_EQ(ShadowPool::instance().shadowStack.size(), ShadowPool::kShadows - 1u) << "given back as ever";
+  // The first frame with a render pass lays it as a frame always does.
+  world().AddSystem<engine::RenderSystem>(nullptr);
+  RunFrames(1);
+  EXPECT_TRUE(shadow->object().activeSelf());
+  EXPECT_NEAR(shadow->position().x, 3, 1e-4f);
+  EXPECT_NEAR(shadow->position().y, 0, 1e-4f);
+  EXPECT_NEAR(shadow->object().GetComponent<engine::CollectionSprite>()->color().a, 0.4f, 1e-4f);
 }
 
 TEST_F(ShadowPoolTest, StockOfAHundredThe101stOwnerGoesWithoutEvenAfterOthersLeave) {

@@ -3,16 +3,55 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Vector2;
 
 namespace {
+
+/// The strips and the surface line refitted at every physics step, right after the pool's own
+/// step, each from the strips of the step before and the ground cast afresh.
+class EveryStepRefit final : public engine::Component {
+ public:
+  Water* water = nullptr;
+  std::vector<std::array<engine::Vector3, 4>> strips;
+  std::vector<engine::Vector3> line;
+
+  void Follow(Water& pool) {
+    water = &pool;
+    for (const auto& mesh : pool.meshes) {
+      const auto& v = mesh->vertices();
+      strips.push_back({v[0], v[1], v[2], v[3]});
+    }
+    for (int i = 0; i < pool.Body->positionCount(); ++i) line.push_back(pool.Body->GetPosition(i));
+  }
+
+  void OnPhysicsStep() override {
+    const auto& x = water->xpositions;
+    const auto& y = water->ypositions;
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i) {
+      const auto& under = strips[std::min(i, n - 2)];
+      line[i] = {x[i], std::max(y[i], i % 2 == 0 ? under[2].y : under[3].y), Water::z};
+    }
+    const float top = water->transform().position().y + water->_Top;
+    for (size_t i = 0; i + 1 < n; ++i) {
+      const auto old = strips[i];
+      const float g0 = i == 0 ? y[0] : water->GroundHeight({x[i], top});
+      const float g1 = i + 2 == n ? y[i + 1] : water->GroundHeight({x[i + 1], top});
+      strips[i] = {engine::Vector3{x[i], std::max(y[i], old[2].y), Water::z},
+                   engine::Vector3{x[i + 1], std::max(y[i + 1], old[3].y), Water::z},
+                   engine::Vector3{x[i], g0, Water::z}, engine::Vector3{x[i + 1], g1, Water::z}};
+    }
+  }
+};
 
 class WaterTest : public testing_support::EngineTest {
  protected:
@@ -92,6 +131,92 @@ TEST_F(WaterTest, APushedColumnSwingsBackWithDecayAndStirsItsNeighbours) {
   }
   EXPECT_LT(late, first * 0.05f);
   for (float v : water.velocities) ASSERT_FALSE(std::isnan(v));
+}
+
+// The pool keeps the ground under it between casts and refits its strips only in frames that are
+// drawn: what is drawn must be what refitting at every step gives, while a body on the ground layer
+// skims into the water and goes, a piece of ground comes and goes, and frames hold two steps or none.
+TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
+  Valley();
+  Water& water = MakeWater();
+  ASSERT_TRUE(water.Inited);
+  const int ground = engine::Layers::NameToLayer("Ground");
+  auto& reference = *world().CreateObject("Reference").AddComponent<EveryStepRefit>();
+  reference.Follow(water);
+  engine::SceneObject& stone = world().CreateObject("Stone");
+  stone.SetLayer(ground);
+  stone.transform().SetPosition({-4, 0.5f, 0});
+  stone.AddComponent<engine::Rigidbody2D>()->SetVelocity({6, 0});  // skims over columns, then sinks
+  stone.AddComponent<engine::BoxCollider2D>()->SetSize({0.6f, 0.6f});
+  water.ypositions[10] -= 0.5f;  // waves, so that the surface crosses the ground near the banks
+
+  auto same = [&](const char* when, int frame) {
+    for (size_t i = 0; i < water.meshes.size(); ++i)
+      for (size_t v = 0; v < 4; ++v)
+        ASSERT_EQ(water.meshes[i]->vertices()[v], reference.strips[i][v]) << when << " frame " << frame << " strip " << i << " vertex " << v;
+    for (size_t i = 0; i < reference.line.size(); ++i)
+      ASSERT_EQ(water.Body->GetPosition(static_cast<int>(i)), reference.line[i]) << when << " frame " << frame << " point " << i;
+  };
+  engine::SceneObject* rock = nullptr;
+  auto run = [&](int frames, const char* when) {
+    for (int f = 0; f < frames; ++f) {
+      if (f == 40) {  // a piece of ground lands in the water, and goes again
+        rock = &world().CreateObject("Rock");
+        rock->SetLayer(ground);
+        rock->transform().SetPosition({2.5f, -1.5f, 0});
+        rock->AddComponent<engine::BoxCollider2D>();
+      }
+      if (f == 70) world().Destroy(*rock);
+      if (f == 20 && world().GetSystem<engine::RenderSystem>()) {
+        // On the rays when it goes: the columns under it see the ground again.
+        const int k = water.SplashIndex(stone.transform().position().x);
+        ASSERT_GE(k, 0);
+        EXPECT_GT(reference.strips[static_cast<size_t>(k)][2].y, -2.5f) << "the stone lies on the rays";
+        world().Destroy(stone);
+      }
+      world().RunFrame(f % 7 == 3 ? 2 * kFrame : f % 11 == 5 ? 0 : kFrame);
+      if (world().GetSystem<engine::RenderSystem>()) same(when, f);
+    }
+  };
+  // Not drawn: the strips stay as they were built until someone asks.
+  const auto built = water.meshes[20]->vertices();
+  run(30, "undrawn");
+  EXPECT_EQ(water.meshes[20]->vertices(), built);
+  water.UpdateMeshes();
+  same("asked", 30);
+  // Drawn (the render pass only works out what is seen): refitted in every frame.
+  world().AddSystem<engine::RenderSystem>(nullptr);
+  run(120, "drawn");
+}
+
+// The spreading passes as one loop over the columns, each taking the deltas in turn: the pool's
+// own passes must come to the same bits.
+TEST_F(WaterTest, TheSpreadingPassesAddUpAsOneLoopOverTheColumnsDoes) {
+  Water& water = MakeWater(2);
+  for (size_t i = 0; i < water.ypositions.size(); ++i) water.ypositions[i] += std::sin(static_cast<float>(i) * 1.7f);
+  std::vector<float> y = water.ypositions, v = water.velocities;
+  const size_t n = y.size();
+  std::vector<float> left(n), right(n);
+  for (int step = 0; step < 50; ++step) {
+    water.StepColumns();
+    for (size_t i = 0; i < n; ++i) {
+      const float a = -(Water::springconstant * (y[i] - water.baseheight) + Water::damping * v[i]);
+      y[i] += v[i];
+      v[i] += a;
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+      for (size_t i = 0; i < n; ++i) {
+        if (i > 0) v[i - 1] += left[i] = Water::spread * (y[i] - y[i - 1]);
+        if (i + 1 < n) v[i + 1] += right[i] = Water::spread * (y[i] - y[i + 1]);
+      }
+      for (size_t i = 0; i < n; ++i) {
+        if (i > 0) y[i - 1] += left[i];
+        if (i + 1 < n) y[i + 1] += right[i];
+      }
+    }
+    ASSERT_EQ(water.ypositions, y) << "step " << step;
+    ASSERT_EQ(water.velocities, v) << "step " << step;
+  }
 }
 
 TEST(WaterSplash, PicksTheNearestColumnAndHalfwayGoesToTheEvenOne) {
