@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   TempDir pictures;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(pictures.path());
+  // The dummy driver is asked for by name: on any other the test would see no saved pictures.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool hadDriver = driver != nullptr;
+  const std::string wasDriver = hadDriver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
   std::string error;
   auto backend = SdlBackend::CreateWindow("bands", 160, 601, &error, 4);
@@ -131,8 +137,9 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   }
   backend.reset();
   unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+  if (hadDriver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
   std::filesystem::current_path(here);
-  if (!dummy) GTEST_SKIP() << "no window of SDL's dummy driver here: " << error;
+  ASSERT_TRUE(dummy) << "no window of SDL's dummy driver: " << error;
   std::vector<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(pictures.path())) saved.push_back(entry.path());
   std::sort(saved.begin(), saved.end());  // numbered in the order they were presented
