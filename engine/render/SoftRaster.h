@@ -39,7 +39,7 @@ struct Corner {
 
 void Fill(const Target& target, const Clip& clip, uint32_t argb);
 
-/// The pixels of a row of a rectangle that show one texel column (relative to its first).
+/// Pixels of a row of a rectangle that show one texel column (relative to its first), at most four.
 struct Run {
   int start, length, col;
 };
