@@ -81,6 +81,7 @@ class SdlBackend final : public RenderBackend {
   };
   struct Converted {
     std::vector<uint32_t> pixels;
+    std::vector<uint8_t> opaqueRows;  // of a picture not opaque throughout
     raster::Picture picture;
     uint64_t version = 0;
     long long lastUsed = 0;
@@ -108,9 +109,13 @@ class SdlBackend final : public RenderBackend {
   /// Copies a drawn band's rows into the window's surface, when a flush asks for it.
   void CopyBand(const raster::Clip& rows) const;
   void Execute(const raster::Clip& band);
-  /// Rows [y0, y1) of a band, from command `first` on.
-  void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
-  static bool CoveredRows(const Command& c, int width, int& y0, int& y1);
+  /// Rows [y0, y1) of a band, from command `first` on; the commands before `covered` leave out the
+  /// skips of their rows (one a row from y0), which a mesh from `covered` on hides.
+  void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first, size_t covered = SIZE_MAX,
+                   const raster::Skip* skips = nullptr);
+  /// Rows [y0, y1) that a command may cover whole; `byRow` when only those whose texel row is
+  /// opaque throughout do.
+  static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
   /// Records a fill or a rectangle (and the rows it covers whole).
   void Push(const Command& c);
   void Worker();

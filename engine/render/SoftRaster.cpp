@@ -142,68 +142,82 @@ void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
 #endif
 }
 
+/// The pixels of a row that are drawn: [0, to) and [from, n) of its n, where the pixels between
+/// are covered by something drawn later. Both ends are whole groups of four from the row's first
+/// pixel, so that every pixel drawn comes out as when the whole row is.
+struct Kept {
+  int to, from;
+  /// The parts of [a, b) that are drawn.
+  template <class Part>
+  [[gnu::always_inline]] void Each(int a, int b, Part part) const {
+    if (a < std::min(b, to)) part(a, std::min(b, to));
+    if (std::max(a, from) < b) part(std::max(a, from), b);
+  }
+};
+
+/// The pixels of row of n that need not be drawn as the groups fall: the whole groups within
+/// [skip.from, skip.to) (pixels of the target; x0 is the row's first).
+Kept KeptOf(const Skip* skip, int x0, int n) {
+  if (skip && skip->to > skip->from) {
+    const int a = (std::max(0, skip->from - x0) + 3) & ~3, b = std::min(n, skip->to - x0) & ~3;
+    if (a < b) return {a, b};
+  }
+  return {n, n};
+}
+
 /// Tinted texels over the row as the segments say, the pixels past the last group one by one.
 /// The blend of groups rounds as the one-by-one blend does not; both are kept as they are so that
 /// every picture comes out as it always has.
 template <BlendMode kBlend>
-void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>* found) {
+void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>& found, const Kept& kept) {
   int done = 0;
-  if (!found) {
-    // Segments not found beforehand (a row drawn once): group by group as they come.
-#if defined(__SSE2__)
-    for (; done + kGroup <= n; done += kGroup) {
-      const uint32_t* s = src + done;
-      const uint32_t any = s[0] | s[1] | s[2] | s[3], all = s[0] & s[1] & s[2] & s[3];
-      if (any < 0x01000000u) continue;
-      if (all >= 0xFF000000u) std::memcpy(line + done, s, kGroup * 4);
-      else BlendFour(line + done, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-    }
-#endif
-  }
-  static const std::vector<Segment> none;
-  for (const Segment& s : found ? *found : none) {
+  for (const Segment& s : found) {
     done = s.to;
     if (s.kind == Segment::Kind::Replace) {
-      std::memcpy(line + s.from, src + s.from, static_cast<size_t>(s.to - s.from) * 4);
+      kept.Each(s.from, s.to, [&](int a, int b) { std::memcpy(line + a, src + a, static_cast<size_t>(b - a) * 4); });
     } else if (s.kind == Segment::Kind::Blend) {
 #if defined(__SSE2__)
-      for (int i = s.from; i < s.to; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+      kept.Each(s.from, s.to, [&](int a, int b) {
+        for (int i = a; i < b; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+      });
 #endif
     }
   }
   for (int i = done; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
 }
 
-
 /// A row drawn once, straight from its tinted texels through the texel column of each pixel:
-/// composed as Expand and ComposeRow without segments compose it (group by group as they come, the
-/// pixels past the last group one by one), without spreading it first.
+/// composed as Expand and a blend group by group as they come would compose it (the pixels past
+/// the last group one by one), without spreading it first.
 template <BlendMode kBlend>
-void GatherRow(uint32_t* line, const uint32_t* texels, const int* cols, int n) {
-  int done = 0;
+void GatherRow(uint32_t* line, const uint32_t* texels, const int* cols, int n, const Kept& kept) {
+  const int groups = kGroup ? n / 4 * 4 : 0;
 #if defined(__SSE2__)
-  for (; done + kGroup <= n; done += kGroup) {
-    const uint32_t a = texels[cols[done]], b = texels[cols[done + 1]], c = texels[cols[done + 2]],
-                   d = texels[cols[done + 3]];
-    if ((a | b | c | d) < 0x01000000u) continue;
-    const __m128i four = _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
-    if ((a & b & c & d) >= 0xFF000000u) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), four);
-    else BlendFour(line + done, four);
-  }
+  kept.Each(0, groups, [&](int from, int to) {
+    for (int i = from; i < to; i += kGroup) {
+      const uint32_t a = texels[cols[i]], b = texels[cols[i + 1]], c = texels[cols[i + 2]], d = texels[cols[i + 3]];
+      if ((a | b | c | d) < 0x01000000u) continue;
+      const __m128i four = _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+      if ((a & b & c & d) >= 0xFF000000u) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), four);
+      else BlendFour(line + i, four);
+    }
+  });
 #endif
-  for (int i = done; i < n; ++i) Put<kBlend>(line[i], texels[cols[i]] & 0xFFFFFFu, texels[cols[i]] >> 24);
+  for (int i = groups; i < n; ++i) Put<kBlend>(line[i], texels[cols[i]] & 0xFFFFFFu, texels[cols[i]] >> 24);
 }
 
 /// A row all opaque, drawn once: its texels copied through their columns.
-void GatherWhole(uint32_t* line, const uint32_t* texels, const int* cols, int n) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    line[i] = texels[cols[i]];
-    line[i + 1] = texels[cols[i + 1]];
-    line[i + 2] = texels[cols[i + 2]];
-    line[i + 3] = texels[cols[i + 3]];
-  }
-  for (; i < n; ++i) line[i] = texels[cols[i]];
+void GatherWhole(uint32_t* line, const uint32_t* texels, const int* cols, int n, const Kept& kept) {
+  kept.Each(0, n, [&](int from, int to) {
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+      line[i] = texels[cols[i]];
+      line[i + 1] = texels[cols[i + 1]];
+      line[i + 2] = texels[cols[i + 2]];
+      line[i + 3] = texels[cols[i + 3]];
+    }
+    for (; i < to; ++i) line[i] = texels[cols[i]];
+  });
 }
 
 /// Texels spread over their runs of pixels (none longer than four); `out` has room for three
@@ -247,6 +261,12 @@ RowCover CoverOf(const uint32_t* texels, int n) {
   return any < 0x01000000u ? RowCover::None : all >= 0xFF000000u ? RowCover::Whole : RowCover::Part;
 }
 
+/// What a row of texels does tinted with alpha `a`: the tinted alpha of each is Mul8(its alpha, a),
+/// none where it was none and full only where both are.
+inline RowCover TintedCover(RowCover texels, uint32_t a) {
+  return a == 0 ? RowCover::None : texels == RowCover::Whole && a < 255 ? RowCover::Part : texels;
+}
+
 /// A row whose tint changes along it, or one added to what is there: texel by texel.
 template <BlendMode kBlend>
 void BlitRowSlow(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t) {
@@ -277,11 +297,6 @@ void BlitRowSlow(uint32_t* line, const uint32_t* texels, const int* cols, int x0
     uint32_t colour = Tint(texel, r, g, b, a, alpha);
     Put<kBlend>(line[x], colour, alpha);
   }
-}
-
-inline int WrapIndex(int i, int size) {
-  int m = i % size;
-  return m < 0 ? m + size : m;
 }
 
 /// One row of a triangle: attributes at the first pixel centre and their steps per pixel.
@@ -779,7 +794,8 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
   return true;
 }
 
-void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo) {
+void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo,
+          const Skip* skips) {
   const int y0 = std::max(p.box.y0, rowFrom), y1 = std::min(p.box.y1, rowTo), x0 = p.box.x0, x1 = p.box.x1;
   if (y0 >= y1 || x0 >= x1) return;
   if (!p.picture) {
@@ -801,19 +817,16 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   int tintedRow = -1;
   RowTint tintedTint{};
   RowCover cover = RowCover::Part;
+  // A picture stretched upright shows each texel row on several rows: those are tinted and spread
+  // once, and the stretches of each kind found once. Others gather each row's texels as they go.
   const bool reused = p.dv < 1;
-  const std::vector<Segment>* found = reused ? &segments : nullptr;
-  const uint32_t* source = nullptr;  // the tinted texels of a row drawn once
+  const uint32_t* source = nullptr;  // the tinted texels of the row
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
-  const Rect& src = p.source;
   for (int y = y0; y < y1; ++y) {
     if (p.gradient) t = TintOfRow(p, y);
-    float v = (y + 0.5f - p.destination.y) * p.dv;
-    float texel = p.flipY ? src.yMax() - v : src.y + v;
-    int i = static_cast<int>(std::floor(texel));
-    int row = p.repeat ? WrapIndex(i, picture->height) : std::clamp(i, p.rowMin, p.rowMax);
+    const int row = TexelRow(p, y);
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
     const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + p.firstCol;
     if (t.varying || blend == BlendMode::Additive) {
@@ -824,49 +837,45 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       }
       continue;
     }
-    // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
-    // untinted picture drawn opaque.
-    const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
-    if (!reused) {
-      // Each row shows texels of its own (a picture drawn at its size or squeezed): its pixels
-      // gather them through their columns, without a row spread first.
-      if (row != tintedRow || !sameTint(t, tintedTint)) {
-        if (t.plain && (!replaces || picture->opaque)) {
-          source = texels;
-        } else {
-          TintTexels(tintedTexels.data(), texels, spanCols, t);
-          if (replaces)
-            for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
-          source = tintedTexels.data();
-        }
-        cover = replaces ? RowCover::Whole : CoverOf(source, spanCols);
-        if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
-        tintedRow = row;
-        tintedTint = t;
-      }
-      if (cover == RowCover::Whole) GatherWhole(line, source, cols, n);
-      else if (blend == BlendMode::Opaque) GatherRow<BlendMode::Opaque>(line, source, cols, n);
-      else if (cover == RowCover::Part) GatherRow<BlendMode::Alpha>(line, source, cols, n);
-      continue;
-    }
     if (row != tintedRow || !sameTint(t, tintedTint)) {
-      TintTexels(tintedTexels.data(), texels, spanCols, t);
-      if (replaces)
-        for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
-      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
-      // left out or copied whole: the blend of a group gives just that.
-      cover = replaces ? RowCover::Whole : CoverOf(tintedTexels.data(), spanCols);
-      // Drawn opaque, the last pixels past the groups take even transparent texels.
-      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
-      if (cover != RowCover::None) Expand(tinted.data(), tintedTexels.data(), runs);
-      // The stretches are worth finding only for rows shown again (a picture stretched upright).
-      if (cover == RowCover::Part && reused) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
+      // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
+      // untinted picture drawn opaque.
+      const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
+      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
+      // left out or copied whole: the blend of a group gives just that. It is known before the
+      // texels are tinted.
+      cover = replaces ? RowCover::Whole : TintedCover(CoverOf(texels, spanCols), t.c[3]);
+      // Drawn opaque, the last pixels past the groups take even transparent texels.
+      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
+      if (cover == RowCover::None) continue;
+      if (t.plain && (!replaces || picture->opaque)) {
+        source = texels;
+      } else {
+        TintTexels(tintedTexels.data(), texels, spanCols, t);
+        if (replaces)
+          for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+        source = tintedTexels.data();
+      }
+      if (reused) {
+        Expand(tinted.data(), source, runs);
+        if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
+      }
     }
-    if (cover == RowCover::Whole) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
-    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, found);
-    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, found);
+    if (cover == RowCover::None) continue;
+    const Kept kept = KeptOf(skips ? &skips[y - rowFrom] : nullptr, x0, n);
+    if (!reused) {
+      if (cover == RowCover::Whole) GatherWhole(line, source, cols, n, kept);
+      else if (blend == BlendMode::Opaque) GatherRow<BlendMode::Opaque>(line, source, cols, n, kept);
+      else GatherRow<BlendMode::Alpha>(line, source, cols, n, kept);
+    } else if (cover == RowCover::Whole) {
+      kept.Each(0, n, [&](int a, int b) { std::memcpy(line + a, tinted.data() + a, static_cast<size_t>(b - a) * 4); });
+    } else if (blend == BlendMode::Opaque) {
+      ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, segments, kept);
+    } else {
+      ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments, kept);
+    }
   }
 }
 
