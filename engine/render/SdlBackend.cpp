@@ -360,6 +360,9 @@ void SdlBackend::Execute(const raster::Clip& band) {
   // the camera's clear, the terrain over the backdrop behind it). A row an opaque mesh covers in
   // part is drawn whole from the mesh on; before it, the stretch the mesh covers is left out.
   const int rows = band.y1 - band.y0;
+  // The commands that reach the band, in order.
+  const size_t index = static_cast<size_t>(band.y0 / kBandHeight);
+  const uint32_t *reached = bandCommands_.data() + bandStarts_[index], *reachedEnd = bandCommands_.data() + bandStarts_[index + 1];
   int start[kBandHeight];
   size_t covered[kBandHeight];
   raster::Skip skips[kBandHeight];
@@ -380,21 +383,22 @@ void SdlBackend::Execute(const raster::Clip& band) {
     int lo[kBandHeight], hi[kBandHeight];
     std::fill_n(lo, rows, 0);
     std::fill_n(hi, rows, -1);
-    for (size_t i = cover.from; i < cover.to; ++i) {
-      const raster::PreparedTriangle& t = commands_[i].triangle;
-      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; y += 4) {
-        int32_t x0s[4], x1s[4];
-        const int spans = raster::RowSpans4(t, y, end, x0s, x1s);
-        for (int k = 0; k < 4; ++k) {
-          int r = y + k - band.y0, x0 = x0s[k], x1 = x1s[k];
-          if (!(spans >> k & 1) || start[r] >= 0) continue;
-          if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
-            lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
-            hi[r] = std::max(hi[r], x1);
-          } else if (x1 - x0 > hi[r] - lo[r]) {
-            lo[r] = x0;
-            hi[r] = x1;
-          }
+    const uint32_t* triangles = std::lower_bound(reached, reachedEnd, static_cast<uint32_t>(cover.from));
+    for (; triangles != reachedEnd && *triangles < cover.to; ++triangles) {
+      const raster::PreparedTriangle& t = commands_[*triangles].triangle;
+      const int first = std::max(y0, t.y0), end = std::min(y1, t.y1);
+      if (first >= end) continue;
+      int32_t x0s[kBandHeight], x1s[kBandHeight];
+      const uint32_t spans = raster::RowSpans(t, first, end, x0s, x1s);
+      for (int k = 0; k < end - first; ++k) {
+        int r = first + k - band.y0, x0 = x0s[k], x1 = x1s[k];
+        if (!(spans >> k & 1) || start[r] >= 0) continue;
+        if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
+          lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
+          hi[r] = std::max(hi[r], x1);
+        } else if (x1 - x0 > hi[r] - lo[r]) {
+          lo[r] = x0;
+          hi[r] = x1;
         }
       }
     }
@@ -425,7 +429,10 @@ void SdlBackend::Execute(const raster::Clip& band) {
 
 void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first, size_t covered,
                              const raster::Skip* skips) {
-  for (size_t i = first; i < commands_.size(); ++i) {
+  const size_t index = static_cast<size_t>(band.y0 / kBandHeight);
+  const uint32_t *reached = bandCommands_.data() + bandStarts_[index], *end = bandCommands_.data() + bandStarts_[index + 1];
+  for (const uint32_t* at = std::lower_bound(reached, end, static_cast<uint32_t>(first)); at != end; ++at) {
+    const size_t i = *at;
     const Command& c = commands_[i];
     raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, y0), std::min(c.clip.x1, band.x1),
                       std::min(c.clip.y1, y1)};
@@ -498,9 +505,29 @@ void SdlBackend::Worker() {
   }
 }
 
+void SdlBackend::SortIntoBands() {
+  bandStarts_.assign(static_cast<size_t>(bands_) + 1, 0);
+  auto reach = [&](const Command& c, int& first, int& last) {
+    first = std::max(0, c.clip.y0) / kBandHeight;
+    last = (std::min(height_, c.clip.y1) - 1) / kBandHeight;
+    return std::max(0, c.clip.y0) < std::min(height_, c.clip.y1);
+  };
+  int first, last;
+  for (const Command& c : commands_)
+    if (reach(c, first, last))
+      for (int b = first; b <= last; ++b) ++bandStarts_[static_cast<size_t>(b) + 1];
+  for (size_t b = 1; b < bandStarts_.size(); ++b) bandStarts_[b] += bandStarts_[b - 1];
+  bandCommands_.resize(bandStarts_.back());
+  bandFill_.assign(bandStarts_.begin(), bandStarts_.end() - 1);
+  for (size_t i = 0; i < commands_.size(); ++i)
+    if (reach(commands_[i], first, last))
+      for (int b = first; b <= last; ++b) bandCommands_[bandFill_[static_cast<size_t>(b)]++] = static_cast<uint32_t>(i);
+}
+
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
   auto started = std::chrono::steady_clock::now();
+  SortIntoBands();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.

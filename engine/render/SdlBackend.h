@@ -108,6 +108,8 @@ class SdlBackend final : public RenderBackend {
   void AwaitBands(int total);
   /// Copies a drawn band's rows into the window's surface, when a flush asks for it.
   void CopyBand(const raster::Clip& rows) const;
+  /// Lists the commands that reach each band.
+  void SortIntoBands();
   void Execute(const raster::Clip& band);
   /// Rows [y0, y1) of a band, from command `first` on; the commands before `covered` leave out the
   /// skips of their rows (one a row from y0), which a mesh from `covered` on hides.
@@ -152,6 +154,9 @@ class SdlBackend final : public RenderBackend {
     bool mesh = false;
   };
   std::vector<Cover> covers_;
+  /// The commands each band reaches, in order: those of band b are bandCommands_[bandStarts_[b]]
+  /// up to bandCommands_[bandStarts_[b + 1]] (a band passes by the others without looking at them).
+  std::vector<uint32_t> bandStarts_, bandCommands_, bandFill_;
 
   // The threads that share the rows. A flush hands its bands out through one word: the flush's
   // number, its count of bands and the next band to take, so that a thread late from an earlier

@@ -580,21 +580,25 @@ inline __m128 Centres(__m128i rows) { return _mm_add_ps(_mm_cvtepi32_ps(rows), _
 }  // namespace
 #endif
 
-int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]) {
+uint32_t RowSpans(const PreparedTriangle& t, int y, int end, int32_t* x0s, int32_t* x1s) {
   if (t.edgeCount < 2) return 0;
+  uint32_t drawn = 0;
 #if defined(__SSE2__)
-  const __m128i rows = FourRows(y);
-  __m128i x0, x1;
-  const __m128 inside = EdgeLanes(t).Spans(rows, Centres(rows), _mm_set1_epi32(end), x0, x1);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s), x0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s), x1);
-  return _mm_movemask_ps(inside);
+  const EdgeLanes edges(t);
+  const __m128i endLanes = _mm_set1_epi32(end);
+  for (int k = 0; y + k < end; k += 4) {
+    const __m128i rows = FourRows(y + k);
+    __m128i x0, x1;
+    const __m128 inside = edges.Spans(rows, Centres(rows), endLanes, x0, x1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s + k), x0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s + k), x1);
+    drawn |= static_cast<uint32_t>(_mm_movemask_ps(inside)) << k;
+  }
 #else
-  int drawn = 0;
-  for (int k = 0; k < 4 && y + k < end; ++k)
-    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1 << k;
-  return drawn;
+  for (int k = 0; y + k < end; ++k)
+    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1u << k;
 #endif
+  return drawn;
 }
 
 namespace {

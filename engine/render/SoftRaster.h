@@ -133,9 +133,9 @@ inline bool RowSpan(const PreparedTriangle& t, int y, int& x0, int& x1) {
   return x0 < x1;
 }
 
-/// RowSpan of rows y to y + 3 (those before `end`) at once: a bit for each row that has pixels
-/// (bit k for row y + k), their ends in x0s and x1s.
-int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]);
+/// RowSpan of rows y up to `end` (at most 32) at once: a bit for each row that has pixels (bit k
+/// for row y + k), their ends in x0s and x1s (room for the rows rounded up to a multiple of four).
+uint32_t RowSpans(const PreparedTriangle& t, int y, int end, int32_t* x0s, int32_t* x1s);
 
 /// Its rows from `rowFrom` up to `rowTo` (those it has).
 void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo);
