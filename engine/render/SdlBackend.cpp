@@ -16,6 +16,9 @@ constexpr long long kEvictAfterFrames = 600;
 // Rows are shared out in bands of about this height; small targets are drawn on the calling thread.
 constexpr int kBandHeight = 16;
 constexpr int kMinHeightForThreads = 240;
+// A stretch of a row that an opaque mesh covers is left out of what lies behind it when it is at
+// least this wide.
+constexpr int kLeastSkip = 16;
 
 // How long an idle drawing thread waits awake after a flush before it sleeps (another flush may
 // follow within the frame). Waiting awake for the next frame's bands while it is recorded made the
@@ -361,7 +364,8 @@ int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
 // The rows [y0, y1) over which a fill, or a rectangle whose every pixel comes out opaque whatever
 // lay under it, reaches across the whole target: nothing drawn before it shows there.
-bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1) {
+bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow) {
+  byRow = false;
   if (c.clip.x0 > 0 || c.clip.x1 < width) return false;
   y0 = c.clip.y0;
   y1 = c.clip.y1;
@@ -373,8 +377,17 @@ bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1) {
   y0 = std::max(y0, FirstCentre(d.y));
   y1 = std::min(y1, FirstCentre(d.yMax()));
   if (y0 >= y1) return false;
-  if (c.blend == BlendMode::Opaque) return true;
-  if (!(c.tint.a >= 1) || (c.picture && !c.picture->opaque)) return false;
+  // Drawn opaque, a plain colour or an untinted picture replaces every pixel; a tinted picture
+  // leaves the pixels under its transparent texels, and blends under a tint not opaque, as when
+  // blended.
+  if (c.blend == BlendMode::Opaque && (!c.picture || (!c.gradient && c.tint.r >= 1 && c.tint.g >= 1 && c.tint.b >= 1 &&
+                                                      c.tint.a >= 1)))
+    return true;
+  if (!(c.tint.a >= 1)) return false;
+  // A picture with transparent texels hides what lies behind its rows that have none (the foot of
+  // a backdrop's hills).
+  byRow = c.picture && !c.picture->opaque;
+  if (byRow && !c.picture->opaqueRows) return false;
   if (c.gradient)
     for (const Color& corner : c.corners)
       if (!(corner.a >= 1)) return false;
@@ -390,16 +403,37 @@ bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1) {
 
 void SdlBackend::Push(const Command& c) {
   int y0, y1;
-  if (CoveredRows(c, width_, y0, y1)) covers_.push_back({commands_.size(), commands_.size() + 1, y0, y1});
+  bool byRow;
+  const size_t at = commands_.size();
+  if (CoveredRows(c, width_, y0, y1, byRow)) {
+    if (!byRow) {
+      covers_.push_back({at, at + 1, y0, y1});
+    } else {
+      // Each stretch of rows that show opaque texel rows.
+      for (int y = y0; y < y1;) {
+        while (y < y1 && !c.picture->opaqueRows[raster::TexelRow(c.blit, y)]) ++y;
+        const int from = y;
+        while (y < y1 && c.picture->opaqueRows[raster::TexelRow(c.blit, y)]) ++y;
+        if (from < y) covers_.push_back({at, at + 1, from, y});
+      }
+    }
+  }
   commands_.push_back(c);
 }
 
 void SdlBackend::Execute(const raster::Clip& band) {
   // Each row starts at the last command from which on everything it shows is drawn (the sky over
-  // the camera's clear, the terrain over the backdrop behind it).
+  // the camera's clear, the terrain over the backdrop behind it). A row an opaque mesh covers in
+  // part is drawn whole from the mesh on; before it, the stretch the mesh covers is left out.
   const int rows = band.y1 - band.y0;
+  // The commands that reach the band, in order.
+  const size_t index = static_cast<size_t>(band.y0 / kBandHeight);
+  const uint32_t *reached = bandCommands_.data() + bandStarts_[index], *reachedEnd = bandCommands_.data() + bandStarts_[index + 1];
   int start[kBandHeight];
+  size_t covered[kBandHeight];
+  raster::Skip skips[kBandHeight];
   std::fill_n(start, rows, -1);
+  std::fill_n(covered, rows, SIZE_MAX);
   int open = rows;
   for (size_t k = covers_.size(); k-- > 0 && open > 0;) {
     const Cover& cover = covers_[k];
@@ -411,51 +445,78 @@ void SdlBackend::Execute(const raster::Clip& band) {
       continue;
     }
     // Opaque triangles of one mesh: a row is covered where their spans, joined in the order they
-    // come (neighbours in a strip touch), reach across the whole row.
+    // come (neighbours in a strip touch), reach across it.
     int lo[kBandHeight], hi[kBandHeight];
     std::fill_n(lo, rows, 0);
     std::fill_n(hi, rows, -1);
-    for (size_t i = cover.from; i < cover.to; ++i) {
-      const raster::PreparedTriangle& t = commands_[i].triangle;
-      for (int y = std::max(y0, t.y0), end = std::min(y1, t.y1); y < end; y += 4) {
-        int32_t x0s[4], x1s[4];
-        const int spans = raster::RowSpans4(t, y, end, x0s, x1s);
-        for (int k = 0; k < 4; ++k) {
-          int r = y + k - band.y0, x0 = x0s[k], x1 = x1s[k];
-          if (!(spans >> k & 1) || start[r] >= 0) continue;
-          if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
-            lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
-            hi[r] = std::max(hi[r], x1);
-          } else if (x1 - x0 > hi[r] - lo[r]) {
-            lo[r] = x0;
-            hi[r] = x1;
-          }
+    const uint32_t* triangles = std::lower_bound(reached, reachedEnd, static_cast<uint32_t>(cover.from));
+    for (; triangles != reachedEnd && *triangles < cover.to; ++triangles) {
+      const raster::PreparedTriangle& t = commands_[*triangles].triangle;
+      const int first = std::max(y0, t.y0), end = std::min(y1, t.y1);
+      if (first >= end) continue;
+      int32_t x0s[kBandHeight], x1s[kBandHeight];
+      const uint32_t spans = raster::RowSpans(t, first, end, x0s, x1s);
+      for (int k = 0; k < end - first; ++k) {
+        int r = first + k - band.y0, x0 = x0s[k], x1 = x1s[k];
+        if (!(spans >> k & 1) || start[r] >= 0) continue;
+        if (hi[r] < lo[r] || (x0 <= hi[r] && x1 >= lo[r])) {
+          lo[r] = hi[r] < lo[r] ? x0 : std::min(lo[r], x0);
+          hi[r] = std::max(hi[r], x1);
+        } else if (x1 - x0 > hi[r] - lo[r]) {
+          lo[r] = x0;
+          hi[r] = x1;
         }
       }
     }
     for (int y = y0; y < y1; ++y) {
-      int r = y - band.y0;
-      if (start[r] < 0 && lo[r] <= band.x0 && hi[r] >= band.x1) start[r] = static_cast<int>(cover.from), --open;
+      const int r = y - band.y0;
+      if (start[r] >= 0 || hi[r] < lo[r]) continue;
+      if (lo[r] <= band.x0 && hi[r] >= band.x1) {
+        start[r] = static_cast<int>(cover.from), --open;
+      } else if (covered[r] == SIZE_MAX && hi[r] - lo[r] >= kLeastSkip) {
+        covered[r] = cover.from;
+        skips[r] = {lo[r], hi[r]};
+      }
     }
   }
-  // Runs of rows that start at the same command are drawn together.
+  // Runs of rows that start at the same command, and leave out a stretch before the same one, are
+  // drawn together.
   for (int from = 0; from < rows;) {
     int to = from + 1;
-    while (to < rows && start[to] == start[from]) ++to;
-    ExecuteRows(band, band.y0 + from, band.y0 + to, static_cast<size_t>(std::max(0, start[from])));
+    while (to < rows && start[to] == start[from] && covered[to] == covered[from]) ++to;
+    const size_t first = static_cast<size_t>(std::max(0, start[from]));
+    if (covered[from] != SIZE_MAX && covered[from] > first)
+      ExecuteRows(band, band.y0 + from, band.y0 + to, first, covered[from], skips + from);
+    else
+      ExecuteRows(band, band.y0 + from, band.y0 + to, first);
     from = to;
   }
 }
 
-void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first) {
-  for (size_t i = first; i < commands_.size(); ++i) {
+void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first, size_t covered,
+                             const raster::Skip* skips) {
+  const size_t index = static_cast<size_t>(band.y0 / kBandHeight);
+  const uint32_t *reached = bandCommands_.data() + bandStarts_[index], *end = bandCommands_.data() + bandStarts_[index + 1];
+  for (const uint32_t* at = std::lower_bound(reached, end, static_cast<uint32_t>(first)); at != end; ++at) {
+    const size_t i = *at;
     const Command& c = commands_[i];
     raster::Clip clip{std::max(c.clip.x0, band.x0), std::max(c.clip.y0, y0), std::min(c.clip.x1, band.x1),
                       std::min(c.clip.y1, y1)};
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+    const raster::Skip* skip = skips && i < covered ? skips + (clip.y0 - y0) : nullptr;
     switch (c.kind) {
-      case Command::Kind::Fill: raster::Fill(target_, clip, c.argb); break;
-      case Command::Kind::Blit: raster::Draw(target_, c.blit, columns_, clip.y0, clip.y1); break;
+      case Command::Kind::Fill:
+        if (!skip) {
+          raster::Fill(target_, clip, c.argb);
+          break;
+        }
+        for (int y = clip.y0; y < clip.y1; ++y) {
+          const raster::Skip& s = skip[y - clip.y0];
+          raster::Fill(target_, {clip.x0, y, std::min(clip.x1, s.from), y + 1}, c.argb);
+          raster::Fill(target_, {std::max(clip.x0, s.to), y, clip.x1, y + 1}, c.argb);
+        }
+        break;
+      case Command::Kind::Blit: raster::Draw(target_, c.blit, columns_, clip.y0, clip.y1, skip); break;
       case Command::Kind::Triangle: raster::Draw(target_, c.triangle, clip.y0, clip.y1); break;
     }
   }
@@ -503,11 +564,31 @@ void SdlBackend::Worker() {
   }
 }
 
+void SdlBackend::SortIntoBands() {
+  bandStarts_.assign(static_cast<size_t>(bands_) + 1, 0);
+  auto reach = [&](const Command& c, int& first, int& last) {
+    first = std::max(0, c.clip.y0) / kBandHeight;
+    last = (std::min(height_, c.clip.y1) - 1) / kBandHeight;
+    return std::max(0, c.clip.y0) < std::min(height_, c.clip.y1);
+  };
+  int first, last;
+  for (const Command& c : commands_)
+    if (reach(c, first, last))
+      for (int b = first; b <= last; ++b) ++bandStarts_[static_cast<size_t>(b) + 1];
+  for (size_t b = 1; b < bandStarts_.size(); ++b) bandStarts_[b] += bandStarts_[b - 1];
+  bandCommands_.resize(bandStarts_.back());
+  bandFill_.assign(bandStarts_.begin(), bandStarts_.end() - 1);
+  for (size_t i = 0; i < commands_.size(); ++i)
+    if (reach(commands_[i], first, last))
+      for (int b = first; b <= last; ++b) bandCommands_[bandFill_[static_cast<size_t>(b)]++] = static_cast<uint32_t>(i);
+}
+
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
   // Calls recorded after the frame was handed over (none in a frame) wait for its copy.
   WaitForSurface();
   auto started = std::chrono::steady_clock::now();
+  SortIntoBands();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
     // of the frame is drawn into them, where whole-frame layers would go out to memory and back.
@@ -539,7 +620,17 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
   // Recorded commands may still read the old pixels.
   if (!c.pixels.empty()) Flush();
   texture.TakeArgbRows(c.pixels);
-  c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque()};
+  c.opaqueRows.clear();
+  if (!texture.opaque()) {
+    const size_t w = static_cast<size_t>(texture.width());
+    c.opaqueRows.resize(static_cast<size_t>(texture.height()));
+    for (size_t y = 0; y < c.opaqueRows.size(); ++y) {
+      const uint32_t* row = c.pixels.data() + y * w;
+      c.opaqueRows[y] = std::all_of(row, row + w, [](uint32_t texel) { return texel >= 0xFF000000u; });
+    }
+  }
+  c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque(),
+               c.opaqueRows.empty() ? nullptr : c.opaqueRows.data()};
   c.version = texture.version();
   ++stats_.textureUploads;
   return &c.picture;

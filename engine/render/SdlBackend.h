@@ -85,6 +85,7 @@ class SdlBackend final : public RenderBackend {
   };
   struct Converted {
     std::vector<uint32_t> pixels;
+    std::vector<uint8_t> opaqueRows;  // of a picture not opaque throughout
     raster::Picture picture;
     uint64_t version = 0;
     long long lastUsed = 0;
@@ -113,10 +114,16 @@ class SdlBackend final : public RenderBackend {
   void RunBands();
   /// Returns once every band of the flush in hand is drawn.
   void AwaitBands(int total);
+  /// Lists the commands that reach each band.
+  void SortIntoBands();
   void Execute(const raster::Clip& band);
-  /// Rows [y0, y1) of a band, from command `first` on.
-  void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first);
-  static bool CoveredRows(const Command& c, int width, int& y0, int& y1);
+  /// Rows [y0, y1) of a band, from command `first` on; the commands before `covered` leave out the
+  /// skips of their rows (one a row from y0), which a mesh from `covered` on hides.
+  void ExecuteRows(const raster::Clip& band, int y0, int y1, size_t first, size_t covered = SIZE_MAX,
+                   const raster::Skip* skips = nullptr);
+  /// Rows [y0, y1) that a command may cover whole; `byRow` when only those whose texel row is
+  /// opaque throughout do.
+  static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
   /// Records a fill or a rectangle (and the rows it covers whole).
   void Push(const Command& c);
   void Worker();
@@ -159,6 +166,9 @@ class SdlBackend final : public RenderBackend {
     bool mesh = false;
   };
   std::vector<Cover> covers_;
+  /// The commands each band reaches, in order: those of band b are bandCommands_[bandStarts_[b]]
+  /// up to bandCommands_[bandStarts_[b + 1]] (a band passes by the others without looking at them).
+  std::vector<uint32_t> bandStarts_, bandCommands_, bandFill_;
 
   // The threads that share the rows. A flush hands its bands out through one word: the flush's
   // number, its count of bands and the next band to take, so that a thread late from an earlier

@@ -129,60 +129,105 @@ struct Segment {
 /// The segments of a row of n tinted texels; the pixels past the last whole group are not in them.
 void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
   out.clear();
-  for (int i = 0; kGroup && i + kGroup <= n; i += kGroup) {
-    const uint32_t any = src[i] | src[i + 1] | src[i + 2] | src[i + 3], all = src[i] & src[i + 1] & src[i + 2] & src[i + 3];
-    const Segment::Kind kind = any < 0x01000000u ? Segment::Kind::Keep
-                               : all >= 0xFF000000u ? Segment::Kind::Replace
-                                                    : Segment::Kind::Blend;
+#if defined(__SSE2__)
+  const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+  for (int i = 0; i + kGroup <= n; i += kGroup) {
+    const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
+    const int any = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(alpha, none)));
+    const int all = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, full)));
+    const Segment::Kind kind = !any ? Segment::Kind::Keep : all == 15 ? Segment::Kind::Replace : Segment::Kind::Blend;
     if (!out.empty() && out.back().kind == kind) out.back().to = i + kGroup;
     else out.push_back({i, i + kGroup, kind});
   }
+#endif
+}
+
+/// The pixels of a row that are drawn: [0, to) and [from, n) of its n, where the pixels between
+/// are covered by something drawn later. Both ends are whole groups of four from the row's first
+/// pixel, so that every pixel drawn comes out as when the whole row is.
+struct Kept {
+  int to, from;
+  /// The parts of [a, b) that are drawn.
+  template <class Part>
+  [[gnu::always_inline]] void Each(int a, int b, Part part) const {
+    if (a < std::min(b, to)) part(a, std::min(b, to));
+    if (std::max(a, from) < b) part(std::max(a, from), b);
+  }
+};
+
+/// The pixels of row of n that need not be drawn as the groups fall: the whole groups within
+/// [skip.from, skip.to) (pixels of the target; x0 is the row's first).
+Kept KeptOf(const Skip* skip, int x0, int n) {
+  if (skip && skip->to > skip->from) {
+    const int a = (std::max(0, skip->from - x0) + 3) & ~3, b = std::min(n, skip->to - x0) & ~3;
+    if (a < b) return {a, b};
+  }
+  return {n, n};
 }
 
 /// Tinted texels over the row as the segments say, the pixels past the last group one by one.
 /// The blend of groups rounds as the one-by-one blend does not; both are kept as they are so that
 /// every picture comes out as it always has.
 template <BlendMode kBlend>
-void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>* found) {
+void ComposeRow(uint32_t* line, const uint32_t* src, int n, const std::vector<Segment>& found, const Kept& kept) {
   int done = 0;
-  if (!found) {
-    // Segments not found beforehand (a row drawn once): group by group as they come.
-#if defined(__SSE2__)
-    for (; done + kGroup <= n; done += kGroup) {
-      const uint32_t* s = src + done;
-      const uint32_t any = s[0] | s[1] | s[2] | s[3], all = s[0] & s[1] & s[2] & s[3];
-      if (any < 0x01000000u) continue;
-      if (all >= 0xFF000000u) std::memcpy(line + done, s, kGroup * 4);
-      else BlendFour(line + done, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-    }
-#endif
-  }
-  static const std::vector<Segment> none;
-  for (const Segment& s : found ? *found : none) {
+  for (const Segment& s : found) {
     done = s.to;
     if (s.kind == Segment::Kind::Replace) {
-      std::memcpy(line + s.from, src + s.from, static_cast<size_t>(s.to - s.from) * 4);
+      kept.Each(s.from, s.to, [&](int a, int b) { std::memcpy(line + a, src + a, static_cast<size_t>(b - a) * 4); });
     } else if (s.kind == Segment::Kind::Blend) {
 #if defined(__SSE2__)
-      for (int i = s.from; i < s.to; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+      kept.Each(s.from, s.to, [&](int a, int b) {
+        for (int i = a; i < b; i += kGroup) BlendFour(line + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+      });
 #endif
     }
   }
   for (int i = done; i < n; ++i) Put<kBlend>(line[i], src[i] & 0xFFFFFFu, src[i] >> 24);
 }
 
+/// A row drawn once, straight from its tinted texels through the texel column of each pixel:
+/// composed as Expand and a blend group by group as they come would compose it (the pixels past
+/// the last group one by one), without spreading it first.
+template <BlendMode kBlend>
+void GatherRow(uint32_t* line, const uint32_t* texels, const int* cols, int n, const Kept& kept) {
+  const int groups = kGroup ? n / 4 * 4 : 0;
+#if defined(__SSE2__)
+  kept.Each(0, groups, [&](int from, int to) {
+    for (int i = from; i < to; i += kGroup) {
+      const uint32_t a = texels[cols[i]], b = texels[cols[i + 1]], c = texels[cols[i + 2]], d = texels[cols[i + 3]];
+      if ((a | b | c | d) < 0x01000000u) continue;
+      const __m128i four = _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+      if ((a & b & c & d) >= 0xFF000000u) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), four);
+      else BlendFour(line + i, four);
+    }
+  });
+#endif
+  for (int i = groups; i < n; ++i) Put<kBlend>(line[i], texels[cols[i]] & 0xFFFFFFu, texels[cols[i]] >> 24);
+}
 
-/// Texels spread over their runs of pixels; `out` has room for three pixels past the row.
+/// A row all opaque, drawn once: its texels copied through their columns.
+void GatherWhole(uint32_t* line, const uint32_t* texels, const int* cols, int n, const Kept& kept) {
+  kept.Each(0, n, [&](int from, int to) {
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+      line[i] = texels[cols[i]];
+      line[i + 1] = texels[cols[i + 1]];
+      line[i + 2] = texels[cols[i + 2]];
+      line[i + 3] = texels[cols[i + 3]];
+    }
+    for (; i < to; ++i) line[i] = texels[cols[i]];
+  });
+}
+
+/// Texels spread over their runs of pixels (none longer than four); `out` has room for three
+/// pixels past the row.
 void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
   for (const Run& r : runs) {
-    const int length = r.length;
-    uint32_t* to = out + r.start;
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(texels[r.col]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
-    for (int k = 4; k < length; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r.start), _mm_set1_epi32(static_cast<int>(texels[r.col])));
 #else
-    std::fill_n(to, length, texels[r.col]);
+    std::fill_n(out + r.start, r.length, texels[r.col]);
 #endif
   }
 }
@@ -216,6 +261,12 @@ RowCover CoverOf(const uint32_t* texels, int n) {
   return any < 0x01000000u ? RowCover::None : all >= 0xFF000000u ? RowCover::Whole : RowCover::Part;
 }
 
+/// What a row of texels does tinted with alpha `a`: the tinted alpha of each is Mul8(its alpha, a),
+/// none where it was none and full only where both are.
+inline RowCover TintedCover(RowCover texels, uint32_t a) {
+  return a == 0 ? RowCover::None : texels == RowCover::Whole && a < 255 ? RowCover::Part : texels;
+}
+
 /// A row whose tint changes along it, or one added to what is there: texel by texel.
 template <BlendMode kBlend>
 void BlitRowSlow(uint32_t* line, const uint32_t* texels, const int* cols, int x0, int x1, const RowTint& t) {
@@ -246,11 +297,6 @@ void BlitRowSlow(uint32_t* line, const uint32_t* texels, const int* cols, int x0
     uint32_t colour = Tint(texel, r, g, b, a, alpha);
     Put<kBlend>(line[x], colour, alpha);
   }
-}
-
-inline int WrapIndex(int i, int size) {
-  int m = i % size;
-  return m < 0 ? m + size : m;
 }
 
 /// One row of a triangle: attributes at the first pixel centre and their steps per pixel.
@@ -292,32 +338,58 @@ inline void WrapStep(int32_t& u, int32_t du, int32_t wrap, bool shortSteps) {
   }
 }
 
-/// The texels of the pixels [0, n) of a row of a repeating picture from (u, v) on, stepped by
-/// (du, dv) a pixel (16.16, inside the picture), written to `out` with full alpha. Where both sides
-/// are powers of two a mask wraps the coordinates (the same as wrapping step by step).
-void RepeatTexels(uint32_t* out, int n, const Picture& p, int32_t u, int32_t v, int32_t du, int32_t dv) {
-  const int32_t wrapU = p.width << 16, wrapV = p.height << 16;
-  const uint32_t* texels = p.pixels;
-  if ((p.width & (p.width - 1)) == 0 && (p.height & (p.height - 1)) == 0 && p.width <= (1 << 14) &&
-      p.height <= (1 << 14)) {
-    const uint32_t maskU = static_cast<uint32_t>(wrapU) - 1, maskV = static_cast<uint32_t>(wrapV) - 1;
-    const int shift = std::countr_zero(static_cast<uint32_t>(p.width));
-    uint32_t su = static_cast<uint32_t>(u), sv = static_cast<uint32_t>(v);
-    const uint32_t stepU = static_cast<uint32_t>(du), stepV = static_cast<uint32_t>(dv);
-    for (int k = 0; k < n; ++k) {
-      out[k] = texels[((sv & maskV) >> 16 << shift) | (su & maskU) >> 16] | 0xFF000000u;
-      su += stepU;
-      sv += stepV;
+/// A repeating picture as rows of it are gathered: where both sides are powers of two a mask wraps
+/// the coordinates (the same as wrapping step by step). Set once for all the rows of a triangle.
+struct RepeatSampler {
+  const uint32_t* texels;
+  int width;
+  int32_t wrapU, wrapV;
+  bool masked;
+  uint32_t maskU = 0, maskV = 0;
+  int shift = 0;
+
+  explicit RepeatSampler(const Picture& p)
+      : texels(p.pixels), width(p.width), wrapU(p.width << 16), wrapV(p.height << 16),
+        masked((p.width & (p.width - 1)) == 0 && (p.height & (p.height - 1)) == 0 && p.width <= (1 << 14) &&
+               p.height <= (1 << 14)) {
+    if (!masked) return;
+    maskU = static_cast<uint32_t>(wrapU) - 1;
+    maskV = static_cast<uint32_t>(wrapV) - 1;
+    shift = std::countr_zero(static_cast<uint32_t>(p.width));
+  }
+
+  /// The texels of the pixels [0, n) of a row from (u, v) on, stepped by (du, dv) a pixel (16.16,
+  /// inside the picture), written to `out` with full alpha.
+  [[gnu::always_inline]] inline void Row(uint32_t* out, int n, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+    if (masked) {
+      uint32_t su = static_cast<uint32_t>(u), sv = static_cast<uint32_t>(v);
+      const uint32_t stepU = static_cast<uint32_t>(du), stepV = static_cast<uint32_t>(dv);
+      if (stepV == 0) {
+        // Along one texel row (a picture laid square to the view, as the terrain's is).
+        const uint32_t* row = texels + ((sv & maskV) >> 16 << shift);
+        for (int k = 0; k < n; ++k, su += stepU) out[k] = row[(su & maskU) >> 16] | 0xFF000000u;
+        return;
+      }
+      for (int k = 0; k < n; ++k) {
+        out[k] = texels[((sv & maskV) >> 16 << shift) | (su & maskU) >> 16] | 0xFF000000u;
+        su += stepU;
+        sv += stepV;
+      }
+      return;
     }
-    return;
+    const bool shortSteps = std::abs(du) < wrapU && std::abs(dv) < wrapV;
+    if (dv == 0 && shortSteps) {
+      const uint32_t* row = texels + static_cast<size_t>(v >> 16) * width;
+      for (int k = 0; k < n; ++k, WrapStep(u, du, wrapU, true)) out[k] = row[u >> 16] | 0xFF000000u;
+      return;
+    }
+    for (int k = 0; k < n; ++k) {
+      out[k] = texels[static_cast<size_t>(v >> 16) * width + (u >> 16)] | 0xFF000000u;
+      WrapStep(u, du, wrapU, shortSteps);
+      WrapStep(v, dv, wrapV, shortSteps);
+    }
   }
-  const bool shortSteps = std::abs(du) < wrapU && std::abs(dv) < wrapV;
-  for (int k = 0; k < n; ++k) {
-    out[k] = texels[static_cast<size_t>(v >> 16) * p.width + (u >> 16)] | 0xFF000000u;
-    WrapStep(u, du, wrapU, shortSteps);
-    WrapStep(v, dv, wrapV, shortSteps);
-  }
-}
+};
 
 template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
 void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) {
@@ -459,41 +531,74 @@ inline __m128i RepeatFixed(__m128 s, int size) {
 
 }  // namespace
 
-int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]) {
-  if (t.edgeCount < 2) return 0;
 #if defined(__SSE2__)
-  const PreparedTriangle::Edge& a = t.edges[0];
-  const PreparedTriangle::Edge& b1 = t.edges[1];
-  const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
-  const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(rows), half);
-  // Which of the two other edges each row's centre lies on, and whether it lies on both.
-  const __m128 lower = _mm_cmpnlt_ps(yc, _mm_set1_ps(b1.y1));
-  const __m128 by0 = Pick(lower, _mm_set1_ps(b1.y0), _mm_set1_ps(b2.y0)),
-               by1 = Pick(lower, _mm_set1_ps(b1.y1), _mm_set1_ps(b2.y1));
-  __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_set1_ps(a.y0), yc), _mm_cmplt_ps(yc, _mm_set1_ps(a.y1))),
-                             _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
-  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, _mm_set1_epi32(end))));
-  const __m128 xa = _mm_add_ps(_mm_set1_ps(a.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(a.y0)), _mm_set1_ps(a.slope)));
-  const __m128 xb = _mm_add_ps(Pick(lower, _mm_set1_ps(b1.x0), _mm_set1_ps(b2.x0)),
-                               _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, _mm_set1_ps(b1.slope), _mm_set1_ps(b2.slope))));
-  // std::min and std::max as they pick: the first unless the second is less (or more).
-  const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
-  const __m128i boxX0 = _mm_set1_epi32(t.box.x0), boxX1 = _mm_set1_epi32(t.box.x1);
-  __m128i x0 = CeilToInt(_mm_sub_ps(lo, half)), x1 = CeilToInt(_mm_sub_ps(hi, half));
-  x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
-  x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
-  inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s), x0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s), x1);
-  return _mm_movemask_ps(inside);
-#else
-  int drawn = 0;
-  for (int k = 0; k < 4 && y + k < end; ++k)
-    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1 << k;
-  return drawn;
+namespace {
+
+/// A triangle's edges in every lane, as RowSpans4 reads them: set once for all of its rows.
+struct EdgeLanes {
+  __m128 ay0, ay1, ax0, aSlope, b1y0, b1y1, b1x0, b1Slope, b2y0, b2y1, b2x0, b2Slope;
+  __m128i boxX0, boxX1;
+
+  /// For a triangle of two or three edges.
+  explicit EdgeLanes(const PreparedTriangle& t) {
+    const PreparedTriangle::Edge& a = t.edges[0];
+    const PreparedTriangle::Edge& b1 = t.edges[1];
+    const PreparedTriangle::Edge& b2 = t.edges[t.edgeCount == 3 ? 2 : 1];
+    ay0 = _mm_set1_ps(a.y0), ay1 = _mm_set1_ps(a.y1), ax0 = _mm_set1_ps(a.x0), aSlope = _mm_set1_ps(a.slope);
+    b1y0 = _mm_set1_ps(b1.y0), b1y1 = _mm_set1_ps(b1.y1), b1x0 = _mm_set1_ps(b1.x0), b1Slope = _mm_set1_ps(b1.slope);
+    b2y0 = _mm_set1_ps(b2.y0), b2y1 = _mm_set1_ps(b2.y1), b2x0 = _mm_set1_ps(b2.x0), b2Slope = _mm_set1_ps(b2.slope);
+    boxX0 = _mm_set1_epi32(t.box.x0);
+    boxX1 = _mm_set1_epi32(t.box.x1);
+  }
+
+  /// RowSpan of four rows (`rows`, their centres `yc`; those at or past `end` have none): a mask of
+  /// the rows that have pixels, their ends in x0 and x1.
+  [[gnu::always_inline]] inline __m128 Spans(__m128i rows, __m128 yc, __m128i end, __m128i& x0, __m128i& x1) const {
+    const __m128 half = _mm_set1_ps(0.5f);
+    // Which of the two other edges each row's centre lies on, and whether it lies on both.
+    const __m128 lower = _mm_cmpnlt_ps(yc, b1y1);
+    const __m128 by0 = Pick(lower, b1y0, b2y0), by1 = Pick(lower, b1y1, b2y1);
+    __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(ay0, yc), _mm_cmplt_ps(yc, ay1)),
+                               _mm_and_ps(_mm_cmple_ps(by0, yc), _mm_cmplt_ps(yc, by1)));
+    inside = _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(rows, end)));
+    const __m128 xa = _mm_add_ps(ax0, _mm_mul_ps(_mm_sub_ps(yc, ay0), aSlope));
+    const __m128 xb = _mm_add_ps(Pick(lower, b1x0, b2x0), _mm_mul_ps(_mm_sub_ps(yc, by0), Pick(lower, b1Slope, b2Slope)));
+    // std::min and std::max as they pick: the first unless the second is less (or more).
+    const __m128 lo = Pick(_mm_cmplt_ps(xb, xa), xa, xb), hi = Pick(_mm_cmplt_ps(xa, xb), xa, xb);
+    x0 = CeilToInt(_mm_sub_ps(lo, half));
+    x1 = CeilToInt(_mm_sub_ps(hi, half));
+    x0 = Pick(_mm_cmpgt_epi32(boxX0, x0), x0, boxX0);
+    x1 = Pick(_mm_cmplt_epi32(boxX1, x1), x1, boxX1);
+    return _mm_and_ps(inside, _mm_castsi128_ps(_mm_cmplt_epi32(x0, x1)));
+  }
+};
+
+/// Rows y to y + 3 and their centres.
+inline __m128i FourRows(int y) { return _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3)); }
+inline __m128 Centres(__m128i rows) { return _mm_add_ps(_mm_cvtepi32_ps(rows), _mm_set1_ps(0.5f)); }
+
+}  // namespace
 #endif
+
+uint32_t RowSpans(const PreparedTriangle& t, int y, int end, int32_t* x0s, int32_t* x1s) {
+  if (t.edgeCount < 2) return 0;
+  uint32_t drawn = 0;
+#if defined(__SSE2__)
+  const EdgeLanes edges(t);
+  const __m128i endLanes = _mm_set1_epi32(end);
+  for (int k = 0; y + k < end; k += 4) {
+    const __m128i rows = FourRows(y + k);
+    __m128i x0, x1;
+    const __m128 inside = edges.Spans(rows, Centres(rows), endLanes, x0, x1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(x0s + k), x0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(x1s + k), x1);
+    drawn |= static_cast<uint32_t>(_mm_movemask_ps(inside)) << k;
+  }
+#else
+  for (int k = 0; y + k < end; ++k)
+    if (RowSpan(t, y + k, x0s[k], x1s[k])) drawn |= 1u << k;
+#endif
+  return drawn;
 }
 
 namespace {
@@ -503,14 +608,16 @@ namespace {
 /// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
 /// RepeatStart work them out for one row.
 void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
+  if (t.edgeCount < 2) return;
   const Picture& picture = *t.picture;
+  const RepeatSampler sampler(picture);
   RowTint tint;
   for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
   tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
   auto span = [&](int y, int x0, int x1, int32_t u, int32_t v) {
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
-    RepeatTexels(line, x1 - x0, picture, u, v, du, dv);
+    sampler.Row(line, x1 - x0, u, v, du, dv);
     if (!tint.plain) {
       // Tinted where they lie; the alpha the tint leaves is of no account.
       TintTexels(line, line, x1 - x0, tint);
@@ -519,26 +626,31 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
   };
   const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
 #if defined(__SSE2__)
+  const EdgeLanes edges(t);
+  const __m128i endLanes = _mm_set1_epi32(end);
   const __m128 half = _mm_set1_ps(0.5f), width = _mm_set1_ps(static_cast<float>(picture.width)),
-               height = _mm_set1_ps(static_cast<float>(picture.height));
+               height = _mm_set1_ps(static_cast<float>(picture.height)), originX = _mm_set1_ps(t.ox),
+               originY = _mm_set1_ps(t.oy);
+  const __m128 baseU = _mm_set1_ps(t.base[0]), ddxU = _mm_set1_ps(t.ddx[0]), ddyU = _mm_set1_ps(t.ddy[0]),
+               baseV = _mm_set1_ps(t.base[1]), ddxV = _mm_set1_ps(t.ddx[1]), ddyV = _mm_set1_ps(t.ddy[1]);
   alignas(16) int32_t x0s[4], x1s[4], us[4], vs[4];
   for (int y = first; y < end; y += 4) {
-    const int drawn = RowSpans4(t, y, end, x0s, x1s);
+    const __m128i rows = FourRows(y);
+    const __m128 yc = Centres(rows);
+    __m128i x0, x1;
+    const __m128 inside = edges.Spans(rows, yc, endLanes, x0, x1);
+    const int drawn = _mm_movemask_ps(inside);
     if (!drawn) continue;
-    const __m128 inside = _mm_castsi128_ps(_mm_cmpgt_epi32(
-        _mm_and_si128(_mm_set1_epi32(drawn), _mm_setr_epi32(1, 2, 4, 8)), _mm_setzero_si128()));
-    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), half);
-    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(x0s))), half),
-                                 _mm_set1_ps(t.ox)),
-                 oy = _mm_sub_ps(yc, _mm_set1_ps(t.oy));
+    const __m128 ox = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(x0), half), originX), oy = _mm_sub_ps(yc, originY);
     // Rows not drawn start at 0, so that bringing them inside the picture takes no steps.
-    auto start = [&](int i, __m128 size) {
-      __m128 s = _mm_add_ps(_mm_add_ps(_mm_set1_ps(t.base[i]), _mm_mul_ps(_mm_set1_ps(t.ddx[i]), ox)),
-                            _mm_mul_ps(_mm_set1_ps(t.ddy[i]), oy));
+    auto start = [&](__m128 base, __m128 ddx, __m128 ddy, __m128 size) {
+      __m128 s = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(ddx, ox)), _mm_mul_ps(ddy, oy));
       return RepeatInside(_mm_and_ps(s, inside), size);
     };
-    _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(0, width), picture.width));
-    _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(1, height), picture.height));
+    _mm_store_si128(reinterpret_cast<__m128i*>(x0s), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(baseU, ddxU, ddyU, width), picture.width));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(baseV, ddxV, ddyV, height), picture.height));
     for (int k = 0; k < 4; ++k)
       if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
   }
@@ -677,14 +789,17 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
   out.runsAt = columns.runs.size();
   for (int i = 0; i < n; ++i) {
     cols[i] -= out.firstCol;
-    if (columns.runs.size() > out.runsAt && columns.runs.back().col == cols[i]) ++columns.runs.back().length;
+    // A run's pixels take one four-pixel store.
+    if (columns.runs.size() > out.runsAt && columns.runs.back().col == cols[i] && columns.runs.back().length < 4)
+      ++columns.runs.back().length;
     else columns.runs.push_back({i, 1, cols[i]});
   }
   out.runCount = columns.runs.size() - out.runsAt;
   return true;
 }
 
-void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo) {
+void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo,
+          const Skip* skips) {
   const int y0 = std::max(p.box.y0, rowFrom), y1 = std::min(p.box.y1, rowTo), x0 = p.box.x0, x1 = p.box.x1;
   if (y0 >= y1 || x0 >= x1) return;
   if (!p.picture) {
@@ -706,18 +821,16 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   int tintedRow = -1;
   RowTint tintedTint{};
   RowCover cover = RowCover::Part;
+  // A picture stretched upright shows each texel row on several rows: those are tinted and spread
+  // once, and the stretches of each kind found once. Others gather each row's texels as they go.
   const bool reused = p.dv < 1;
-  const std::vector<Segment>* found = reused ? &segments : nullptr;
+  const uint32_t* source = nullptr;  // the tinted texels of the row
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
   };
-  const Rect& src = p.source;
   for (int y = y0; y < y1; ++y) {
     if (p.gradient) t = TintOfRow(p, y);
-    float v = (y + 0.5f - p.destination.y) * p.dv;
-    float texel = p.flipY ? src.yMax() - v : src.y + v;
-    int i = static_cast<int>(std::floor(texel));
-    int row = p.repeat ? WrapIndex(i, picture->height) : std::clamp(i, p.rowMin, p.rowMax);
+    const int row = TexelRow(p, y);
     uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
     const uint32_t* texels = picture->pixels + static_cast<size_t>(row) * picture->width + p.firstCol;
     if (t.varying || blend == BlendMode::Additive) {
@@ -728,27 +841,45 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       }
       continue;
     }
-    // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
-    // untinted picture drawn opaque.
-    const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
     if (row != tintedRow || !sameTint(t, tintedTint)) {
-      TintTexels(tintedTexels.data(), texels, spanCols, t);
-      if (replaces)
-        for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
-      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
-      // left out or copied whole: the blend of a group gives just that.
-      cover = replaces ? RowCover::Whole : CoverOf(tintedTexels.data(), spanCols);
-      // Drawn opaque, the last pixels past the groups take even transparent texels.
-      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
-      if (cover != RowCover::None) Expand(tinted.data(), tintedTexels.data(), runs);
-      // The stretches are worth finding only for rows shown again (a picture stretched upright).
-      if (cover == RowCover::Part && reused) FindSegments(tinted.data(), n, segments);
       tintedRow = row;
       tintedTint = t;
+      // Rows that come out the same whatever lay under them: opaque texels at full alpha, or an
+      // untinted picture drawn opaque.
+      const bool replaces = (picture->opaque && t.c[3] == 255) || (t.plain && blend == BlendMode::Opaque);
+      // A row of texels all transparent or all opaque (the tops and bottoms of backdrop layers) is
+      // left out or copied whole: the blend of a group gives just that. It is known before the
+      // texels are tinted.
+      cover = replaces ? RowCover::Whole : TintedCover(CoverOf(texels, spanCols), t.c[3]);
+      // Drawn opaque, the last pixels past the groups take even transparent texels.
+      if (cover == RowCover::None && blend == BlendMode::Opaque) cover = RowCover::Part;
+      if (cover == RowCover::None) continue;
+      if (t.plain && (!replaces || picture->opaque)) {
+        source = texels;
+      } else {
+        TintTexels(tintedTexels.data(), texels, spanCols, t);
+        if (replaces)
+          for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+        source = tintedTexels.data();
+      }
+      if (reused) {
+        Expand(tinted.data(), source, runs);
+        if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
+      }
     }
-    if (cover == RowCover::Whole) std::memcpy(line, tinted.data(), static_cast<size_t>(n) * 4);
-    else if (blend == BlendMode::Opaque) ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, found);
-    else if (cover == RowCover::Part) ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, found);
+    if (cover == RowCover::None) continue;
+    const Kept kept = KeptOf(skips ? &skips[y - rowFrom] : nullptr, x0, n);
+    if (!reused) {
+      if (cover == RowCover::Whole) GatherWhole(line, source, cols, n, kept);
+      else if (blend == BlendMode::Opaque) GatherRow<BlendMode::Opaque>(line, source, cols, n, kept);
+      else GatherRow<BlendMode::Alpha>(line, source, cols, n, kept);
+    } else if (cover == RowCover::Whole) {
+      kept.Each(0, n, [&](int a, int b) { std::memcpy(line + a, tinted.data() + a, static_cast<size_t>(b - a) * 4); });
+    } else if (blend == BlendMode::Opaque) {
+      ComposeRow<BlendMode::Opaque>(line, tinted.data(), n, segments, kept);
+    } else {
+      ComposeRow<BlendMode::Alpha>(line, tinted.data(), n, segments, kept);
+    }
   }
 }
 

@@ -30,6 +30,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool opaque = false;
+  const uint8_t* opaqueRows = nullptr;  // if known: for each row, whether all its texels are opaque
 };
 
 /// A corner of a triangle: target pixels, texture coordinates, colour in 0..1.
@@ -39,7 +40,7 @@ struct Corner {
 
 void Fill(const Target& target, const Clip& clip, uint32_t argb);
 
-/// The pixels of a row of a rectangle that show one texel column (relative to its first).
+/// Pixels of a row of a rectangle that show one texel column (relative to its first), at most four.
 struct Run {
   int start, length, col;
 };
@@ -73,8 +74,26 @@ void Blit(const Target& target, const Clip& clip, const Picture* picture, const 
 bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& destination,
                  Color tint, BlendMode blend, bool flipX, bool flipY, bool repeat, const Color* corners,
                  BlitColumns& columns, PreparedBlit& out);
-/// Its rows from `rowFrom` up to `rowTo` (those it has).
-void Draw(const Target& target, const PreparedBlit& blit, const BlitColumns& columns, int rowFrom, int rowTo);
+/// Pixels [from, to) of a row that need not be drawn: something drawn later covers them opaque.
+struct Skip {
+  int from = 0, to = 0;
+};
+/// Its rows from `rowFrom` up to `rowTo` (those it has). With `skips` (one a row from `rowFrom`), the
+/// pixels of a row's skip may be left as they are, and every other pixel comes out the same.
+void Draw(const Target& target, const PreparedBlit& blit, const BlitColumns& columns, int rowFrom, int rowTo,
+          const Skip* skips = nullptr);
+
+inline int WrapIndex(int i, int size) {
+  int m = i % size;
+  return m < 0 ? m + size : m;
+}
+/// The texel row that row y of a rectangle with a picture shows.
+inline int TexelRow(const PreparedBlit& p, int y) {
+  const float v = (static_cast<float>(y) + 0.5f - p.destination.y) * p.dv;
+  const float texel = p.flipY ? p.source.yMax() - v : p.source.y + v;
+  const int i = static_cast<int>(std::floor(texel));
+  return p.repeat ? WrapIndex(i, p.picture->height) : std::clamp(i, p.rowMin, p.rowMax);
+}
 /// A triangle worked out once (its edges, and its attributes' steps per pixel), to be drawn band
 /// by band. Texture coordinates are in texels, colours in 0..255.
 struct PreparedTriangle {
@@ -114,9 +133,9 @@ inline bool RowSpan(const PreparedTriangle& t, int y, int& x0, int& x1) {
   return x0 < x1;
 }
 
-/// RowSpan of rows y to y + 3 (those before `end`) at once: a bit for each row that has pixels
-/// (bit k for row y + k), their ends in x0s and x1s.
-int RowSpans4(const PreparedTriangle& t, int y, int end, int32_t (&x0s)[4], int32_t (&x1s)[4]);
+/// RowSpan of rows y up to `end` (at most 32) at once: a bit for each row that has pixels (bit k
+/// for row y + k), their ends in x0s and x1s (room for the rows rounded up to a multiple of four).
+uint32_t RowSpans(const PreparedTriangle& t, int y, int end, int32_t* x0s, int32_t* x1s);
 
 /// Its rows from `rowFrom` up to `rowTo` (those it has).
 void Draw(const Target& target, const PreparedTriangle& triangle, int rowFrom, int rowTo);

@@ -48,6 +48,9 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
       {"flat top, beyond the canvas", 16, 16, {{-30, 20, -1, 0.5f, 1, 1, 1, 1}, {300, 20, 5.5f, 0.5f, 1, 1, 1, 1}, {100, 250, 2, 6, 1, 1, 1, 1}}},
       {"flat bottom, tinted", 8, 8, {{120, -10.5f, 1, -1, 0.9f, 0.7f, 0.2f, 1}, {10, 150.5f, -2, 3, 0.9f, 0.7f, 0.2f, 1}, {250.3f, 150.5f, 4, 3.5f, 0.9f, 0.7f, 0.2f, 1}}},
       {"thin sliver", 16, 4, {{10.2f, 3, 0, 0, 1, 1, 1, 1}, {11.7f, 199, 1.5f, 9, 1, 1, 1, 1}, {40.5f, 60.5f, 0.3f, 2.2f, 1, 1, 1, 1}}},
+      // Laid square to the view, as the terrain is: each row keeps to one texel row.
+      {"square to the view, powers of two", 32, 16, {{-7.5f, 3, -0.3f, 1.7f, 1, 1, 1, 1}, {250, 3, 6.1f, 1.7f, 1, 1, 1, 1}, {-7.5f, 196, -0.3f, 9.4f, 1, 1, 1, 1}}},
+      {"square to the view, not powers of two, tinted", 12, 7, {{250.5f, 190, 4.2f, 0.4f, 0.6f, 0.9f, 1, 1}, {2, 190, -3.3f, 0.4f, 0.6f, 0.9f, 1, 1}, {250.5f, 4, 4.2f, 5.6f, 0.6f, 0.9f, 1, 1}}},
   };
   // The whole canvas, and a clip whose sides cut the triangles at odd places.
   const raster::Clip clips[] = {{0, 0, 256, 200}, {5, 3, 201, 187}};
