@@ -64,7 +64,8 @@ start furthest ahead are the strongest: the leading third of the field gets d = 
 2 in 3-4 and 3 later, one more on second runs and in arenas (at most 3), and the others one less
 (at least 1); a boss is one stronger than its escorts (at most 3). Field size: 2 (3 from stage 3) on first
 runs, 3 (4 from stage 4) on second runs, 4 (5 from stage 4) in arenas (an arena of kills or rams
-adds two spares of the lower strength, dropped nearest the start), the boss with 1 escort
+adds two spares dropped nearest the start, of the lower strength before stage 5 and of the top one
+from then on, so that those arenas are not listed weakest first), the boss with 1 escort
 (2 from stage 4); the tournament fields 4 cars on first runs and 5 otherwise. Spacing
 (enemies_delta): 8 units, 6 in arenas, 12 behind a boss, 10 in the tournament but for its arena of
 rams (6).
@@ -369,7 +370,7 @@ def level_table():
             mission = mission_of(pack, level)
             field = field_of(pack, stage, level)
             target = target_of(pack, stage, level, mission, field)
-            field = spares_of(pack, stage, level, mission) + field  # weakest first
+            field = spares_of(pack, stage, level, mission) + field  # dropped nearest the start
             levels.append(("LevelData", [
                 ("baseLevel", base_level(level)),
                 ("difficulty", difficulty_of(stage, level)),

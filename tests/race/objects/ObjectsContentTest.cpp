@@ -181,6 +181,20 @@ TEST_F(ObjectsContentTest, AWheelOnTheTumbleweedPushesItBack) {
   EXPECT_LT(weed->velocity().x, -0.5f);
 }
 
+// A car body dropping onto the buoy sinks past its float into the pool: moored at the water line,
+// a float that stopped it would hold the car up over the water.
+TEST_F(ObjectsContentTest, ACarBodyFallingOnTheBuoySinksPastItsFloat) {
+  SceneObject* root = world().Instantiate("Buoy");
+  ASSERT_NE(root, nullptr);
+  engine::Transform* floatPart = root->transform().Find("Float");
+  ASSERT_NE(floatPart, nullptr);
+  RunFrames(2);
+  const engine::Vector3 at = floatPart->position();
+  engine::Rigidbody2D& body = CarPart("Car", {at.x, at.y + 1.5f, 0}, {0, -3}, 0.5f);
+  RunFrames(60);
+  EXPECT_LT(body.transform().position().y, root->transform().position().y - 0.5f) << "held over the mooring";
+}
+
 // The lantern swings to and fro under its hook, turning back at each end of its swing.
 TEST_F(ObjectsContentTest, TheLanternSwingsToAndFroUnderItsHook) {
   SceneObject* root = world().Instantiate("Lantern");
