@@ -1,6 +1,10 @@
 #include "cars/ModuleRules.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 
 namespace ModuleRules {
 
@@ -37,9 +41,23 @@ float Drive(const CarParts::Bodies& wheels, float direction, float torque, float
     float omega = wheel->angularVelocity();
     // The limit holds in the wanted direction only: a wheel spinning the wrong way gets it all.
     if ((direction < 0 && omega < maxSpeed) || (direction > 0 && omega > -maxSpeed))
-      wheel->AddTorque(-direction * torque * 100.0f, engine::ForceMode2D::Force);
+      wheel->AddTorque(SpinCapped(*wheel, -direction * torque * 100.0f), engine::ForceMode2D::Force);
   }
   return speed;
+}
+
+float SpinCapped(const engine::Rigidbody2D& wheel, float torque) {
+  // Over one step the drive torque would spin a wheel many times past the fastest the physics lets
+  // a body turn; the step ends with the wheel at that ceiling anyway, but inside it the surplus
+  // spin reaches through friction whatever presses hard on the wheel, and a wheel wedged against
+  // another car flings both. The torque is cut to what brings the wheel to the ceiling.
+  float dt = engine::Time::fixedDeltaTime();
+  float inertia = wheel.inertia();
+  if (torque == 0 || !(dt > 0) || !(inertia > 0)) return torque;
+  float along = torque > 0 ? wheel.angularVelocity() : -wheel.angularVelocity();
+  float room = std::max(0.0f, engine::Physics2D::maxAngularSpeed() - along) * engine::kDeg2Rad;
+  float most = room * inertia / dt;
+  return std::clamp(torque, -most, most);
 }
 
 float DifficultyFactor(int dif) { return dif == 1 ? 1.1f : dif == 2 ? 1.2f : 1.0f; }

@@ -18,8 +18,12 @@ void RearAndFront(const CarParts::Bodies& wheels, engine::Ref<engine::Rigidbody2
 /// The target nearest to `from` (the first of equals), or nullptr.
 engine::Transform* Nearest(const std::vector<engine::Ref<engine::Transform>>& targets, engine::Vector2 from);
 /// The engine's drive rule: torque −direction × torque × 100 on each wheel short of maxSpeed in
-/// the wanted direction. Returns the first wheel's unsigned spin (0 without wheels).
+/// the wanted direction, cut by SpinCapped. Returns the first wheel's unsigned spin (0 without
+/// wheels).
 float Drive(const CarParts::Bodies& wheels, float direction, float torque, float maxSpeed);
+/// The torque (force mode, over the next step) cut to what takes the wheel, in the torque's
+/// direction, no faster than the physics lets a body turn (engine::Physics2D::maxAngularSpeed).
+float SpinCapped(const engine::Rigidbody2D& wheel, float torque);
 
 /// A level's difficulty step as a factor on speed, torque, turning and turbo power: 1.1 for step
 /// 1, 1.2 for step 2, 1 for any other.

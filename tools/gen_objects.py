@@ -249,13 +249,6 @@ def egg_shell():
                  hexc("f4ead2"), "egg", speckle(hexc("a3c486"), 4))
 
 
-def icicle():
-    c = gs.Canvas(36, 44)
-    sticker(c, gs.polygon([(8, 6), (28, 6), (18, 40)]), vgrad(hexc("e8fbff"), hexc("8fd3f4"), 6, 40), 2.5)
-    shine(c, 15, 14, 3, 6, 0.6)
-    return c
-
-
 DEBRIS_COLOURS = {
     "world1_scrap_brick": ("plank", hexc("c8553a"), speckle(hexc("8e3524"), 3)),
     "world1_scrap_vase1": ("shard", hexc("d98a4a"), grain(hexc("fff4dc", 0.6))),

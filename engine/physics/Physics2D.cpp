@@ -1,5 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/box2d.h>
+
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -32,6 +35,8 @@ void Physics2D::SetQueriesHitTriggers(bool hit) { Current().SetQueriesHitTrigger
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { Current().IgnoreLayerCollision(a, b, ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return Current().GetIgnoreLayerCollision(a, b); }
+
+float Physics2D::maxAngularSpeed() { return b2_maxRotation * kRad2Deg / Time::fixedDeltaTime(); }
 
 Vector2 Physics2D::gravity() { return Current().gravity(); }
 void Physics2D::SetGravity(Vector2 gravity) { Current().SetGravity(gravity); }

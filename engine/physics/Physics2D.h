@@ -62,6 +62,10 @@ class Physics2D {
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
 
+  /// The fastest a body turns (degrees per second): within one physics step no body turns by more
+  /// than a quarter turn, whatever torque it took.
+  static float maxAngularSpeed();
+
   /// Metres per second squared; (0, -9.81) by default.
   static Vector2 gravity();
   static void SetGravity(Vector2 gravity);

@@ -35,6 +35,15 @@ void Rigidbody2D::SetMass(float kilograms) {
   if (live_->body) live_->body->SetAwake(true);
 }
 
+float Rigidbody2D::inertia() const {
+  const b2Body* body = live_->body;
+  if (!body) return 0;
+  // Box2D's inertia is about the body origin; take the centre of mass's share out.
+  b2MassData data;
+  body->GetMassData(&data);
+  return data.I - data.mass * b2Dot(data.center, data.center);
+}
+
 Vector2 Rigidbody2D::velocity() const { return live_->body ? FromB2(live_->body->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {

@@ -51,6 +51,10 @@ class Rigidbody2D : public Component {
   float mass() const { return mass_; }
   void SetMass(float kilograms);
 
+  /// Rotational inertia about the centre of mass (kg·m²), as the physics holds it; 0 before the
+  /// body is in the physics.
+  float inertia() const;
+
   /// Linear velocity of the body origin in metres per second.
   Vector2 velocity() const;
   void SetVelocity(Vector2 metresPerSecond);

@@ -127,7 +127,7 @@ class DocsFigures(unittest.TestCase):
     # has a fresh data folder.
     FIGURES = [
         ("README.md", "scene loaded: Empty", ["--frames", "120", "--scene", "Empty"], None),
-        ("docs/cars.md", "TestTrack: ComponentCar passed the finish after 18.1 s",
+        ("docs/cars.md", "TestTrack: ComponentCar passed the finish after 18.2 s",
          ["--frames", "1200", "--content", os.path.join(FIXTURES, "opponents"), "--scene", "ComponentCarTest"], None),
         ("docs/cars.md", "[warning] -1", ["--frames", "1800", "--scene", "TestTrack"], "player-car-flip.txt"),
         ("docs/garage.md", "ShopCheck: the wheel stopped on sector 1: coins 100; before the prize coins 0, fuel 50",

@@ -1,7 +1,8 @@
 // The real player cars (content/templates/Car_Player_N with the real tables) on hilly ground:
 // they drive with the automatic throttle alone, the upgraded car is faster, flips can be done in
 // the air with the tilt keys, a drop does not shake a car apart, and the car's own wheels never
-// touch its hull or ram while an opponent's blow still hurts.
+// touch its hull or ram while an opponent's blow still hurts, and an opponent wrecked against the
+// car does not fling it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,6 +183,45 @@ TEST_F(PlayerCarDrivingTest, OwnWheelsNeverHurtTheCarAnOpponentDoes) {
   for (auto* body : opponent->GetComponentsInChildren<engine::Rigidbody2D>()) body->SetVelocity({25, 0});
   RunSeconds(1);
   EXPECT_LT(player.HealthModule.Value, whole) << "the opponent's blow";
+}
+
+// An opponent of pack 2 from its template catches the driving car up from behind at full throttle
+// with only 2 points left, climbs its tail and is wrecked there by the blow, as on the levels of
+// pack 2. The two cars' wheels spin against each other; the car feels the blow and the wreck, but
+// is never thrown (it once shot up at 50 m/s).
+TEST_F(PlayerCarDrivingTest, AnOpponentWreckedAgainstTheCarDoesNotFlingIt) {
+  // The opponent's speed over the car's, in m/s.
+  for (float faster : {6.0f, 12.0f}) {
+    ResetWorld();
+    Reload();
+    Floor(-50, 900);
+    Car2DController& player = Car({0, 0.8f});
+    Race(&player);
+    RunSeconds(2);
+    const engine::Vector2 at = player.transform().position().xy();
+    engine::SceneObject* opponent = world().Instantiate("Car_Enemy_2_2", {at.x - 6, 1.4f, 0});
+    ASSERT_NE(opponent, nullptr);
+    auto* ai = opponent->GetComponent<Car2DAIController>();
+    ai->Init();
+    ai->Difficuld(2, 2, 2);
+    ai->SetEnabled(true);
+    ai->HealthModule.Value = 2;
+    const engine::Vector2 start = player.rigidbody->velocity();
+    for (auto* body : opponent->GetComponentsInChildren<engine::Rigidbody2D>()) body->SetVelocity({start.x + faster, 0});
+
+    engine::Vector2 last = start;
+    float worstChange = 0, worstRise = 0;
+    for (int i = 0; i < 180; ++i) {
+      RunFrames(1);
+      const engine::Vector2 v = player.rigidbody->velocity();
+      worstChange = std::max(worstChange, (v - last).Length());
+      worstRise = std::max(worstRise, v.y);
+      last = v;
+    }
+    EXPECT_FALSE(opponent->activeSelf()) << "+" << faster << " m/s: the opponent was not wrecked against the car";
+    EXPECT_LT(worstChange, 12) << "+" << faster << " m/s: the car's speed changed by that much in a frame";
+    EXPECT_LT(worstRise, 8) << "+" << faster << " m/s: the car rose that fast";
+  }
 }
 
 }  // namespace

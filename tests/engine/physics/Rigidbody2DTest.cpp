@@ -54,6 +54,7 @@ TEST_F(Rigidbody2DTest, ForcesAddUpUntilTheNextStepAndImpulsesActAtOnce) {
   SceneObject& box = Box("Box", {0, 0}, {1, 1}, 6);
   Body(box).SetGravityScale(0);
   RunFrames(1);
+  EXPECT_NEAR(Body(box).inertia(), 1, 1e-4f);
   Body(box).AddForce({30, 0});
   Body(box).AddForce({30, 0});
   EXPECT_EQ(Body(box).velocity().x, 0) << "a force waits for the step";
@@ -69,6 +70,21 @@ TEST_F(Rigidbody2DTest, ForcesAddUpUntilTheNextStepAndImpulsesActAtOnce) {
   Body(box).SetAngularVelocity(90);
   RunSeconds(1);
   EXPECT_NEAR(box.transform().rotation(), 90, 1.5f) << "90 degrees per second for a second";
+}
+
+// However hard it is spun, a body turns at most a quarter turn a step; its inertia is about its
+// centre of mass, wherever its collider sits.
+TEST_F(Rigidbody2DTest, TheSpinCeilingAndTheInertiaAboutTheCentre) {
+  OneStepPerFrame();
+  SceneObject& box = Box("Box", {0, 0}, {1, 1}, 6);
+  box.GetComponent<BoxCollider2D>()->SetOffset({2, 0});
+  Body(box).SetGravityScale(0);
+  RunFrames(1);
+  EXPECT_NEAR(Body(box).inertia(), 1, 1e-3f);
+  EXPECT_NEAR(Physics2D::maxAngularSpeed(), 90 / Time::fixedDeltaTime(), 1e-2f);
+  Body(box).AddTorque(1e6f);
+  RunFrames(1);
+  EXPECT_NEAR(Body(box).angularVelocity(), Physics2D::maxAngularSpeed(), 1) << "the step ends at the ceiling";
 }
 
 TEST_F(Rigidbody2DTest, MovingARootByItsTransformTakesItsBodiesAlong) {

@@ -3,6 +3,7 @@
 // hazards taking the player car's health — the game's own car, opponent and rocket templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cars/ai/Car2DAIController.h"
@@ -182,8 +183,13 @@ TEST_F(RaceCarsTest, HazardsTakeThePlayerCarsHealth) {
       hazard.AddComponent<Damager>()->damage = 15;
     }
     const float before = car.HealthModule.Value;
-    RunSeconds(3);
-    EXPECT_GT(car.transform().position().x, 4) << "drove up to it";
+    // The car bounces back off the hazard's post: how far it got counts, not where it ends.
+    float farthest = 0;
+    for (int i = 0; i < 180; ++i) {
+      RunFrames(1);
+      farthest = std::max(farthest, car.transform().position().x);
+    }
+    EXPECT_GT(farthest, 4) << "drove up to it";
     EXPECT_LE(car.HealthModule.Value, before - 15 + 0.01f);
     EXPECT_LT(car.HealthModule.Value, before);
   }
