@@ -222,8 +222,10 @@ def lay_track(pack, base, stage, length):
     return t
 
 
-def lay_arena(pack, base, stage, length):
-    """An arena: a long field with low bumps, room for the field to land and fight."""
+def lay_arena(pack, base, stage, length, dips=False):
+    """An arena: a long field with low bumps, room for the field to land and fight. With `dips`,
+    half the bumps are shallow dips instead: the field bunches in each on the car's tail and the
+    climb out of it tips one over the car now and then, to land ahead of its nose."""
     t = Track(pack, base, stage)
     rng = random.Random("arena-%d-%d" % (pack, base))
     t.to(30, 0, 0, "STRAIGHT")
@@ -235,7 +237,10 @@ def lay_arena(pack, base, stage, length):
             t.flat(12)
             pooled = True
         elif rng.random() < 0.5:
-            t.hill(rng.uniform(30, 40), rng.uniform(1.5, 2.5))
+            if dips and rng.random() < 0.5:
+                t.valley(rng.uniform(30, 40), rng.uniform(1.0, 1.8), False)
+            else:
+                t.hill(rng.uniform(30, 40), rng.uniform(1.5, 2.5))
         else:
             t.flat(rng.uniform(30, 45))
     t.flat(60)
@@ -602,6 +607,9 @@ ARENA_LENGTH = 420
 # A ram arena is longer: a ram kill wants a worn opponent ahead of the car's nose, which a fight
 # gets now and then, so the field is given the time for it.
 RAM_ARENA_LENGTH = 1000
+# The ram arenas raced with the starter car and no ram part, whose blow finishes only an opponent
+# worn low: their ground has dips, where the field gets ahead of the nose more often.
+RAM_DIP_PACKS = (1, 2)
 
 
 def ram_arena(pack, base):
@@ -614,7 +622,8 @@ def scene_of(pack, base):
     stage = gen_tables.STAGE[pack]
     arena = base >= 6
     if arena:
-        t = lay_arena(pack, base, stage, RAM_ARENA_LENGTH if ram_arena(pack, base) else ARENA_LENGTH)
+        ram = ram_arena(pack, base)
+        t = lay_arena(pack, base, stage, RAM_ARENA_LENGTH if ram else ARENA_LENGTH, ram and pack in RAM_DIP_PACKS)
     else:
         t = lay_track(pack, base, stage, LENGTH[(pack, base)])
     t.finish = t.x - 50
