@@ -409,9 +409,7 @@ class LevelDriver {
     if (std::fabs(p.y - at.y) > 12) return false;
     // Its health bar shows what a volley would leave: on a ram level, never the whole of it.
     if (plan_.ram && opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum) return false;
-    // Fired standing, the rocket comes down short of the field; on the move it finds one ahead.
-    const bool moving = car.rigidbody && car.rigidbody->velocity().x > 2;
-    if (p.x >= at.x) return moving && p.x < at.x + 35;
+    if (p.x >= at.x) return p.x < at.x + 35;
     // One behind hits one time in four or five: worth a rocket only while the tank is full (a
     // pick-up would be lost), or when the volley would finish the opponent it flies to; the
     // rockets held wait for one ahead or for such a finishing blow.
