@@ -7,8 +7,9 @@
 // will land on and lands on both wheels, holds the nitro on climbs (and on flat ground when the
 // level is timed), fires at an opponent ahead, and turns back flips in long jumps while the
 // level's flips are still to do. On a level of kills, rams or the boss it hunts: it fires at the
-// opponent the target marker shows once the weapon has reloaded, lets a field that is all behind
-// it come up instead of running away on nitro, and on a ram level leaves the last blow to the ram.
+// opponent the target marker shows once the weapon has reloaded (one behind only with the tank
+// full or for a blow that finishes it), lets a field that is all behind it come up instead of
+// running away on nitro, and on a ram level leaves the last blow to the ram.
 //
 // Tilt turns the car by the phone's sideways lean (a lean under the dead zone leaves the car's
 // spin alone, a larger one sets it), so to hold the car still the driver picks the lean that
@@ -409,11 +410,12 @@ class LevelDriver {
     // Its health bar shows what a volley would leave: on a ram level, never the whole of it.
     if (plan_.ram && opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum) return false;
     if (p.x >= at.x) return p.x < at.x + 35;
-    // One behind hits one time in five: worth a rocket only while another stays in the tank for
-    // an opponent ahead, or when one hit would finish an opponent on the car's tail.
+    // One behind hits one time in four or five: worth a rocket only while the tank is full (a
+    // pick-up would be lost), or when the volley would finish the opponent it flies to; the
+    // rockets held wait for one ahead or for such a finishing blow.
     const auto& tank = car.WeaponModule.barrel;
-    const bool lastBlow = opponent.HealthModule.Value <= car.WeaponModule.dmg && p.x > at.x - kTail;
-    return (tank.Value >= 2 || lastBlow) && p.x > at.x - kReachBehind;
+    const bool lastBlow = opponent.HealthModule.Value <= car.WeaponModule.dmg * car.WeaponModule.RocketNum;
+    return (tank.Value >= tank.MaxValue || lastBlow) && p.x > at.x - kReachBehind;
   }
 
   engine::InputSystem& input_;
@@ -422,7 +424,6 @@ class LevelDriver {
   Hands hands_;
   static constexpr int kLessonFinger = 0, kTurboFinger = 1, kRocketFinger = 2;
   static constexpr float kReachBehind = 40;  // how far a rocket turns back for an opponent passed
-  static constexpr float kTail = 12;          // an opponent on the car's tail
   static constexpr float kFullLean = 0.5f;    // the full turn
   static constexpr float kLeastLean = 0.16f;  // just past the dead zone
   static_assert(kFullLean * Car2DController::kTiltTurn >= 1 && kLeastLean > Car2DController::kTiltDeadZone);
