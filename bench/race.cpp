@@ -1,7 +1,10 @@
 // One whole race on the test level TestTrack, headless: the race set up from a level entry with
 // three opponents, the countdown ended, the real player car driven by the automatic throttle and a
-// level-keeping tilt rule from the start past the finish, frames of 1/60 s. Once without drawing
-// and once drawn offscreen at 1280 x 720 by the engine's rasteriser. Reported as frames per second
+// level-keeping tilt rule from the start past the finish, frames of 1/60 s. Once in a world
+// without a render pass (as the level tests race: the shadows are not laid and the pool's strips
+// not refitted there), once drawn offscreen at 1280 x 720 by the engine's rasteriser, and once with
+// a render pass that draws no frame (as a headless run of the game races: every frame works out what
+// the cameras see, lays the shadows and refits the pool, and rasterises nothing). Reported as frames per second
 // of wall time, as the ratio of the race's game time to the wall time it took (above 1: faster
 // than the race would run on a phone at 60 frames a second), and beside the physics alone of the
 // same race: the time the physics world's steps took within it, and the race's time over that.
@@ -55,6 +58,7 @@ class StopwatchStop final : public engine::System {
 
 void BM_WholeRaceOnTestTrack(benchmark::State& state) {
   const bool drawn = state.range(0) != 0;
+  const bool onlyWhenAsked = state.range(0) == 2;
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
@@ -74,7 +78,8 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
           state.SkipWithError(error.c_str());
           break;
         }
-        world.AddSystem<engine::RenderSystem>(std::move(backend));
+        auto& render = world.AddSystem<engine::RenderSystem>(std::move(backend));
+        if (onlyWhenAsked) render.SetDrawing(engine::RenderSystem::Drawing::WhenAsked);
       }
       world.AddSystem<StopwatchStart>(physics);
       engine::PhysicsWorld::Of(world);
@@ -106,11 +111,13 @@ void BM_WholeRaceOnTestTrack(benchmark::State& state) {
   engine::DataFolder::Install(previous);
 }
 
-// Argument: whether the race is drawn (offscreen, 1280 x 720, the backend's drawing threads).
+// Argument: 0 no render pass, 1 every frame drawn (offscreen, 1280 x 720, the backend's drawing
+// threads), 2 a render pass that draws no frame (a headless run of the game).
 BENCHMARK(BM_WholeRaceOnTestTrack)
     ->ArgName("drawn")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
