@@ -194,9 +194,9 @@ class LevelRaceTest : public testing_support::ProgressTest {
   }
 
   /// One race of the level, as the level map starts it: through the loading screen, the briefing
-  /// and the countdown, then `drive` before each frame to the result (nothing: a player who never
-  /// touches the phone). Every body of every car (the player's, the opponents', the ghost's) stays
-  /// at a finite place in every frame; the ghost keeps its parts beside it.
+  /// and the countdown, then `drive` before each frame to the result. Every body of every car (the
+  /// player's, the opponents', the ghost's) stays at a finite place in every frame; the ghost keeps
+  /// its parts beside it.
   RaceManager* RaceOnce(const std::string& scene, bool hunt, const std::function<void(RaceManager&)>& drive, bool& ended,
                         int& lessons) {
     GameManager& manager = GameManager::instance();
