@@ -185,6 +185,7 @@ void World::EndOfFrameWork() {
 SceneObject& World::AdoptObject(std::unique_ptr<SceneObject> object) {
   object->sceneId_ = activeSceneId_;
   objects_.push_back(std::move(object));
+  ++contentsChanged_;
   return *objects_.back();
 }
 
@@ -200,6 +201,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& c) {
+  ++contentsChanged_;
   if (c.hooks_ & Component::kFrame) frameList_.push_back(&c);
   if (c.hooks_ & Component::kPhysicsStep) physicsList_.push_back(&c);
   if (c.hooks_ & Component::kLateFrame) lateList_.push_back(&c);
@@ -300,6 +302,7 @@ void World::DestroyImmediate(SceneObject& object) {
   DestroyTree(object);
   CompactLists();
   std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
+  ++contentsChanged_;
 }
 
 void World::DestroyTree(SceneObject& root) {
@@ -361,6 +364,7 @@ void World::RunDestroys() {
     if (!owners.empty()) {
       CompactLists();
       for (SceneObject* o : owners) o->RemoveDestroyedComponents();
+      ++contentsChanged_;
     }
   }
   // Objects; destroying one may queue more.
@@ -377,6 +381,7 @@ void World::RunDestroys() {
     CompactLists();
     std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
     listsDirty_ = false;
+    ++contentsChanged_;
   }
 }
 

@@ -15,6 +15,7 @@
 //  8. deferred destroys, then scene loads.
 // Within a phase the systems run in the order they were added; a run of the app adds them in the
 // order of its layers (engine/app/Layers.cpp), so input comes before the widgets that read it.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +123,10 @@ class World {
     }
     return out;
   }
+  /// Counts the changes to the objects the world holds and the components they carry (an object
+  /// added or freed, a component attached or freed): a list of components taken from the objects
+  /// holds, up to their flags, while this stays.
+  uint64_t contentsChanged() const { return contentsChanged_; }
   SceneObject* Find(std::string_view name) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
@@ -263,6 +268,7 @@ class World {
   int activeSceneId_ = 0;
   int nextSceneId_ = 2;
   bool listsDirty_ = false;
+  uint64_t contentsChanged_ = 0;
   bool quitRequested_ = false;
   std::string failure_;
   std::unique_ptr<RoutineScheduler> routines_;

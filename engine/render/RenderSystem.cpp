@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentKinds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
@@ -20,22 +21,45 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
-void RenderSystem::Gather(World& world) {
+void RenderSystem::List(World& world) {
+  listed_.clear();
+  world.ForEachObject(
+      [&](SceneObject& object) {
+        for (const auto& c : object.components()) {
+          Component* component = c.get();
+          if (auto* camera = ComponentKinds::Cast<Camera>(component)) {
+            listed_.push_back({component, camera, nullptr});
+          } else if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
+            listed_.push_back({component, nullptr, renderer});
+          }
+        }
+      },
+      true);
+  listedWorld_ = &world;
+  listedContents_ = world.contentsChanged();
+}
+
+void RenderSystem::Gather(World& world, bool sorting) {
+  // The cameras and renderers are listed again only when objects or components came or went; a
+  // frame then reads the flags of those listed, not every component of every object.
+  if (listedWorld_ != &world || listedContents_ != world.contentsChanged()) List(world);
   cameras_.clear();
   renderers_.clear();
   int index = 0;
-  world.ForEachObject([&](SceneObject& object) {
-    for (const auto& c : object.components()) {
-      Component* component = c.get();
-      if (!component->enabled() || component->destroying()) continue;
-      if (auto* camera = dynamic_cast<Camera*>(component)) {
-        cameras_.push_back(camera);
-      } else if (auto* renderer = dynamic_cast<Renderer*>(component)) {
-        renderers_.push_back({renderer, SortingLayers::DrawIndexOf(renderer->sortingLayerName()), renderer->sortingOrder(),
-                              renderer->material().renderQueue(), object.transform().position().z, index++});
-      }
+  for (const Listed& l : listed_) {
+    const SceneObject& object = l.component->object();
+    if (object.destroying() || !object.activeInHierarchy()) continue;
+    if (!l.component->enabled() || l.component->destroying()) continue;
+    if (l.camera) {
+      cameras_.push_back(l.camera);
+    } else if (sorting) {
+      Renderer* renderer = l.renderer;
+      renderers_.push_back({renderer, SortingLayers::DrawIndexOf(renderer->sortingLayerName()), renderer->sortingOrder(),
+                            renderer->material().renderQueue(), object.transform().position().z, index++});
+    } else {
+      renderers_.push_back({l.renderer, 0, 0, 0, 0, index++});
     }
-  });
+  }
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 }
 
@@ -75,6 +99,33 @@ void RenderSystem::Cull(const Camera& camera, bool nearby) {
   }
 }
 
+void RenderSystem::See() {
+  // As Cull for each camera in turn, without the lists: a renderer once seen is not tested again,
+  // and its bounds are asked at most once (nothing is drawn in between to move them).
+  views_.clear();
+  for (const Camera* camera : cameras_) views_.push_back(camera->worldRect());
+  for (const Entry& e : renderers_) {
+    Renderer* r = e.renderer;
+    if (r->screenSpace()) {
+      r->seenFrame_ = frame_;
+      continue;
+    }
+    bool bounded = false;
+    Bounds bounds;
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+      if (!MayDraw(*cameras_[i], *r)) continue;
+      if (!bounded) {
+        bounds = r->bounds();
+        bounded = true;
+      }
+      if (bounds.Intersects2D(views_[i])) {
+        r->seenFrame_ = frame_;
+        break;
+      }
+    }
+  }
+}
+
 void RenderSystem::DrawCamera(const Camera& camera, float dt) {
   Cull(camera, true);
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
@@ -105,12 +156,10 @@ void RenderSystem::OnDraw() {
   camerasDrawn_ = 0;
   drawingFrame_ = drawing_ == Drawing::EveryFrame || asked_ || world->quitRequested();
   asked_ = false;
-  Gather(*world);
+  Gather(*world, drawingFrame_);
   if (!drawingFrame_) {
     // Only what is seen: screen-space renderers always are.
-    for (const Camera* camera : cameras_) Cull(*camera);
-    for (const Entry& e : renderers_)
-      if (e.renderer->screenSpace()) e.renderer->seenFrame_ = frame_;
+    See();
     UpdateVisibility();
     return;
   }
@@ -135,37 +184,50 @@ void RenderSystem::OnDraw() {
 
 void RenderSystem::UpdateVisibility() {
   // Hooks run after drawing, so whatever they change takes effect from the next frame.
-  std::vector<Renderer*> changed;
-  std::vector<Ref<Renderer>> now;
+  changed_.clear();
+  // While the renderers seen are those of the last frame, in the same order, the list stays.
+  bool same = true;
+  size_t seenCount = 0;
   for (const Entry& e : renderers_) {
     Renderer* r = e.renderer;
     bool seen = r->seenFrame_ == frame_;
-    if (seen) now.emplace_back(r);
+    if (seen) {
+      same = same && seenCount < visible_.size() && visible_[seenCount].get() == r;
+      ++seenCount;
+    }
     if (seen != r->visible_) {
       r->visible_ = seen;
-      changed.push_back(r);
+      changed_.push_back(r);
     }
   }
-  for (const auto& ref : visible_) {
-    Renderer* r = ref.get();
-    if (r && r->visible_ && r->seenFrame_ != frame_) {
-      r->visible_ = false;
-      changed.push_back(r);
+  same = same && seenCount == visible_.size();
+  if (!same) {
+    // Every renderer of the last list was seen again when it stays, so none of them went out.
+    for (const auto& ref : visible_) {
+      Renderer* r = ref.get();
+      if (r && r->visible_ && r->seenFrame_ != frame_) {
+        r->visible_ = false;
+        changed_.push_back(r);
+      }
     }
+    nowVisible_.clear();
+    for (const Entry& e : renderers_)
+      if (e.renderer->seenFrame_ == frame_) nowVisible_.emplace_back(e.renderer);
+    visible_.swap(nowVisible_);
+    nowVisible_.clear();
   }
-  visible_ = std::move(now);
-  std::vector<Ref<Component>> targets;
-  for (Renderer* r : changed) {
+  for (Renderer* r : changed_) {
     bool visible = r->visible_;
-    targets.clear();
-    for (const auto& c : r->object().components()) targets.emplace_back(c.get());
-    for (const auto& t : targets) {
+    targets_.clear();
+    for (const auto& c : r->object().components()) targets_.emplace_back(c.get());
+    for (const auto& t : targets_) {
       Component* c = t.get();
       if (!c || c->destroying()) continue;
       if (visible) c->OnVisible();
       else c->OnInvisible();
     }
   }
+  targets_.clear();
 }
 
 void RenderSystem::OnEndFrame() {

@@ -10,6 +10,7 @@
 // A pass may leave the pixels out: a headless run that only wants the picture of its last frame
 // draws that frame alone. The frames between still work out what each camera sees, so isVisible
 // and the visibility hooks run exactly as when every frame is drawn.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,10 +70,22 @@ class RenderSystem final : public System {
     float z;
     int index;
   };
-  void Gather(World& world);
+  /// A camera or renderer of an object the world holds, found when the world's objects or their
+  /// components last changed; each frame takes those enabled on active objects.
+  struct Listed {
+    Component* component;
+    Camera* camera;
+    Renderer* renderer;
+  };
+  /// Finds the enabled cameras and renderers of active objects (object creation order, components
+  /// in object order); with `sorting`, with what their drawing order needs.
+  void Gather(World& world, bool sorting);
+  void List(World& world);
   /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
   /// others within a view's size of its edges, which it may see soon, in nearby_.
   void Cull(const Camera& camera, bool nearby = false);
+  /// Marks the renderers some camera sees, each one's bounds asked once (a frame without pixels).
+  void See();
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
   void DrawEntry(const Entry& e, RenderContext& context);
@@ -82,7 +95,15 @@ class RenderSystem final : public System {
   std::vector<Entry> renderers_;
   std::vector<Entry> sorted_;
   std::vector<Renderer*> nearby_;
+  std::vector<Listed> listed_;
+  const World* listedWorld_ = nullptr;
+  uint64_t listedContents_ = 0;
+  std::vector<Rect> views_;
+  // The renderers seen in the last frame, in the order found, and this frame's when they differ.
   std::vector<Ref<Renderer>> visible_;
+  std::vector<Ref<Renderer>> nowVisible_;
+  std::vector<Renderer*> changed_;
+  std::vector<Ref<Component>> targets_;
   long long frame_ = 0;
   bool toPresent_ = false;
   Drawing drawing_ = Drawing::EveryFrame;

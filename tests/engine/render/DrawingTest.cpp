@@ -4,6 +4,7 @@
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiSystem.h"
@@ -208,6 +209,86 @@ TEST_F(RenderTest, VisibilityHooksFollowCamerasBoundsAndEnabling) {
   EXPECT_FALSE(r.isVisible());
   EXPECT_EQ(probe->visible, 3);
   EXPECT_EQ(probe->invisible, 3);  // it never became visible again
+}
+
+namespace {
+
+/// Writes each visibility hook of its object into a shared line: "name+ " or "name- ".
+class HookLog : public Component {
+ public:
+  std::string* line = nullptr;
+  void OnVisible() override { *line += object().name() + "+ "; }
+  void OnInvisible() override { *line += object().name() + "- "; }
+};
+
+}  // namespace
+
+// Cameras and renderers that come, go, switch and move between frames: the hooks fire in the
+// frame of the change, in the order the objects were made (a renderer's object, not the renderer,
+// sets its place), the same whether the frames draw or not; drawn frames draw in that order too.
+TEST_F(RenderTest, VisibilityHooksFollowRenderersAndCamerasComingGoingAndMoving) {
+  for (RenderSystem::Drawing drawing : {RenderSystem::Drawing::EveryFrame, RenderSystem::Drawing::WhenAsked}) {
+    SCOPED_TRACE(drawing == RenderSystem::Drawing::EveryFrame ? "every frame drawn" : "no frame drawn");
+    ResetWorld();
+    auto& render = world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720));
+    render.SetDrawing(drawing);
+    std::string hooks, drawn;
+    render.SetDrawListener([&](const Renderer& r, const Camera*) { drawn += r.object().name() + " "; });
+    auto logged = [&](SceneObject& o) -> SceneObject& {
+      o.AddComponent<HookLog>()->line = &hooks;
+      return o;
+    };
+    auto sprite = [&](const char* name, Vector3 at) -> SpriteRenderer& {
+      SceneObject& o = logged(world().CreateObject(name));
+      o.transform().SetPosition(at);
+      auto* r = o.AddComponent<SpriteRenderer>();
+      r->SetSprite("red");
+      return *r;
+    };
+    auto frame = [&]() {
+      hooks.clear();
+      drawn.clear();
+      RunFrames(1);
+      return hooks;
+    };
+    SceneObject& late = logged(world().CreateObject("late"));
+    SceneObject& hidden = world().CreateObject("hidden");
+    hidden.SetActive(false);
+    MakeCamera();
+    SpriteRenderer& one = sprite("one", {0, 0, 0});
+    SpriteRenderer& two = sprite("two", {1, 0, 0});
+    EXPECT_EQ(frame(), "one+ two+ ");
+
+    // Made, switched off and on again, and destroyed with its object in one frame.
+    SpriteRenderer& three = sprite("three", {2, 0, 0});
+    one.SetEnabled(false);
+    one.SetEnabled(true);
+    world().Destroy(two.object());
+    EXPECT_EQ(frame(), "three+ two- ");
+
+    // Moved under an inactive parent; out of the first camera's view into a camera made now.
+    one.transform().SetParent(&hidden.transform());
+    three.transform().SetPosition({40, 0, 0});
+    SceneObject& side = world().CreateObject("side camera");
+    side.transform().SetPosition({40, 0, -10});
+    Camera* sideCamera = side.AddComponent<Camera>();
+    EXPECT_EQ(frame(), "one- ");
+    EXPECT_TRUE(three.isVisible());
+
+    // Back to the root; the camera that sees it destroyed; a renderer given to an older object.
+    one.transform().SetParent(nullptr);
+    world().Destroy(*sideCamera);
+    late.AddComponent<SpriteRenderer>()->SetSprite("red");
+    render.AskForFrame();
+    EXPECT_EQ(frame(), "late+ one+ three- ");
+    EXPECT_EQ(drawn, "late one ");
+
+    // A renderer destroyed alone: its object's other components hear it go.
+    world().Destroy(one);
+    EXPECT_EQ(frame(), "one- ");
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(three.isVisible());
+  }
 }
 
 TEST_F(RenderTest, CameraConvertsBetweenScreenViewportAndWorld) {
