@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -266,13 +269,100 @@ BENCHMARK(BM_RaceFrameOffscreen1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+/// Keeps a frame's draw calls as the render pass makes them, to be carried out again by another
+/// backend: the same calls in the same order, clips included, so that it draws the same picture.
+class RecordingBackend final : public RenderBackend {
+ public:
+  RecordingBackend(int width, int height) : width_(width), height_(height) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void BeginFrame() override {
+    calls_.clear();
+    ResetClip();
+  }
+  void EndFrame() override {}
+  void Clear(Color color) override { Call call;
+    call.kind = Call::Kind::Clear;
+    call.color = color;
+    calls_.push_back(std::move(call)); }
+  void DrawQuad(const QuadDraw& quad) override {
+    Call call;
+    call.kind = Call::Kind::Quad;
+    call.quad = quad;
+    calls_.push_back(std::move(call));
+  }
+  void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
+                     BlendMode blend) override {
+    Call call;
+    call.kind = Call::Kind::Triangles;
+    call.texture = texture;
+    call.vertices.assign(vertices.begin(), vertices.end());
+    call.indices.assign(indices.begin(), indices.end());
+    call.blend = blend;
+    calls_.push_back(std::move(call));
+  }
+  void DrawText(const TextDraw& text) override {
+    Call call;
+    call.kind = Call::Kind::Text;
+    call.text = text;
+    calls_.push_back(std::move(call));
+  }
+  Image ReadPixels() override { return {}; }
+
+  /// Draws the last frame recorded through `target`, from its BeginFrame to its EndFrame.
+  void Replay(RenderBackend& target) const {
+    target.BeginFrame();
+    bool clipped = false;
+    for (const Call& call : calls_) {
+      switch (call.kind) {
+        case Call::Kind::Clip:
+          if (clipped) target.PopClip();
+          clipped = call.clip.has_value();
+          if (clipped) target.PushClip(*call.clip);
+          break;
+        case Call::Kind::Clear: target.Clear(call.color); break;
+        case Call::Kind::Quad: target.DrawQuad(call.quad); break;
+        case Call::Kind::Triangles: target.DrawTriangles(call.texture, call.vertices, call.indices, call.blend); break;
+        case Call::Kind::Text: target.DrawText(call.text); break;
+      }
+    }
+    if (clipped) target.PopClip();
+    target.EndFrame();
+  }
+
+ protected:
+  void ApplyClip(std::optional<Rect> pixels) override {
+    Call call;
+    call.kind = Call::Kind::Clip;
+    call.clip = pixels;
+    calls_.push_back(std::move(call));
+  }
+
+ private:
+  struct Call {
+    enum class Kind { Clip, Clear, Quad, Triangles, Text } kind = Kind::Clear;
+    Color color{};
+    std::optional<Rect> clip;
+    QuadDraw quad{};
+    const Texture* texture = nullptr;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+    BlendMode blend = BlendMode::Alpha;
+    TextDraw text{};
+  };
+  int width_, height_;
+  std::vector<Call> calls_;
+};
+
 /// A frame of the real test level, as the game draws it: the backdrop of its location (four
 /// scrolling tinted layers and the drifting decoration strips), the terrain bands with their edges,
 /// the water pool, the test car with its shadow. The level is run 300 frames in first, so the car
-/// drives from the hills into the pool while it is measured. With "draw only" the time stands
-/// still (no physics, water or camera work) and only the drawing is measured: the ratio of the two
-/// medians is the share of the frame the level's own work adds to the rasteriser's. The label is a
-/// fingerprint of the last frame.
+/// drives from the hills into the pool while it is measured. With "draw only" the same frames are
+/// drawn from their draw calls alone: the level runs them with a backend that keeps each frame's
+/// calls (not timed), and the rasteriser carries those calls out (timed), so that the ratio of the
+/// two medians is the share of the frame the level's own work (physics, water, shadows, camera,
+/// backdrop, the render pass's gathering) adds to the drawing. The label is a fingerprint of every
+/// frame measured, the same in both cases when they draw the same frames.
 void BM_TestTrackFrame1280x720(benchmark::State& state) {
   Log::SetEcho(false);
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
@@ -289,33 +379,58 @@ void BM_TestTrackFrame1280x720(benchmark::State& state) {
       return;
     }
     const int threads = backend->threads();
-    RenderSystem& render = world.AddSystem<RenderSystem>(std::move(backend));
+    const bool drawOnly = state.range(1) != 0;
+    RenderBackend& drawing = *backend;
+    // With "draw only" the level draws into the recorder and the rasteriser keeps the backend.
+    std::unique_ptr<RenderBackend> drawer = std::move(backend);
+    RecordingBackend* recorder = nullptr;
+    std::unique_ptr<RenderBackend> passBackend;
+    if (drawOnly) {
+      auto recording = std::make_unique<RecordingBackend>(1280, 720);
+      recorder = recording.get();
+      passBackend = std::move(recording);
+    } else {
+      passBackend = std::move(drawer);
+    }
+    RenderSystem& render = world.AddSystem<RenderSystem>(std::move(passBackend));
     if (!world.LoadSceneNow("TestTrack")) {
       state.SkipWithError("the scene TestTrack did not load");
       return;
     }
     for (int i = 0; i < 300; ++i) world.RunFrame(1.0f / 60.0f);
-    if (state.range(1)) world.time().timeScale = 0;
-    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
-    // The last frame's fingerprint: the level runs the same every time, so it is the same picture.
-    state.SetLabel(FingerprintLabel(HashPixels(render.backend().ReadPixels())));
+    uint64_t hash = 14695981039346656037ull;
+    long drawn = 0, frames = 0;
+    for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
+      world.RunFrame(1.0f / 60.0f);
+      if (recorder) {
+        start = std::chrono::steady_clock::now();
+        recorder->Replay(drawing);
+      }
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      drawn += render.renderersDrawn();
+      // Every 60th frame goes into the fingerprint (reading the pixels is not timed).
+      if (++frames % 60 == 0) hash = HashPixels(drawing.ReadPixels(), hash);
+    }
+    state.SetLabel(FingerprintLabel(hash));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawn"] = render.renderersDrawn();
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
     state.counters["threads"] = threads;
   }
   SettingsStore::Install(previousStore);
   DataFolder::Install(previousFolder);
 }
 // Arguments: drawing threads (0: the backend's own choice, which the counter "threads" names) and
-// whether only the drawing runs.
+// whether only the drawing is timed.
 BENCHMARK(BM_TestTrackFrame1280x720)
     ->ArgNames({"threads", "draw_only"})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->Args({1, 1})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace
 
