@@ -148,6 +148,13 @@ void RenderSystem::DrawEntry(const Entry& e, RenderContext& context) {
   e.renderer->Draw(context);
 }
 
+bool RenderSystem::DrawsOrLater(Component& owner, LaterWork later) {
+  const World* world = World::CurrentOrNull();
+  if (drawing_ == Drawing::EveryFrame || asked_ || (world && world->quitRequested())) return true;
+  later_.emplace_back(&owner, later);
+  return false;
+}
+
 void RenderSystem::OnDraw() {
   World* world = World::CurrentOrNull();
   if (!world) return;
@@ -156,6 +163,10 @@ void RenderSystem::OnDraw() {
   camerasDrawn_ = 0;
   drawingFrame_ = drawing_ == Drawing::EveryFrame || asked_ || world->quitRequested();
   asked_ = false;
+  if (drawingFrame_)
+    for (const auto& [owner, later] : later_)
+      if (Component* c = owner.get()) later(*c);
+  later_.clear();
   Gather(*world, drawingFrame_);
   if (!drawingFrame_) {
     // Only what is seen: screen-space renderers always are.

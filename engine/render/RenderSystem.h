@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -45,6 +46,13 @@ class RenderSystem final : public System {
   /// Whether this frame's pass draws pixels (after a frame: whether it did); what else draws
   /// through backend() in the frame (the GUI, overlays) draws only when it does.
   bool drawing() const { return drawingFrame_; }
+  /// For work that only the picture shows (shadows laid, strips refitted), asked before the pass:
+  /// whether the frame now running will draw pixels, as far as can be told (every frame draws,
+  /// this one was asked for, the world was asked to quit). When not, `later` is kept for this frame
+  /// and runs on `owner` as the pass begins should the frame draw after all (its quit asked after
+  /// the work's turn).
+  using LaterWork = void (*)(Component& owner);
+  bool DrawsOrLater(Component& owner, LaterWork later);
 
   void OnDraw() override;
   void OnEndFrame() override;
@@ -99,6 +107,7 @@ class RenderSystem final : public System {
   const World* listedWorld_ = nullptr;
   uint64_t listedContents_ = 0;
   std::vector<Rect> views_;
+  std::vector<std::pair<Ref<Component>, LaterWork>> later_;
   // The renderers seen in the last frame, in the order found, and this frame's when they differ.
   std::vector<Ref<Renderer>> visible_;
   std::vector<Ref<Renderer>> nowVisible_;

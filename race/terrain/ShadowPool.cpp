@@ -123,37 +123,45 @@ void ShadowPool::OnFrame() {
   if (!isStarted) return;
   // The shadows are only seen: in a world without a render pass they are paired and given back
   // as ever, but not laid on the ground (each frame lays them anew from where their owners are).
-  const bool seen = world().GetSystem<engine::RenderSystem>() != nullptr;
+  // In frames that draw nothing, only a shadow still hidden is laid (it shows the first time it
+  // finds ground, which a later frame cannot tell): the others are laid when a frame draws.
+  engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
+  const bool drawn =
+      render && render->DrawsOrLater(*this, [](engine::Component& pool) { static_cast<ShadowPool&>(pool).LayShown(); });
   for (size_t i = 0; i < objectsWithShadow.size();) {
     ShadowObject& pair = objectsWithShadow[i];
-    engine::Transform* owner = pair.transform();
     engine::SceneObject* ownerObject = pair.ownerObject();
-    if (!owner || !ownerObject || !ownerObject->activeInHierarchy()) {
+    if (!pair.transform() || !ownerObject || !ownerObject->activeInHierarchy()) {
       ShadowObject released = std::move(pair);
       objectsWithShadow.erase(objectsWithShadow.begin() + static_cast<std::ptrdiff_t>(i));
       released.Disable();
       shadowStack.push_back(std::move(released));
       continue;
     }
-    if (!seen) {
-      ++i;
-      continue;
-    }
-    Vector3 at = owner->position();
-    hit1 = engine::Physics2D::Raycast({at.x - kRaySide, at.y + kRaySide}, {0, -1}, kRayLength, layerCast, -1, 1);
-    hit2 = engine::Physics2D::Raycast({at.x + kRaySide, at.y + kRaySide}, {0, -1}, kRayLength, layerCast, -1, 1);
-    engine::CollectionSprite* sprite = pair.sprite.get();
-    engine::Transform* shadow = pair.shadow.get();
-    if (hit1 && hit2 && shadow) {
-      Placement p = Place(at.xy(), hit1.point, hit2.point);
-      shadow->SetPosition({at.x, p.y, shadow->position().z});
-      shadow->SetRotation(p.angle);
-      if (sprite) sprite->SetColor({0, 0, 0, p.alpha});
-      if (!pair.active) pair.Enable();
-    } else if (sprite) {
-      sprite->SetColor({0, 0, 0, 0});
-    }
+    if (render && (drawn || !pair.active)) Lay(pair);
     ++i;
+  }
+}
+
+void ShadowPool::LayShown() {
+  for (ShadowObject& pair : objectsWithShadow)
+    if (pair.active && pair.transform()) Lay(pair);
+}
+
+void ShadowPool::Lay(ShadowObject& pair) {
+  Vector3 at = pair.transform()->position();
+  hit1 = engine::Physics2D::Raycast({at.x - kRaySide, at.y + kRaySide}, {0, -1}, kRayLength, layerCast, -1, 1);
+  hit2 = engine::Physics2D::Raycast({at.x + kRaySide, at.y + kRaySide}, {0, -1}, kRayLength, layerCast, -1, 1);
+  engine::CollectionSprite* sprite = pair.sprite.get();
+  engine::Transform* shadow = pair.shadow.get();
+  if (hit1 && hit2 && shadow) {
+    Placement p = Place(at.xy(), hit1.point, hit2.point);
+    shadow->SetPosition({at.x, p.y, shadow->position().z});
+    shadow->SetRotation(p.angle);
+    if (sprite) sprite->SetColor({0, 0, 0, p.alpha});
+    if (!pair.active) pair.Enable();
+  } else if (sprite) {
+    sprite->SetColor({0, 0, 0, 0});
   }
 }
 

@@ -4,7 +4,8 @@
 // takes one when it is switched on and gives it back when it is switched off or goes. Each frame
 // after StartShadows, every paired shadow is laid on the ground under its owner, turned with the
 // slope found by two short rays and fading as the owner rises; with no ground near it is clear.
-// A world without a render pass sees no shadow: there they are paired but not laid.
+// A world without a render pass sees no shadow: there they are paired but not laid; a render pass
+// that draws no frame sees them only in the frames it draws, where they are laid.
 #include <vector>
 
 #include "core/SingleInstance.h"
@@ -83,6 +84,10 @@ class ShadowPool : public engine::Component {
   void OnDestroy() override;
 
  private:
+  /// Lays a paired shadow under its owner (the owner is there).
+  void Lay(ShadowObject& pair);
+  /// Lays the shadows already shown, for a frame that comes to draw after its OnFrame.
+  void LayShown();
   engine::SceneObject* stock_ = nullptr;
   void Remove(Shadow& shadow);
 };

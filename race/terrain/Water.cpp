@@ -206,8 +206,12 @@ void Water::KeepFloor() {
 }
 
 void Water::OnLateFrame() {
-  // Only a world that draws (or works out what its cameras see) reads the strips and the line.
-  if (refit_ && world().GetSystem<engine::RenderSystem>()) UpdateMeshes();
+  // Only a frame that draws reads the strips and the line, and a refit depends on the last step
+  // alone: frames that draw nothing leave it to the next that does.
+  if (!refit_) return;
+  engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
+  if (render && render->DrawsOrLater(*this, [](engine::Component& water) { static_cast<Water&>(water).UpdateMeshes(); }))
+    UpdateMeshes();
 }
 
 void Water::UpdateMeshes() {

@@ -68,7 +68,7 @@ class Water : public engine::Component {
   /// Kicks the column nearest to world x `xpos`, with a splash effect.
   void Splash(float xpos, float velocity);
   /// Refits the strips and the surface line to the last physics step (as refitting them at every
-  /// step would have left them); done in each frame that is drawn.
+  /// step would have left them); done in each frame that draws pixels.
   void UpdateMeshes();
 
   /// The column a splash at `xpos` kicks, or -1 outside the water.

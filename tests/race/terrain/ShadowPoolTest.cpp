@@ -97,6 +97,44 @@ TEST_F(ShadowPoolTest, WithoutARenderPassShadowsArePairedButNotLaidUntilOneComes
   EXPECT_NEAR(shadow->object().GetComponent<engine::CollectionSprite>()->color().a, 0.4f, 1e-4f);
 }
 
+/// Asks the world to quit in its late frame, after the shadows' turn in the frame.
+class QuitLate final : public engine::Component {
+ public:
+  void OnLateFrame() override { world().Quit(); }
+};
+
+// A headless run draws only the frames asked for: the frames between lay only the shadows not yet
+// shown (one shows the first time it finds ground, as when every frame draws); those shown are
+// laid in the frames that draw, also in one that comes to draw when the quit is asked late in it.
+TEST_F(ShadowPoolTest, FramesThatDrawNothingLayOnlyTheShadowsNotYetShown) {
+  auto& render = *world().GetSystem<engine::RenderSystem>();
+  render.SetDrawing(engine::RenderSystem::Drawing::WhenAsked);
+  ShadowPool::StartShadows();
+  engine::SceneObject& car = Owner(3, 3);
+  RunFrames(2);
+  engine::Transform* shadow = ShadowOf(car);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->object().activeSelf());
+  EXPECT_NEAR(shadow->position().x, 3, 1e-4f);
+
+  car.transform().SetPosition({10, 3, 0});
+  RunFrames(1);
+  EXPECT_FALSE(render.drawing());
+  EXPECT_NEAR(shadow->position().x, 3, 1e-4f) << "where the last frame that laid it left it";
+  render.AskForFrame();
+  RunFrames(1);
+  EXPECT_TRUE(render.drawing());
+  EXPECT_NEAR(shadow->position().x, 10, 1e-4f);
+  EXPECT_NEAR(shadow->position().y, 0, 1e-4f);
+
+  car.transform().SetPosition({20, 1.5f, 0});
+  world().CreateObject("Quit").AddComponent<QuitLate>();
+  RunFrames(1);
+  EXPECT_TRUE(render.drawing());
+  EXPECT_NEAR(shadow->position().x, 20, 1e-4f);
+  EXPECT_NEAR(shadow->object().GetComponent<engine::CollectionSprite>()->color().a, 0.5f, 1e-4f);
+}
+
 TEST_F(ShadowPoolTest, StockOfAHundredThe101stOwnerGoesWithoutEvenAfterOthersLeave) {
   ShadowPool::StartShadows();
   std::vector<engine::SceneObject*> owners;

@@ -133,9 +133,9 @@ TEST_F(WaterTest, APushedColumnSwingsBackWithDecayAndStirsItsNeighbours) {
   for (float v : water.velocities) ASSERT_FALSE(std::isnan(v));
 }
 
-// The pool keeps the ground under it between casts and refits its strips only in frames that are
-// drawn: what is drawn must be what refitting at every step gives, while a body on the ground layer
-// skims into the water and goes, a piece of ground comes and goes, and frames hold two steps or none.
+// The pool keeps the ground under it between casts and refits its strips only in frames that draw:
+// what is drawn must be what refitting at every step gives, while a body on the ground layer skims
+// into the water and goes, a piece of ground comes and goes, and frames hold two steps or none.
 TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
   Valley();
   Water& water = MakeWater();
@@ -158,8 +158,16 @@ TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
       ASSERT_EQ(water.Body->GetPosition(static_cast<int>(i)), reference.line[i]) << when << " frame " << frame << " point " << i;
   };
   engine::SceneObject* rock = nullptr;
-  auto run = [&](int frames, const char* when) {
-    for (int f = 0; f < frames; ++f) {
+  // Frames from `first`; with `askEvery`, a render pass drawing only the frames asked for draws
+  // every so many: the frames between leave the strips as the last drawn frame had them.
+  auto run = [&](int first, int last, const char* when, int askEvery = 0) {
+    std::vector<engine::Vector3> lastDrawn;
+    auto strips = [&] {
+      std::vector<engine::Vector3> all;
+      for (const auto& mesh : water.meshes) all.insert(all.end(), mesh->vertices().begin(), mesh->vertices().end());
+      return all;
+    };
+    for (int f = first; f < last; ++f) {
       if (f == 40) {  // a piece of ground lands in the water, and goes again
         rock = &world().CreateObject("Rock");
         rock->SetLayer(ground);
@@ -167,26 +175,38 @@ TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
         rock->AddComponent<engine::BoxCollider2D>();
       }
       if (f == 70) world().Destroy(*rock);
-      if (f == 20 && world().GetSystem<engine::RenderSystem>()) {
+      engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
+      if (f == 20 && render) {
         // On the rays when it goes: the columns under it see the ground again.
         const int k = water.SplashIndex(stone.transform().position().x);
         ASSERT_GE(k, 0);
         EXPECT_GT(reference.strips[static_cast<size_t>(k)][2].y, -2.5f) << "the stone lies on the rays";
         world().Destroy(stone);
       }
+      if (askEvery && f % askEvery == 0) render->AskForFrame();
       world().RunFrame(f % 7 == 3 ? 2 * kFrame : f % 11 == 5 ? 0 : kFrame);
-      if (world().GetSystem<engine::RenderSystem>()) same(when, f);
+      if (!render) continue;
+      if (render->drawing()) {
+        same(when, f);
+        lastDrawn = strips();
+      } else if (!lastDrawn.empty()) {
+        ASSERT_EQ(strips(), lastDrawn) << when << " frame " << f;
+      }
     }
   };
   // Not drawn: the strips stay as they were built until someone asks.
   const auto built = water.meshes[20]->vertices();
-  run(30, "undrawn");
+  run(0, 30, "undrawn");
   EXPECT_EQ(water.meshes[20]->vertices(), built);
   water.UpdateMeshes();
   same("asked", 30);
-  // Drawn (the render pass only works out what is seen): refitted in every frame.
-  world().AddSystem<engine::RenderSystem>(nullptr);
-  run(120, "drawn");
+  // Drawn: refitted in every frame.
+  auto& render = world().AddSystem<engine::RenderSystem>(nullptr);
+  run(0, 120, "drawn");
+  // Only the frames asked for drawn (a headless run): refitted in those alone.
+  render.SetDrawing(engine::RenderSystem::Drawing::WhenAsked);
+  water.ypositions[30] -= 0.5f;
+  run(120, 200, "asked for", 6);
 }
 
 // The spreading passes as one loop over the columns, each taking the deltas in turn: the pool's
