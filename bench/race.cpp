@@ -3,11 +3,12 @@
 // level-keeping tilt rule from the start past the finish, frames of 1/60 s. Once in a world
 // without a render pass (as the level tests race: the shadows are not laid and the pool's strips
 // not refitted there), once drawn offscreen at 1280 x 720 by the engine's rasteriser, and once with
-// a render pass that draws no frame (as a headless run of the game races: every frame works out what
-// the cameras see, lays the shadows and refits the pool, and rasterises nothing). Reported as frames per second
-// of wall time, as the ratio of the race's game time to the wall time it took (above 1: faster
-// than the race would run on a phone at 60 frames a second), and beside the physics alone of the
-// same race: the time the physics world's steps took within it, and the race's time over that.
+// a render pass that draws no frame (as a headless run of the game races: every frame works out
+// what the cameras see and rasterises nothing; the shadows shown and the pool's strips wait for a
+// frame that draws). Reported as frames per second of wall time, as the ratio of the race's game
+// time to the wall time it took (above 1: faster than the race would run on a phone at 60 frames a
+// second), and beside the physics alone of the same race: the time the physics world's steps took
+// within it, and the race's time over that.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
