@@ -186,7 +186,9 @@ SceneObject& World::AdoptObject(std::unique_ptr<SceneObject> object) {
   object->sceneId_ = activeSceneId_;
   objects_.push_back(std::move(object));
   ++contentsChanged_;
-  return *objects_.back();
+  SceneObject& added = *objects_.back();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnObjectAdded(added);
+  return added;
 }
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
@@ -202,6 +204,8 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
   ++contentsChanged_;
+  if (c.object_->awake_)
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentAttached(c);
   if (c.hooks_ & Component::kFrame) frameList_.push_back(&c);
   if (c.hooks_ & Component::kPhysicsStep) physicsList_.push_back(&c);
   if (c.hooks_ & Component::kLateFrame) lateList_.push_back(&c);

@@ -48,6 +48,11 @@ class System {
   virtual void OnEndFrame() {}
   /// A scene object is about to be destroyed (its components already had OnDestroy).
   virtual void OnObjectDestroyed(SceneObject&) {}
+  /// A scene object joined the world, at the end of its list of objects (one being built from a
+  /// scene or a template gets its components after this, before the phase that made it ends).
+  virtual void OnObjectAdded(SceneObject&) {}
+  /// A component was attached to an object already built.
+  virtual void OnComponentAttached(Component&) {}
 };
 
 enum class LoadSceneMode { Single, Additive };

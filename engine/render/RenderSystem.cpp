@@ -21,28 +21,51 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
+void RenderSystem::ListObject(SceneObject& object) {
+  for (const auto& c : object.components()) {
+    Component* component = c.get();
+    if (auto* camera = ComponentKinds::Cast<Camera>(component)) {
+      listed_.push_back({component, component, camera, nullptr});
+    } else if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
+      listed_.push_back({component, component, nullptr, renderer});
+    }
+  }
+}
+
 void RenderSystem::List(World& world) {
   listed_.clear();
-  world.ForEachObject(
-      [&](SceneObject& object) {
-        for (const auto& c : object.components()) {
-          Component* component = c.get();
-          if (auto* camera = ComponentKinds::Cast<Camera>(component)) {
-            listed_.push_back({component, camera, nullptr});
-          } else if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
-            listed_.push_back({component, nullptr, renderer});
-          }
-        }
-      },
-      true);
+  world.ForEachObject([&](SceneObject& object) { ListObject(object); }, true);
+  added_.clear();
+  relist_ = false;
   listedWorld_ = &world;
   listedContents_ = world.contentsChanged();
 }
 
+void RenderSystem::ListChanges(World& world) {
+  std::erase_if(listed_, [](const Listed& l) { return !l.ref.get(); });
+  for (const Ref<SceneObject>& ref : added_)
+    if (SceneObject* object = ref.get(); object && !object->destroying()) ListObject(*object);
+  added_.clear();
+  listedContents_ = world.contentsChanged();
+}
+
+void RenderSystem::OnObjectAdded(SceneObject& object) { added_.emplace_back(&object); }
+
+void RenderSystem::OnComponentAttached(Component& component) {
+  if (relist_ || (!ComponentKinds::Cast<Camera>(&component) && !ComponentKinds::Cast<Renderer>(&component))) return;
+  // On an object added since the last listing it is listed with its object.
+  const SceneObject* object = &component.object();
+  for (auto it = added_.rbegin(); it != added_.rend(); ++it)
+    if (it->get() == object) return;
+  relist_ = true;
+}
+
 void RenderSystem::Gather(World& world, bool sorting) {
-  // The cameras and renderers are listed again only when objects or components came or went; a
-  // frame then reads the flags of those listed, not every component of every object.
-  if (listedWorld_ != &world || listedContents_ != world.contentsChanged()) List(world);
+  // The cameras and renderers are listed as objects come and go (a search of every object only
+  // when one comes to an object listed before); a frame reads the flags of those listed, not every
+  // component of every object.
+  if (listedWorld_ != &world || relist_) List(world);
+  else if (listedContents_ != world.contentsChanged()) ListChanges(world);
   cameras_.clear();
   renderers_.clear();
   int index = 0;

@@ -56,6 +56,8 @@ class RenderSystem final : public System {
 
   void OnDraw() override;
   void OnEndFrame() override;
+  void OnObjectAdded(SceneObject& object) override;
+  void OnComponentAttached(Component& component) override;
 
   /// Pixels of the last frame (empty with the null backend).
   Image ReadPixels() { return backend_->ReadPixels(); }
@@ -81,6 +83,7 @@ class RenderSystem final : public System {
   /// A camera or renderer of an object the world holds, found when the world's objects or their
   /// components last changed; each frame takes those enabled on active objects.
   struct Listed {
+    Ref<Component> ref;  // reads empty once the component is freed
     Component* component;
     Camera* camera;
     Renderer* renderer;
@@ -89,6 +92,9 @@ class RenderSystem final : public System {
   /// in object order); with `sorting`, with what their drawing order needs.
   void Gather(World& world, bool sorting);
   void List(World& world);
+  /// Lists the cameras and renderers of the objects added since, and drops those freed.
+  void ListChanges(World& world);
+  void ListObject(SceneObject& object);
   /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
   /// others within a view's size of its edges, which it may see soon, in nearby_.
   void Cull(const Camera& camera, bool nearby = false);
@@ -106,6 +112,10 @@ class RenderSystem final : public System {
   std::vector<Listed> listed_;
   const World* listedWorld_ = nullptr;
   uint64_t listedContents_ = 0;
+  // Objects added since the last listing (at the end of the world's list, so of the listing too),
+  // and whether a camera or renderer came to an object listed before, which only a new listing places.
+  std::vector<Ref<SceneObject>> added_;
+  bool relist_ = false;
   std::vector<Rect> views_;
   std::vector<std::pair<Ref<Component>, LaterWork>> later_;
   // The renderers seen in the last frame, in the order found, and this frame's when they differ.
