@@ -391,6 +391,118 @@ struct RepeatSampler {
   }
 };
 
+#if defined(__SSE2__)
+/// Four tinted texels over four pixels as Put<Alpha> puts each one: a transparent texel leaves its
+/// pixel, an opaque one replaces it, the others give (s × a + d × (255 − a)) / 256 a channel,
+/// rounded down.
+inline void PutFour(uint32_t* line, __m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_srli_epi32(s, 24);
+  const __m128i none = _mm_cmpeq_epi32(alpha, zero), full = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  const int noneMask = _mm_movemask_ps(_mm_castsi128_ps(none)), fullMask = _mm_movemask_ps(_mm_castsi128_ps(full));
+  if (noneMask == 15) return;
+  __m128i* out = reinterpret_cast<__m128i*>(line);
+  if (fullMask == 15) {
+    _mm_storeu_si128(out, s);
+    return;
+  }
+  const __m128i d = _mm_loadu_si128(out);
+  __m128i put = s;
+  if ((noneMask | fullMask) != 15) {
+    const __m128i max = _mm_set1_epi16(255);
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+    const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+    lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(max, alo)));
+    hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(max, ahi)));
+    const __m128i mixed = _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)),
+                                       _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    put = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, mixed));
+  }
+  _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, put)));
+}
+#endif
+
+/// A row of a triangle of a picture held at its edges, in one tint (a turned sprite), as Span draws
+/// it: the pixels whose texels need no holding are gathered a run at a time, tinted and put four at
+/// a time; the few at the ends that the edges hold go one by one. (u, v) is the first pixel's
+/// texel (16.16), stepped by (du, dv).
+template <BlendMode kBlend>
+void HeldSpan(uint32_t* line, int x0, int x1, const Picture& p, int32_t u, int32_t v, int32_t du, int32_t dv,
+              const RowTint& tint) {
+  const uint32_t* texels = p.pixels;
+  const int width = p.width, maxU = p.width - 1, maxV = p.height - 1;
+  const int64_t wrapU = int64_t{p.width} << 16, wrapV = int64_t{p.height} << 16;
+  // The coordinates at the k-th pixel, as stepping from the first gives them.
+  auto at = [](int32_t first, int32_t step, int k) { return static_cast<int32_t>(first + int64_t{step} * k); };
+  auto inside = [&](int k) {
+    const int64_t uk = u + int64_t{du} * k, vk = v + int64_t{dv} * k;
+    return uk >= 0 && uk < wrapU && vk >= 0 && vk < wrapV;
+  };
+  auto one = [&](int k) {
+    const int tx = std::clamp(at(u, du, k) >> 16, 0, maxU), ty = std::clamp(at(v, dv, k) >> 16, 0, maxV);
+    const uint32_t texel = texels[static_cast<size_t>(ty) * width + tx];
+    if (kBlend != BlendMode::Opaque && texel < 0x01000000u) return;
+    uint32_t colour, alpha;
+    if (tint.plain) {
+      colour = texel & 0xFFFFFFu;
+      alpha = texel >> 24;
+    } else {
+      colour = Tint(texel, tint.c[0], tint.c[1], tint.c[2], tint.c[3], alpha);
+    }
+    Put<kBlend>(line[x0 + k], colour, alpha);
+  };
+  const int n = x1 - x0;
+  // The pixels that need no holding lie in one stretch [a, b): each coordinate is a straight line.
+  int a = 0, b = n;
+  for (; a < n && !inside(a); ++a) one(a);
+  while (b > a && !inside(b - 1)) --b;
+  constexpr int kChunk = 256;
+  uint32_t gathered[kChunk];
+  for (int from = a; from < b; from += kChunk) {
+    const int m = std::min(kChunk, b - from);
+    int k = 0;
+#if defined(__SSE2__)
+    // Four texels' places at a time: both coordinates' texels fit in 16 bits here, so that one
+    // multiply-add of the pairs gives column + row × width.
+    if (width < (1 << 15) && p.height < (1 << 15)) {
+      auto four = [&](int32_t first, int32_t step) {
+        return _mm_setr_epi32(at(first, step, from), at(first, step, from + 1), at(first, step, from + 2),
+                              at(first, step, from + 3));
+      };
+      __m128i lu = four(u, du), lv = four(v, dv);
+      const __m128i stepU = _mm_set1_epi32(at(0, du, 4)), stepV = _mm_set1_epi32(at(0, dv, 4));
+      const __m128i rowMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)), pair = _mm_set1_epi32(width << 16 | 1);
+      alignas(16) int32_t places[4];
+      for (; k + 4 <= m; k += 4) {
+        const __m128i texel = _mm_or_si128(_mm_srli_epi32(lu, 16), _mm_and_si128(lv, rowMask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(places), _mm_madd_epi16(texel, pair));
+        gathered[k] = texels[places[0]];
+        gathered[k + 1] = texels[places[1]];
+        gathered[k + 2] = texels[places[2]];
+        gathered[k + 3] = texels[places[3]];
+        lu = _mm_add_epi32(lu, stepU);
+        lv = _mm_add_epi32(lv, stepV);
+      }
+    }
+#endif
+    int32_t su = at(u, du, from + k), sv = at(v, dv, from + k);
+    for (; k < m; ++k, su += du, sv += dv) gathered[k] = texels[static_cast<size_t>(sv >> 16) * width + (su >> 16)];
+    if (!tint.plain) TintTexels(gathered, gathered, m, tint);
+    uint32_t* out = line + x0 + from;
+    k = 0;
+    if constexpr (kBlend == BlendMode::Opaque) {
+      for (; k < m; ++k) out[k] = gathered[k] | 0xFF000000u;
+    } else {
+#if defined(__SSE2__)
+      for (; k + 4 <= m; k += 4) PutFour(out + k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(gathered + k)));
+#endif
+      for (; k < m; ++k) Put<kBlend>(out[k], gathered[k] & 0xFFFFFFu, gathered[k] >> 24);
+    }
+  }
+  for (int k = b; k < n; ++k) one(k);
+}
+
 template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
 void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) {
   auto fixed = Fixed;
@@ -435,6 +547,13 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
   const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
   // Steps shorter than the picture leave at most one wrap a pixel; a longer one (a picture squeezed
   // into a few pixels) wraps as often as it takes.
+  if constexpr (kTextured && !kVarying && !kRepeat && kBlend != BlendMode::Additive) {
+    RowTint tint;
+    tint.c[0] = cr, tint.c[1] = cg, tint.c[2] = cb, tint.c[3] = ca;
+    tint.plain = plain;
+    HeldSpan<kBlend>(line, x0, x1, *p, u, v, du, dv, tint);
+    return;
+  }
   const bool shortSteps = !kRepeat || (std::abs(du) < wrapU && std::abs(dv) < wrapV);
   for (int x = x0; x < x1; ++x) {
     if constexpr (kVarying) {

@@ -2,6 +2,7 @@
 // for: every pixel must come out the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -185,6 +186,76 @@ TEST(SoftRasterTest, RectanglesComeOutAsTheyAlwaysHave) {
     each += std::to_string(Hash(drawn.canvas.pixels, 14695981039346656037ull) % 100000) + " ";
   }
   EXPECT_EQ(hash, 14468505083845469228ull) << each;
+}
+
+
+/// Two triangles of a rectangle turned by `degrees` about its centre, as a turned sprite is drawn:
+/// texture coordinates from (u0, v0) at its top left to (u1, v1) at its bottom right.
+struct Turned {
+  const char* name;
+  int width, height;  // of the picture
+  bool mixed;
+  float cx, cy, w, h, degrees;
+  float u0, v0, u1, v1;
+  Color tint;
+  BlendMode blend;
+};
+
+const Turned kTurnedCases[] = {
+    {"car, slightly turned", 32, 16, true, 48, 30, 60, 23, 7, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"flipped both ways, tinted", 13, 9, true, 40.5f, 33.2f, 41, 37, -33, 1, 1, 0, 0, {0.9f, 0.4f, 0.7f, 1}, BlendMode::Alpha},
+    {"half transparent tint", 16, 16, true, 50, 25, 70, 30, 151, 0, 0, 1, 1, {1, 1, 1, 0.55f}, BlendMode::Alpha},
+    {"held beyond its edges", 7, 5, true, 30, 40, 50, 26, 64, -0.3f, -0.2f, 1.4f, 1.25f, {1, 0.8f, 0.9f, 1}, BlendMode::Alpha},
+    {"squeezed, a texel a pixel and more", 64, 40, true, 60, 20, 21, 13, 200, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"cut by the canvas and the clip", 12, 12, true, 3, 58, 44, 40, 20, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"opaque picture drawn opaque", 9, 11, false, 70, 35, 33, 52, -80, 0, 1, 1, 0, {0.6f, 1, 0.8f, 1}, BlendMode::Opaque},
+    {"transparent texels drawn opaque", 10, 6, true, 45, 30, 80, 17, 3, 0, 0, 1, 1, kWhite, BlendMode::Opaque},
+    {"thin and long", 8, 4, true, 48, 30, 110, 3.3f, 29, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+};
+
+/// The turned rectangle's two triangles, each worked out once and drawn in bands of `band` rows.
+void DrawTurned(const Turned& c, const raster::Target& target, const raster::Clip& clip, const raster::Picture& picture,
+                int band) {
+  const float cs = std::cos(c.degrees * 3.14159265f / 180), sn = std::sin(c.degrees * 3.14159265f / 180);
+  raster::Corner k[4];
+  const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  const float us[4] = {c.u0, c.u1, c.u1, c.u0}, vs[4] = {c.v0, c.v0, c.v1, c.v1};
+  for (int i = 0; i < 4; ++i) {
+    const float ox = dx[i] * c.w, oy = dy[i] * c.h;
+    k[i] = {c.cx + ox * cs - oy * sn, c.cy + ox * sn + oy * cs, us[i], vs[i], c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+  }
+  const raster::Corner halves[2][3] = {{k[0], k[1], k[2]}, {k[2], k[3], k[0]}};
+  for (const auto& corners : halves) {
+    raster::PreparedTriangle triangle;
+    if (!raster::Prepare(target, clip, &picture, corners, c.blend, false, triangle)) continue;
+    for (int y = 0; y < target.height; y += band) raster::Draw(target, triangle, y, y + band);
+  }
+}
+
+// Turned sprites (two triangles of a picture held at its edges, in one tint) come out pixel for
+// pixel as the rasteriser has always drawn them, whole or band by band.
+TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
+  uint64_t hash = 14695981039346656037ull;
+  std::string each;
+  for (const Turned& c : kTurnedCases) {
+    std::vector<uint32_t> texels = c.mixed ? MixedTexels(c.width, c.height) : Texels(c.width, c.height);
+    const raster::Picture picture{texels.data(), c.width, c.height, !c.mixed};
+    Canvas whole = Backdrop();
+    const raster::Clip clip{2, 1, 95, 60};
+    DrawTurned(c, whole.target, clip, picture, whole.target.height);
+    for (int band : {1, 5, 16}) {
+      Canvas banded = Backdrop();
+      DrawTurned(c, banded.target, clip, picture, band);
+      EXPECT_EQ(whole.pixels, banded.pixels) << c.name << ", bands of " << band;
+    }
+    size_t changed = 0;
+    const Canvas before = Backdrop();
+    for (size_t i = 0; i < whole.pixels.size(); ++i) changed += whole.pixels[i] != before.pixels[i];
+    EXPECT_GT(changed, 100u) << c.name;
+    hash = Hash(whole.pixels, hash);
+    each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
+  }
+  EXPECT_EQ(hash, 16714413606936156743ull) << each;
 }
 
 }  // namespace
