@@ -605,7 +605,7 @@ void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowT
   start.dv = t.ddx[1];
   for (int i = 0; i < 4; ++i) {
     start.dc[i] = t.ddx[i + 2];
-    start.c[i] = std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f));
+    start.c[i] = t.colour[i];
   }
   for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
     int x0, x1;
@@ -726,16 +726,43 @@ namespace {
 /// terrain): a run of texels is gathered, then tinted four at a time and written as it stands. The
 /// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
 /// RepeatStart work them out for one row.
-void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
-  if (t.edgeCount < 2) return;
+/// A row of an untinted opaque picture whose sides are powers of two, along one texel row (the
+/// terrain's): its n texels from u on (16.16, inside the picture), as RepeatSampler::Row gathers them.
+[[gnu::always_inline]] inline void SquareRow(uint32_t* out, const uint32_t* row, int n, uint32_t su, int32_t du,
+                                             uint32_t maskU) {
+  const uint32_t stepU = static_cast<uint32_t>(du);
+  const int64_t last = int64_t{su} + int64_t{du} * (n - 1);
+  if (last < 0 || last > maskU) {
+    for (int k = 0; k < n; ++k, su += stepU) out[k] = row[(su & maskU) >> 16];
+    return;
+  }
+  // A run that does not wrap (most of the terrain's short ones) needs no mask.
+  int k = 0;
+  for (; k + 4 <= n; k += 4, su += 4 * stepU) {
+    out[k] = row[su >> 16];
+    out[k + 1] = row[(su + stepU) >> 16];
+    out[k + 2] = row[(su + 2 * stepU) >> 16];
+    out[k + 3] = row[(su + 3 * stepU) >> 16];
+  }
+  for (; k < n; ++k, su += stepU) out[k] = row[su >> 16];
+}
+
+/// RepeatOpaqueRows for one kind of triangle: kSquare for an untinted opaque picture whose sides are
+/// powers of two, laid square to the view.
+template <bool kSquare>
+void RepeatOpaqueRowsOf(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo, const RowTint& tint) {
   const Picture& picture = *t.picture;
   const RepeatSampler sampler(picture);
-  RowTint tint;
-  for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
-  tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
+  uint32_t* const pixels = target.pixels;
+  const size_t pitch = static_cast<size_t>(target.pitch);
   auto span = [&](int y, int x0, int x1, int32_t u, int32_t v) {
-    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
+    uint32_t* line = pixels + static_cast<size_t>(y) * pitch + x0;
+    if constexpr (kSquare) {
+      const uint32_t* row = sampler.texels + ((static_cast<uint32_t>(v) & sampler.maskV) >> 16 << sampler.shift);
+      SquareRow(line, row, x1 - x0, static_cast<uint32_t>(u), du, sampler.maskU);
+      return;
+    }
     sampler.Row(line, x1 - x0, u, v, du, dv);
     if (!tint.plain) {
       // Tinted where they lie; the alpha the tint leaves is of no account.
@@ -770,8 +797,10 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
     _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
     _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(baseU, ddxU, ddyU, width), picture.width));
     _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(baseV, ddxV, ddyV, height), picture.height));
-    for (int k = 0; k < 4; ++k)
-      if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
+    for (int bits = drawn; bits; bits &= bits - 1) {
+      const int k = std::countr_zero(static_cast<unsigned>(bits));
+      span(y + k, x0s[k], x1s[k], us[k], vs[k]);
+    }
   }
 #else
   for (int y = first; y < end; ++y) {
@@ -783,6 +812,18 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
     span(y, x0, x1, u, v);
   }
 #endif
+}
+
+void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
+  if (t.edgeCount < 2) return;
+  RowTint tint;
+  for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(t.colour[i]);
+  tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
+  const RepeatSampler sampler(*t.picture);
+  if (tint.plain && t.picture->opaque && sampler.masked && Fixed(t.ddx[1]) == 0)
+    RepeatOpaqueRowsOf<true>(target, t, rowFrom, rowTo, tint);
+  else
+    RepeatOpaqueRowsOf<false>(target, t, rowFrom, rowTo, tint);
 }
 
 }  // namespace
@@ -1086,6 +1127,7 @@ bool Prepare(const Target& target, const Clip& clip, const Picture* picture, con
     setup.ddx[i] = ddx[i];
     setup.ddy[i] = ddy[i];
   }
+  for (int i = 0; i < 4; ++i) setup.colour[i] = std::round(std::clamp(attr[0][i + 2], 0.0f, 255.0f));
   // The loop for this kind of triangle, chosen once.
   auto pick = [&](auto blendTag) -> PreparedTriangle::RowsFn {
     constexpr BlendMode kB = decltype(blendTag)::value;

@@ -104,6 +104,7 @@ struct PreparedTriangle {
   };
   float ox = 0, oy = 0;                 // the first corner
   float base[6]{}, ddx[6]{}, ddy[6]{};  // u, v, r, g, b, a at it, and their steps
+  float colour[4]{};                    // r, g, b, a at it rounded to whole bytes (one colour throughout)
   Edge edges[3]{};                      // the long edge (top corner to bottom one) first, then the upper one
   int edgeCount = 0;
   Clip box;                             // the pixels it may write

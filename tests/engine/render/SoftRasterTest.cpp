@@ -52,6 +52,9 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
       // Laid square to the view, as the terrain is: each row keeps to one texel row.
       {"square to the view, powers of two", 32, 16, {{-7.5f, 3, -0.3f, 1.7f, 1, 1, 1, 1}, {250, 3, 6.1f, 1.7f, 1, 1, 1, 1}, {-7.5f, 196, -0.3f, 9.4f, 1, 1, 1, 1}}},
       {"square to the view, not powers of two, tinted", 12, 7, {{250.5f, 190, 4.2f, 0.4f, 0.6f, 0.9f, 1, 1}, {2, 190, -3.3f, 0.4f, 0.6f, 0.9f, 1, 1}, {250.5f, 4, 4.2f, 5.6f, 0.6f, 0.9f, 1, 1}}},
+      // Rows narrower than the picture: most of them do not wrap, a few do at the left or right.
+      {"square to the view, narrow, left to right", 64, 16, {{100.5f, 2, 0.03f, 0.2f, 1, 1, 1, 1}, {160.2f, 2, 0.97f, 0.2f, 1, 1, 1, 1}, {100.5f, 197, -0.02f, 5.3f, 1, 1, 1, 1}}},
+      {"square to the view, narrow, right to left", 64, 16, {{100.5f, 197, 1.01f, 0.2f, 1, 1, 1, 1}, {160.2f, 197, 0.05f, 0.2f, 1, 1, 1, 1}, {160.2f, 4, 0.04f, 5.3f, 1, 1, 1, 1}}},
   };
   // The whole canvas, and a clip whose sides cut the triangles at odd places.
   const raster::Clip clips[] = {{0, 0, 256, 200}, {5, 3, 201, 187}};
