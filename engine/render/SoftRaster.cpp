@@ -67,10 +67,14 @@ struct RowTint {
 };
 
 /// A run of texels multiplied by a tint that is the same all along the row: colour and alpha as
-/// the blending takes them (alpha = texel alpha × tint alpha). Untinted texels pass as they are.
-[[gnu::always_inline]] inline void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t) {
+/// the blending takes them (alpha = texel alpha × tint alpha), each or-ed with `set` (full alpha,
+/// for texels that are to replace what lies under them). Untinted texels pass as they are.
+[[gnu::always_inline]] inline void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t,
+                                              uint32_t set = 0) {
   if (t.plain) {
-    std::memcpy(out, texels, static_cast<size_t>(n) * 4);
+    if (!set) std::memcpy(out, texels, static_cast<size_t>(n) * 4);
+    else
+      for (int i = 0; i < n; ++i) out[i] = texels[i] | set;
     return;
   }
   int i = 0;
@@ -79,18 +83,18 @@ struct RowTint {
   const __m128i tint = _mm_setr_epi16(static_cast<short>(t.c[2]), static_cast<short>(t.c[1]), static_cast<short>(t.c[0]),
                                       static_cast<short>(t.c[3]), static_cast<short>(t.c[2]), static_cast<short>(t.c[1]),
                                       static_cast<short>(t.c[0]), static_cast<short>(t.c[3]));
-  const __m128i round = _mm_set1_epi16(255);
+  const __m128i round = _mm_set1_epi16(255), setLanes = _mm_set1_epi32(static_cast<int>(set));
   for (; i + 4 <= n; i += 4) {
     __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
     __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), tint), round), 8);
     __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), tint), round), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(lo, hi), setLanes));
   }
 #endif
   for (; i < n; ++i) {
     uint32_t alpha;
     uint32_t colour = Tint(texels[i], t.c[0], t.c[1], t.c[2], t.c[3], alpha);
-    out[i] = alpha << 24 | colour;
+    out[i] = (alpha << 24 | colour) | set;
   }
 }
 
@@ -130,15 +134,27 @@ struct Segment {
 void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
   out.clear();
 #if defined(__SSE2__)
-  const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(255);
-  for (int i = 0; i + kGroup <= n; i += kGroup) {
-    const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
-    const int any = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(alpha, none)));
-    const int all = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, full)));
-    const Segment::Kind kind = !any ? Segment::Kind::Keep : all == 15 ? Segment::Kind::Replace : Segment::Kind::Blend;
-    if (!out.empty() && out.back().kind == kind) out.back().to = i + kGroup;
-    else out.push_back({i, i + kGroup, kind});
+  const int end = n / kGroup * kGroup;
+  if (end == 0) return;
+  // The alpha bytes of a group (bits 3, 7, 11 and 15 of a byte mask) that are none and full.
+  const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(-1);
+  auto kindAt = [&](int i) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(four, none)) & 0x8888;
+    const int solid = _mm_movemask_epi8(_mm_cmpeq_epi8(four, full)) & 0x8888;
+    return clear == 0x8888 ? Segment::Kind::Keep : solid == 0x8888 ? Segment::Kind::Replace : Segment::Kind::Blend;
+  };
+  Segment segment{0, kGroup, kindAt(0)};
+  for (int i = kGroup; i < end; i += kGroup) {
+    const Segment::Kind kind = kindAt(i);
+    if (kind != segment.kind) {
+      segment.to = i;
+      out.push_back(segment);
+      segment = {i, i, kind};
+    }
   }
+  segment.to = end;
+  out.push_back(segment);
 #endif
 }
 
@@ -230,6 +246,42 @@ void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
     std::fill_n(out + r.start, r.length, texels[r.col]);
 #endif
   }
+}
+
+/// Expand for runs that each show the texel after the last one's, from `texels` on: four texels
+/// read at once.
+void ExpandInTurn(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= runs.size(); i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i].start), _mm_shuffle_epi32(four, 0x00));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 1].start), _mm_shuffle_epi32(four, 0x55));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 2].start), _mm_shuffle_epi32(four, 0xAA));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 3].start), _mm_shuffle_epi32(four, 0xFF));
+  }
+#endif
+  for (; i < runs.size(); ++i) {
+    const Run& r = runs[i];
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r.start), _mm_set1_epi32(static_cast<int>(texels[i])));
+#else
+    std::fill_n(out + r.start, r.length, texels[i]);
+#endif
+  }
+}
+
+/// The runs of a rectangle spread: where each shows the texel after the last one's (a picture
+/// stretched across, not flipped; a repeating one starts again from its first texel once), in
+/// turn.
+void ExpandRow(uint32_t* out, const uint32_t* texels, std::span<const Run> runs, const PreparedBlit& p) {
+  if (p.wrapRun < 0) {
+    Expand(out, texels, runs);
+    return;
+  }
+  const size_t wrap = static_cast<size_t>(p.wrapRun);
+  ExpandInTurn(out, texels + runs[0].col, runs.first(wrap));
+  ExpandInTurn(out, texels, runs.subspan(wrap));
 }
 
 /// What a row of tinted texels does to the pixels under it: nothing (all transparent), replaces
@@ -766,8 +818,7 @@ void RepeatOpaqueRowsOf(const Target& target, const PreparedTriangle& t, int row
     sampler.Row(line, x1 - x0, u, v, du, dv);
     if (!tint.plain) {
       // Tinted where they lie; the alpha the tint leaves is of no account.
-      TintTexels(line, line, x1 - x0, tint);
-      for (int k = 0; k < x1 - x0; ++k) line[k] |= 0xFF000000u;
+      TintTexels(line, line, x1 - x0, tint, 0xFF000000u);
     }
   };
   const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
@@ -843,11 +894,25 @@ RowTint TintOfRow(const PreparedBlit& p, int y) {
   if (p.gradient) {
     const Color* corners = p.corners;
     float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
-    Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
+    const Color l = Color::Lerp(corners[0], corners[2], fy);
+    const bool upright = corners[0] == corners[1] && corners[2] == corners[3];
+    const Color r = upright ? l : Color::Lerp(corners[1], corners[3], fy);
     left = {p.tint.r * l.r, p.tint.g * l.g, p.tint.b * l.b, p.tint.a * l.a};
     right = {p.tint.r * r.r, p.tint.g * r.g, p.tint.b * r.b, p.tint.a * r.a};
   }
   float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
+  if (lc[0] == rc[0] && lc[1] == rc[1] && lc[2] == rc[2] && lc[3] == rc[3]) {
+    // One colour along the row (a plain tint, a gradient from top to bottom): what the steps below
+    // give for it, without them.
+    for (int i = 0; i < 4; ++i) {
+      const float a = std::clamp(lc[i] * 255, 0.0f, 255.0f);
+      t.c[i] = static_cast<uint32_t>(a + 0.5f);
+      t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
+      t.step[i] = 0;
+    }
+    t.plain = t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
+    return t;
+  }
   // Colours at the first and last pixel centres drawn.
   const int x0 = p.box.x0, x1 = p.box.x1;
   float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
@@ -955,6 +1020,14 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
     else columns.runs.push_back({i, 1, cols[i]});
   }
   out.runCount = columns.runs.size() - out.runsAt;
+  // Whether each run shows the texel after the last one's, up to one run that starts again at the
+  // first texel.
+  const Run* runs = columns.runs.data() + out.runsAt;
+  out.wrapRun = static_cast<int>(out.runCount);
+  for (size_t i = 1; i < out.runCount && out.wrapRun >= 0; ++i) {
+    if (runs[i].col == runs[i - 1].col + 1) continue;
+    out.wrapRun = runs[i].col == 0 && out.wrapRun == static_cast<int>(out.runCount) ? static_cast<int>(i) : -1;
+  }
   return true;
 }
 
@@ -1017,13 +1090,11 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       if (t.plain && (!replaces || picture->opaque)) {
         source = texels;
       } else {
-        TintTexels(tintedTexels.data(), texels, spanCols, t);
-        if (replaces)
-          for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+        TintTexels(tintedTexels.data(), texels, spanCols, t, replaces ? 0xFF000000u : 0);
         source = tintedTexels.data();
       }
       if (reused) {
-        Expand(tinted.data(), source, runs);
+        ExpandRow(tinted.data(), source, runs, p);
         if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
       }
     }

@@ -113,6 +113,11 @@ const RectCase kRectCases[] = {
     {"opaque repeating sky, vertical gradient", 16, 9, false, {5.5f, 0, 11, 9}, {0, 0, 97, 61}, kWhite,
      BlendMode::Alpha, false, false, true, true,
      {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.6f, 0.8f, 1, 1}, {0.6f, 0.8f, 1, 1}}},
+    {"stretched across, two or three pixels a texel", 40, 7, true, {-5.3f, 0, 40, 7}, {-2.5f, 3.2f, 103.1f, 55.6f},
+     {1, 0.9f, 0.8f, 1}, BlendMode::Alpha, false, false, true, true,
+     {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.8f, 0.8f, 1, 1}, {0.8f, 0.8f, 1, 1}}},
+    {"opaque, held, a texel one to four pixels", 31, 9, false, {0, 0, 31, 9}, {1.5f, -3, 90.7f, 70}, kWhite,
+     BlendMode::Alpha, false, false, false, false, {}},
     {"squeezed, many wraps", 5, 3, true, {-17, -2, 61, 9}, {3.7f, 1.2f, 40.3f, 30.5f}, {0.7f, 1, 0.5f, 0.8f},
      BlendMode::Alpha, false, false, true, false, {}},
     {"flipped both ways, held at the edges", 11, 6, true, {-2, 1.5f, 14, 7}, {10.2f, -5, 70, 50}, {1, 0.6f, 0.9f, 1},
@@ -188,7 +193,7 @@ TEST(SoftRasterTest, RectanglesComeOutAsTheyAlwaysHave) {
     hash = Hash(drawn.canvas.pixels, hash);
     each += std::to_string(Hash(drawn.canvas.pixels, 14695981039346656037ull) % 100000) + " ";
   }
-  EXPECT_EQ(hash, 14468505083845469228ull) << each;
+  EXPECT_EQ(hash, 11482769117347417086ull) << each;
 }
 
 
