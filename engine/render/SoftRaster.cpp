@@ -1,6 +1,8 @@
 #include "engine/render/SoftRaster.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -1020,6 +1022,8 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
     else columns.runs.push_back({i, 1, cols[i]});
   }
   out.runCount = columns.runs.size() - out.runsAt;
+  static std::atomic<uint64_t> prepared{0};
+  out.id = prepared.fetch_add(1, std::memory_order_relaxed) + 1;
   // Whether each run shows the texel after the last one's, up to one run that starts again at the
   // first texel.
   const Run* runs = columns.runs.data() + out.runsAt;
@@ -1030,6 +1034,40 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
   }
   return true;
 }
+
+namespace {
+
+/// A rectangle's last row worked out on this thread: its texel row, tint, what it does to the
+/// pixels under it, its tinted texels spread over their runs and its stretches.
+struct LastRow {
+  uint64_t blit = 0;  // the PreparedBlit's id
+  int row = -1;
+  RowTint tint{};
+  RowCover cover = RowCover::Part;
+  std::vector<uint32_t> tinted;
+  std::vector<Segment> segments;
+};
+
+/// The last row of the rectangle `blit` (none worked out for a rectangle not met lately); 0 gives
+/// a row of no rectangle, worked out afresh. A band draws a few stretched rectangles (the backdrop's
+/// layers) among others drawn once a row.
+LastRow& LastRowOf(uint64_t blit) {
+  thread_local std::array<LastRow, 6> kept;
+  thread_local size_t next = 0;
+  thread_local LastRow fresh;
+  LastRow* last = &fresh;
+  if (blit) {
+    for (LastRow& k : kept)
+      if (k.blit == blit) return k;
+    last = &kept[next++ % kept.size()];
+  }
+  last->blit = blit;
+  last->row = -1;
+  last->cover = RowCover::Part;
+  return *last;
+}
+
+}  // namespace
 
 void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo,
           const Skip* skips) {
@@ -1045,18 +1083,21 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   const std::span<const Run> runs(columns.runs.data() + p.runsAt, p.runCount);
   const int n = x1 - x0, spanCols = p.spanCols;
   RowTint t = TintOfRow(p, y0);
-  thread_local std::vector<uint32_t> tintedTexels, tinted;
-  thread_local std::vector<Segment> segments;
+  thread_local std::vector<uint32_t> tintedTexels;
   tintedTexels.resize(static_cast<size_t>(spanCols));
-  tinted.resize(static_cast<size_t>(n) + 3);
-  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
-  // tint is the same again.
-  int tintedRow = -1;
-  RowTint tintedTint{};
-  RowCover cover = RowCover::Part;
   // A picture stretched upright shows each texel row on several rows: those are tinted and spread
   // once, and the stretches of each kind found once. Others gather each row's texels as they go.
   const bool reused = p.dv < 1;
+  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
+  // tint is the same again, in the next band too (the band below often starts on the texel row
+  // this one ended on).
+  LastRow& last = LastRowOf(reused ? p.id : 0);
+  last.tinted.resize(static_cast<size_t>(n) + 3);
+  int& tintedRow = last.row;
+  RowTint& tintedTint = last.tint;
+  RowCover& cover = last.cover;
+  std::vector<uint32_t>& tinted = last.tinted;
+  std::vector<Segment>& segments = last.segments;
   const uint32_t* source = nullptr;  // the tinted texels of the row
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];

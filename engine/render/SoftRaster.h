@@ -63,6 +63,7 @@ struct PreparedBlit {
   float dv = 0;                 // texel rows a pixel
   int firstCol = 0, spanCols = 0;
   size_t colsAt = 0, runsAt = 0, runCount = 0;  // where its columns lie in the BlitColumns
+  uint64_t id = 0;   // the same for no other rectangle worked out
   int wrapRun = -1;  // if each run shows the texel after the last one's: the run from which they
                     // start again at the first (or runCount); -1 otherwise
 };

@@ -161,22 +161,37 @@ struct CaseCanvas {
 };
 
 // A rectangle worked out once and drawn band by band, in bands of any height, writes what it
-// writes drawn whole.
+// writes drawn whole; so does another drawn band by band between its bands, as a frame's layers are.
 TEST(SoftRasterTest, RectanglesComeOutTheSameDrawnWholeOrBandByBand) {
-  for (const RectCase& c : kRectCases) {
+  const size_t count = std::size(kRectCases);
+  for (size_t i = 0; i < count; ++i) {
+    const RectCase& c = kRectCases[i];
+    const RectCase& other = kRectCases[(i + 1) % count];
+    auto whole = [](const RectCase& r) {
+      CaseCanvas drawn(r);
+      raster::Blit(drawn.canvas.target, drawn.clip, drawn.pictureOrNone(), r.source, r.destination, r.tint, r.blend,
+                   r.flipX, r.flipY, r.repeat, r.gradient ? r.corners : nullptr);
+      return drawn.canvas.pixels;
+    };
+    const std::vector<uint32_t> wholeC = whole(c), wholeOther = whole(other);
+    EXPECT_NE(wholeC, Backdrop().pixels) << c.name;
     for (int band : {1, 5, 16}) {
-      CaseCanvas whole(c), banded(c);
-      raster::Blit(whole.canvas.target, whole.clip, whole.pictureOrNone(), c.source, c.destination, c.tint, c.blend,
-                   c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr);
+      CaseCanvas banded(c), bandedOther(other);
       raster::BlitColumns columns;
-      raster::PreparedBlit prepared;
+      raster::PreparedBlit prepared, preparedOther;
       ASSERT_TRUE(raster::PrepareBlit(banded.canvas.target, banded.clip, banded.pictureOrNone(), c.source, c.destination,
                                       c.tint, c.blend, c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr,
                                       columns, prepared))
           << c.name;
-      for (int y = 0; y < 61; y += band) raster::Draw(banded.canvas.target, prepared, columns, y, y + band);
-      EXPECT_EQ(whole.canvas.pixels, banded.canvas.pixels) << c.name << ", bands of " << band;
-      EXPECT_NE(whole.canvas.pixels, Backdrop().pixels) << c.name;
+      ASSERT_TRUE(raster::PrepareBlit(bandedOther.canvas.target, bandedOther.clip, bandedOther.pictureOrNone(),
+                                      other.source, other.destination, other.tint, other.blend, other.flipX, other.flipY,
+                                      other.repeat, other.gradient ? other.corners : nullptr, columns, preparedOther));
+      for (int y = 0; y < 61; y += band) {
+        raster::Draw(banded.canvas.target, prepared, columns, y, y + band);
+        raster::Draw(bandedOther.canvas.target, preparedOther, columns, y, y + band);
+      }
+      EXPECT_EQ(wholeC, banded.canvas.pixels) << c.name << ", bands of " << band;
+      EXPECT_EQ(wholeOther, bandedOther.canvas.pixels) << other.name << " between, bands of " << band;
     }
   }
 }
