@@ -1,6 +1,8 @@
 #include "engine/render/SoftRaster.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -67,10 +69,14 @@ struct RowTint {
 };
 
 /// A run of texels multiplied by a tint that is the same all along the row: colour and alpha as
-/// the blending takes them (alpha = texel alpha × tint alpha). Untinted texels pass as they are.
-[[gnu::always_inline]] inline void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t) {
+/// the blending takes them (alpha = texel alpha × tint alpha), each or-ed with `set` (full alpha,
+/// for texels that are to replace what lies under them). Untinted texels pass as they are.
+[[gnu::always_inline]] inline void TintTexels(uint32_t* out, const uint32_t* texels, int n, const RowTint& t,
+                                              uint32_t set = 0) {
   if (t.plain) {
-    std::memcpy(out, texels, static_cast<size_t>(n) * 4);
+    if (!set) std::memcpy(out, texels, static_cast<size_t>(n) * 4);
+    else
+      for (int i = 0; i < n; ++i) out[i] = texels[i] | set;
     return;
   }
   int i = 0;
@@ -79,18 +85,18 @@ struct RowTint {
   const __m128i tint = _mm_setr_epi16(static_cast<short>(t.c[2]), static_cast<short>(t.c[1]), static_cast<short>(t.c[0]),
                                       static_cast<short>(t.c[3]), static_cast<short>(t.c[2]), static_cast<short>(t.c[1]),
                                       static_cast<short>(t.c[0]), static_cast<short>(t.c[3]));
-  const __m128i round = _mm_set1_epi16(255);
+  const __m128i round = _mm_set1_epi16(255), setLanes = _mm_set1_epi32(static_cast<int>(set));
   for (; i + 4 <= n; i += 4) {
     __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
     __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), tint), round), 8);
     __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), tint), round), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(lo, hi), setLanes));
   }
 #endif
   for (; i < n; ++i) {
     uint32_t alpha;
     uint32_t colour = Tint(texels[i], t.c[0], t.c[1], t.c[2], t.c[3], alpha);
-    out[i] = alpha << 24 | colour;
+    out[i] = (alpha << 24 | colour) | set;
   }
 }
 
@@ -130,15 +136,27 @@ struct Segment {
 void FindSegments(const uint32_t* src, int n, std::vector<Segment>& out) {
   out.clear();
 #if defined(__SSE2__)
-  const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(255);
-  for (int i = 0; i + kGroup <= n; i += kGroup) {
-    const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
-    const int any = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(alpha, none)));
-    const int all = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, full)));
-    const Segment::Kind kind = !any ? Segment::Kind::Keep : all == 15 ? Segment::Kind::Replace : Segment::Kind::Blend;
-    if (!out.empty() && out.back().kind == kind) out.back().to = i + kGroup;
-    else out.push_back({i, i + kGroup, kind});
+  const int end = n / kGroup * kGroup;
+  if (end == 0) return;
+  // The alpha bytes of a group (bits 3, 7, 11 and 15 of a byte mask) that are none and full.
+  const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(-1);
+  auto kindAt = [&](int i) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(four, none)) & 0x8888;
+    const int solid = _mm_movemask_epi8(_mm_cmpeq_epi8(four, full)) & 0x8888;
+    return clear == 0x8888 ? Segment::Kind::Keep : solid == 0x8888 ? Segment::Kind::Replace : Segment::Kind::Blend;
+  };
+  Segment segment{0, kGroup, kindAt(0)};
+  for (int i = kGroup; i < end; i += kGroup) {
+    const Segment::Kind kind = kindAt(i);
+    if (kind != segment.kind) {
+      segment.to = i;
+      out.push_back(segment);
+      segment = {i, i, kind};
+    }
   }
+  segment.to = end;
+  out.push_back(segment);
 #endif
 }
 
@@ -230,6 +248,42 @@ void Expand(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
     std::fill_n(out + r.start, r.length, texels[r.col]);
 #endif
   }
+}
+
+/// Expand for runs that each show the texel after the last one's, from `texels` on: four texels
+/// read at once.
+void ExpandInTurn(uint32_t* out, const uint32_t* texels, std::span<const Run> runs) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= runs.size(); i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i].start), _mm_shuffle_epi32(four, 0x00));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 1].start), _mm_shuffle_epi32(four, 0x55));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 2].start), _mm_shuffle_epi32(four, 0xAA));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + runs[i + 3].start), _mm_shuffle_epi32(four, 0xFF));
+  }
+#endif
+  for (; i < runs.size(); ++i) {
+    const Run& r = runs[i];
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r.start), _mm_set1_epi32(static_cast<int>(texels[i])));
+#else
+    std::fill_n(out + r.start, r.length, texels[i]);
+#endif
+  }
+}
+
+/// The runs of a rectangle spread: where each shows the texel after the last one's (a picture
+/// stretched across, not flipped; a repeating one starts again from its first texel once), in
+/// turn.
+void ExpandRow(uint32_t* out, const uint32_t* texels, std::span<const Run> runs, const PreparedBlit& p) {
+  if (p.wrapRun < 0) {
+    Expand(out, texels, runs);
+    return;
+  }
+  const size_t wrap = static_cast<size_t>(p.wrapRun);
+  ExpandInTurn(out, texels + runs[0].col, runs.first(wrap));
+  ExpandInTurn(out, texels, runs.subspan(wrap));
 }
 
 /// What a row of tinted texels does to the pixels under it: nothing (all transparent), replaces
@@ -391,6 +445,118 @@ struct RepeatSampler {
   }
 };
 
+#if defined(__SSE2__)
+/// Four tinted texels over four pixels as Put<Alpha> puts each one: a transparent texel leaves its
+/// pixel, an opaque one replaces it, the others give (s × a + d × (255 − a)) / 256 a channel,
+/// rounded down.
+inline void PutFour(uint32_t* line, __m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_srli_epi32(s, 24);
+  const __m128i none = _mm_cmpeq_epi32(alpha, zero), full = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  const int noneMask = _mm_movemask_ps(_mm_castsi128_ps(none)), fullMask = _mm_movemask_ps(_mm_castsi128_ps(full));
+  if (noneMask == 15) return;
+  __m128i* out = reinterpret_cast<__m128i*>(line);
+  if (fullMask == 15) {
+    _mm_storeu_si128(out, s);
+    return;
+  }
+  const __m128i d = _mm_loadu_si128(out);
+  __m128i put = s;
+  if ((noneMask | fullMask) != 15) {
+    const __m128i max = _mm_set1_epi16(255);
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+    const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+    lo = _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(max, alo)));
+    hi = _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(max, ahi)));
+    const __m128i mixed = _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)),
+                                       _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    put = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, mixed));
+  }
+  _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, put)));
+}
+#endif
+
+/// A row of a triangle of a picture held at its edges, in one tint (a turned sprite), as Span draws
+/// it: the pixels whose texels need no holding are gathered a run at a time, tinted and put four at
+/// a time; the few at the ends that the edges hold go one by one. (u, v) is the first pixel's
+/// texel (16.16), stepped by (du, dv).
+template <BlendMode kBlend>
+void HeldSpan(uint32_t* line, int x0, int x1, const Picture& p, int32_t u, int32_t v, int32_t du, int32_t dv,
+              const RowTint& tint) {
+  const uint32_t* texels = p.pixels;
+  const int width = p.width, maxU = p.width - 1, maxV = p.height - 1;
+  const int64_t wrapU = int64_t{p.width} << 16, wrapV = int64_t{p.height} << 16;
+  // The coordinates at the k-th pixel, as stepping from the first gives them.
+  auto at = [](int32_t first, int32_t step, int k) { return static_cast<int32_t>(first + int64_t{step} * k); };
+  auto inside = [&](int k) {
+    const int64_t uk = u + int64_t{du} * k, vk = v + int64_t{dv} * k;
+    return uk >= 0 && uk < wrapU && vk >= 0 && vk < wrapV;
+  };
+  auto one = [&](int k) {
+    const int tx = std::clamp(at(u, du, k) >> 16, 0, maxU), ty = std::clamp(at(v, dv, k) >> 16, 0, maxV);
+    const uint32_t texel = texels[static_cast<size_t>(ty) * width + tx];
+    if (kBlend != BlendMode::Opaque && texel < 0x01000000u) return;
+    uint32_t colour, alpha;
+    if (tint.plain) {
+      colour = texel & 0xFFFFFFu;
+      alpha = texel >> 24;
+    } else {
+      colour = Tint(texel, tint.c[0], tint.c[1], tint.c[2], tint.c[3], alpha);
+    }
+    Put<kBlend>(line[x0 + k], colour, alpha);
+  };
+  const int n = x1 - x0;
+  // The pixels that need no holding lie in one stretch [a, b): each coordinate is a straight line.
+  int a = 0, b = n;
+  for (; a < n && !inside(a); ++a) one(a);
+  while (b > a && !inside(b - 1)) --b;
+  constexpr int kChunk = 256;
+  uint32_t gathered[kChunk];
+  for (int from = a; from < b; from += kChunk) {
+    const int m = std::min(kChunk, b - from);
+    int k = 0;
+#if defined(__SSE2__)
+    // Four texels' places at a time: both coordinates' texels fit in 16 bits here, so that one
+    // multiply-add of the pairs gives column + row × width.
+    if (width < (1 << 15) && p.height < (1 << 15)) {
+      auto four = [&](int32_t first, int32_t step) {
+        return _mm_setr_epi32(at(first, step, from), at(first, step, from + 1), at(first, step, from + 2),
+                              at(first, step, from + 3));
+      };
+      __m128i lu = four(u, du), lv = four(v, dv);
+      const __m128i stepU = _mm_set1_epi32(at(0, du, 4)), stepV = _mm_set1_epi32(at(0, dv, 4));
+      const __m128i rowMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)), pair = _mm_set1_epi32(width << 16 | 1);
+      alignas(16) int32_t places[4];
+      for (; k + 4 <= m; k += 4) {
+        const __m128i texel = _mm_or_si128(_mm_srli_epi32(lu, 16), _mm_and_si128(lv, rowMask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(places), _mm_madd_epi16(texel, pair));
+        gathered[k] = texels[places[0]];
+        gathered[k + 1] = texels[places[1]];
+        gathered[k + 2] = texels[places[2]];
+        gathered[k + 3] = texels[places[3]];
+        lu = _mm_add_epi32(lu, stepU);
+        lv = _mm_add_epi32(lv, stepV);
+      }
+    }
+#endif
+    int32_t su = at(u, du, from + k), sv = at(v, dv, from + k);
+    for (; k < m; ++k, su += du, sv += dv) gathered[k] = texels[static_cast<size_t>(sv >> 16) * width + (su >> 16)];
+    if (!tint.plain) TintTexels(gathered, gathered, m, tint);
+    uint32_t* out = line + x0 + from;
+    k = 0;
+    if constexpr (kBlend == BlendMode::Opaque) {
+      for (; k < m; ++k) out[k] = gathered[k] | 0xFF000000u;
+    } else {
+#if defined(__SSE2__)
+      for (; k + 4 <= m; k += 4) PutFour(out + k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(gathered + k)));
+#endif
+      for (; k < m; ++k) Put<kBlend>(out[k], gathered[k] & 0xFFFFFFu, gathered[k] >> 24);
+    }
+  }
+  for (int k = b; k < n; ++k) one(k);
+}
+
 template <BlendMode kBlend, bool kTextured, bool kVarying, bool kRepeat>
 void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) {
   auto fixed = Fixed;
@@ -435,6 +601,13 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
   const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
   // Steps shorter than the picture leave at most one wrap a pixel; a longer one (a picture squeezed
   // into a few pixels) wraps as often as it takes.
+  if constexpr (kTextured && !kVarying && !kRepeat && kBlend != BlendMode::Additive) {
+    RowTint tint;
+    tint.c[0] = cr, tint.c[1] = cg, tint.c[2] = cb, tint.c[3] = ca;
+    tint.plain = plain;
+    HeldSpan<kBlend>(line, x0, x1, *p, u, v, du, dv, tint);
+    return;
+  }
   const bool shortSteps = !kRepeat || (std::abs(du) < wrapU && std::abs(dv) < wrapV);
   for (int x = x0; x < x1; ++x) {
     if constexpr (kVarying) {
@@ -486,7 +659,7 @@ void Rows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowT
   start.dv = t.ddx[1];
   for (int i = 0; i < 4; ++i) {
     start.dc[i] = t.ddx[i + 2];
-    start.c[i] = std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f));
+    start.c[i] = t.colour[i];
   }
   for (int y = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo); y < end; ++y) {
     int x0, x1;
@@ -607,21 +780,47 @@ namespace {
 /// terrain): a run of texels is gathered, then tinted four at a time and written as it stands. The
 /// rows' ends and first texels are worked out four rows at a time, each lane as RowSpan and
 /// RepeatStart work them out for one row.
-void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
-  if (t.edgeCount < 2) return;
+/// A row of an untinted opaque picture whose sides are powers of two, along one texel row (the
+/// terrain's): its n texels from u on (16.16, inside the picture), as RepeatSampler::Row gathers them.
+[[gnu::always_inline]] inline void SquareRow(uint32_t* out, const uint32_t* row, int n, uint32_t su, int32_t du,
+                                             uint32_t maskU) {
+  const uint32_t stepU = static_cast<uint32_t>(du);
+  const int64_t last = int64_t{su} + int64_t{du} * (n - 1);
+  if (last < 0 || last > maskU) {
+    for (int k = 0; k < n; ++k, su += stepU) out[k] = row[(su & maskU) >> 16];
+    return;
+  }
+  // A run that does not wrap (most of the terrain's short ones) needs no mask.
+  int k = 0;
+  for (; k + 4 <= n; k += 4, su += 4 * stepU) {
+    out[k] = row[su >> 16];
+    out[k + 1] = row[(su + stepU) >> 16];
+    out[k + 2] = row[(su + 2 * stepU) >> 16];
+    out[k + 3] = row[(su + 3 * stepU) >> 16];
+  }
+  for (; k < n; ++k, su += stepU) out[k] = row[su >> 16];
+}
+
+/// RepeatOpaqueRows for one kind of triangle: kSquare for an untinted opaque picture whose sides are
+/// powers of two, laid square to the view.
+template <bool kSquare>
+void RepeatOpaqueRowsOf(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo, const RowTint& tint) {
   const Picture& picture = *t.picture;
   const RepeatSampler sampler(picture);
-  RowTint tint;
-  for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(std::round(std::clamp(t.base[i + 2], 0.0f, 255.0f)));
-  tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
+  uint32_t* const pixels = target.pixels;
+  const size_t pitch = static_cast<size_t>(target.pitch);
   auto span = [&](int y, int x0, int x1, int32_t u, int32_t v) {
-    uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch + x0;
+    uint32_t* line = pixels + static_cast<size_t>(y) * pitch + x0;
+    if constexpr (kSquare) {
+      const uint32_t* row = sampler.texels + ((static_cast<uint32_t>(v) & sampler.maskV) >> 16 << sampler.shift);
+      SquareRow(line, row, x1 - x0, static_cast<uint32_t>(u), du, sampler.maskU);
+      return;
+    }
     sampler.Row(line, x1 - x0, u, v, du, dv);
     if (!tint.plain) {
       // Tinted where they lie; the alpha the tint leaves is of no account.
-      TintTexels(line, line, x1 - x0, tint);
-      for (int k = 0; k < x1 - x0; ++k) line[k] |= 0xFF000000u;
+      TintTexels(line, line, x1 - x0, tint, 0xFF000000u);
     }
   };
   const int first = std::max(t.y0, rowFrom), end = std::min(t.y1, rowTo);
@@ -651,8 +850,10 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
     _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
     _mm_store_si128(reinterpret_cast<__m128i*>(us), RepeatFixed(start(baseU, ddxU, ddyU, width), picture.width));
     _mm_store_si128(reinterpret_cast<__m128i*>(vs), RepeatFixed(start(baseV, ddxV, ddyV, height), picture.height));
-    for (int k = 0; k < 4; ++k)
-      if (drawn >> k & 1) span(y + k, x0s[k], x1s[k], us[k], vs[k]);
+    for (int bits = drawn; bits; bits &= bits - 1) {
+      const int k = std::countr_zero(static_cast<unsigned>(bits));
+      span(y + k, x0s[k], x1s[k], us[k], vs[k]);
+    }
   }
 #else
   for (int y = first; y < end; ++y) {
@@ -664,6 +865,18 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
     span(y, x0, x1, u, v);
   }
 #endif
+}
+
+void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo) {
+  if (t.edgeCount < 2) return;
+  RowTint tint;
+  for (int i = 0; i < 4; ++i) tint.c[i] = static_cast<uint32_t>(t.colour[i]);
+  tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
+  const RepeatSampler sampler(*t.picture);
+  if (tint.plain && t.picture->opaque && sampler.masked && Fixed(t.ddx[1]) == 0)
+    RepeatOpaqueRowsOf<true>(target, t, rowFrom, rowTo, tint);
+  else
+    RepeatOpaqueRowsOf<false>(target, t, rowFrom, rowTo, tint);
 }
 
 }  // namespace
@@ -683,11 +896,25 @@ RowTint TintOfRow(const PreparedBlit& p, int y) {
   if (p.gradient) {
     const Color* corners = p.corners;
     float fy = Mathf::Clamp01((y + 0.5f - dst.y) / dst.height);
-    Color l = Color::Lerp(corners[0], corners[2], fy), r = Color::Lerp(corners[1], corners[3], fy);
+    const Color l = Color::Lerp(corners[0], corners[2], fy);
+    const bool upright = corners[0] == corners[1] && corners[2] == corners[3];
+    const Color r = upright ? l : Color::Lerp(corners[1], corners[3], fy);
     left = {p.tint.r * l.r, p.tint.g * l.g, p.tint.b * l.b, p.tint.a * l.a};
     right = {p.tint.r * r.r, p.tint.g * r.g, p.tint.b * r.b, p.tint.a * r.a};
   }
   float lc[4] = {left.r, left.g, left.b, left.a}, rc[4] = {right.r, right.g, right.b, right.a};
+  if (lc[0] == rc[0] && lc[1] == rc[1] && lc[2] == rc[2] && lc[3] == rc[3]) {
+    // One colour along the row (a plain tint, a gradient from top to bottom): what the steps below
+    // give for it, without them.
+    for (int i = 0; i < 4; ++i) {
+      const float a = std::clamp(lc[i] * 255, 0.0f, 255.0f);
+      t.c[i] = static_cast<uint32_t>(a + 0.5f);
+      t.fixed[i] = static_cast<int32_t>(a * 65536.0f);
+      t.step[i] = 0;
+    }
+    t.plain = t.c[0] == 255 && t.c[1] == 255 && t.c[2] == 255 && t.c[3] == 255;
+    return t;
+  }
   // Colours at the first and last pixel centres drawn.
   const int x0 = p.box.x0, x1 = p.box.x1;
   float f0 = Mathf::Clamp01((x0 + 0.5f - dst.x) / dst.width), f1 = Mathf::Clamp01((x1 - 0.5f - dst.x) / dst.width);
@@ -795,8 +1022,52 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
     else columns.runs.push_back({i, 1, cols[i]});
   }
   out.runCount = columns.runs.size() - out.runsAt;
+  static std::atomic<uint64_t> prepared{0};
+  out.id = prepared.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Whether each run shows the texel after the last one's, up to one run that starts again at the
+  // first texel.
+  const Run* runs = columns.runs.data() + out.runsAt;
+  out.wrapRun = static_cast<int>(out.runCount);
+  for (size_t i = 1; i < out.runCount && out.wrapRun >= 0; ++i) {
+    if (runs[i].col == runs[i - 1].col + 1) continue;
+    out.wrapRun = runs[i].col == 0 && out.wrapRun == static_cast<int>(out.runCount) ? static_cast<int>(i) : -1;
+  }
   return true;
 }
+
+namespace {
+
+/// A rectangle's last row worked out on this thread: its texel row, tint, what it does to the
+/// pixels under it, its tinted texels spread over their runs and its stretches.
+struct LastRow {
+  uint64_t blit = 0;  // the PreparedBlit's id
+  int row = -1;
+  RowTint tint{};
+  RowCover cover = RowCover::Part;
+  std::vector<uint32_t> tinted;
+  std::vector<Segment> segments;
+};
+
+/// The last row of the rectangle `blit` (none worked out for a rectangle not met lately); 0 gives
+/// a row of no rectangle, worked out afresh. A band draws a few stretched rectangles (the backdrop's
+/// layers) among others drawn once a row.
+LastRow& LastRowOf(uint64_t blit) {
+  thread_local std::array<LastRow, 6> kept;
+  thread_local size_t next = 0;
+  thread_local LastRow fresh;
+  LastRow* last = &fresh;
+  if (blit) {
+    for (LastRow& k : kept)
+      if (k.blit == blit) return k;
+    last = &kept[next++ % kept.size()];
+  }
+  last->blit = blit;
+  last->row = -1;
+  last->cover = RowCover::Part;
+  return *last;
+}
+
+}  // namespace
 
 void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& columns, int rowFrom, int rowTo,
           const Skip* skips) {
@@ -812,18 +1083,21 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
   const std::span<const Run> runs(columns.runs.data() + p.runsAt, p.runCount);
   const int n = x1 - x0, spanCols = p.spanCols;
   RowTint t = TintOfRow(p, y0);
-  thread_local std::vector<uint32_t> tintedTexels, tinted;
-  thread_local std::vector<Segment> segments;
+  thread_local std::vector<uint32_t> tintedTexels;
   tintedTexels.resize(static_cast<size_t>(spanCols));
-  tinted.resize(static_cast<size_t>(n) + 3);
-  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
-  // tint is the same again.
-  int tintedRow = -1;
-  RowTint tintedTint{};
-  RowCover cover = RowCover::Part;
   // A picture stretched upright shows each texel row on several rows: those are tinted and spread
   // once, and the stretches of each kind found once. Others gather each row's texels as they go.
   const bool reused = p.dv < 1;
+  // The tinted pixels of the last row worked out: a row that shows the same texels in the same
+  // tint is the same again, in the next band too (the band below often starts on the texel row
+  // this one ended on).
+  LastRow& last = LastRowOf(reused ? p.id : 0);
+  last.tinted.resize(static_cast<size_t>(n) + 3);
+  int& tintedRow = last.row;
+  RowTint& tintedTint = last.tint;
+  RowCover& cover = last.cover;
+  std::vector<uint32_t>& tinted = last.tinted;
+  std::vector<Segment>& segments = last.segments;
   const uint32_t* source = nullptr;  // the tinted texels of the row
   auto sameTint = [](const RowTint& a, const RowTint& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
@@ -857,13 +1131,11 @@ void Draw(const Target& target, const PreparedBlit& p, const BlitColumns& column
       if (t.plain && (!replaces || picture->opaque)) {
         source = texels;
       } else {
-        TintTexels(tintedTexels.data(), texels, spanCols, t);
-        if (replaces)
-          for (uint32_t& texel : tintedTexels) texel |= 0xFF000000u;
+        TintTexels(tintedTexels.data(), texels, spanCols, t, replaces ? 0xFF000000u : 0);
         source = tintedTexels.data();
       }
       if (reused) {
-        Expand(tinted.data(), source, runs);
+        ExpandRow(tinted.data(), source, runs, p);
         if (cover == RowCover::Part) FindSegments(tinted.data(), n, segments);
       }
     }
@@ -967,6 +1239,7 @@ bool Prepare(const Target& target, const Clip& clip, const Picture* picture, con
     setup.ddx[i] = ddx[i];
     setup.ddy[i] = ddy[i];
   }
+  for (int i = 0; i < 4; ++i) setup.colour[i] = std::round(std::clamp(attr[0][i + 2], 0.0f, 255.0f));
   // The loop for this kind of triangle, chosen once.
   auto pick = [&](auto blendTag) -> PreparedTriangle::RowsFn {
     constexpr BlendMode kB = decltype(blendTag)::value;

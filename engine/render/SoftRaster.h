@@ -63,6 +63,9 @@ struct PreparedBlit {
   float dv = 0;                 // texel rows a pixel
   int firstCol = 0, spanCols = 0;
   size_t colsAt = 0, runsAt = 0, runCount = 0;  // where its columns lie in the BlitColumns
+  uint64_t id = 0;   // the same for no other rectangle worked out
+  int wrapRun = -1;  // if each run shows the texel after the last one's: the run from which they
+                    // start again at the first (or runCount); -1 otherwise
 };
 
 /// A rectangle of the picture (texels, from the top left) stretched over a rectangle of pixels.
@@ -104,6 +107,7 @@ struct PreparedTriangle {
   };
   float ox = 0, oy = 0;                 // the first corner
   float base[6]{}, ddx[6]{}, ddy[6]{};  // u, v, r, g, b, a at it, and their steps
+  float colour[4]{};                    // r, g, b, a at it rounded to whole bytes (one colour throughout)
   Edge edges[3]{};                      // the long edge (top corner to bottom one) first, then the upper one
   int edgeCount = 0;
   Clip box;                             // the pixels it may write

@@ -2,6 +2,7 @@
 // for: every pixel must come out the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ TEST(SoftRasterTest, OpaqueRepeatingTrianglesComeOutAsTheGeneralLoopDrawsThem) {
       // Laid square to the view, as the terrain is: each row keeps to one texel row.
       {"square to the view, powers of two", 32, 16, {{-7.5f, 3, -0.3f, 1.7f, 1, 1, 1, 1}, {250, 3, 6.1f, 1.7f, 1, 1, 1, 1}, {-7.5f, 196, -0.3f, 9.4f, 1, 1, 1, 1}}},
       {"square to the view, not powers of two, tinted", 12, 7, {{250.5f, 190, 4.2f, 0.4f, 0.6f, 0.9f, 1, 1}, {2, 190, -3.3f, 0.4f, 0.6f, 0.9f, 1, 1}, {250.5f, 4, 4.2f, 5.6f, 0.6f, 0.9f, 1, 1}}},
+      // Rows narrower than the picture: most of them do not wrap, a few do at the left or right.
+      {"square to the view, narrow, left to right", 64, 16, {{100.5f, 2, 0.03f, 0.2f, 1, 1, 1, 1}, {160.2f, 2, 0.97f, 0.2f, 1, 1, 1, 1}, {100.5f, 197, -0.02f, 5.3f, 1, 1, 1, 1}}},
+      {"square to the view, narrow, right to left", 64, 16, {{100.5f, 197, 1.01f, 0.2f, 1, 1, 1, 1}, {160.2f, 197, 0.05f, 0.2f, 1, 1, 1, 1}, {160.2f, 4, 0.04f, 5.3f, 1, 1, 1, 1}}},
   };
   // The whole canvas, and a clip whose sides cut the triangles at odd places.
   const raster::Clip clips[] = {{0, 0, 256, 200}, {5, 3, 201, 187}};
@@ -109,6 +113,11 @@ const RectCase kRectCases[] = {
     {"opaque repeating sky, vertical gradient", 16, 9, false, {5.5f, 0, 11, 9}, {0, 0, 97, 61}, kWhite,
      BlendMode::Alpha, false, false, true, true,
      {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.6f, 0.8f, 1, 1}, {0.6f, 0.8f, 1, 1}}},
+    {"stretched across, two or three pixels a texel", 40, 7, true, {-5.3f, 0, 40, 7}, {-2.5f, 3.2f, 103.1f, 55.6f},
+     {1, 0.9f, 0.8f, 1}, BlendMode::Alpha, false, false, true, true,
+     {{1, 0.9f, 0.9f, 1}, {1, 0.9f, 0.9f, 1}, {0.8f, 0.8f, 1, 1}, {0.8f, 0.8f, 1, 1}}},
+    {"opaque, held, a texel one to four pixels", 31, 9, false, {0, 0, 31, 9}, {1.5f, -3, 90.7f, 70}, kWhite,
+     BlendMode::Alpha, false, false, false, false, {}},
     {"squeezed, many wraps", 5, 3, true, {-17, -2, 61, 9}, {3.7f, 1.2f, 40.3f, 30.5f}, {0.7f, 1, 0.5f, 0.8f},
      BlendMode::Alpha, false, false, true, false, {}},
     {"flipped both ways, held at the edges", 11, 6, true, {-2, 1.5f, 14, 7}, {10.2f, -5, 70, 50}, {1, 0.6f, 0.9f, 1},
@@ -152,22 +161,37 @@ struct CaseCanvas {
 };
 
 // A rectangle worked out once and drawn band by band, in bands of any height, writes what it
-// writes drawn whole.
+// writes drawn whole; so does another drawn band by band between its bands, as a frame's layers are.
 TEST(SoftRasterTest, RectanglesComeOutTheSameDrawnWholeOrBandByBand) {
-  for (const RectCase& c : kRectCases) {
+  const size_t count = std::size(kRectCases);
+  for (size_t i = 0; i < count; ++i) {
+    const RectCase& c = kRectCases[i];
+    const RectCase& other = kRectCases[(i + 1) % count];
+    auto whole = [](const RectCase& r) {
+      CaseCanvas drawn(r);
+      raster::Blit(drawn.canvas.target, drawn.clip, drawn.pictureOrNone(), r.source, r.destination, r.tint, r.blend,
+                   r.flipX, r.flipY, r.repeat, r.gradient ? r.corners : nullptr);
+      return drawn.canvas.pixels;
+    };
+    const std::vector<uint32_t> wholeC = whole(c), wholeOther = whole(other);
+    EXPECT_NE(wholeC, Backdrop().pixels) << c.name;
     for (int band : {1, 5, 16}) {
-      CaseCanvas whole(c), banded(c);
-      raster::Blit(whole.canvas.target, whole.clip, whole.pictureOrNone(), c.source, c.destination, c.tint, c.blend,
-                   c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr);
+      CaseCanvas banded(c), bandedOther(other);
       raster::BlitColumns columns;
-      raster::PreparedBlit prepared;
+      raster::PreparedBlit prepared, preparedOther;
       ASSERT_TRUE(raster::PrepareBlit(banded.canvas.target, banded.clip, banded.pictureOrNone(), c.source, c.destination,
                                       c.tint, c.blend, c.flipX, c.flipY, c.repeat, c.gradient ? c.corners : nullptr,
                                       columns, prepared))
           << c.name;
-      for (int y = 0; y < 61; y += band) raster::Draw(banded.canvas.target, prepared, columns, y, y + band);
-      EXPECT_EQ(whole.canvas.pixels, banded.canvas.pixels) << c.name << ", bands of " << band;
-      EXPECT_NE(whole.canvas.pixels, Backdrop().pixels) << c.name;
+      ASSERT_TRUE(raster::PrepareBlit(bandedOther.canvas.target, bandedOther.clip, bandedOther.pictureOrNone(),
+                                      other.source, other.destination, other.tint, other.blend, other.flipX, other.flipY,
+                                      other.repeat, other.gradient ? other.corners : nullptr, columns, preparedOther));
+      for (int y = 0; y < 61; y += band) {
+        raster::Draw(banded.canvas.target, prepared, columns, y, y + band);
+        raster::Draw(bandedOther.canvas.target, preparedOther, columns, y, y + band);
+      }
+      EXPECT_EQ(wholeC, banded.canvas.pixels) << c.name << ", bands of " << band;
+      EXPECT_EQ(wholeOther, bandedOther.canvas.pixels) << other.name << " between, bands of " << band;
     }
   }
 }
@@ -184,7 +208,77 @@ TEST(SoftRasterTest, RectanglesComeOutAsTheyAlwaysHave) {
     hash = Hash(drawn.canvas.pixels, hash);
     each += std::to_string(Hash(drawn.canvas.pixels, 14695981039346656037ull) % 100000) + " ";
   }
-  EXPECT_EQ(hash, 14468505083845469228ull) << each;
+  EXPECT_EQ(hash, 11482769117347417086ull) << each;
+}
+
+
+/// Two triangles of a rectangle turned by `degrees` about its centre, as a turned sprite is drawn:
+/// texture coordinates from (u0, v0) at its top left to (u1, v1) at its bottom right.
+struct Turned {
+  const char* name;
+  int width, height;  // of the picture
+  bool mixed;
+  float cx, cy, w, h, degrees;
+  float u0, v0, u1, v1;
+  Color tint;
+  BlendMode blend;
+};
+
+const Turned kTurnedCases[] = {
+    {"car, slightly turned", 32, 16, true, 48, 30, 60, 23, 7, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"flipped both ways, tinted", 13, 9, true, 40.5f, 33.2f, 41, 37, -33, 1, 1, 0, 0, {0.9f, 0.4f, 0.7f, 1}, BlendMode::Alpha},
+    {"half transparent tint", 16, 16, true, 50, 25, 70, 30, 151, 0, 0, 1, 1, {1, 1, 1, 0.55f}, BlendMode::Alpha},
+    {"held beyond its edges", 7, 5, true, 30, 40, 50, 26, 64, -0.3f, -0.2f, 1.4f, 1.25f, {1, 0.8f, 0.9f, 1}, BlendMode::Alpha},
+    {"squeezed, a texel a pixel and more", 64, 40, true, 60, 20, 21, 13, 200, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"cut by the canvas and the clip", 12, 12, true, 3, 58, 44, 40, 20, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"opaque picture drawn opaque", 9, 11, false, 70, 35, 33, 52, -80, 0, 1, 1, 0, {0.6f, 1, 0.8f, 1}, BlendMode::Opaque},
+    {"transparent texels drawn opaque", 10, 6, true, 45, 30, 80, 17, 3, 0, 0, 1, 1, kWhite, BlendMode::Opaque},
+    {"thin and long", 8, 4, true, 48, 30, 110, 3.3f, 29, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+};
+
+/// The turned rectangle's two triangles, each worked out once and drawn in bands of `band` rows.
+void DrawTurned(const Turned& c, const raster::Target& target, const raster::Clip& clip, const raster::Picture& picture,
+                int band) {
+  const float cs = std::cos(c.degrees * 3.14159265f / 180), sn = std::sin(c.degrees * 3.14159265f / 180);
+  raster::Corner k[4];
+  const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  const float us[4] = {c.u0, c.u1, c.u1, c.u0}, vs[4] = {c.v0, c.v0, c.v1, c.v1};
+  for (int i = 0; i < 4; ++i) {
+    const float ox = dx[i] * c.w, oy = dy[i] * c.h;
+    k[i] = {c.cx + ox * cs - oy * sn, c.cy + ox * sn + oy * cs, us[i], vs[i], c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+  }
+  const raster::Corner halves[2][3] = {{k[0], k[1], k[2]}, {k[2], k[3], k[0]}};
+  for (const auto& corners : halves) {
+    raster::PreparedTriangle triangle;
+    if (!raster::Prepare(target, clip, &picture, corners, c.blend, false, triangle)) continue;
+    for (int y = 0; y < target.height; y += band) raster::Draw(target, triangle, y, y + band);
+  }
+}
+
+// Turned sprites (two triangles of a picture held at its edges, in one tint) come out pixel for
+// pixel as the rasteriser has always drawn them, whole or band by band.
+TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
+  uint64_t hash = 14695981039346656037ull;
+  std::string each;
+  for (const Turned& c : kTurnedCases) {
+    std::vector<uint32_t> texels = c.mixed ? MixedTexels(c.width, c.height) : Texels(c.width, c.height);
+    const raster::Picture picture{texels.data(), c.width, c.height, !c.mixed};
+    Canvas whole = Backdrop();
+    const raster::Clip clip{2, 1, 95, 60};
+    DrawTurned(c, whole.target, clip, picture, whole.target.height);
+    for (int band : {1, 5, 16}) {
+      Canvas banded = Backdrop();
+      DrawTurned(c, banded.target, clip, picture, band);
+      EXPECT_EQ(whole.pixels, banded.pixels) << c.name << ", bands of " << band;
+    }
+    size_t changed = 0;
+    const Canvas before = Backdrop();
+    for (size_t i = 0; i < whole.pixels.size(); ++i) changed += whole.pixels[i] != before.pixels[i];
+    EXPECT_GT(changed, 100u) << c.name;
+    hash = Hash(whole.pixels, hash);
+    each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
+  }
+  EXPECT_EQ(hash, 16714413606936156743ull) << each;
 }
 
 }  // namespace
