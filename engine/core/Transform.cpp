@@ -139,9 +139,27 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector2 v = RotateVector({local.x * localScale_.x, local.y * localScale_.y}, localRotation_);
-  Vector3 inParent{v.x + localPosition_.x, v.y + localPosition_.y, local.z * localScale_.z + localPosition_.z};
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  TransformPoints({&local, 1});
+  return local;
+}
+
+void Transform::TransformPoints(std::span<Vector3> points) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    // The same steps as RotateVector's, so one point or many come out alike to the bit.
+    bool turned = t->localRotation_ != 0;
+    float c = 1, s = 0;
+    if (turned) {
+      float r = t->localRotation_ * kDeg2Rad;
+      c = std::cos(r);
+      s = std::sin(r);
+    }
+    const Vector3 scale = t->localScale_, offset = t->localPosition_;
+    for (Vector3& p : points) {
+      Vector2 v{p.x * scale.x, p.y * scale.y};
+      if (turned) v = {v.x * c - v.y * s, v.x * s + v.y * c};
+      p = {v.x + offset.x, v.y + offset.y, p.z * scale.z + offset.z};
+    }
+  }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a scene object in its parent's space: position, rotation about z in degrees
 // (counter-clockwise positive) and scale. World values compose up the parent chain.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Transform : public Component {
   Vector3 lossyScale() const;
 
   Vector3 TransformPoint(Vector3 local) const;
+  /// TransformPoint of each point in place, the chain walked and each rotation turned once for all
+  /// of them (a rectangle's corners), every point coming out as TransformPoint gives it.
+  void TransformPoints(std::span<Vector3> points) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector2 TransformDirection(Vector2 local) const;
   Vector2 InverseTransformDirection(Vector2 world) const;

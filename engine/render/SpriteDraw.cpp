@@ -146,9 +146,11 @@ void DrawSlicedSprite(RenderBackend& backend, const Sprite* sprite, const Rect& 
 }
 
 Affine2 LocalToPixels(const Transform& transform, const RenderContext& context) {
-  Vector3 origin = transform.TransformPoint({0, 0, 0});
-  Vector2 ex = (transform.TransformPoint({1, 0, 0}) - origin).xy();
-  Vector2 ey = (transform.TransformPoint({0, 1, 0}) - origin).xy();
+  Vector3 points[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  transform.TransformPoints(points);
+  Vector3 origin = points[0];
+  Vector2 ex = (points[1] - origin).xy();
+  Vector2 ey = (points[2] - origin).xy();
   const Affine2& w = context.worldToPixels;
   Vector2 o = w.Apply(origin.xy()), px = w.ApplyVector(ex), py = w.ApplyVector(ey);
   Affine2 m;
@@ -162,13 +164,11 @@ Affine2 LocalToPixels(const Transform& transform, const RenderContext& context) 
 }
 
 Bounds LocalRectBounds(const Transform& transform, Vector2 lo, Vector2 hi) {
-  float z = transform.position().z;
-  Vector3 first = transform.TransformPoint({lo.x, lo.y, 0});
-  Bounds b({first.x, first.y, z}, {0, 0, 0});
-  for (Vector2 p : {Vector2{hi.x, lo.y}, Vector2{hi.x, hi.y}, Vector2{lo.x, hi.y}}) {
-    Vector3 w = transform.TransformPoint({p.x, p.y, 0});
-    b.Encapsulate(Vector3{w.x, w.y, z});
-  }
+  float z = transform.worldDepth();
+  Vector3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
+  transform.TransformPoints(corners);
+  Bounds b({corners[0].x, corners[0].y, z}, {0, 0, 0});
+  for (int i = 1; i < 4; ++i) b.Encapsulate(Vector3{corners[i].x, corners[i].y, z});
   return b;
 }
 
