@@ -790,15 +790,22 @@ namespace {
     for (int k = 0; k < n; ++k, su += stepU) out[k] = row[(su & maskU) >> 16];
     return;
   }
-  // A run that does not wrap (most of the terrain's short ones) needs no mask.
-  int k = 0;
-  for (; k + 4 <= n; k += 4, su += 4 * stepU) {
-    out[k] = row[su >> 16];
-    out[k + 1] = row[(su + stepU) >> 16];
-    out[k + 2] = row[(su + 2 * stepU) >> 16];
-    out[k + 3] = row[(su + 3 * stepU) >> 16];
+  // A run that does not wrap (most of the terrain's short ones) needs no mask. It goes four pixels
+  // at a time, the last four over those before where they meet: the runs' lengths vary from row to
+  // row, and one loop's end is guessed wrong less often than two.
+  auto four = [&](int k) {
+    const uint32_t at = su + static_cast<uint32_t>(k) * stepU;
+    out[k] = row[at >> 16];
+    out[k + 1] = row[(at + stepU) >> 16];
+    out[k + 2] = row[(at + 2 * stepU) >> 16];
+    out[k + 3] = row[(at + 3 * stepU) >> 16];
+  };
+  if (n < 4) {
+    for (int k = 0; k < n; ++k, su += stepU) out[k] = row[su >> 16];
+    return;
   }
-  for (; k < n; ++k, su += stepU) out[k] = row[su >> 16];
+  for (int k = 0; k + 4 < n; k += 4) four(k);
+  four(n - 4);
 }
 
 /// RepeatOpaqueRows for one kind of triangle: kSquare for an untinted opaque picture whose sides are
