@@ -536,21 +536,14 @@ bool SdlBackend::ClaimBand(int& band, int& total) {
   }
 }
 
-void SdlBackend::RunBands(bool wakeOthers) {
+void SdlBackend::RunBands() {
   int band, total;
   while (ClaimBand(band, total)) {
     raster::Clip rows = Band(band);
     Execute(rows);
     CopyBand(band);
     if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == total) bandsDone_.notify_all();
-    // The thread woken first has not woken the others yet (it may be waiting for a core).
-    if (wakeOthers) WakeOthers(wake_.load(std::memory_order_relaxed));
-    wakeOthers = false;
   }
-}
-
-void SdlBackend::WakeOthers(uint32_t heard) {
-  if (relayed_.exchange(heard, std::memory_order_acq_rel) != heard) wake_.notify_all();
 }
 
 void SdlBackend::AwaitBands(int total) {
@@ -562,16 +555,12 @@ void SdlBackend::AwaitBands(int total) {
 }
 
 void SdlBackend::Worker() {
-  bool slept = false;
   for (;;) {
     const uint32_t heard = wake_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) return;
-    // The frame's thread wakes one sleeping thread, and the first to wake wakes the others: waking
-    // them costs the waker tens of microseconds a thread, which the frame's thread spends drawing.
-    if (slept) WakeOthers(heard);
-    RunBands(false);
-    slept = !SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; });
-    if (slept) wake_.wait(heard, std::memory_order_acquire);
+    RunBands();
+    if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
+      wake_.wait(heard, std::memory_order_acquire);
   }
 }
 
@@ -612,8 +601,8 @@ void SdlBackend::Flush() {
     bandsDone_.store(0, std::memory_order_relaxed);
     work_.store(Work(flush, bands_, 0), std::memory_order_release);
     wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_one();
-    RunBands(true);
+    wake_.notify_all();
+    RunBands();
     AwaitBands(bands_);
   }
   commands_.clear();

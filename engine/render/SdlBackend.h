@@ -110,11 +110,8 @@ class SdlBackend final : public RenderBackend {
   raster::Clip Band(int band) const;
   /// Takes the next band of the flush in hand; false when none is left.
   bool ClaimBand(int& band, int& total);
-  /// Draws bands of the flush in hand while any is left; after the first one, wakes the sleeping
-  /// threads if `wakeOthers` and no woken thread has yet.
-  void RunBands(bool wakeOthers);
-  /// Wakes the sleeping threads for the change `heard` of `wake_`, unless another thread did.
-  void WakeOthers(uint32_t heard);
+  /// Draws bands of the flush in hand while any is left.
+  void RunBands();
   /// Returns once every band of the flush in hand is drawn.
   void AwaitBands(int total);
   /// Lists the commands that reach each band.
@@ -182,8 +179,6 @@ class SdlBackend final : public RenderBackend {
   std::atomic<int> bandsDone_{0};
   /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};
-  /// The last change of `wake_` for which the sleeping threads were woken.
-  std::atomic<uint32_t> relayed_{0};
   std::atomic<bool> stopping_{false};
   /// Whether a flush copies each band into the window's surface as soon as it is drawn.
   bool copyBands_ = false;
