@@ -4,9 +4,11 @@
 // the camera moving along as in a race. Beside each frame, the floor of any drawing into that
 // surface: one copy of the whole frame (memcpy, "bare_us" and "ratio"); and for the whole frame,
 // SDL's own software renderer drawing the same world on one thread ("sdl_us" and "ratio_sdl",
-// ours over SDL's). "drawing_us" is the part of our frame spent carrying out its draw calls (the
-// bands of rows); the rest is the frame's own work and the recording of the calls. Each case's label is a fingerprint of a few frames drawn afresh by the same
-// number of threads: every build and every thread count must show the same one.
+// ours over SDL's, a frame to a frame), one of its frames after every four of ours.
+// "drawing_us" is the part of our frame spent carrying out its draw calls (the bands of rows); the
+// rest is the frame's own work and the recording of the calls. Each case's label is a fingerprint
+// of a few frames drawn afresh by the same number of threads: every build and every thread count
+// must show the same one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +38,9 @@
 namespace {
 
 using namespace engine;
+
+// Our frames drawn for each of SDL's (the ratio is of one frame to one frame).
+constexpr int kFramesPerPeerFrame = 4;
 
 /// Pictures of the sizes a race uses, written once into a content folder of their own.
 std::filesystem::path MakeContent() {
@@ -225,26 +230,33 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   };
   float t = 0;
   double engineSeconds = 0, sdlSeconds = 0, drawingSeconds = 0;
+  int ours = 0, peerFrames = 0;
   const RenderBackend& drawing = scene.world.GetSystem<RenderSystem>()->backend();
   std::vector<uint32_t> from(1280 * 720, 0xFF336699u), to(from.size());
   {
     SideBySide timing(state);
     for (auto _ : state) {
       t += 1.0f / 60.0f;
+      ++ours;
       timing.Engine([&] { engineSeconds += seconds([&] { scene.Frame(t); }); });
       drawingSeconds += drawing.stats().drawingSeconds;
-      from[static_cast<size_t>(state.iterations()) % from.size()] ^= 1;
+      from[static_cast<size_t>(ours) % from.size()] ^= 1;
       timing.Bare([&] {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(to.data());
       });
-      if (peer) sdlSeconds += seconds([&] { peer->Frame(t); });
+      // As a game draws frame after frame: SDL's frame, some 30 of ours long, leaves the caches
+      // cold, so it comes between runs of our frames rather than after each one.
+      if (peer && ours % kFramesPerPeerFrame == 0) {
+        sdlSeconds += seconds([&] { peer->Frame(t); });
+        ++peerFrames;
+      }
     }
   }
   const double frames = static_cast<double>(state.iterations());
-  if (peer && frames > 0) {
-    state.counters["sdl_us"] = sdlSeconds * 1e6 / frames;
-    state.counters["ratio_sdl"] = engineSeconds / sdlSeconds;
+  if (peerFrames > 0 && frames > 0) {
+    state.counters["sdl_us"] = sdlSeconds * 1e6 / peerFrames;
+    state.counters["ratio_sdl"] = (engineSeconds / frames) / (sdlSeconds / peerFrames);
   }
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   if (frames > 0) state.counters["drawing_us"] = drawingSeconds * 1e6 / frames;

@@ -5,11 +5,17 @@
 
 #include <SDL.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/SdlBackend.h"
@@ -87,6 +93,52 @@ TEST(BandThreadsTest, EveryRowOfEveryFrameComesFromThatFrame) {
     Record(*backend, texture, frame);
     EXPECT_EQ(WrongPixels(backend->ReadPixels(), frame), 0) << "frame " << frame;
   }
+}
+
+/// How long each of this process's threads has run so far (ns), by thread id.
+std::map<pid_t, long long> RunTimes() {
+  std::map<pid_t, long long> times;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    long long ran = 0;
+    if (std::ifstream(task.path() / "schedstat") >> ran) times[std::stoi(task.path().filename())] = ran;
+  }
+  return times;
+}
+
+// The frame's thread wakes one sleeping drawing thread and that one wakes the others: each frame
+// wakes every thread, not only the first (they sleep between frames, as between a window's).
+TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
+  std::thread([] {}).join();  // a thread checker starts its own thread with the first one made
+  const std::map<pid_t, long long> before = RunTimes();
+  std::string error;
+  auto backend = SdlBackend::CreateOffscreen(64, 1001, &error, 4);
+  ASSERT_TRUE(backend) << error;
+  std::vector<pid_t> workers;
+  for (const auto& entry : RunTimes())
+    if (!before.count(entry.first)) workers.push_back(entry.first);
+  ASSERT_EQ(workers.size(), 3u);
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };  // the threads asleep again
+  settle();
+  std::map<pid_t, long long> last = RunTimes();
+  constexpr int kFrames = 30;
+  int everyOneWoke = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    // One flush a frame: a frame of strips alone.
+    backend->BeginFrame();
+    for (int strip = 0; strip * kStrip < backend->height(); ++strip) {
+      QuadDraw quad;
+      quad.destination = {0, static_cast<float>(strip * kStrip), 64, kStrip};
+      quad.color = Of(StripColour(frame, strip));
+      backend->DrawQuad(quad);
+    }
+    backend->EndFrame();
+    settle();
+    const std::map<pid_t, long long> now = RunTimes();
+    everyOneWoke += std::all_of(workers.begin(), workers.end(), [&](pid_t id) { return now.at(id) > last.at(id); });
+    last = now;
+  }
+  // A thread woken late by a busy machine may miss a frame or two.
+  EXPECT_GE(everyOneWoke, kFrames / 2);
 }
 
 /// A surface's picture in the frame's layout (as the window system would show it).
