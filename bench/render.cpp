@@ -373,7 +373,7 @@ class RecordingBackend final : public RenderBackend {
 /// drawn from their draw calls alone: the level runs them with a backend that keeps each frame's
 /// calls (not timed), and the rasteriser carries those calls out (timed), so that the ratio of the
 /// two medians is the share of the frame the level's own work (physics, water, shadows, camera,
-/// backdrop, the render pass's gathering) adds to the drawing. The label is a fingerprint of every
+/// backdrop, the render pass's gathering) adds to the drawing. The label is a fingerprint of every 60th
 /// frame measured, the same in both cases when they draw the same frames.
 void BM_TestTrackFrame1280x720(benchmark::State& state) {
   Log::SetEcho(false);

@@ -105,8 +105,8 @@ std::map<pid_t, long long> RunTimes() {
   return times;
 }
 
-// The frame's thread wakes one sleeping drawing thread and that one wakes the others: each frame
-// wakes every thread, not only the first (they sleep between frames, as between a window's).
+// Each frame wakes every sleeping drawing thread, not only the first (they sleep between frames,
+// as between a window's).
 TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
   std::thread([] {}).join();  // a thread checker starts its own thread with the first one made
   const std::map<pid_t, long long> before = RunTimes();
