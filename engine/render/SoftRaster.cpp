@@ -811,9 +811,9 @@ namespace {
 /// RepeatOpaqueRows for one kind of triangle: kSquare for an untinted opaque picture whose sides are
 /// powers of two, laid square to the view.
 template <bool kSquare>
-void RepeatOpaqueRowsOf(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo, const RowTint& tint) {
+void RepeatOpaqueRowsOf(const Target& target, const PreparedTriangle& t, int rowFrom, int rowTo, const RowTint& tint,
+                        const RepeatSampler& sampler) {
   const Picture& picture = *t.picture;
-  const RepeatSampler sampler(picture);
   const int32_t du = Fixed(t.ddx[0]), dv = Fixed(t.ddx[1]);
   uint32_t* const pixels = target.pixels;
   const size_t pitch = static_cast<size_t>(target.pitch);
@@ -881,9 +881,9 @@ void RepeatOpaqueRows(const Target& target, const PreparedTriangle& t, int rowFr
   tint.plain = tint.c[0] == 255 && tint.c[1] == 255 && tint.c[2] == 255 && tint.c[3] == 255;
   const RepeatSampler sampler(*t.picture);
   if (tint.plain && t.picture->opaque && sampler.masked && Fixed(t.ddx[1]) == 0)
-    RepeatOpaqueRowsOf<true>(target, t, rowFrom, rowTo, tint);
+    RepeatOpaqueRowsOf<true>(target, t, rowFrom, rowTo, tint, sampler);
   else
-    RepeatOpaqueRowsOf<false>(target, t, rowFrom, rowTo, tint);
+    RepeatOpaqueRowsOf<false>(target, t, rowFrom, rowTo, tint, sampler);
 }
 
 }  // namespace
