@@ -231,7 +231,7 @@ void RenderSystem::UpdateVisibility() {
     }
     if (seen != r->visible_) {
       r->visible_ = seen;
-      changed_.push_back(r);
+      changed_.emplace_back(r);
     }
   }
   same = same && seenCount == visible_.size();
@@ -241,7 +241,7 @@ void RenderSystem::UpdateVisibility() {
       Renderer* r = ref.get();
       if (r && r->visible_ && r->seenFrame_ != frame_) {
         r->visible_ = false;
-        changed_.push_back(r);
+        changed_.emplace_back(r);
       }
     }
     nowVisible_.clear();
@@ -250,7 +250,9 @@ void RenderSystem::UpdateVisibility() {
     visible_.swap(nowVisible_);
     nowVisible_.clear();
   }
-  for (Renderer* r : changed_) {
+  for (const Ref<Renderer>& ref : changed_) {
+    Renderer* r = ref.get();
+    if (!r) continue;
     bool visible = r->visible_;
     targets_.clear();
     for (const auto& c : r->object().components()) targets_.emplace_back(c.get());
@@ -262,6 +264,7 @@ void RenderSystem::UpdateVisibility() {
     }
   }
   targets_.clear();
+  changed_.clear();
 }
 
 void RenderSystem::OnEndFrame() {

@@ -121,7 +121,8 @@ class RenderSystem final : public System {
   // The renderers seen in the last frame, in the order found, and this frame's when they differ.
   std::vector<Ref<Renderer>> visible_;
   std::vector<Ref<Renderer>> nowVisible_;
-  std::vector<Renderer*> changed_;
+  // Weak: a hook may destroy a renderer whose own change comes later in the list.
+  std::vector<Ref<Renderer>> changed_;
   std::vector<Ref<Component>> targets_;
   long long frame_ = 0;
   bool toPresent_ = false;

@@ -2,6 +2,8 @@
 // visible to which camera.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
@@ -288,6 +290,49 @@ TEST_F(RenderTest, VisibilityHooksFollowRenderersAndCamerasComingGoingAndMoving)
     EXPECT_EQ(frame(), "one- ");
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(three.isVisible());
+  }
+}
+
+namespace {
+
+/// Destroys another object at once from its own object's visibility hooks.
+class DestroysOnVisibility : public Component {
+ public:
+  SceneObject* victim = nullptr;
+  void OnVisible() override { Destroy(); }
+  void OnInvisible() override { Destroy(); }
+
+ private:
+  void Destroy() {
+    if (victim) world().DestroyImmediate(*std::exchange(victim, nullptr));
+  }
+};
+
+}  // namespace
+
+// A hook that destroys a renderer whose own change comes later in the same frame: the pass goes
+// on with the renderers that are left, and the destroyed one hears nothing.
+TEST_F(RenderTest, AVisibilityHookMayDestroyARendererThatChangedInTheSameFrame) {
+  for (bool appearing : {true, false}) {
+    SCOPED_TRACE(appearing ? "both come into view" : "both go out of view");
+    ResetWorld();
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720));
+    Camera& camera = MakeCamera();
+    if (appearing) camera.SetEnabled(false);
+    SpriteRenderer& first = MakeSprite("red", {0, 0, 0}, "first");
+    SpriteRenderer& second = MakeSprite("red", {1, 0, 0}, "second");
+    SpriteRenderer& third = MakeSprite("red", {2, 0, 0}, "third");
+    auto* probe = second.object().AddComponent<VisibilityProbe>();
+    auto* thirdProbe = third.object().AddComponent<VisibilityProbe>();
+    RunFrames(1);
+    ASSERT_EQ(probe->visible, appearing ? 0 : 1);
+    first.object().AddComponent<DestroysOnVisibility>()->victim = &second.object();
+    camera.SetEnabled(appearing);
+    RunFrames(1);
+    EXPECT_EQ(world().Find("second"), nullptr);
+    EXPECT_EQ(thirdProbe->visible, 1);
+    EXPECT_EQ(thirdProbe->invisible, appearing ? 0 : 1);
+    EXPECT_EQ(third.isVisible(), appearing);
   }
 }
 
