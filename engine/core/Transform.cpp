@@ -184,6 +184,7 @@ void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
   Vector3 world{p.x, p.y, worldDepth()};
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+  PoseChanged();
   // A widget's rectangle puts its own position back at the next widget pass.
   if (isRect_) MarkLayoutStale();
 }
@@ -193,7 +194,13 @@ void Transform::MarkLayoutStale() {
   for (Transform* t = parent_; t && !t->layoutPending_; t = t->parent_) t->layoutPending_ = true;
 }
 
+void Transform::PoseChanged() {
+  ++poseVersion_;
+  for (Transform* child : children_) child->PoseChanged();
+}
+
 void Transform::MarkDirty() {
+  ++poseVersion_;  // the children count theirs as the mark reaches them
   if (!poseDirty_) {
     poseDirty_ = true;
     if (watcher_) watcher_->TransformChanged(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a scene object in its parent's space: position, rotation about z in degrees
 // (counter-clockwise positive) and scale. World values compose up the parent chain.
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,11 @@ class Transform : public Component {
   void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
   /// Writes a world pose without marking anything dirty (the physics writing its bodies back).
   void SetWorldPoseQuietly(Vector2 position, float degrees);
+  /// Changes whenever the world pose may have: a setter, a new parent, the physics writing a body
+  /// back, fields written directly (content, clones), or any of these on a transform above. It
+  /// only ever grows, so what is worked out from the world pose can be kept with the count it was
+  /// worked out at and used while the count stays.
+  uint64_t poseVersion() const { return poseVersion_; }
   /// Whether this is a widget's rectangle (RectTransform), known without a cast (layout asks it of
   /// every widget and its parents each frame).
   bool isRect() const { return isRect_; }
@@ -97,6 +103,7 @@ class Transform : public Component {
   template <class V>
   void Fields(V& v) {
     MarkLayoutStale();
+    PoseChanged();
     v("position", localPosition_);
     v("rotation", localRotation_);
     v("scale", localScale_);
@@ -112,12 +119,16 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class World;
+  /// Counts a change of the world pose here and on every transform below.
+  void PoseChanged();
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{};
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   bool poseDirty_ = false;
+  uint64_t poseVersion_ = 0;
   bool layoutStale_ = true;
   bool layoutPending_ = true;
   Watcher* watcher_ = nullptr;

@@ -340,6 +340,7 @@ void World::DestroyTree(SceneObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
     root.transform().parent_ = nullptr;
+    root.transform().PoseChanged();
   }
   for (SceneObject* o : order) o->destroyed_ = true;
   listsDirty_ = true;

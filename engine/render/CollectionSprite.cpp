@@ -17,8 +17,14 @@ const SpriteCollection* CollectionSprite::collection() const {
 }
 
 const Sprite* CollectionSprite::sprite() const {
-  std::string key = collection_.empty() ? sprite_ : collection_ + "/" + sprite_;
   if (sprite_.empty()) return nullptr;
+  // Asked in every frame: the key is put together only when it is not the one the cache holds.
+  const std::string& k = cachedKey_;
+  bool sameKey = collection_.empty() ? k == sprite_
+                                     : k.size() == collection_.size() + 1 + sprite_.size() && k.starts_with(collection_) &&
+                                           k[collection_.size()] == '/' && k.ends_with(sprite_);
+  if (sameKey && cachedGeneration_ == Sprites::generation()) return cached_;
+  std::string key = collection_.empty() ? sprite_ : collection_ + "/" + sprite_;
   return CachedSprite(key, cached_, cachedKey_, cachedGeneration_);
 }
 
@@ -56,7 +62,7 @@ Bounds CollectionSprite::bounds() const {
   if (sprite_.empty()) return Bounds(transform().position(), {});
   Vector2 lo, hi;
   LocalRect(lo, hi);
-  return LocalRectBounds(transform(), lo, hi);
+  return RectBounds(lo, hi);
 }
 
 void CollectionSprite::Draw(RenderContext& context) {

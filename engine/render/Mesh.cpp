@@ -77,7 +77,7 @@ Bounds MeshRenderer::bounds() const {
   const Mesh* mesh = FindMesh();
   if (!mesh || mesh->vertices().empty()) return Bounds(transform().position(), {});
   Vector3 lo = mesh->bounds().min(), hi = mesh->bounds().max();
-  return LocalRectBounds(transform(), lo.xy(), hi.xy());
+  return RectBounds(lo.xy(), hi.xy());
 }
 
 void MeshRenderer::Draw(RenderContext& context) {

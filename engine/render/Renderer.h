@@ -12,6 +12,7 @@
 // Visibility: a renderer is visible while some enabled camera whose culling mask holds the
 // object's layer sees its bounds. When that changes, every component of the object gets OnVisible
 // or OnInvisible (a renderer that is disabled or deactivated becomes invisible).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -88,8 +89,21 @@ class Renderer : public Component {
     v("material", material_);
   }
 
+ protected:
+  /// The world bounds of a rectangle in the renderer's own space (LocalRectBounds), worked out
+  /// again only when the rectangle or the transform's pose changed: most renderers are scenery
+  /// that the render pass asks every frame.
+  Bounds RectBounds(Vector2 lo, Vector2 hi) const;
+
  private:
   friend class RenderSystem;
+  struct KeptBounds {
+    bool kept = false;
+    uint64_t pose = 0;
+    Vector2 lo, hi;
+    Bounds bounds;
+  };
+  mutable KeptBounds rectBounds_;
   std::string sortingLayer_ = "Default";
   int sortingOrder_ = 0;
   Material material_;

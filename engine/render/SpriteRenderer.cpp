@@ -60,7 +60,7 @@ Bounds SpriteRenderer::bounds() const {
   if (spriteName_.empty()) return Bounds(transform().position(), {});
   Vector2 lo, hi;
   LocalRect(lo, hi);
-  return LocalRectBounds(transform(), lo, hi);
+  return RectBounds(lo, hi);
 }
 
 void SpriteRenderer::Draw(RenderContext& context) {

@@ -1,0 +1,28 @@
+#include "engine/render/Renderer.h"
+
+#include <bit>
+
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteDraw.h"
+
+namespace engine {
+namespace {
+
+// To the bit, so that the bounds kept are exactly those the rectangle gives (-0 and 0 apart).
+bool Same(Vector2 a, Vector2 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+
+}  // namespace
+
+Bounds Renderer::RectBounds(Vector2 lo, Vector2 hi) const {
+  const Transform& t = transform();
+  KeptBounds& k = rectBounds_;
+  if (!k.kept || k.pose != t.poseVersion() || !Same(k.lo, lo) || !Same(k.hi, hi)) {
+    k = {true, t.poseVersion(), lo, hi, LocalRectBounds(t, lo, hi)};
+  }
+  return k.bounds;
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+// A renderer's bounds are kept between frames while nothing they come from changes: every way of
+// moving a transform, or one above it, and every change of what a renderer shows must reach them,
+// both in what the game reads and in what the render pass sees.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/ContentFields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/CollectionSprite.h"
+#include "engine/render/Mesh.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using render_test::RenderTest;
+using render_test::VisibilityProbe;
+
+namespace {
+
+/// Where a renderer's bounds lie in the world.
+struct Extent {
+  float xMin, xMax, yMin, yMax;
+};
+
+void ExpectExtent(const Bounds& b, const Extent& e) {
+  EXPECT_NEAR(b.min().x, e.xMin, 1e-3f);
+  EXPECT_NEAR(b.max().x, e.xMax, 1e-3f);
+  EXPECT_NEAR(b.min().y, e.yMin, 1e-3f);
+  EXPECT_NEAR(b.max().y, e.yMax, 1e-3f);
+}
+
+void ReadContent(const char* json, auto& target) {
+  ReadContext ctx;
+  ReadFields(Json::parse(json), target, ctx);
+}
+
+std::shared_ptr<Mesh> Triangle(float left) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{left, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  return mesh;
+}
+
+}  // namespace
+
+// A sprite "Sprite" 1 × 1 around its pivot under "Parent" at x 9.5 (unless a case says) under "Root" at the origin,
+// just past the right edge of the camera's view (x 8.9). Each change brings some of it into view:
+// the bounds read at once are the new ones, and the next frame sees it.
+TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
+  struct Scene {
+    SceneObject& root;
+    SceneObject& parent;
+    SceneObject& sprite;
+    Renderer& renderer;
+  };
+  struct Case {
+    const char* name;
+    std::function<Renderer&(SceneObject&)> make;  // the renderer on "Sprite"
+    std::function<void(Scene&)> change;
+    Extent after;
+    float x = 9.5f;  // where "Parent" starts
+  };
+  auto red = [](SceneObject& o) -> Renderer& {
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->SetSprite("red");
+    return *r;
+  };
+  auto panel = [](SceneObject& o) -> Renderer& {  // pivot at its bottom left
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->SetSprite("Ui/panel");
+    return *r;
+  };
+  auto collection = [](SceneObject& o) -> Renderer& {
+    auto* r = o.AddComponent<CollectionSprite>();
+    r->SetSprite(nullptr, "red");
+    return *r;
+  };
+  auto sliced = [](SceneObject& o) -> Renderer& {
+    auto* r = o.AddComponent<SlicedSprite>();
+    r->SetSprite(nullptr, "red");
+    return *r;
+  };
+  auto mesh = [](SceneObject& o) -> Renderer& {  // a triangle from x 0 to 1, y 0 to 1
+    o.AddComponent<MeshFilter>()->SetMesh(Triangle(0));
+    return *o.AddComponent<MeshRenderer>();
+  };
+  auto sprite = [](Scene& s) -> SpriteRenderer& { return static_cast<SpriteRenderer&>(s.renderer); };
+  const Extent moved{8.5f, 9.5f, -0.5f, 0.5f};  // half a unit to the left
+  const Case cases[] = {
+      {"its own position", red, [](Scene& s) { s.sprite.transform().SetPosition({9, 0, 0}); }, moved},
+      {"its own rotation", red, [](Scene& s) { s.sprite.transform().SetLocalRotation(45); },
+       {9.5f - 0.7071f, 9.5f + 0.7071f, -0.7071f, 0.7071f}},
+      {"its own scale", red, [](Scene& s) { s.sprite.transform().SetLocalScale({2, 2, 1}); }, {8.5f, 10.5f, -1, 1}},
+      {"the parent moved", red, [](Scene& s) { s.parent.transform().SetLocalPosition({9, 0, 0}); }, moved},
+      {"the root turned", red, [](Scene& s) { s.root.transform().SetLocalRotation(20); },
+       {8.9271f - 0.6409f, 8.9271f + 0.6409f, 3.2492f - 0.6409f, 3.2492f + 0.6409f}},
+      {"the root scaled", red, [](Scene& s) { s.root.transform().SetLocalScale({0.9f, 0.9f, 1}); },
+       {8.1f, 9.0f, -0.45f, 0.45f}},
+      {"a new parent, the local pose kept", red,
+       [](Scene& s) { s.sprite.transform().SetParent(&s.root.transform(), false); }, {-0.5f, 0.5f, -0.5f, 0.5f}},
+      {"the physics writing its body back", red,
+       [](Scene& s) { s.sprite.transform().SetWorldPoseQuietly({9, 0}, 0); }, moved},
+      {"the physics writing the parent's body back", red,
+       [](Scene& s) { s.parent.transform().SetWorldPoseQuietly({9, 0}, 0); }, moved},
+      {"content setting its transform", red,
+       [](Scene& s) { ReadContent(R"({"position": [-0.5, 0, 0]})", s.sprite.transform()); }, moved},
+      {"content setting the parent's transform", red,
+       [](Scene& s) { ReadContent(R"({"position": [9, 0, 0]})", s.parent.transform()); }, moved},
+      {"another sprite", panel, [&](Scene& s) { sprite(s).SetSprite("red"); }, {8.7f, 9.7f, -0.5f, 0.5f}, 9.2f},
+      {"flipped", panel, [&](Scene& s) { sprite(s).SetFlipX(true); }, {8.5f, 9.5f, 0, 1}},
+      {"content flipping it", panel, [&](Scene& s) { ReadContent(R"({"flipX": true})", sprite(s)); },
+       {8.5f, 9.5f, 0, 1}},
+      {"sliced to a size", red,
+       [&](Scene& s) {
+         sprite(s).SetDrawMode(SpriteDrawMode::Sliced);
+         sprite(s).SetSize({3, 1});
+       },
+       {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"a collection sprite scaled", collection,
+       [](Scene& s) { static_cast<CollectionSprite&>(s.renderer).SetScale({3, 1, 1}); }, {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"content scaling a collection sprite", collection,
+       [](Scene& s) { ReadContent(R"({"scale": [3, 1, 1]})", static_cast<CollectionSprite&>(s.renderer)); },
+       {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"a sliced sprite's dimensions", sliced,
+       [](Scene& s) { static_cast<SlicedSprite&>(s.renderer).SetDimensions({300, 100}); },
+       {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"the mesh's vertices", mesh,
+       [](Scene& s) { s.sprite.GetComponent<MeshFilter>()->mesh()->SetVertices({{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}}); },
+       {8.5f, 10.5f, 0, 1}},
+      {"another mesh", mesh, [](Scene& s) { s.sprite.GetComponent<MeshFilter>()->SetMesh(Triangle(-1)); },
+       {8.5f, 10.5f, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720));
+    MakeCamera();
+    SceneObject& root = world().CreateObject("Root");
+    SceneObject& parent = world().CreateObject("Parent", &root.transform());
+    parent.transform().SetLocalPosition({c.x, 0, 0});
+    SceneObject& object = world().CreateObject("Sprite", &parent.transform());
+    Scene scene{root, parent, object, c.make(object)};
+    auto* probe = object.AddComponent<VisibilityProbe>();
+    RunFrames(2);
+    ASSERT_FALSE(scene.renderer.isVisible());
+    Bounds before = scene.renderer.bounds();
+    ASSERT_GT(before.min().x, 8.9f);
+
+    c.change(scene);
+    ExpectExtent(scene.renderer.bounds(), c.after);
+    RunFrames(1);
+    EXPECT_TRUE(scene.renderer.isVisible());
+    EXPECT_EQ(probe->visible, 1);
+    ExpectExtent(scene.renderer.bounds(), c.after);
+  }
+}
+
+// The physics itself moving a body, its renderer on a child: seen in the frame of the step.
+TEST_F(RenderTest, KeptBoundsFollowABodyThePhysicsMoves) {
+  world().time().fixedDeltaTime = 1.0f / 60;
+  MakeCamera();
+  SceneObject& body = world().CreateObject("Body");
+  body.transform().SetPosition({10, 0, 0});
+  auto* rigidbody = body.AddComponent<Rigidbody2D>();
+  rigidbody->SetGravityScale(0);
+  body.AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  SpriteRenderer& r = MakeSprite("red", {10, 0, 0}, "Sprite");
+  r.transform().SetParent(&body.transform());
+  RunFrames(2);
+  ASSERT_FALSE(r.isVisible());
+  rigidbody->SetVelocity({-60, 0});  // a unit a step
+  for (int frame = 1; frame <= 3 && !r.isVisible(); ++frame) RunFrames(1);
+  EXPECT_TRUE(r.isVisible());
+  float x = r.transform().position().x;
+  ASSERT_LT(x, 9.4f);
+  ExpectExtent(r.bounds(), {x - 0.5f, x + 0.5f, -0.5f, 0.5f});
+}
