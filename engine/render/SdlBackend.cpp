@@ -621,16 +621,19 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
   if (!c.pixels.empty()) Flush();
   texture.TakeArgbRows(c.pixels);
   c.opaqueRows.clear();
+  c.clearRows.clear();
   if (!texture.opaque()) {
     const size_t w = static_cast<size_t>(texture.width());
     c.opaqueRows.resize(static_cast<size_t>(texture.height()));
+    c.clearRows.resize(c.opaqueRows.size());
     for (size_t y = 0; y < c.opaqueRows.size(); ++y) {
       const uint32_t* row = c.pixels.data() + y * w;
       c.opaqueRows[y] = std::all_of(row, row + w, [](uint32_t texel) { return texel >= 0xFF000000u; });
+      c.clearRows[y] = std::all_of(row, row + w, [](uint32_t texel) { return texel < 0x01000000u; });
     }
   }
   c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque(),
-               c.opaqueRows.empty() ? nullptr : c.opaqueRows.data()};
+               c.opaqueRows.empty() ? nullptr : c.opaqueRows.data(), c.clearRows.empty() ? nullptr : c.clearRows.data()};
   c.version = texture.version();
   ++stats_.textureUploads;
   return &c.picture;

@@ -85,7 +85,7 @@ class SdlBackend final : public RenderBackend {
   };
   struct Converted {
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> opaqueRows;  // of a picture not opaque throughout
+    std::vector<uint8_t> opaqueRows, clearRows;  // of a picture not opaque throughout
     raster::Picture picture;
     uint64_t version = 0;
     long long lastUsed = 0;

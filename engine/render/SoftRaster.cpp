@@ -578,6 +578,10 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
       maxV = p->height - 1;
     }
   }
+  // A row along one texel row whose texels are all transparent leaves every pixel as it was (the
+  // sky above a decoration strip's hills), unless drawn opaque.
+  if constexpr (kTextured && kBlend != BlendMode::Opaque)
+    if (dv == 0 && p->clearRows && p->clearRows[std::clamp(v >> 16, 0, p->height - 1)]) return;
   int32_t c[4], dc[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     if constexpr (!kVarying) {

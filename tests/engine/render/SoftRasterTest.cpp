@@ -2,9 +2,11 @@
 // for: every pixel must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/SoftRaster.h"
@@ -319,6 +321,43 @@ TEST(SoftRasterTest, RepeatingPicturesOfTransparentTexelsComeOutAsTheyAlwaysHave
     each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
   }
   EXPECT_EQ(hash, 16165124957923770100ull) << each;
+}
+
+}  // namespace
+
+namespace {
+
+// A picture whose rows of transparent texels are known leaves those rows out where a row of pixels
+// runs along one texel row: every pixel comes out as when they are drawn, turned or square to the
+// view, held or repeating, in every blend (drawn opaque, transparent texels show).
+TEST(SoftRasterTest, RowsOfTransparentTexelsLeftOutComeOutAsDrawn) {
+  std::vector<std::pair<Turned, bool>> cases;
+  for (const Turned& c : kTurnedCases) cases.emplace_back(c, false);
+  for (const Turned& c : kRepeatingCases) cases.emplace_back(c, true);
+  cases.push_back({{"square, transparent texels drawn opaque", 10, 6, true, 45, 30, 80, 40, 0, 0, 0, 1, 1, kWhite,
+                    BlendMode::Opaque},
+                   false});
+  for (auto [c, repeat] : cases) {
+    for (BlendMode blend : {c.blend, BlendMode::Additive}) {
+      c.blend = blend;
+      std::vector<uint32_t> texels = MixedTexels(c.width, c.height);
+      std::vector<uint8_t> clear(static_cast<size_t>(c.height));
+      size_t clearRows = 0;
+      for (int y = 0; y < c.height; ++y) {
+        const uint32_t* row = texels.data() + static_cast<size_t>(y) * c.width;
+        clear[static_cast<size_t>(y)] = std::all_of(row, row + c.width, [](uint32_t t) { return t < 0x01000000u; });
+        clearRows += clear[static_cast<size_t>(y)];
+      }
+      ASSERT_GT(clearRows, 0u) << c.name;
+      const raster::Picture drawn{texels.data(), c.width, c.height, false};
+      const raster::Picture knowing{texels.data(), c.width, c.height, false, nullptr, clear.data()};
+      Canvas all = Backdrop(), leftOut = Backdrop();
+      const raster::Clip clip{2, 1, 95, 60};
+      DrawTurned(c, all.target, clip, drawn, 7, repeat);
+      DrawTurned(c, leftOut.target, clip, knowing, 7, repeat);
+      EXPECT_EQ(all.pixels, leftOut.pixels) << c.name << ", blend " << static_cast<int>(blend);
+    }
+  }
 }
 
 }  // namespace
