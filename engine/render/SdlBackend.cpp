@@ -68,6 +68,7 @@ uint32_t Argb(Color c) {
 bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads) {
   if (!UseSurface(width, height, error)) return false;
   int count = threads > 0 ? threads : height >= kMinHeightForThreads ? ThreadCount() : 1;
+  running_.store(count - 1, std::memory_order_relaxed);
   for (int i = 1; i < count; ++i) workers_.emplace_back([this] { Worker(); });
   return true;
 }
@@ -172,8 +173,12 @@ SdlBackend::~SdlBackend() {
     presenter_.join();
   }
   stopping_.store(true, std::memory_order_release);
-  wake_.fetch_add(1, std::memory_order_release);
-  wake_.notify_all();
+  // Woken again until every thread has gone, so that a wake reaching fewer threads than it should
+  // shows as frames drawn by fewer threads, not as a backend that never closes.
+  auto gone = [&] { return running_.load(std::memory_order_acquire) == 0; };
+  do {
+    WakeWorkers();
+  } while (!SpinUntil(std::chrono::milliseconds(1), gone));
   for (auto& w : workers_) w.join();
   SDL_FreeSurface(surface_);
   SDL_FreeSurface(spare_);
@@ -554,10 +559,18 @@ void SdlBackend::AwaitBands(int total) {
     bandsDone_.wait(seen, std::memory_order_acquire);
 }
 
+void SdlBackend::WakeWorkers() {
+  wake_.fetch_add(1, std::memory_order_release);
+  wake_.notify_all();
+}
+
 void SdlBackend::Worker() {
   for (;;) {
     const uint32_t heard = wake_.load(std::memory_order_acquire);
-    if (stopping_.load(std::memory_order_acquire)) return;
+    if (stopping_.load(std::memory_order_acquire)) {
+      running_.fetch_sub(1, std::memory_order_release);
+      return;
+    }
     RunBands();
     if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
       wake_.wait(heard, std::memory_order_acquire);
@@ -600,8 +613,7 @@ void SdlBackend::Flush() {
     const uint64_t flush = (work_.load(std::memory_order_relaxed) >> 32) + 1;
     bandsDone_.store(0, std::memory_order_relaxed);
     work_.store(Work(flush, bands_, 0), std::memory_order_release);
-    wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
+    WakeWorkers();
     RunBands();
     AwaitBands(bands_);
   }
@@ -621,16 +633,19 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
   if (!c.pixels.empty()) Flush();
   texture.TakeArgbRows(c.pixels);
   c.opaqueRows.clear();
+  c.clearRows.clear();
   if (!texture.opaque()) {
     const size_t w = static_cast<size_t>(texture.width());
     c.opaqueRows.resize(static_cast<size_t>(texture.height()));
+    c.clearRows.resize(c.opaqueRows.size());
     for (size_t y = 0; y < c.opaqueRows.size(); ++y) {
       const uint32_t* row = c.pixels.data() + y * w;
       c.opaqueRows[y] = std::all_of(row, row + w, [](uint32_t texel) { return texel >= 0xFF000000u; });
+      c.clearRows[y] = std::all_of(row, row + w, [](uint32_t texel) { return texel < 0x01000000u; });
     }
   }
   c.picture = {c.pixels.data(), texture.width(), texture.height(), texture.opaque(),
-               c.opaqueRows.empty() ? nullptr : c.opaqueRows.data()};
+               c.opaqueRows.empty() ? nullptr : c.opaqueRows.data(), c.clearRows.empty() ? nullptr : c.clearRows.data()};
   c.version = texture.version();
   ++stats_.textureUploads;
   return &c.picture;

@@ -85,7 +85,7 @@ class SdlBackend final : public RenderBackend {
   };
   struct Converted {
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> opaqueRows;  // of a picture not opaque throughout
+    std::vector<uint8_t> opaqueRows, clearRows;  // of a picture not opaque throughout
     raster::Picture picture;
     uint64_t version = 0;
     long long lastUsed = 0;
@@ -127,6 +127,8 @@ class SdlBackend final : public RenderBackend {
   /// Records a fill or a rectangle (and the rows it covers whole).
   void Push(const Command& c);
   void Worker();
+  /// Has every sleeping drawing thread look at the work again.
+  void WakeWorkers();
   /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when
   /// nothing of the box is inside.
   bool ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const;
@@ -180,6 +182,7 @@ class SdlBackend final : public RenderBackend {
   /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<int> running_{0};  // drawing threads not yet gone
   /// Whether a flush copies each band into the window's surface as soon as it is drawn.
   bool copyBands_ = false;
 

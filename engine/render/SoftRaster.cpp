@@ -578,6 +578,10 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
       maxV = p->height - 1;
     }
   }
+  // A row along one texel row whose texels are all transparent leaves every pixel as it was (the
+  // sky above a decoration strip's hills), unless drawn opaque.
+  if constexpr (kTextured && kBlend != BlendMode::Opaque)
+    if (dv == 0 && p->clearRows && p->clearRows[std::clamp(v >> 16, 0, p->height - 1)]) return;
   int32_t c[4], dc[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     if constexpr (!kVarying) {
@@ -601,12 +605,21 @@ void Span(uint32_t* line, int x0, int x1, const Picture* p, const SpanStart& s) 
   const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
   // Steps shorter than the picture leave at most one wrap a pixel; a longer one (a picture squeezed
   // into a few pixels) wraps as often as it takes.
-  if constexpr (kTextured && !kVarying && !kRepeat && kBlend != BlendMode::Additive) {
-    RowTint tint;
-    tint.c[0] = cr, tint.c[1] = cg, tint.c[2] = cb, tint.c[3] = ca;
-    tint.plain = plain;
-    HeldSpan<kBlend>(line, x0, x1, *p, u, v, du, dv, tint);
-    return;
+  if constexpr (kTextured && !kVarying && kBlend != BlendMode::Additive) {
+    // A repeating picture's row that stays inside the picture never wraps, and is drawn as a held
+    // one (the decoration strips' rows, drawn once across their mesh).
+    bool held = true;
+    if constexpr (kRepeat) {
+      const int64_t last = x1 - x0 - 1, lastU = u + int64_t{du} * last, lastV = v + int64_t{dv} * last;
+      held = lastU >= 0 && lastU < wrapU && lastV >= 0 && lastV < wrapV;
+    }
+    if (held) {
+      RowTint tint;
+      tint.c[0] = cr, tint.c[1] = cg, tint.c[2] = cb, tint.c[3] = ca;
+      tint.plain = plain;
+      HeldSpan<kBlend>(line, x0, x1, *p, u, v, du, dv, tint);
+      return;
+    }
   }
   const bool shortSteps = !kRepeat || (std::abs(du) < wrapU && std::abs(dv) < wrapV);
   for (int x = x0; x < x1; ++x) {

@@ -31,6 +31,7 @@ struct Picture {
   int height = 0;
   bool opaque = false;
   const uint8_t* opaqueRows = nullptr;  // if known: for each row, whether all its texels are opaque
+  const uint8_t* clearRows = nullptr;   // if known: for each row, whether all its texels are transparent
 };
 
 /// A corner of a triangle: target pixels, texture coordinates, colour in 0..1.

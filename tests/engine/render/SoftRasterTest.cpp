@@ -2,9 +2,11 @@
 // for: every pixel must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/SoftRaster.h"
@@ -238,7 +240,7 @@ const Turned kTurnedCases[] = {
 
 /// The turned rectangle's two triangles, each worked out once and drawn in bands of `band` rows.
 void DrawTurned(const Turned& c, const raster::Target& target, const raster::Clip& clip, const raster::Picture& picture,
-                int band) {
+                int band, bool repeat = false) {
   const float cs = std::cos(c.degrees * 3.14159265f / 180), sn = std::sin(c.degrees * 3.14159265f / 180);
   raster::Corner k[4];
   const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
@@ -250,7 +252,7 @@ void DrawTurned(const Turned& c, const raster::Target& target, const raster::Cli
   const raster::Corner halves[2][3] = {{k[0], k[1], k[2]}, {k[2], k[3], k[0]}};
   for (const auto& corners : halves) {
     raster::PreparedTriangle triangle;
-    if (!raster::Prepare(target, clip, &picture, corners, c.blend, false, triangle)) continue;
+    if (!raster::Prepare(target, clip, &picture, corners, c.blend, repeat, triangle)) continue;
     for (int y = 0; y < target.height; y += band) raster::Draw(target, triangle, y, y + band);
   }
 }
@@ -279,6 +281,83 @@ TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
     each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
   }
   EXPECT_EQ(hash, 16714413606936156743ull) << each;
+}
+
+// Meshes of a repeating picture with transparent texels (the backdrop's decoration strips, drawn
+// once across their mesh; the HUD's plates): rows that stay inside the picture and rows that wrap
+// at either side, in one row or between rows, come out pixel for pixel as they always have.
+const Turned kRepeatingCases[] = {
+    {"once across, square to the view", 32, 16, true, 48, 30, 80, 40, 0, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+    {"once across, tinted, half transparent", 16, 16, true, 48, 30, 71, 43, 0, 0, 0, 1, 1, {0.7f, 0.9f, 0.5f, 0.6f}, BlendMode::Alpha},
+    {"once across, a whole picture further on", 13, 9, true, 47.5f, 30.5f, 66, 37, 0, 2, -3, 3, -2, kWhite, BlendMode::Alpha},
+    {"once across, right to left", 16, 8, true, 50, 28, 77, 41, 0, 1, 0, 0, 1, {1, 0.8f, 0.9f, 1}, BlendMode::Alpha},
+    {"part of the picture, inside it", 64, 32, true, 40, 35, 50, 30, 0, 0.2f, 0.1f, 0.7f, 0.8f, kWhite, BlendMode::Alpha},
+    {"a texel on, the last pixel of each row wrapped", 16, 8, true, 18, 30, 16, 40, 0, 0.03125f, 0, 1.03125f, 1, kWhite, BlendMode::Alpha},
+    {"wrapping in its rows", 12, 10, true, 48, 30, 90, 50, 0, -0.45f, 0, 1.6f, 1, kWhite, BlendMode::Alpha},
+    {"wrapping between rows", 16, 8, true, 48, 30, 60, 55, 0, 0, -0.7f, 1, 2.2f, kWhite, BlendMode::Alpha},
+    {"turned, wrapping along its rows", 16, 16, true, 50, 30, 60, 40, 23, 0, 0, 2, 1.5f, kWhite, BlendMode::Alpha},
+    {"squeezed, many pictures a row", 8, 4, true, 48, 30, 90, 20, 0, 0, 0, 37.3f, 3, kWhite, BlendMode::Alpha},
+    {"transparent texels drawn opaque", 10, 6, true, 45, 30, 80, 40, 0, 0, 0, 1, 1, {0.6f, 1, 0.8f, 1}, BlendMode::Opaque},
+    {"cut by the canvas and the clip", 12, 12, true, 3, 58, 44, 40, 0, 0, 0, 1, 1, kWhite, BlendMode::Alpha},
+};
+
+TEST(SoftRasterTest, RepeatingPicturesOfTransparentTexelsComeOutAsTheyAlwaysHave) {
+  uint64_t hash = 14695981039346656037ull;
+  std::string each;
+  for (const Turned& c : kRepeatingCases) {
+    std::vector<uint32_t> texels = MixedTexels(c.width, c.height);
+    const raster::Picture picture{texels.data(), c.width, c.height, false};
+    Canvas whole = Backdrop();
+    const raster::Clip clip{2, 1, 95, 60};
+    DrawTurned(c, whole.target, clip, picture, whole.target.height, true);
+    Canvas banded = Backdrop();
+    DrawTurned(c, banded.target, clip, picture, 5, true);
+    EXPECT_EQ(whole.pixels, banded.pixels) << c.name;
+    size_t changed = 0;
+    const Canvas before = Backdrop();
+    for (size_t i = 0; i < whole.pixels.size(); ++i) changed += whole.pixels[i] != before.pixels[i];
+    EXPECT_GT(changed, 100u) << c.name;
+    hash = Hash(whole.pixels, hash);
+    each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
+  }
+  EXPECT_EQ(hash, 16165124957923770100ull) << each;
+}
+
+}  // namespace
+
+namespace {
+
+// A picture whose rows of transparent texels are known leaves those rows out where a row of pixels
+// runs along one texel row: every pixel comes out as when they are drawn, turned or square to the
+// view, held or repeating, in every blend (drawn opaque, transparent texels show).
+TEST(SoftRasterTest, RowsOfTransparentTexelsLeftOutComeOutAsDrawn) {
+  std::vector<std::pair<Turned, bool>> cases;
+  for (const Turned& c : kTurnedCases) cases.emplace_back(c, false);
+  for (const Turned& c : kRepeatingCases) cases.emplace_back(c, true);
+  cases.push_back({{"square, transparent texels drawn opaque", 10, 6, true, 45, 30, 80, 40, 0, 0, 0, 1, 1, kWhite,
+                    BlendMode::Opaque},
+                   false});
+  for (auto [c, repeat] : cases) {
+    for (BlendMode blend : {c.blend, BlendMode::Additive}) {
+      c.blend = blend;
+      std::vector<uint32_t> texels = MixedTexels(c.width, c.height);
+      std::vector<uint8_t> clear(static_cast<size_t>(c.height));
+      size_t clearRows = 0;
+      for (int y = 0; y < c.height; ++y) {
+        const uint32_t* row = texels.data() + static_cast<size_t>(y) * c.width;
+        clear[static_cast<size_t>(y)] = std::all_of(row, row + c.width, [](uint32_t t) { return t < 0x01000000u; });
+        clearRows += clear[static_cast<size_t>(y)];
+      }
+      ASSERT_GT(clearRows, 0u) << c.name;
+      const raster::Picture drawn{texels.data(), c.width, c.height, false};
+      const raster::Picture knowing{texels.data(), c.width, c.height, false, nullptr, clear.data()};
+      Canvas all = Backdrop(), leftOut = Backdrop();
+      const raster::Clip clip{2, 1, 95, 60};
+      DrawTurned(c, all.target, clip, drawn, 7, repeat);
+      DrawTurned(c, leftOut.target, clip, knowing, 7, repeat);
+      EXPECT_EQ(all.pixels, leftOut.pixels) << c.name << ", blend " << static_cast<int>(blend);
+    }
+  }
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
     last = now;
   }
   // A thread woken late by a busy machine may miss a frame or two.
-  EXPECT_GE(everyOneWoke, kFrames / 2);
+  EXPECT_GE(everyOneWoke, kFrames / 2) << "all " << workers.size() << " drawing threads ran in only " << everyOneWoke
+                                       << " of " << kFrames << " frames: a frame's wake does not reach every sleeping thread";
 }
 
 /// A surface's picture in the frame's layout (as the window system would show it).
