@@ -11,7 +11,8 @@
 // window), the wait for the window system (for a surface to draw into, or for the last present
 // before a frame copied whole), and the rest (the game's frame, the events, the sounds, gathering
 // what is drawn). Beside the presents: how late each wake came after its due time, and how long
-// from the wake its present took to reach the window (the late bands' copy included).
+// from the wake its present took to reach the window (the late bands' copy included), and the share
+// of frames drawn straight into the window's surface (their drawing began after the last present).
 // With BENCH_WINDOW_SLOWEST=n in the environment it also lists the n slowest frames of each size:
 // their parts, and how long this process's threads waited for a core during each (a thread
 // ready to run that the machine gave no core).
@@ -76,6 +77,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
   std::vector<double> work, drawing, waiting, rest, intervals, lateWakes, presentTimes, coreWaits;
+  int inWindow = 0;
   const int slowest = std::getenv("BENCH_WINDOW_SLOWEST") ? std::atoi(std::getenv("BENCH_WINDOW_SLOWEST")) : 0;
   for (auto _ : state) {
     engine::SettingsStore::Install(nullptr);
@@ -112,6 +114,7 @@ void BM_RaceInWindow(benchmark::State& state) {
       drawing.push_back(stats.drawingSeconds * 1e3);
       waiting.push_back(stats.windowWaitSeconds * 1e3);
       rest.push_back(work.back() - drawing.back() - waiting.back());
+      inWindow += stats.drawnInWindow;
       Clock::time_point presented = screen.lastPresented();
       if (n > 0) {
         intervals.push_back(Ms(presented - lastPresent));
@@ -154,6 +157,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   state.counters["presents_over_20ms"] =
       static_cast<double>(std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 20; }));
   state.counters["frames"] = static_cast<double>(work.size());
+  state.counters["drawn_in_window"] = work.empty() ? 0 : inWindow / static_cast<double>(work.size());
   engine::DataFolder::Install(previous);
 }
 

@@ -73,6 +73,7 @@ struct RenderStats {
   // Waiting for the window system to give back the surface to draw into (it is still presenting
   // the picture before last).
   double windowWaitSeconds = 0;
+  bool drawnInWindow = false;    // the frame was drawn straight into the window's surface
 };
 
 class RenderBackend {

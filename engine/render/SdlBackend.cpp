@@ -193,6 +193,7 @@ void SdlBackend::BeginFrame() {
   FollowWindow();
   ++frame_;
   stats_ = {};
+  targetChosen_ = inWindow_ = handedOver_ = false;
   SwapSurfaces();
   ResetClip();
   // The frame starts black; the fill waits, as a camera clearing the whole screen makes it moot.
@@ -204,6 +205,12 @@ void SdlBackend::EndFrame() {
   Prepare();
   if (!window_) {
     Flush();
+    return;
+  }
+  if (!targetChosen_) ChooseTarget();
+  if (inWindow_) {
+    Flush();
+    finished_ = handedOver_ = true;
     return;
   }
   // While a picture is on its way the window keeps the surface SDL gave for it: only the frame's
@@ -239,6 +246,20 @@ void SdlBackend::EndFrame() {
     stats_.windowWaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
   if (screen) finished_ = true;
+}
+
+void SdlBackend::ChooseTarget() {
+  targetChosen_ = true;
+  {
+    std::lock_guard lock(presentMutex_);
+    if (!jobs_.empty()) return;
+  }
+  screen_ = SDL_GetWindowSurface(window_);
+  const SDL_Surface* screen = screen_;
+  inWindow_ = screen && screen->format->format == surface_->format->format && screen->w == width_ &&
+              screen->h == height_ && screen->pitch == surface_->pitch && !SDL_MUSTLOCK(screen);
+  if (inWindow_) target_.pixels = static_cast<uint32_t*>(screen->pixels);
+  stats_.drawnInWindow = inWindow_;
 }
 
 void SdlBackend::SwapSurfaces() {
@@ -598,7 +619,10 @@ void SdlBackend::SortIntoBands() {
 
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
-  // Calls recorded after the frame was handed over (none in a frame) wait for its copy.
+  if (window_ && !targetChosen_) ChooseTarget();
+  // Calls recorded after the frame was handed over (none in a frame) wait for its copy, or for its
+  // present when it went straight into the window.
+  if (inWindow_ && handedOver_) WaitPresented();
   WaitForSurface();
   auto started = std::chrono::steady_clock::now();
   SortIntoBands();

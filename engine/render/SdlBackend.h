@@ -8,7 +8,8 @@
 // each take bands of rows (every pixel comes out the same however the rows are shared). In a window
 // each band goes into the window's surface as soon as it is drawn, while still in the core's cache;
 // the picture goes to the window system on a thread of its own (its copy and its sync) while the
-// next frame runs. Bands drawn before that is done are copied by that thread after it, and frames
+// next frame runs. A frame whose drawing starts after that is done is drawn straight into the
+// window's surface. Bands drawn before it is done are copied by that thread after it, and frames
 // are drawn into two surfaces in turn, so that the next frame's drawing does not wait for it.
 #include <atomic>
 #include <chrono>
@@ -96,6 +97,10 @@ class SdlBackend final : public RenderBackend {
   bool UseSurface(int width, int height, std::string* error);
   /// A window's next frame goes into the surface not drawn last.
   void SwapSurfaces();
+  /// At a frame's first flush: the frame is drawn straight into the window's surface when no
+  /// picture is on its way (none starts until the frame is finished) and that surface has the
+  /// frame's size and layout.
+  void ChooseTarget();
   /// Returns once the presenting thread no longer copies bands out of the surface drawn into.
   void WaitForSurface();
   /// A drawing surface of the window's size when the window has another (between frames).
@@ -146,6 +151,9 @@ class SdlBackend final : public RenderBackend {
   SDL_Surface* spare_ = nullptr;    // a window's other surface (the last frame)
   std::vector<uint8_t> late_, spareLate_;  // their bands still to be copied into the window
   bool finished_ = false;           // a frame went into the window since the last present
+  bool targetChosen_ = false;       // the frame in hand has had its first flush
+  bool inWindow_ = false;           // and is drawn straight into the window's surface
+  bool handedOver_ = false;         // the frame in hand is finished
   bool noAlphaByte_ = false;  // drawn in the window's layout, whose top byte is unused
   raster::Target target_;
   raster::Clip clip_;

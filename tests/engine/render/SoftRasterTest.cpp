@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,20 +258,19 @@ void DrawTurned(const Turned& c, const raster::Target& target, const raster::Cli
   }
 }
 
-// Turned sprites (two triangles of a picture held at its edges, in one tint) come out pixel for
-// pixel as the rasteriser has always drawn them, whole or band by band.
-TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
+/// A fingerprint of the cases, each drawn whole; drawn band by band, each must come out the same,
+/// and each must change enough of the backdrop. `each` gets the last digits of every case's own.
+uint64_t DrawnFingerprint(std::span<const Turned> cases, bool repeat, std::string& each) {
   uint64_t hash = 14695981039346656037ull;
-  std::string each;
-  for (const Turned& c : kTurnedCases) {
+  for (const Turned& c : cases) {
     std::vector<uint32_t> texels = c.mixed ? MixedTexels(c.width, c.height) : Texels(c.width, c.height);
     const raster::Picture picture{texels.data(), c.width, c.height, !c.mixed};
     Canvas whole = Backdrop();
     const raster::Clip clip{2, 1, 95, 60};
-    DrawTurned(c, whole.target, clip, picture, whole.target.height);
+    DrawTurned(c, whole.target, clip, picture, whole.target.height, repeat);
     for (int band : {1, 5, 16}) {
       Canvas banded = Backdrop();
-      DrawTurned(c, banded.target, clip, picture, band);
+      DrawTurned(c, banded.target, clip, picture, band, repeat);
       EXPECT_EQ(whole.pixels, banded.pixels) << c.name << ", bands of " << band;
     }
     size_t changed = 0;
@@ -280,7 +280,14 @@ TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
     hash = Hash(whole.pixels, hash);
     each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
   }
-  EXPECT_EQ(hash, 16714413606936156743ull) << each;
+  return hash;
+}
+
+// Turned sprites (two triangles of a picture held at its edges, in one tint) come out pixel for
+// pixel as the rasteriser has always drawn them, whole or band by band.
+TEST(SoftRasterTest, TurnedPicturesComeOutAsTheyAlwaysHave) {
+  std::string each;
+  EXPECT_EQ(DrawnFingerprint(kTurnedCases, false, each), 16714413606936156743ull) << each;
 }
 
 // Meshes of a repeating picture with transparent texels (the backdrop's decoration strips, drawn
@@ -302,25 +309,8 @@ const Turned kRepeatingCases[] = {
 };
 
 TEST(SoftRasterTest, RepeatingPicturesOfTransparentTexelsComeOutAsTheyAlwaysHave) {
-  uint64_t hash = 14695981039346656037ull;
   std::string each;
-  for (const Turned& c : kRepeatingCases) {
-    std::vector<uint32_t> texels = MixedTexels(c.width, c.height);
-    const raster::Picture picture{texels.data(), c.width, c.height, false};
-    Canvas whole = Backdrop();
-    const raster::Clip clip{2, 1, 95, 60};
-    DrawTurned(c, whole.target, clip, picture, whole.target.height, true);
-    Canvas banded = Backdrop();
-    DrawTurned(c, banded.target, clip, picture, 5, true);
-    EXPECT_EQ(whole.pixels, banded.pixels) << c.name;
-    size_t changed = 0;
-    const Canvas before = Backdrop();
-    for (size_t i = 0; i < whole.pixels.size(); ++i) changed += whole.pixels[i] != before.pixels[i];
-    EXPECT_GT(changed, 100u) << c.name;
-    hash = Hash(whole.pixels, hash);
-    each += std::to_string(Hash(whole.pixels, 14695981039346656037ull) % 100000) + " ";
-  }
-  EXPECT_EQ(hash, 16165124957923770100ull) << each;
+  EXPECT_EQ(DrawnFingerprint(kRepeatingCases, true, each), 16165124957923770100ull) << each;
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ Image Pixels(SDL_Surface* surface) {
 
 // As the app runs a window: each frame's picture is presented when the next frame is due, and the
 // next frame is drawn while it goes out (its bands wait, or go into the window at once once the
-// window system is done). SDL's dummy window writes out each picture it is given: each shows its
+// window system is done), or after it, straight into the window. SDL's dummy window writes out each picture it is given: each shows its
 // frame whole, in order, none left out.
 TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   TempDir pictures;
@@ -174,11 +174,16 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   const bool dummy = backend && std::string(SDL_GetCurrentVideoDriver()) == "dummy";
   Texture texture(1, 1);
   constexpr int kFrames = 60;
+  int inWindow = 0;
   for (int frame = 0; backend && frame < kFrames; ++frame) {
     backend->Present();  // frame - 1
+    // Every third frame starts once that picture is out, and is drawn straight into the window.
+    if (frame % 3 == 0) backend->lastPresented();
     Record(*backend, texture, frame);
+    inWindow += backend->stats().drawnInWindow;
     EXPECT_EQ(WrongPixels(backend->ReadPixels(), frame), 0) << "frame " << frame;
   }
+  EXPECT_GE(inWindow, kFrames / 3);
   // The last two frames finished without a present between them: the later one goes out; a
   // present with no frame finished since gives the window system nothing.
   if (backend) {
