@@ -58,6 +58,11 @@ int ThreadCount() {
   return std::clamp(static_cast<int>((cores + 3) / 4), 1, 4);
 }
 
+// The threads that draw a target of that height when `asked` of them (0: a few, by the cores).
+int ThreadsFor(int height, int asked) {
+  return asked > 0 ? asked : height >= kMinHeightForThreads ? ThreadCount() : 1;
+}
+
 uint32_t Argb(Color c) {
   auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255)); };
   return 0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
@@ -67,9 +72,26 @@ uint32_t Argb(Color c) {
 
 bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads) {
   if (!UseSurface(width, height, error)) return false;
-  int count = threads > 0 ? threads : height >= kMinHeightForThreads ? ThreadCount() : 1;
-  running_.store(count - 1, std::memory_order_relaxed);
-  for (int i = 1; i < count; ++i) workers_.emplace_back([this] { Worker(); });
+  threads_ = ThreadsFor(height, threads);
+  StartThreads();
+  return true;
+}
+
+void SdlBackend::StartThreads() {
+  for (int i = static_cast<int>(workers_.size()) + 1; i < threads_; ++i) {
+    running_.fetch_add(1, std::memory_order_relaxed);
+    workers_.emplace_back([this] { Worker(); });
+  }
+}
+
+bool SdlBackend::EnsureSurface() {
+  if (surface_) return true;
+  std::string error;
+  if (!UseSurface(width_, height_, &error)) {
+    Log::Error("the frame cannot be drawn: " + error);
+    return false;
+  }
+  StartThreads();
   return true;
 }
 
@@ -159,7 +181,18 @@ void SdlBackend::FollowWindow() {
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(int width, int height, std::string* error, int threads) {
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
+  if (width < 1 || height < 1) {
+    // SDL decides what such a size gives: ask it now, as the caller expects to hear.
+    if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
+    return backend;
+  }
+  // A headless run may never draw a frame: the surface (a few megabytes to clear) and the drawing
+  // threads wait for the first frame that does. Recording needs only the size.
+  backend->width_ = width;
+  backend->height_ = height;
+  backend->target_ = {nullptr, width, width, height};
+  backend->clip_ = {0, 0, width, height};
+  backend->threads_ = ThreadsFor(height, threads);
   return backend;
 }
 
@@ -619,6 +652,13 @@ void SdlBackend::SortIntoBands() {
 
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
+  if (!EnsureSurface()) {
+    commands_.clear();
+    covers_.clear();
+    columns_.cols.clear();
+    columns_.runs.clear();
+    return;
+  }
   if (window_ && !targetChosen_) ChooseTarget();
   // Calls recorded after the frame was handed over (none in a frame) wait for its copy, or for its
   // present when it went straight into the window.
@@ -797,6 +837,7 @@ Image SdlBackend::ReadPixels() {
   image.width = width_;
   image.height = height_;
   image.pixels.resize(static_cast<size_t>(width_) * height_);
+  if (!EnsureSurface()) return image;
   for (int y = 0; y < height_; ++y) {
     const uint32_t* line = target_.pixels + static_cast<size_t>(y) * target_.pitch;
     for (int x = 0; x < width_; ++x) {

@@ -39,7 +39,7 @@ class SdlBackend final : public RenderBackend {
   /// An offscreen surface of that size: no video subsystem, no display.
   static std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height, std::string* error, int threads = 0);
   /// How many threads draw the rows (the calling one included).
-  int threads() const { return static_cast<int>(workers_.size()) + 1; }
+  int threads() const { return threads_; }
   ~SdlBackend() override;
 
   int width() const override { return width_; }
@@ -93,6 +93,9 @@ class SdlBackend final : public RenderBackend {
   };
   SdlBackend() = default;
   bool MakeSurface(int width, int height, std::string* error, int threads);
+  /// An offscreen backend's surface and drawing threads, made when the first frame is drawn or read.
+  bool EnsureSurface();
+  void StartThreads();
   /// Draws into a new surface of that size from now on (the old ones go; a window gets two).
   bool UseSurface(int width, int height, std::string* error);
   /// A window's next frame goes into the surface not drawn last.
@@ -184,6 +187,7 @@ class SdlBackend final : public RenderBackend {
   // number, its count of bands and the next band to take, so that a thread late from an earlier
   // flush can only take a band of the one in hand.
   std::vector<std::thread> workers_;
+  int threads_ = 1;  // the calling thread and the workers, started or still to start
   int bands_ = 1;
   std::atomic<uint64_t> work_{0};
   std::atomic<int> bandsDone_{0};

@@ -105,6 +105,31 @@ std::map<pid_t, long long> RunTimes() {
   return times;
 }
 
+// A headless run may never draw: its backend starts no thread and makes no surface until a frame
+// is drawn or read, and then draws as one made at once.
+TEST(BandThreadsTest, AnOffscreenBackendStartsItsThreadsWithItsFirstFrame) {
+  std::thread([] {}).join();  // a thread checker starts its own thread with the first one made
+  const size_t before = RunTimes().size();
+  std::string error;
+  auto unread = SdlBackend::CreateOffscreen(24, 1001, &error, 4);
+  ASSERT_TRUE(unread) << error;
+  EXPECT_EQ(unread->threads(), 4);
+  EXPECT_EQ(RunTimes().size(), before);
+  Image black = unread->ReadPixels();  // nothing drawn: the frame is black
+  ASSERT_EQ(black.width, 24);
+  ASSERT_EQ(black.height, 1001);
+  EXPECT_EQ(WrongPixels(black, 3), 0);  // a frame that draws nothing
+  EXPECT_EQ(RunTimes().size(), before + 3);
+  auto drawn = SdlBackend::CreateOffscreen(24, 1001, &error, 4);
+  ASSERT_TRUE(drawn) << error;
+  Texture texture(1, 1);
+  for (int frame = 1; frame < 4; ++frame) {
+    Record(*drawn, texture, frame);
+    EXPECT_EQ(WrongPixels(drawn->ReadPixels(), frame), 0) << "frame " << frame;
+  }
+  EXPECT_EQ(RunTimes().size(), before + 6);
+}
+
 // Each frame wakes every sleeping drawing thread, not only the first (they sleep between frames,
 // as between a window's).
 TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
@@ -113,6 +138,7 @@ TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
   std::string error;
   auto backend = SdlBackend::CreateOffscreen(64, 1001, &error, 4);
   ASSERT_TRUE(backend) << error;
+  backend->ReadPixels();  // the threads start with the first frame drawn or read
   std::vector<pid_t> workers;
   for (const auto& entry : RunTimes())
     if (!before.count(entry.first)) workers.push_back(entry.first);
