@@ -183,8 +183,8 @@ Image Pixels(SDL_Surface* surface) {
 
 // As the app runs a window: each frame's picture is presented when the next frame is due, and the
 // next frame is drawn while it goes out (its bands wait, or go into the window at once once the
-// window system is done), or after it, straight into the window. SDL's dummy window writes out each picture it is given: each shows its
-// frame whole, in order, none left out.
+// window system is done), or after it, straight into the window. SDL's dummy window writes out
+// each picture it is given: each shows its frame whole, in order, none left out.
 TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   TempDir pictures;
   const auto here = std::filesystem::current_path();
