@@ -42,9 +42,11 @@ using namespace engine;
 // Our frames drawn for each of SDL's (the ratio is of one frame to one frame).
 constexpr int kFramesPerPeerFrame = 4;
 
-/// Pictures of the sizes a race uses, written once into a content folder of their own.
-std::filesystem::path MakeContent() {
-  auto root = std::filesystem::temp_directory_path() / "gravelrush_bench_render";
+// The pictures the scene draws, the backdrop's three layers first.
+constexpr const char* kPictures[] = {"Bench/sky", "Bench/hills", "Bench/trees", "Bench/ground", "Bench/coin", "Bench/car"};
+
+/// Pictures of the sizes a race uses, written into a content folder of their own.
+void WriteContent(const std::filesystem::path& root) {
   auto folder = root / "sprites" / "Bench";
   std::filesystem::create_directories(folder);
   auto write = [&](const char* name, int w, int h, auto pixel) {
@@ -69,7 +71,23 @@ std::filesystem::path MakeContent() {
     return dx * dx + dy * dy < 240 ? Color32{250, 200, 40, 255} : Color32{0, 0, 0, 0};
   });
   write("car", 128, 64, [](int x, int y) { return y > 16 ? Color32{200, uint8_t(x * 2), 40, 255} : Color32{0, 0, 0, 0}; });
-  return root;
+}
+
+/// This run's content folder, written once and removed at the end. A folder shared by every run
+/// had its pictures written again by a run started beside this one while this one read them: a
+/// picture read half-written came out missing, and the frames with it.
+const std::filesystem::path& BenchContent() {
+  static TempDir root;
+  static const bool written = (WriteContent(root.path()), true);
+  (void)written;
+  return root.path();
+}
+
+/// The first picture of the scene that could not be read (drawn as the placeholder), or none.
+std::string MissingPicture() {
+  for (const char* name : kPictures)
+    if (const Sprite* s = Sprites::Find(name); !s || s->texture() == Sprites::PlaceholderTexture()) return name;
+  return {};
 }
 
 /// A label over the screen, as the race interface shows them.
@@ -98,7 +116,7 @@ struct RaceScene {
 
     // Backdrop: three layers riding with the camera, their textures scrolling at their own speeds;
     // each picture is 5.12 × 2.56 units (100 pixels a unit), scaled to the whole 17.8 × 10 view.
-    const char* names[] = {"Bench/sky", "Bench/hills", "Bench/trees"};
+    const char* const* names = kPictures;
     for (int i = 0; i < 3 && (parts & 1); ++i) {
       SceneObject& layer = world.CreateObject(names[i], camera);
       layer.transform().SetLocalPosition({0, 0, 3.0f - i});
@@ -200,7 +218,7 @@ std::string FrameFingerprint(long parts, int threads) {
 
 void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   Log::SetEcho(false);
-  Content::SetRoot(MakeContent());
+  Content::SetRoot(BenchContent());
   Sprites::Reset();
   std::string error;
   auto backend = SdlBackend::CreateOffscreen(1280, 720, &error, static_cast<int>(state.range(1)));
@@ -263,6 +281,8 @@ void BM_RaceFrameOffscreen1280x720(benchmark::State& state) {
   state.counters["drawn"] = scene.world.GetSystem<RenderSystem>()->renderersDrawn();
   state.counters["threads"] = threads;
   state.SetLabel(FrameFingerprint(parts, threads));
+  if (std::string missing = MissingPicture(); !missing.empty())
+    state.SkipWithError(("the picture " + missing + " cannot be read: its frames are not the race's").c_str());
   Content::SetRoot(GRAVELRUSH_SOURCE_DIR "/content");
 }
 // Arguments: what is drawn (1 backdrop, 2 terrain, 4 sprites, 8 texts; 15 the whole frame) and how
