@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -343,6 +346,33 @@ TEST_F(AudioTest, VoicesWaitingForTheirClipsStartNextFrameAsTheyWereLeft) {
   EXPECT_EQ(Mix_Paused(1), 1);
   EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2) << "the volume it was given while it waited";
   EXPECT_EQ(log().Count("the sound \"mp3\" could not be decoded"), 1u);
+  ResetWorld();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+}
+
+// Clips decode on several background threads at once, the first ones as soon as the device is
+// open: each decodes (SDL's first choice of its sample converters is not safe on two threads).
+TEST_F(AudioTest, ClipsDecodedOnSeveralThreadsAtOnceAfterOpeningAllDecode) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ResetWorld();
+  ASSERT_EQ(engine::OpenAudio(world()).backend().name(), "SDL_mixer");
+  const std::string bytes = Wav({.frames = 5461});  // 22,050 Hz mono: converted for the device
+  std::atomic<bool> go{false};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&] {
+      while (!go.load()) {
+      }
+      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      if (!chunk) ++failed;
+      Mix_FreeChunk(chunk);
+    });
+  go = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed.load(), 0) << "clips decoded at once after opening failed to decode";
   ResetWorld();
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }
