@@ -86,9 +86,10 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
   }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
-  // SDL picks its sample converters when the first conversion is built, and two threads making
-  // that first pick at once can find none ("No conversion from source format to float
-  // available"): clips decode on the background threads, so the pick is made here, before any.
+  // SDL picks all its sample converters when the first conversion is built (any one: its formats
+  // do not matter), and two threads making that first pick at once can find none ("No conversion
+  // from source format to float available"): clips decode on the background threads, so the pick
+  // is made here, before any.
   SDL_AudioCVT first;
   SDL_BuildAudioCVT(&first, AUDIO_S16, 1, 22050, AUDIO_S16, 2, 44100);
   return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::make_shared<Device>()));

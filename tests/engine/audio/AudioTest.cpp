@@ -352,6 +352,8 @@ TEST_F(AudioTest, VoicesWaitingForTheirClipsStartNextFrameAsTheyWereLeft) {
 
 // Clips decode on several background threads at once, the first ones as soon as the device is
 // open: each decodes (SDL's first choice of its sample converters is not safe on two threads).
+// The choice is made once a process: the fault shows when this case runs in a process of its own,
+// as ctest runs each case, and then only some of the time (a race).
 TEST_F(AudioTest, ClipsDecodedOnSeveralThreadsAtOnceAfterOpeningAllDecode) {
   const char* before = std::getenv("SDL_AUDIODRIVER");
   std::string saved = before ? before : "";
