@@ -218,7 +218,6 @@ void RenderSystem::OnDraw() {
 
 void RenderSystem::UpdateVisibility() {
   // Hooks run after drawing, so whatever they change takes effect from the next frame.
-  changed_.clear();
   // While the renderers seen are those of the last frame, in the same order, the list stays.
   bool same = true;
   size_t seenCount = 0;

@@ -653,10 +653,7 @@ void SdlBackend::SortIntoBands() {
 void SdlBackend::Flush() {
   if (commands_.empty()) return;
   if (!EnsureSurface()) {
-    commands_.clear();
-    covers_.clear();
-    columns_.cols.clear();
-    columns_.runs.clear();
+    DropRecorded();
     return;
   }
   if (window_ && !targetChosen_) ChooseTarget();
@@ -681,11 +678,15 @@ void SdlBackend::Flush() {
     RunBands();
     AwaitBands(bands_);
   }
+  DropRecorded();
+  stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void SdlBackend::DropRecorded() {
   commands_.clear();
   covers_.clear();
   columns_.cols.clear();
   columns_.runs.clear();
-  stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 const raster::Picture* SdlBackend::Upload(const Texture& texture) {

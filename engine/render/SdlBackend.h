@@ -96,6 +96,8 @@ class SdlBackend final : public RenderBackend {
   /// An offscreen backend's surface and drawing threads, made when the first frame is drawn or read.
   bool EnsureSurface();
   void StartThreads();
+  /// Forgets the calls recorded since the last flush (drawn, or with nothing to draw them into).
+  void DropRecorded();
   /// Draws into a new surface of that size from now on (the old ones go; a window gets two).
   bool UseSurface(int width, int height, std::string* error);
   /// A window's next frame goes into the surface not drawn last.
