@@ -2,6 +2,7 @@
 // Components are the behaviour on scene objects. The engine calls their hooks at fixed moments of
 // the frame (see World.h for the order); a component overrides only what it needs.
 #include <any>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -99,8 +100,10 @@ class Component : public Object {
   bool running_ = false;  // between OnEnable and OnDisable
   bool destroying_ = false;
   bool destroyed_ = false;
+  bool startQueued_ = false;  // on the world's list of components whose OnStart is due
   unsigned hooks_ = 0;
   int kind_ = -1;
+  uint64_t startOrder_ = 0;  // its place among the world's components, for the order of OnStart
 };
 
 /// The hooks a component type overrides, found at compile time.

@@ -104,14 +104,30 @@ void World::PhysicsSteps() {
 }
 
 void World::StartAndFrame() {
-  size_t count = startList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = startList_[i];
-    if (!c || c->destroyed_ || c->started_ || !c->running_) continue;
+  // Each component registered before this phase is looked at once, in the order of registration:
+  // one registered during it, or enabled behind the place reached, starts in the next frame. The
+  // place is kept by order, not index, since a start may enable, add or destroy components.
+  const uint64_t registered = nextStartOrder_;
+  auto after = [this](uint64_t order) {
+    return std::upper_bound(startList_.begin(), startList_.end(), order,
+                            [](uint64_t o, const Component* c) { return o < c->startOrder_; });
+  };
+  for (auto it = startList_.begin(); it != startList_.end() && (*it)->startOrder_ < registered;) {
+    Component* c = *it;
+    if (c->destroyed_ || c->started_ || !c->running_) {
+      ++it;
+      continue;
+    }
     c->started_ = true;
+    const uint64_t order = c->startOrder_;
     c->OnStart();
+    it = after(order);
   }
-  std::erase_if(startList_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+  std::erase_if(startList_, [](Component* c) {
+    const bool waits = !c->destroyed_ && !c->started_ && c->running_;
+    c->startQueued_ = waits;
+    return !waits;
+  });
   for (size_t i = 0; i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
     if (c && c->running_ && c->started_ && !c->destroyed_) c->OnFrame();
@@ -210,12 +226,25 @@ void World::Register(Component& c) {
   if (c.hooks_ & Component::kPhysicsStep) physicsList_.push_back(&c);
   if (c.hooks_ & Component::kLateFrame) lateList_.push_back(&c);
   if (c.hooks_ & Component::kGui) guiList_.push_back(&c);
-  if (!dynamic_cast<Transform*>(&c)) startList_.push_back(&c);
+  if (!dynamic_cast<Transform*>(&c)) {
+    c.startOrder_ = nextStartOrder_++;
+    c.startQueued_ = true;
+    startList_.push_back(&c);
+  }
+}
+
+void World::QueueStart(Component& c) {
+  if (c.startQueued_ || c.started_ || c.startOrder_ == 0) return;
+  c.startQueued_ = true;
+  auto at = std::upper_bound(startList_.begin(), startList_.end(), c.startOrder_,
+                             [](uint64_t o, const Component* other) { return o < other->startOrder_; });
+  startList_.insert(at, &c);
 }
 
 void World::CallEnable(Component& c) {
   if (c.destroyed_ || c.running_ || !c.enabled_) return;
   c.running_ = true;
+  QueueStart(c);
   c.OnEnable();
 }
 

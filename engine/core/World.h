@@ -250,6 +250,7 @@ class World {
   void RunDestroys();
   void DestroyTree(SceneObject& object);
   void CallEnable(Component& c);
+  void QueueStart(Component& c);
   void CallDisable(Component& c);
   void CompactLists();
   bool DoLoad(const std::string& name, LoadSceneMode mode);
@@ -257,7 +258,12 @@ class World {
 
   TimeState time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> frameList_, physicsList_, lateList_, guiList_, startList_;
+  std::vector<Component*> frameList_, physicsList_, lateList_, guiList_;
+  // The components that have not started and were running when last looked at, in the order they
+  // were registered (startOrder_). One that was not running leaves it, and comes back when it is
+  // enabled: a level keeps hundreds of components on inactive objects that never start.
+  std::vector<Component*> startList_;
+  uint64_t nextStartOrder_ = 1;
   // The late frame's running order (priority, component), kept between frames for its storage.
   std::vector<std::pair<int, Component*>> lateOrder_;
   std::vector<SceneObject*> destroyQueue_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/core/SceneManager.h"
@@ -43,6 +44,17 @@ class Listening {
 };
 class Horn : public Listening, public engine::Component {};
 class WideTransform : public engine::Transform {};
+
+// Journals its start with the frame it came in, then does what the test asked of it.
+class Starter : public engine::Component {
+ public:
+  void OnStart() override {
+    Journal::Add(label + "@" + std::to_string(engine::Time::frameCount()));
+    if (then) then();
+  }
+  std::string label;
+  std::function<void()> then;
+};
 
 struct PhaseSystem : engine::System {
   void OnInput() override { Journal::Add("input"); }
@@ -243,6 +255,69 @@ TEST_F(ObjectsTest, FrameRunsItsPhasesInOrder) {
   RunFrames(3);
   EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "physics"), 0);
   EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "frame"), 6);
+}
+
+// A component starts once, in the first frame it runs at the start phase, in the order components
+// were registered: one woken ahead of the place the phase has reached starts in the same frame,
+// one woken behind it or added during the phase in the next; one that sleeps through its frame
+// waits, however long, for the frame after it wakes.
+TEST_F(ObjectsTest, ComponentsStartOnceInTheirOrderWhenTheyFirstRun) {
+  std::vector<SceneObject*> objects;
+  std::vector<Starter*> starters;
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+    SceneObject& o = world().CreateObject(name);
+    Starter* s = o.AddComponent<Starter>();
+    s->label = name;
+    objects.push_back(&o);
+    starters.push_back(s);
+  }
+  auto object = [&](char name) -> SceneObject& { return *objects[static_cast<size_t>(name - 'a')]; };
+  for (SceneObject* o : objects) o->SetActive(false);
+  RunFrames(1);  // a frame asleep
+  for (char woken : {'a', 'c', 'g', 'h'}) object(woken).SetActive(true);
+  // a wakes e (ahead: this frame); c wakes b (behind: next frame) and adds x to a (next frame,
+  // after b); e destroys c (behind, started) and g (ahead, not started: it never starts) at once,
+  // and h still starts in this frame; h wakes f and puts it back to sleep (no start).
+  starters[0]->then = [&] { object('e').SetActive(true); };
+  starters[2]->then = [&] {
+    object('b').SetActive(true);
+    object('a').AddComponent<Starter>()->label = "x";
+  };
+  starters[4]->then = [&] {
+    world().DestroyImmediate(object('c'));
+    world().DestroyImmediate(object('g'));
+  };
+  starters[7]->then = [&] {
+    object('f').SetActive(true);
+    object('f').SetActive(false);
+  };
+  const long long first = engine::Time::frameCount() + 1;
+  auto at = [&](std::initializer_list<const char*> labels, long long frame) {
+    std::vector<std::string> lines;
+    for (const char* label : labels) lines.push_back(std::string(label) + "@" + std::to_string(frame));
+    return lines;
+  };
+  Journal::Clear();
+  RunFrames(1);
+  EXPECT_EQ(Journal::lines(), at({"a", "c", "e", "h"}, first));
+  Journal::Clear();
+  RunFrames(1);
+  EXPECT_EQ(Journal::lines(), at({"b", "x"}, first + 1));
+  // Woken and put back between frames: no start. Asleep for frames, then woken: it starts, once.
+  object('d').SetActive(true);
+  object('d').SetActive(false);
+  Journal::Clear();
+  RunFrames(5);
+  EXPECT_TRUE(Journal::lines().empty()) << Journal::lines().front();
+  object('f').SetActive(true);
+  object('d').SetActive(true);
+  RunFrames(1);
+  object('d').SetActive(false);
+  object('d').SetActive(true);
+  object('f').SetActive(false);
+  object('f').SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(Journal::lines(), at({"d", "f"}, first + 7));
 }
 
 TEST_F(ObjectsTest, ActivationDrivesEnableAndDisable) {
