@@ -33,15 +33,15 @@ RaycastHit2D CastCache::Cast(b2World& world, Vector2 from, Vector2 to, uint32_t 
   if (!forget_.empty()) Forget();
   const Key key{from.x, from.y, to.x, to.y, minDepth, maxDepth, layerMask, hitTriggers};
   const size_t hash = Hash(key);
+  const RayQuery query(from, to, layerMask, minDepth, maxDepth, hitTriggers);
   if (const size_t slot = entries_.Find(key, hash); slot != Table::kNone) {
     Reach& reach = entries_.reach(slot);
-    if (!MovingWithin(world, reach.box)) {
+    if (!MovingMet(world, reach.box, query)) {
       reach.used = step_;
       return entries_.hit(slot);
     }
     entries_.EraseAt(slot);
   }
-  const RayQuery query(from, to, layerMask, minDepth, maxDepth, hitTriggers);
   bool metMoving = false;
   RaycastHit2D hit;
   if (query.valid() && !NearestWithout(world, query, hit, metMoving))
@@ -154,7 +154,7 @@ bool CastCache::NearestWithout(b2World& world, const RayQuery& query, RaycastHit
   VisitMoving(world, whole, [&](const MovingChild& m) { offer(*m.fixture, m.child); });
   if (nearest && next - best.fraction <= kTie * best.fraction) return false;
   hit = nearest ? query.Hit(*nearest, best) : RaycastHit2D{};
-  metMoving = MovingWithin(world, query.Box(nearest ? best.fraction : 1));
+  metMoving = MovingMet(world, query.Box(nearest ? best.fraction : 1), query);
   return true;
 }
 
@@ -189,6 +189,12 @@ bool CastCache::MovingWithin(b2World& world, const b2AABB& box) {
   bool within = false;
   VisitMoving(world, box, [&](const MovingChild&) { within = true; });
   return within;
+}
+
+bool CastCache::MovingMet(b2World& world, const b2AABB& box, const RayQuery& query) {
+  bool met = false;
+  VisitMoving(world, box, [&](const MovingChild& m) { met = met || query.Accepts(*m.fixture); });
+  return met;
 }
 
 void CastCache::ForgetNear(const b2Fixture& fixture) {

@@ -2,11 +2,13 @@
 // Ray casts remembered between physics steps (not for game code). Many casts ask the same thing
 // step after step (a pool's columns looking for the ground, a resting object's shadow), and the
 // answer can only change where the world changed. A cast is remembered when no fixture of a moving
-// body lay on it up to its hit; it is answered from memory while no static fixture near it has
-// changed since and no fixture of a moving body lies on the ray up to the remembered hit. Anything
-// else is cast anew: against the static fixtures' grid and the moving bodies' fixtures near the ray,
-// or through Box2D's broad phase where the two could differ (two fixtures met at the same distance,
-// which the broad phase settles by the order of its tree) or the ray is too long across.
+// body that it could hit lay on it up to its hit; it is answered from memory while no static
+// fixture near it has changed since and no fixture of a moving body that it could hit now (its
+// layer, depth and kind as they are at the look-up) lies on the ray up to the remembered hit: a car
+// in a pool leaves the pool's casts for the ground remembered. Anything else is cast anew: against
+// the static fixtures' grid and the moving bodies' fixtures near the ray, or through Box2D's broad
+// phase where the two could differ (two fixtures met at the same distance, which the broad phase
+// settles by the order of its tree) or the ray is too long across.
 #include <box2d/box2d.h>
 
 #include <cstddef>
@@ -126,8 +128,10 @@ class CastCache {
   // The remembered casts that meet the boxes of ForgetNear go.
   void Forget();
   // The nearest hit from the grid and the moving fixtures; false when only the broad phase can
-  // tell. `metMoving`: a moving fixture lies on the ray up to the hit.
+  // tell. `metMoving`: a moving fixture the cast could hit lies on the ray up to the hit.
   bool NearestWithout(b2World& world, const RayQuery& query, RaycastHit2D& hit, bool& metMoving);
+  // Whether a fixture of a moving body that the query could hit overlaps the box.
+  bool MovingMet(b2World& world, const b2AABB& box, const RayQuery& query);
 
   Table entries_;
   std::vector<b2AABB> forget_;  // the boxes of ForgetNear since the last cast

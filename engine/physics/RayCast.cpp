@@ -40,7 +40,7 @@ struct Cast {
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
     b2Fixture* f = proxy->fixture;
-    metMoving = metMoving || f->GetBody()->GetType() != b2_staticBody;
+    metMoving = metMoving || (f->GetBody()->GetType() != b2_staticBody && query.Accepts(*f));
     b2RayCastOutput out;
     if (!query.Test(input, *f, proxy->childIndex, out)) return input.maxFraction;
     best = query.Hit(*f, out);

@@ -26,9 +26,10 @@ class RayQuery {
   bool Test(const b2RayCastInput& input, b2Fixture& f, int32 child, b2RayCastOutput& out) const;
   /// The hit that `out` (from Test) stands for.
   RaycastHit2D Hit(b2Fixture& f, const b2RayCastOutput& out) const;
+  /// Whether the fixture can be hit at all (its layer, depth and kind as they are now).
+  bool Accepts(b2Fixture& f) const;
 
  private:
-  bool Accepts(b2Fixture& f) const;
 
   b2RayCastInput ray_;
   float length_ = 0;
@@ -39,7 +40,8 @@ class RayQuery {
 };
 
 /// The nearest collider on the segment from `from` to `to` that counts for the cast (RayQuery).
-/// `metMoving`, when given, tells whether the ray came near a fixture of a body that is not static.
+/// `metMoving`, when given, tells whether the ray came near a fixture of a body that is not static
+/// and that the cast could hit.
 RaycastHit2D CastRay(b2World& world, Vector2 from, Vector2 to, uint32_t layerMask, float minDepth, float maxDepth,
                      bool hitTriggers, bool* metMoving = nullptr);
 

@@ -278,11 +278,19 @@ TEST_F(Physics2DTest, CastsComeOutAsTheBroadPhaseCastsThem) {
   SceneObject& pillar = Wall("Pillar", 100, "Ground");
   pillar.AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
   // Bodies falling onto it all, the nearer ones resting on the hills before long.
+  std::vector<SceneObject*> bodies;
   for (int i = 0; i < 24; ++i) {
     const Vector2 at{-40 + i * 7.5f, 6.0f + static_cast<float>(i % 3)};
     SceneObject& o = i % 2 ? Ball("Ball", at, 0.4f) : Box("Box", at, {1.2f, 0.6f});
     o.SetLayer(i % 3 ? ground : Layers::NameToLayer("Car"));
+    bodies.push_back(&o);
   }
+  // A moving body that a cast could not hit when it was remembered (another layer, a trigger,
+  // another depth) and can now.
+  auto setDepth = [](SceneObject& o, float z) {
+    const Vector3 at = o.transform().position();
+    o.transform().SetPosition({at.x, at.y, z});
+  };
 
   PhysicsWorld& physics = PhysicsWorld::Of(world());
   int round = 0;
@@ -366,6 +374,11 @@ TEST_F(Physics2DTest, CastsComeOutAsTheBroadPhaseCastsThem) {
          Body(pillar).SetSimulated(true);
          Body(pillar).SetBodyType(RigidbodyType2D::Dynamic);
        }},
+      {"a box at rest on the car layer put on the ground layer", [&] { bodies[0]->SetLayer(ground); }},
+      {"a ball at rest made a trigger", [&] { bodies[1]->GetComponent<CircleCollider2D>()->SetIsTrigger(true); }},
+      {"that ball no longer a trigger", [&] { bodies[1]->GetComponent<CircleCollider2D>()->SetIsTrigger(false); }},
+      {"a box at rest moved deeper", [&] { setDepth(*bodies[2], 3); }},
+      {"that box back at depth 0", [&] { setDepth(*bodies[2], 0); }},
       {"new ground far beyond the old", [&] {
          chain("Far", 300, 320, -2, 0.5f);
          chain("FarBack", -300, -280, -2, 0.5f);
