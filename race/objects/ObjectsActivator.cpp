@@ -119,23 +119,34 @@ void ObjectsActivator::DropGoneTops(std::vector<TObject>& stack) {
 }
 
 void ObjectsActivator::UpdateObjects() {
+  // The window is read again only where it may have moved: after an object switched on or off
+  // (its hooks ran); an object already as asked runs none.
+  float x = followX(), d = distance();
+  auto setActive = [&](SceneObject& o, bool active) {
+    const bool before = o.activeInHierarchy();
+    o.SetActive(active);
+    if (o.activeInHierarchy() != before) {
+      x = followX();
+      d = distance();
+    }
+  };
   size_t kept = 0;
   for (size_t i = 0; i < activeTrans.size(); ++i) {
     TObject& record = activeTrans[i];
     if (Gone(record)) continue;
     SceneObject& o = record.transform->object();
-    const float x = followX(), d = distance();
+    const float centre = record.center();
     if (ReportedDestroyed(record.transform.get())) {
-      o.SetActive(false);
-    } else if (record.rightX() < x - d) {
-      o.SetActive(false);
+      setActive(o, false);
+    } else if (centre + record.size() < x - d) {
+      setActive(o, false);
       leftStack.push_back(record);
-    } else if (record.leftX() > x + d) {
-      o.SetActive(false);
+    } else if (centre - record.size() > x + d) {
+      setActive(o, false);
       rightStack.push_back(record);
     } else {
       // Every frame, so an object that switched itself off comes back while it is in the window.
-      o.SetActive(true);
+      setActive(o, true);
       if (kept != i) activeTrans[kept] = record;
       ++kept;
     }
