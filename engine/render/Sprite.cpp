@@ -85,6 +85,12 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
   return true;
 }
 
+// Whether the library was read from this content root. Asked for every sprite looked up: the same
+// spelling is a string comparison, where comparing paths splits both into their parts each time.
+bool SameRoot(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a.native() == b.native() || a == b;
+}
+
 }  // namespace
 
 // Reads the folders of content/sprites; pixels wait until a sprite is drawn.
@@ -96,13 +102,13 @@ class SpriteScanner {
       Background<Indexed> indexing = std::move(lib.indexing);
       lib.indexing = {};
       Indexed& indexed = indexing.Get();
-      if (!lib.scanned && indexed.root == Content::root()) {
+      if (!lib.scanned && SameRoot(indexed.root, Content::root())) {
         lib.scanned = true;
         lib.root = std::move(indexed.root);
         lib.collections = std::move(indexed.collections);
       }
     }
-    if (lib.scanned && lib.root == Content::root()) return;
+    if (lib.scanned && SameRoot(lib.root, Content::root())) return;
     if (lib.scanned) Sprites::Reset();
     lib.scanned = true;
     lib.root = Content::root();
