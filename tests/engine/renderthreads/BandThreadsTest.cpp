@@ -105,21 +105,29 @@ std::map<pid_t, long long> RunTimes() {
   return times;
 }
 
+// The threads started since `before` was taken. Counted by id, not by the size of the list: a
+// thread joined just before may still be listed then and gone a moment later.
+size_t ThreadsSince(const std::map<pid_t, long long>& before) {
+  size_t started = 0;
+  for (const auto& entry : RunTimes()) started += before.count(entry.first) == 0;
+  return started;
+}
+
 // A headless run may never draw: its backend starts no thread and makes no surface until a frame
 // is drawn or read, and then draws as one made at once.
 TEST(BandThreadsTest, AnOffscreenBackendStartsItsThreadsWithItsFirstFrame) {
   std::thread([] {}).join();  // a thread checker starts its own thread with the first one made
-  const size_t before = RunTimes().size();
+  const std::map<pid_t, long long> before = RunTimes();
   std::string error;
   auto unread = SdlBackend::CreateOffscreen(24, 1001, &error, 4);
   ASSERT_TRUE(unread) << error;
   EXPECT_EQ(unread->threads(), 4);
-  EXPECT_EQ(RunTimes().size(), before);
+  EXPECT_EQ(ThreadsSince(before), 0u);
   Image black = unread->ReadPixels();  // nothing drawn: the frame is black
   ASSERT_EQ(black.width, 24);
   ASSERT_EQ(black.height, 1001);
   EXPECT_EQ(WrongPixels(black, 3), 0);  // a frame that draws nothing
-  EXPECT_EQ(RunTimes().size(), before + 3);
+  EXPECT_EQ(ThreadsSince(before), 3u);
   auto drawn = SdlBackend::CreateOffscreen(24, 1001, &error, 4);
   ASSERT_TRUE(drawn) << error;
   Texture texture(1, 1);
@@ -127,7 +135,7 @@ TEST(BandThreadsTest, AnOffscreenBackendStartsItsThreadsWithItsFirstFrame) {
     Record(*drawn, texture, frame);
     EXPECT_EQ(WrongPixels(drawn->ReadPixels(), frame), 0) << "frame " << frame;
   }
-  EXPECT_EQ(RunTimes().size(), before + 6);
+  EXPECT_EQ(ThreadsSince(before), 6u);
 }
 
 // Each frame wakes every sleeping drawing thread, not only the first (they sleep between frames,
