@@ -86,6 +86,11 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
     r->SetSprite(nullptr, "red");
     return *r;
   };
+  auto halves = [](SceneObject& o) -> Renderer& {  // 0.2 × 0.1 units
+    auto* r = o.AddComponent<CollectionSprite>();
+    r->SetSprite(nullptr, "halves");
+    return *r;
+  };
   auto sliced = [](SceneObject& o) -> Renderer& {
     auto* r = o.AddComponent<SlicedSprite>();
     r->SetSprite(nullptr, "red");
@@ -132,6 +137,8 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
       {"content scaling a collection sprite", collection,
        [](Scene& s) { ReadContent(R"({"scale": [3, 1, 1]})", static_cast<CollectionSprite&>(s.renderer)); },
        {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"a collection sprite switched to another sprite", halves,
+       [](Scene& s) { static_cast<CollectionSprite&>(s.renderer).SetSprite("red"); }, {8.7f, 9.7f, -0.5f, 0.5f}, 9.2f},
       {"a sliced sprite's dimensions", sliced,
        [](Scene& s) { static_cast<SlicedSprite&>(s.renderer).SetDimensions({300, 100}); },
        {8.0f, 11.0f, -0.5f, 0.5f}},
@@ -248,11 +255,22 @@ TEST_F(RenderTest, KeptBoundsHoldWhileRenderersSwitchComeAndGo) {
          EXPECT_FALSE(s.renderer.isVisible());
          s.sprite.SetLayer(0);
        }},
-      {"a renderer listed before it destroyed, then moved", none,
+      {"a renderer listed before it destroyed, then sliced to a size", none,
        [&](Scene& s) {
          world().DestroyImmediate(s.earlier);
          frame();
+         s.renderer.SetDrawMode(SpriteDrawMode::Sliced);
+         s.renderer.SetSize({3, 1});
+       }},
+      {"a renderer listed before it destroyed, then disabled, moved and enabled", none,
+       [&](Scene& s) {
+         world().Destroy(s.earlier);
+         frame();
+         s.renderer.SetEnabled(false);
+         frame();
          intoView(s);
+         frame();
+         s.renderer.SetEnabled(true);
        }},
       {"moved, and a renderer listed before it moved and destroyed in the same frame", none,
        [&](Scene& s) {
