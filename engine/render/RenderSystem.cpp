@@ -52,7 +52,15 @@ void RenderSystem::ListObject(SceneObject& object) {
   }
 }
 
+void RenderSystem::KeepVisible() {
+  if (slotsMoved_) return;  // kept already, or nothing seen since the list was made
+  movedVisible_.clear();
+  for (size_t slot : visibleSlots_) movedVisible_.push_back(listed_[slot].ref);
+  slotsMoved_ = true;
+}
+
 void RenderSystem::List(World& world) {
+  KeepVisible();
   listed_.clear();
   world.ForEachObject([&](SceneObject& object) { ListObject(object); }, true);
   added_.clear();
@@ -67,6 +75,7 @@ void RenderSystem::ListChanges(World& world) {
   auto freed = std::find_if(listed_.begin(), listed_.end(), [](const Listed& l) { return !l.ref.get(); });
   if (freed != listed_.end()) {
     size_t from = static_cast<size_t>(freed - listed_.begin());
+    KeepVisible();
     listed_.erase(std::remove_if(freed, listed_.end(), [](const Listed& l) { return !l.ref.get(); }), listed_.end());
     // Splashes and other short-lived objects are the newest: few renderers move up.
     for (size_t i = from; i < listed_.size(); ++i) {
@@ -75,7 +84,6 @@ void RenderSystem::ListChanges(World& world) {
       r->slot_ = i;
       if (listed_[i].from != Renderer::BoundsFrom::Anything) r->transform().SetPoseListener(this, i);
     }
-    slotsMoved_ = true;
   }
   for (const Ref<SceneObject>& ref : added_)
     if (SceneObject* object = ref.get(); object && !object->destroying()) ListObject(*object);
@@ -365,24 +373,30 @@ void RenderSystem::UpdateVisibility() {
   same = same && seenCount == visibleSlots_.size();
   if (!same) {
     // Every renderer of the last list was seen again when it stays, so none of them went out.
-    for (const auto& ref : visible_) {
-      Renderer* r = ref.get();
-      if (!r || !r->visible_) continue;
-      Listed* l = ListingOf(*r);
-      if (l && l->seenFrame == frame_) continue;
-      r->visible_ = false;
-      if (l) l->visible = false;
-      changed_.emplace_back(r);
+    // While no place moved, every renderer listed is alive (freeing one moves the places).
+    if (slotsMoved_) {
+      for (const auto& ref : movedVisible_) {
+        auto* r = static_cast<Renderer*>(ref.get());
+        if (!r || !r->visible_) continue;
+        Listed* l = ListingOf(*r);
+        if (l && l->seenFrame == frame_) continue;
+        r->visible_ = false;
+        if (l) l->visible = false;
+        changed_.emplace_back(r);
+      }
+      movedVisible_.clear();
+    } else {
+      for (size_t slot : visibleSlots_) {
+        Listed& l = listed_[slot];
+        if (!l.visible || l.seenFrame == frame_) continue;
+        l.visible = false;
+        l.renderer->visible_ = false;
+        changed_.emplace_back(l.renderer);
+      }
     }
-    nowVisible_.clear();
     visibleSlots_.clear();
     for (size_t slot : enabled_)
-      if (listed_[slot].seenFrame == frame_) {
-        nowVisible_.emplace_back(listed_[slot].renderer);
-        visibleSlots_.push_back(slot);
-      }
-    visible_.swap(nowVisible_);
-    nowVisible_.clear();
+      if (listed_[slot].seenFrame == frame_) visibleSlots_.push_back(slot);
     slotsMoved_ = false;
   }
   for (const Ref<Renderer>& ref : changed_) {

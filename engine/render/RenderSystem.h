@@ -122,6 +122,8 @@ class RenderSystem final : public System, private Transform::PoseListener {
   void PoseChanged(Transform& transform) override;
   /// The renderer's place in the list (nullptr when it is not listed).
   Listed* ListingOf(const Renderer& renderer);
+  /// Before listed_'s places move: the last frame's visible renderers as references.
+  void KeepVisible();
   /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
   /// others within a view's size of its edges, which it may see soon, in nearby_.
   void Cull(const Camera& camera, bool nearby = false);
@@ -156,10 +158,10 @@ class RenderSystem final : public System, private Transform::PoseListener {
   std::vector<Rect> views_;
   std::vector<uint32_t> masks_;
   std::vector<std::pair<Ref<Component>, LaterWork>> later_;
-  // The renderers seen in the last frame, in the order found, and this frame's when they differ.
-  std::vector<Ref<Renderer>> visible_;
+  // The renderers seen in the last frame, in the order found, by their places in listed_; taken as
+  // references when the places move before the frame compares (freed ones then read empty).
   std::vector<size_t> visibleSlots_;
-  std::vector<Ref<Renderer>> nowVisible_;
+  std::vector<Ref<Component>> movedVisible_;
   // Weak: a hook may destroy a renderer whose own change comes later in the list.
   std::vector<Ref<Renderer>> changed_;
   std::vector<Ref<Component>> targets_;
