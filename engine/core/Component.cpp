@@ -14,6 +14,7 @@ const std::string& Component::name() const { return object_->name(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->FlagsChanged();
   if (object_ && object_->awake_) object_->world().OnEnabledChanged(*this, enabled);
 }
 

@@ -32,6 +32,8 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->kind_ = ComponentKinds::Of(typeid(*transform));
   // Counting on from the old one's, so nothing kept from the old pose passes for the new one's.
   transform->poseVersion_ = transform_->poseVersion_;
+  transform->poseListener_ = transform_->poseListener_;
+  transform->poseListenerTag_ = transform_->poseListenerTag_;
   transform->SetLocalPosition(transform_->localPosition());
   transform->SetLocalRotation(transform_->localRotation());
   transform->SetLocalScale(transform_->localScale());
@@ -64,6 +66,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     return;
   }
   activeInHierarchy_ = false;
+  FlagsChanged();
   if (awake_) world_->OnActiveChanged(*this, false);
   // Children read their parent's flag as it is now; copy the list since hooks may reparent.
   auto children = transform_->children();
@@ -72,6 +75,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void SceneObject::MarkActiveInHierarchy(std::vector<SceneObject*>& activated) {
   activeInHierarchy_ = true;
+  FlagsChanged();
   activated.push_back(this);
   for (Transform* child : transform_->children()) {
     SceneObject& object = child->object();
@@ -80,6 +84,8 @@ void SceneObject::MarkActiveInHierarchy(std::vector<SceneObject*>& activated) {
 }
 
 uint64_t SceneObject::hooksGained() { return theHooksGained.load(std::memory_order_relaxed); }
+
+void SceneObject::FlagsChanged() { world_->TellFlagsChanged(*this); }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
   Component* raw = component.get();
@@ -124,6 +130,7 @@ void SceneObject::RemoveDestroyedComponents() {
 void SceneObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
+  FlagsChanged();
   if (Transform::Watcher* watcher = transform_ ? transform_->watcher() : nullptr) watcher->TransformChanged(*transform_);
 }
 

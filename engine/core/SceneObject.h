@@ -104,6 +104,8 @@ class SceneObject final : public Object {
   /// Sets the flag on this object and its shown descendants, listing them parent first.
   void MarkActiveInHierarchy(std::vector<SceneObject*>& activated);
   void RemoveDestroyedComponents();
+  /// Tells the world's systems (System::OnFlagsChanged).
+  void FlagsChanged();
 
   World* world_;
   std::string name_;

@@ -196,11 +196,13 @@ void Transform::MarkLayoutStale() {
 
 void Transform::PoseChanged() {
   ++poseVersion_;
+  TellPoseListener();
   for (Transform* child : children_) child->PoseChanged();
 }
 
 void Transform::MarkDirty() {
   ++poseVersion_;  // the children count theirs as the mark reaches them
+  TellPoseListener();
   if (!poseDirty_) {
     poseDirty_ = true;
     if (watcher_) watcher_->TransformChanged(*this);

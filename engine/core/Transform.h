@@ -84,6 +84,27 @@ class Transform : public Component {
   /// only ever grows, so what is worked out from the world pose can be kept with the count it was
   /// worked out at and used while the count stays.
   uint64_t poseVersion() const { return poseVersion_; }
+  /// Told of a change counted by poseVersion, here or (as the count reaches it) above: the render
+  /// pass keeps the bounds of unmoved renderers this way rather than reading every renderer's
+  /// transform each frame. Told of the first change only, until it calls ListenAgain (a body
+  /// moved by several steps, or by a setter and the physics, is told once). One a transform;
+  /// nullptr for none.
+  class PoseListener {
+   public:
+    virtual void PoseChanged(Transform& transform) = 0;
+
+   protected:
+    ~PoseListener() = default;
+  };
+  PoseListener* poseListener() const { return poseListener_; }
+  /// `tag` is the listener's own (where it keeps what it knows of the transform).
+  void SetPoseListener(PoseListener* listener, size_t tag = 0) {
+    poseListener_ = listener;
+    poseListenerTag_ = tag;
+    poseTold_ = false;
+  }
+  size_t poseListenerTag() const { return poseListenerTag_; }
+  void ListenAgain() { poseTold_ = false; }
   /// Whether this is a widget's rectangle (RectTransform), known without a cast (layout asks it of
   /// every widget and its parents each frame).
   bool isRect() const { return isRect_; }
@@ -121,6 +142,12 @@ class Transform : public Component {
   friend class World;
   /// Counts a change of the world pose here and on every transform below.
   void PoseChanged();
+  void TellPoseListener() {
+    if (poseListener_ && !poseTold_) {
+      poseTold_ = true;
+      poseListener_->PoseChanged(*this);
+    }
+  }
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -132,6 +159,9 @@ class Transform : public Component {
   bool layoutStale_ = true;
   bool layoutPending_ = true;
   Watcher* watcher_ = nullptr;
+  PoseListener* poseListener_ = nullptr;
+  size_t poseListenerTag_ = 0;
+  bool poseTold_ = false;
 };
 
 }  // namespace engine

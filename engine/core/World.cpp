@@ -279,6 +279,10 @@ void World::Awaken(SceneObject& root) {
   }
 }
 
+void World::TellFlagsChanged(SceneObject& object) {
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnFlagsChanged(object);
+}
+
 void World::OnActiveChanged(SceneObject& o, bool active) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
@@ -317,6 +321,7 @@ void World::Destroy(SceneObject& object, float delay) {
     return;
   }
   object.destroying_ = true;
+  object.FlagsChanged();
   destroyQueue_.push_back(&object);
 }
 
@@ -327,11 +332,13 @@ void World::Destroy(Component& component, float delay) {
   }
   if (component.destroying_) return;
   component.destroying_ = delay <= 0;
+  component.object().FlagsChanged();
   componentDestroyQueue_.emplace_back(&component, delay > 0 ? static_cast<float>(time_.time + delay) : 0.0f);
 }
 
 void World::DestroyImmediate(SceneObject& object) {
   object.destroying_ = true;
+  object.FlagsChanged();
   DestroyTree(object);
   CompactLists();
   std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
@@ -351,6 +358,7 @@ void World::DestroyTree(SceneObject& root) {
   }
   for (SceneObject* o : order) {
     o->destroying_ = true;
+    o->FlagsChanged();
     for (auto& c : o->components_) {
       routines_->StopOwner(*c);
       if (o->awake_) CallDisable(*c);

@@ -53,6 +53,10 @@ class System {
   virtual void OnObjectAdded(SceneObject&) {}
   /// A component was attached to an object already built.
   virtual void OnComponentAttached(Component&) {}
+  /// Something that decides whether the object's components run or are drawn changed (already
+  /// set): its activeInHierarchy or layer, its destroying mark, or a component's enabled flag or
+  /// destroying mark.
+  virtual void OnFlagsChanged(SceneObject&) {}
 };
 
 enum class LoadSceneMode { Single, Additive };
@@ -209,6 +213,7 @@ class World {
   void Awaken(SceneObject& root);
   void OnActiveChanged(SceneObject& object, bool active);
   void OnEnabledChanged(Component& component, bool enabled);
+  void TellFlagsChanged(SceneObject& object);
   SceneObject& AdoptObject(std::unique_ptr<SceneObject> object);
   int activeSceneId() const { return activeSceneId_; }
   int keptSceneId() const { return kKeptScene; }

@@ -43,11 +43,13 @@ void CollectionSprite::SetSprite(std::string name) {
     if (const Sprite* s = Sprites::Find(sprite_)) collection_ = s->collection();
   }
   sprite_ = std::move(name);
+  BoundsChanged();
 }
 
 void CollectionSprite::SetSprite(const SpriteCollection* collection, std::string name) {
   collection_ = collection ? collection->name() : std::string();
   sprite_ = std::move(name);
+  BoundsChanged();
 }
 
 void CollectionSprite::LocalRect(Vector2& lo, Vector2& hi) const {

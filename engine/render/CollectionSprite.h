@@ -17,6 +17,7 @@ namespace engine {
 
 class CollectionSprite : public Renderer {
  public:
+  CollectionSprite() { SetBoundsFrom(BoundsFrom::Sprites); }
   /// The collection (nullptr when the named one does not exist, or none is named and the sprite
   /// is found nowhere).
   const SpriteCollection* collection() const;
@@ -34,7 +35,10 @@ class CollectionSprite : public Renderer {
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   Vector3 scale() const { return scale_; }
-  void SetScale(Vector3 scale) { scale_ = scale; }
+  void SetScale(Vector3 scale) {
+    scale_ = scale;
+    BoundsChanged();
+  }
 
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
@@ -42,6 +46,7 @@ class CollectionSprite : public Renderer {
 
   template <class V>
   void Fields(V& v) {
+    BoundsChanged();
     RendererFields(v);
     v("collection", collection_);
     v("sprite", sprite_);
@@ -67,9 +72,15 @@ class SlicedSprite : public CollectionSprite {
  public:
   /// Size in the sprite's pixels (0: the sprite's own size).
   Vector2 dimensions() const { return dimensions_; }
-  void SetDimensions(Vector2 dimensions) { dimensions_ = dimensions; }
+  void SetDimensions(Vector2 dimensions) {
+    dimensions_ = dimensions;
+    BoundsChanged();
+  }
   Vector2 anchor() const { return anchor_; }
-  void SetAnchor(Vector2 anchor) { anchor_ = anchor; }
+  void SetAnchor(Vector2 anchor) {
+    anchor_ = anchor;
+    BoundsChanged();
+  }
   /// Left, bottom, right, top in the sprite's pixels; all 0: the collection's border.
   std::array<float, 4> border() const { return border_; }
   void SetBorder(std::array<float, 4> border) { border_ = border; }

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +11,14 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshFilter);
 ENGINE_REGISTER_COMPONENT(MeshRenderer);
+
+namespace {
+std::atomic<uint64_t> theMeshChanges{0};
+}  // namespace
+
+uint64_t Mesh::changes() { return theMeshChanges.load(std::memory_order_relaxed); }
+
+void Mesh::CountChange() { theMeshChanges.fetch_add(1, std::memory_order_relaxed); }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
@@ -38,6 +48,7 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
 }
 
 void Mesh::RecalculateBounds() {
+  CountChange();
   if (vertices_.empty()) {
     bounds_ = {};
     return;
@@ -56,6 +67,7 @@ void Mesh::Clear() {
   normals_.clear();
   bounds_ = {};
   ++version_;
+  CountChange();
 }
 
 void MeshFilter::OnCreate() {

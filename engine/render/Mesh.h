@@ -8,6 +8,7 @@
 // with its material. In content a MeshFilter may spell its mesh out:
 //   { "type": "MeshFilter", "mesh": { "vertices": [[0,0],[1,0],[0,1]], "triangles": [0,1,2],
 //                                     "uv": [[0,0],[1,0],[0,1]] } }
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -44,9 +45,14 @@ class Mesh {
   void Clear();
   /// Changes whenever the geometry does.
   unsigned version() const { return version_; }
+  /// Counts, over every mesh, the changes of a mesh's vertices or bounds and of the mesh a filter
+  /// holds: the bounds of mesh renderers worked out before hold while this stays.
+  static uint64_t changes();
+  static void CountChange();
 
   template <class V>
   void Fields(V& v) {
+    CountChange();
     v("vertices", vertices_);
     v("triangles", triangles_);
     v("uv", uv_);
@@ -77,13 +83,21 @@ class MeshHandle {
 class MeshFilter : public Component {
  public:
   /// The mesh (nullptr when there is none).
+  // Made and freed, it finds or loses the renderer beside it its mesh.
+  MeshFilter() { Mesh::CountChange(); }
+  ~MeshFilter() override { Mesh::CountChange(); }
+
   const std::shared_ptr<Mesh>& mesh() const { return mesh_.mesh; }
-  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_.mesh = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_.mesh = std::move(mesh);
+    Mesh::CountChange();
+  }
 
   void OnCreate() override;
 
   template <class V>
   void Fields(V& v) {
+    Mesh::CountChange();
     v("mesh", mesh_);
   }
 
@@ -93,6 +107,7 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() { SetBoundsFrom(BoundsFrom::Meshes); }
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
   void Prefetch() override { material().Prefetch(); }

@@ -5,6 +5,8 @@
 #include "engine/core/ComponentKinds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SortingLayers.h"
 
@@ -13,7 +15,13 @@ namespace engine {
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()) {}
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  for (const Listed& l : listed_) {
+    if (!l.renderer || !l.ref.get()) continue;
+    if (l.renderer->pass_ == this) l.renderer->pass_ = nullptr;
+    if (Transform& t = l.renderer->transform(); t.poseListener() == this) t.SetPoseListener(nullptr);
+  }
+}
 
 RenderSystem& RenderSystem::Of(World& world) { return world.GetOrAddSystem<RenderSystem>(); }
 
@@ -24,29 +32,64 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 void RenderSystem::ListObject(SceneObject& object) {
   for (const auto& c : object.components()) {
     Component* component = c.get();
-    if (auto* camera = ComponentKinds::Cast<Camera>(component)) {
-      listed_.push_back({component, component, camera, nullptr});
-    } else if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
-      listed_.push_back({component, component, nullptr, renderer});
-    }
+    auto* camera = ComponentKinds::Cast<Camera>(component);
+    auto* renderer = camera ? nullptr : ComponentKinds::Cast<Renderer>(component);
+    if (!camera && !renderer) continue;
+    Listed& l = listed_.emplace_back();
+    l.ref = component;
+    l.component = component;
+    l.camera = camera;
+    l.renderer = renderer;
+    l.object = &object;
+    ReadFlags(l);
+    if (!renderer) continue;
+    l.from = renderer->boundsFrom_;
+    l.visible = renderer->visible_;
+    renderer->pass_ = this;
+    renderer->slot_ = listed_.size() - 1;
+    // Its transform tells of every pose change (a parent's too), so kept bounds can wait for it.
+    if (l.from != Renderer::BoundsFrom::Anything) object.transform().SetPoseListener(this, renderer->slot_);
   }
 }
 
+void RenderSystem::KeepVisible() {
+  if (slotsMoved_) return;  // kept already, or nothing seen since the list was made
+  movedVisible_.clear();
+  for (size_t slot : visibleSlots_) movedVisible_.push_back(listed_[slot].ref);
+  slotsMoved_ = true;
+}
+
 void RenderSystem::List(World& world) {
+  KeepVisible();
   listed_.clear();
   world.ForEachObject([&](SceneObject& object) { ListObject(object); }, true);
   added_.clear();
   relist_ = false;
   listedWorld_ = &world;
   listedContents_ = world.contentsChanged();
+  flagsKnown_ = false;
+  slotsMoved_ = true;
 }
 
 void RenderSystem::ListChanges(World& world) {
-  std::erase_if(listed_, [](const Listed& l) { return !l.ref.get(); });
+  auto freed = std::find_if(listed_.begin(), listed_.end(), [](const Listed& l) { return !l.ref.get(); });
+  if (freed != listed_.end()) {
+    size_t from = static_cast<size_t>(freed - listed_.begin());
+    KeepVisible();
+    listed_.erase(std::remove_if(freed, listed_.end(), [](const Listed& l) { return !l.ref.get(); }), listed_.end());
+    // Splashes and other short-lived objects are the newest: few renderers move up.
+    for (size_t i = from; i < listed_.size(); ++i) {
+      Renderer* r = listed_[i].renderer;
+      if (!r) continue;
+      r->slot_ = i;
+      if (listed_[i].from != Renderer::BoundsFrom::Anything) r->transform().SetPoseListener(this, i);
+    }
+  }
   for (const Ref<SceneObject>& ref : added_)
     if (SceneObject* object = ref.get(); object && !object->destroying()) ListObject(*object);
   added_.clear();
   listedContents_ = world.contentsChanged();
+  flagsKnown_ = false;
 }
 
 void RenderSystem::OnObjectAdded(SceneObject& object) { added_.emplace_back(&object); }
@@ -60,30 +103,88 @@ void RenderSystem::OnComponentAttached(Component& component) {
   relist_ = true;
 }
 
-void RenderSystem::Gather(World& world, bool sorting) {
-  // The cameras and renderers are listed as objects come and go (a search of every object only
-  // when one comes to an object listed before); a frame reads the flags of those listed, not every
-  // component of every object.
-  if (listedWorld_ != &world || relist_) List(world);
-  else if (listedContents_ != world.contentsChanged()) ListChanges(world);
-  cameras_.clear();
-  renderers_.clear();
-  int index = 0;
-  for (const Listed& l : listed_) {
-    const SceneObject& object = l.component->object();
-    if (object.destroying() || !object.activeInHierarchy()) continue;
-    if (!l.component->enabled() || l.component->destroying()) continue;
-    if (l.camera) {
-      cameras_.push_back(l.camera);
-    } else if (sorting) {
-      Renderer* renderer = l.renderer;
-      renderers_.push_back({renderer, SortingLayers::DrawIndexOf(renderer->sortingLayerName()), renderer->sortingOrder(),
-                            renderer->material().renderQueue(), object.transform().position().z, index++});
-    } else {
-      renderers_.push_back({l.renderer, 0, 0, 0, 0, index++});
+RenderSystem::Listed* RenderSystem::ListingOf(const Renderer& renderer) {
+  size_t slot = renderer.slot_;
+  return renderer.pass_ == this && slot < listed_.size() && listed_[slot].renderer == &renderer ? &listed_[slot] : nullptr;
+}
+
+void RenderSystem::ForgetBounds(Renderer& renderer) {
+  if (Listed* l = ListingOf(renderer)) l->known = false;
+}
+
+void RenderSystem::PoseChanged(Transform& transform) {
+  // The tag is the place of one of the object's renderers: its run of entries is forgotten.
+  const SceneObject* object = &transform.object();
+  size_t i = transform.poseListenerTag();
+  if (i < listed_.size() && listed_[i].object == object) {
+    while (i > 0 && listed_[i - 1].object == object) --i;
+    for (; i < listed_.size() && listed_[i].object == object; ++i) listed_[i].known = false;
+    return;
+  }
+  for (const auto& c : object->components())
+    if (auto* renderer = ComponentKinds::Cast<Renderer>(c.get())) ForgetBounds(*renderer);
+}
+
+void RenderSystem::ForgetAll(Renderer::BoundsFrom from) {
+  for (Listed& l : listed_)
+    if (l.from == from) l.known = false;
+}
+
+void RenderSystem::ReadFlags(Listed& l) {
+  const SceneObject& object = l.component->object();
+  l.enabled = !object.destroying() && object.activeInHierarchy() && l.component->enabled() && !l.component->destroying();
+  l.layerBit = 1u << (object.layer() & 31);
+}
+
+void RenderSystem::OnFlagsChanged(SceneObject& object) {
+  for (const auto& c : object.components()) {
+    Component* component = c.get();
+    if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
+      if (Listed* l = ListingOf(*renderer)) ReadFlags(*l);
+      flagsKnown_ = false;
+    } else if (ComponentKinds::Cast<Camera>(component)) {
+      flagsKnown_ = false;  // cameras are few: read again with the list
     }
   }
+}
+
+void RenderSystem::ListEnabled() {
+  enabledCameras_.clear();
+  enabled_.clear();
+  for (size_t i = 0; i < listed_.size(); ++i) {
+    Listed& l = listed_[i];
+    if (l.camera) {
+      ReadFlags(l);
+      if (l.enabled) enabledCameras_.push_back(l.camera);
+    } else if (l.enabled) {
+      enabled_.push_back(i);
+    }
+  }
+  flagsKnown_ = true;
+}
+
+void RenderSystem::Gather(World& world, bool sorting) {
+  // The cameras and renderers are listed as objects come and go (a search of every object only
+  // when one comes to an object listed before); a renderer's flags are read as it is listed and
+  // when its object tells of a change, so a frame reads none of them.
+  if (listedWorld_ != &world || relist_) List(world);
+  else if (listedContents_ != world.contentsChanged()) ListChanges(world);
+  if (!flagsKnown_) ListEnabled();
+  if (uint64_t changes = Mesh::changes(); changes != meshChanges_) {
+    meshChanges_ = changes;
+    ForgetAll(Renderer::BoundsFrom::Meshes);
+  }
+  spritesChecked_ = false;
+  cameras_ = enabledCameras_;
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  renderers_.clear();
+  if (!sorting) return;
+  int index = 0;
+  for (size_t slot : enabled_) {
+    Renderer* renderer = listed_[slot].renderer;
+    renderers_.push_back({renderer, SortingLayers::DrawIndexOf(renderer->sortingLayerName()), renderer->sortingOrder(),
+                          renderer->material().renderQueue(), renderer->transform().position().z, index++, slot});
+  }
 }
 
 namespace {
@@ -114,7 +215,7 @@ void RenderSystem::Cull(const Camera& camera, bool nearby) {
     if (e.renderer->screenSpace() || !MayDraw(camera, *e.renderer)) continue;
     Bounds bounds = e.renderer->bounds();
     if (bounds.Intersects2D(view)) {
-      e.renderer->seenFrame_ = frame_;
+      listed_[e.slot].seenFrame = frame_;
       sorted_.push_back(e);
     } else if (nearby && bounds.Intersects2D(around)) {
       nearby_.push_back(e.renderer);
@@ -122,15 +223,48 @@ void RenderSystem::Cull(const Camera& camera, bool nearby) {
   }
 }
 
+void RenderSystem::CheckSprites() {
+  spritesChecked_ = true;
+  if (unsigned generation = Sprites::generation(); generation != spriteGeneration_) {
+    spriteGeneration_ = generation;
+    ForgetAll(Renderer::BoundsFrom::Sprites);
+  }
+}
+
 void RenderSystem::See() {
   // As Cull for each camera in turn, without the lists: a renderer once seen is not tested again,
-  // and its bounds are asked at most once (nothing is drawn in between to move them).
+  // and its bounds are asked at most once (nothing is drawn in between to move them). Those that
+  // tell their changes keep their bounds here until one is told, and are asked only then, as
+  // before only when some camera's mask holds their layer.
   views_.clear();
-  for (const Camera* camera : cameras_) views_.push_back(camera->worldRect());
-  for (const Entry& e : renderers_) {
-    Renderer* r = e.renderer;
+  masks_.clear();
+  for (const Camera* camera : cameras_) {
+    views_.push_back(camera->worldRect());
+    masks_.push_back(camera->cullingMask());
+  }
+  for (size_t slot : enabled_) {
+    Listed& l = listed_[slot];
+    Renderer* r = l.renderer;
+    if (l.from != Renderer::BoundsFrom::Anything) {
+      for (size_t i = 0; i < views_.size(); ++i) {
+        if (!(masks_[i] & l.layerBit)) continue;
+        // Asked where a sprite's bounds would ask it (it may scan the library): a new library
+        // finds other sprites.
+        if (l.from == Renderer::BoundsFrom::Sprites && !spritesChecked_) CheckSprites();
+        if (!l.known) {
+          l.bounds = r->bounds();
+          l.known = true;
+          r->transform().ListenAgain();
+        }
+        if (l.bounds.Intersects2D(views_[i])) {
+          l.seenFrame = frame_;
+          break;
+        }
+      }
+      continue;
+    }
     if (r->screenSpace()) {
-      r->seenFrame_ = frame_;
+      l.seenFrame = frame_;
       continue;
     }
     bool bounded = false;
@@ -142,7 +276,7 @@ void RenderSystem::See() {
         bounded = true;
       }
       if (bounds.Intersects2D(views_[i])) {
-        r->seenFrame_ = frame_;
+        l.seenFrame = frame_;
         break;
       }
     }
@@ -205,7 +339,7 @@ void RenderSystem::OnDraw() {
   sorted_.clear();
   for (const Entry& e : renderers_)
     if (e.renderer->screenSpace()) {
-      e.renderer->seenFrame_ = frame_;
+      listed_[e.slot].seenFrame = frame_;
       sorted_.push_back(e);
     }
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
@@ -216,38 +350,54 @@ void RenderSystem::OnDraw() {
   UpdateVisibility();
 }
 
+
 void RenderSystem::UpdateVisibility() {
   // Hooks run after drawing, so whatever they change takes effect from the next frame.
-  // While the renderers seen are those of the last frame, in the same order, the list stays.
-  bool same = true;
+  // While the renderers seen are those of the last frame, in the same order, the list stays
+  // (compared by their places in the listing while no listed one moved).
+  bool same = !slotsMoved_;
   size_t seenCount = 0;
-  for (const Entry& e : renderers_) {
-    Renderer* r = e.renderer;
-    bool seen = r->seenFrame_ == frame_;
+  for (size_t slot : enabled_) {
+    Listed& l = listed_[slot];
+    bool seen = l.seenFrame == frame_;
     if (seen) {
-      same = same && seenCount < visible_.size() && visible_[seenCount].get() == r;
+      same = same && seenCount < visibleSlots_.size() && visibleSlots_[seenCount] == slot;
       ++seenCount;
     }
-    if (seen != r->visible_) {
-      r->visible_ = seen;
-      changed_.emplace_back(r);
+    if (seen != l.visible) {
+      l.visible = seen;
+      l.renderer->visible_ = seen;
+      changed_.emplace_back(l.renderer);
     }
   }
-  same = same && seenCount == visible_.size();
+  same = same && seenCount == visibleSlots_.size();
   if (!same) {
     // Every renderer of the last list was seen again when it stays, so none of them went out.
-    for (const auto& ref : visible_) {
-      Renderer* r = ref.get();
-      if (r && r->visible_ && r->seenFrame_ != frame_) {
+    // While no place moved, every renderer listed is alive (freeing one moves the places).
+    if (slotsMoved_) {
+      for (const auto& ref : movedVisible_) {
+        auto* r = static_cast<Renderer*>(ref.get());
+        if (!r || !r->visible_) continue;
+        Listed* l = ListingOf(*r);
+        if (l && l->seenFrame == frame_) continue;
         r->visible_ = false;
+        if (l) l->visible = false;
         changed_.emplace_back(r);
       }
+      movedVisible_.clear();
+    } else {
+      for (size_t slot : visibleSlots_) {
+        Listed& l = listed_[slot];
+        if (!l.visible || l.seenFrame == frame_) continue;
+        l.visible = false;
+        l.renderer->visible_ = false;
+        changed_.emplace_back(l.renderer);
+      }
     }
-    nowVisible_.clear();
-    for (const Entry& e : renderers_)
-      if (e.renderer->seenFrame_ == frame_) nowVisible_.emplace_back(e.renderer);
-    visible_.swap(nowVisible_);
-    nowVisible_.clear();
+    visibleSlots_.clear();
+    for (size_t slot : enabled_)
+      if (listed_[slot].seenFrame == frame_) visibleSlots_.push_back(slot);
+    slotsMoved_ = false;
   }
   for (const Ref<Renderer>& ref : changed_) {
     Renderer* r = ref.get();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -25,7 +26,7 @@ namespace engine {
 
 class Camera;
 
-class RenderSystem final : public System {
+class RenderSystem final : public System, private Transform::PoseListener {
  public:
   /// Draws through `backend` (the null backend at 1280 × 720 when none is given).
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);
@@ -58,6 +59,10 @@ class RenderSystem final : public System {
   void OnEndFrame() override;
   void OnObjectAdded(SceneObject& object) override;
   void OnComponentAttached(Component& component) override;
+  void OnFlagsChanged(SceneObject& object) override;
+
+  /// The renderer's bounds are worked out again when next asked for (Renderer::BoundsChanged).
+  void ForgetBounds(Renderer& renderer);
 
   /// Pixels of the last frame (empty with the null backend).
   Image ReadPixels() { return backend_->ReadPixels(); }
@@ -79,14 +84,26 @@ class RenderSystem final : public System {
     int queue;
     float z;
     int index;
+    size_t slot;  // in listed_
   };
   /// A camera or renderer of an object the world holds, found when the world's objects or their
-  /// components last changed; each frame takes those enabled on active objects.
+  /// components last changed, with whether it is enabled on an active object (and its layer), read
+  /// as it is listed and when its object tells of a change (OnFlagsChanged). Beside each renderer
+  /// what a frame that draws nothing needs of it, so that such a frame reads only this list while
+  /// nothing changes.
   struct Listed {
     Ref<Component> ref;  // reads empty once the component is freed
-    Component* component;
-    Camera* camera;
-    Renderer* renderer;
+    Component* component = nullptr;
+    Camera* camera = nullptr;
+    Renderer* renderer = nullptr;
+    const SceneObject* object = nullptr;  // a run of entries for one object's components
+    Renderer::BoundsFrom from = Renderer::BoundsFrom::Anything;
+    bool enabled = false;  // enabled, on an active object, neither marked destroying
+    bool known = false;    // `bounds` holds (kept only for renderers that tell their changes)
+    bool visible = false;  // the renderer's isVisible
+    uint32_t layerBit = 0;
+    long long seenFrame = -1;
+    Bounds bounds;
   };
   /// Finds the enabled cameras and renderers of active objects (object creation order, components
   /// in object order); with `sorting`, with what their drawing order needs.
@@ -95,6 +112,18 @@ class RenderSystem final : public System {
   /// Lists the cameras and renderers of the objects added since, and drops those freed.
   void ListChanges(World& world);
   void ListObject(SceneObject& object);
+  /// Reads whether the listed camera or renderer is enabled on an active object, and its layer.
+  static void ReadFlags(Listed& l);
+  /// The enabled cameras and renderers, in listed order.
+  void ListEnabled();
+  /// Bounds kept from a sprite library or meshes that changed since are forgotten.
+  void ForgetAll(Renderer::BoundsFrom from);
+  void CheckSprites();
+  void PoseChanged(Transform& transform) override;
+  /// The renderer's place in the list (nullptr when it is not listed).
+  Listed* ListingOf(const Renderer& renderer);
+  /// Before listed_'s places move: the last frame's visible renderers as references.
+  void KeepVisible();
   /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
   /// others within a view's size of its edges, which it may see soon, in nearby_.
   void Cull(const Camera& camera, bool nearby = false);
@@ -112,15 +141,27 @@ class RenderSystem final : public System {
   std::vector<Listed> listed_;
   const World* listedWorld_ = nullptr;
   uint64_t listedContents_ = 0;
+  // The listed cameras and renderers (positions in listed_) enabled on active objects, in listed
+  // order, and whether they are to be found again; whether listed_ moved since the visible list
+  // was taken.
+  std::vector<Camera*> enabledCameras_;
+  std::vector<size_t> enabled_;
+  bool flagsKnown_ = false;
+  bool slotsMoved_ = true;
+  uint64_t meshChanges_ = 0;
+  unsigned spriteGeneration_ = 0;
+  bool spritesChecked_ = false;
   // Objects added since the last listing (at the end of the world's list, so of the listing too),
   // and whether a camera or renderer came to an object listed before, which only a new listing places.
   std::vector<Ref<SceneObject>> added_;
   bool relist_ = false;
   std::vector<Rect> views_;
+  std::vector<uint32_t> masks_;
   std::vector<std::pair<Ref<Component>, LaterWork>> later_;
-  // The renderers seen in the last frame, in the order found, and this frame's when they differ.
-  std::vector<Ref<Renderer>> visible_;
-  std::vector<Ref<Renderer>> nowVisible_;
+  // The renderers seen in the last frame, in the order found, by their places in listed_; taken as
+  // references when the places move before the frame compares (freed ones then read empty).
+  std::vector<size_t> visibleSlots_;
+  std::vector<Ref<Component>> movedVisible_;
   // Weak: a hook may destroy a renderer whose own change comes later in the list.
   std::vector<Ref<Renderer>> changed_;
   std::vector<Ref<Component>> targets_;

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteDraw.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ Bounds Renderer::RectBounds(Vector2 lo, Vector2 hi) const {
     k = {true, t.poseVersion(), lo, hi, LocalRectBounds(t, lo, hi)};
   }
   return k.bounds;
+}
+
+void Renderer::BoundsChanged() {
+  if (pass_) pass_->ForgetBounds(*this);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Camera;
+class RenderSystem;
 
 /// A world-to-pixels mapping: px = xx·x + xy·y + tx, py = yx·x + yy·y + ty.
 struct Affine2 {
@@ -95,6 +96,15 @@ class Renderer : public Component {
   /// that the render pass asks every frame.
   Bounds RectBounds(Vector2 lo, Vector2 hi) const;
 
+  /// What the bounds depend on besides the transform's pose and the renderer's own fields. A
+  /// renderer that says Sprites or Meshes has the render pass keep its bounds until a change is
+  /// told: its transform's pose (Transform::PoseListener), BoundsChanged from its own setters and
+  /// fields, the sprite library's generation or Mesh::changes. Anything: asked every frame.
+  enum class BoundsFrom : uint8_t { Anything, Sprites, Meshes };
+  void SetBoundsFrom(BoundsFrom from) { boundsFrom_ = from; }
+  /// Tells the render pass that the renderer's own fields may have changed its bounds.
+  void BoundsChanged();
+
  private:
   friend class RenderSystem;
   struct KeptBounds {
@@ -108,7 +118,10 @@ class Renderer : public Component {
   int sortingOrder_ = 0;
   Material material_;
   bool visible_ = false;
-  long long seenFrame_ = -1;
+  BoundsFrom boundsFrom_ = BoundsFrom::Anything;
+  // The render pass that lists the renderer, and where (RenderSystem::ForgetBounds).
+  RenderSystem* pass_ = nullptr;
+  size_t slot_ = 0;
 };
 
 }  // namespace engine

@@ -31,9 +31,15 @@ std::string QualifiedName(const Sprite& sprite) {
 
 const Sprite* SpriteRenderer::sprite() const { return CachedSprite(spriteName_, cached_, cachedName_, cachedGeneration_); }
 
-void SpriteRenderer::SetSprite(std::string name) { spriteName_ = std::move(name); }
+void SpriteRenderer::SetSprite(std::string name) {
+  spriteName_ = std::move(name);
+  BoundsChanged();
+}
 
-void SpriteRenderer::SetSprite(const Sprite* sprite) { spriteName_ = sprite ? QualifiedName(*sprite) : std::string(); }
+void SpriteRenderer::SetSprite(const Sprite* sprite) {
+  spriteName_ = sprite ? QualifiedName(*sprite) : std::string();
+  BoundsChanged();
+}
 
 void SpriteRenderer::LocalRect(Vector2& lo, Vector2& hi) const {
   const Sprite* s = sprite();

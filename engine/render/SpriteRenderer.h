@@ -15,6 +15,7 @@ enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() { SetBoundsFrom(BoundsFrom::Sprites); }
   /// The sprite shown (nullptr when the name finds none).
   const Sprite* sprite() const;
   const std::string& spriteName() const { return spriteName_; }
@@ -24,14 +25,26 @@ class SpriteRenderer : public Renderer {
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   bool flipX() const { return flipX_; }
-  void SetFlipX(bool flip) { flipX_ = flip; }
+  void SetFlipX(bool flip) {
+    flipX_ = flip;
+    BoundsChanged();
+  }
   bool flipY() const { return flipY_; }
-  void SetFlipY(bool flip) { flipY_ = flip; }
+  void SetFlipY(bool flip) {
+    flipY_ = flip;
+    BoundsChanged();
+  }
   SpriteDrawMode drawMode() const { return drawMode_; }
-  void SetDrawMode(SpriteDrawMode mode) { drawMode_ = mode; }
+  void SetDrawMode(SpriteDrawMode mode) {
+    drawMode_ = mode;
+    BoundsChanged();
+  }
   /// The sliced size in world units.
   Vector2 size() const { return size_; }
-  void SetSize(Vector2 size) { size_ = size; }
+  void SetSize(Vector2 size) {
+    size_ = size;
+    BoundsChanged();
+  }
 
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
@@ -39,6 +52,7 @@ class SpriteRenderer : public Renderer {
 
   template <class V>
   void Fields(V& v) {
+    BoundsChanged();
     RendererFields(v);
     v("sprite", spriteName_);
     v("color", color_);

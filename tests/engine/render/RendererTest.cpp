@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/ContentFields.h"
 #include "engine/physics/Collider2D.h"
@@ -34,6 +35,14 @@ void ExpectExtent(const Bounds& b, const Extent& e) {
 void ReadContent(const char* json, auto& target) {
   ReadContext ctx;
   ReadFields(Json::parse(json), target, ctx);
+}
+
+// Every frame drawn, or none (the render pass then keeps the bounds of renderers that tell it of
+// their changes, and asks them again only when told).
+constexpr RenderSystem::Drawing kDrawings[] = {RenderSystem::Drawing::EveryFrame, RenderSystem::Drawing::WhenAsked};
+
+const char* DrawingName(RenderSystem::Drawing drawing) {
+  return drawing == RenderSystem::Drawing::EveryFrame ? ", every frame drawn" : ", no frame drawn";
 }
 
 std::shared_ptr<Mesh> Triangle(float left) {
@@ -75,6 +84,11 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
   auto collection = [](SceneObject& o) -> Renderer& {
     auto* r = o.AddComponent<CollectionSprite>();
     r->SetSprite(nullptr, "red");
+    return *r;
+  };
+  auto halves = [](SceneObject& o) -> Renderer& {  // 0.2 × 0.1 units
+    auto* r = o.AddComponent<CollectionSprite>();
+    r->SetSprite(nullptr, "halves");
     return *r;
   };
   auto sliced = [](SceneObject& o) -> Renderer& {
@@ -123,6 +137,8 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
       {"content scaling a collection sprite", collection,
        [](Scene& s) { ReadContent(R"({"scale": [3, 1, 1]})", static_cast<CollectionSprite&>(s.renderer)); },
        {8.0f, 11.0f, -0.5f, 0.5f}},
+      {"a collection sprite switched to another sprite", halves,
+       [](Scene& s) { static_cast<CollectionSprite&>(s.renderer).SetSprite("red"); }, {8.7f, 9.7f, -0.5f, 0.5f}, 9.2f},
       {"a sliced sprite's dimensions", sliced,
        [](Scene& s) { static_cast<SlicedSprite&>(s.renderer).SetDimensions({300, 100}); },
        {8.0f, 11.0f, -0.5f, 0.5f}},
@@ -132,10 +148,11 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
       {"another mesh", mesh, [](Scene& s) { s.sprite.GetComponent<MeshFilter>()->SetMesh(Triangle(-1)); },
        {8.5f, 10.5f, 0, 1}},
   };
+  for (RenderSystem::Drawing drawing : kDrawings)
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + DrawingName(drawing));
     ResetWorld();
-    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720));
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
     MakeCamera();
     SceneObject& root = world().CreateObject("Root");
     SceneObject& parent = world().CreateObject("Parent", &root.transform());
@@ -159,6 +176,10 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
 
 // The physics itself moving a body, its renderer on a child: seen in the frame of the step.
 TEST_F(RenderTest, KeptBoundsFollowABodyThePhysicsMoves) {
+  for (RenderSystem::Drawing drawing : kDrawings) {
+  SCOPED_TRACE(DrawingName(drawing));
+  ResetWorld();
+  world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
   world().time().fixedDeltaTime = 1.0f / 60;
   MakeCamera();
   SceneObject& body = world().CreateObject("Body");
@@ -176,4 +197,122 @@ TEST_F(RenderTest, KeptBoundsFollowABodyThePhysicsMoves) {
   float x = r.transform().position().x;
   ASSERT_LT(x, 9.4f);
   ExpectExtent(r.bounds(), {x - 0.5f, x + 0.5f, -0.5f, 0.5f});
+  }
+}
+
+// What the render pass keeps of a renderer between frames (its bounds, its layer, its place in
+// the pass's list) while its change waits for the next frame, and the renderer is switched off and
+// on, its object deactivated, another renderer listed before it goes, its transform is replaced.
+// The scene is the table's above, the red sprite out of view at x 9.5; each case ends with it
+// brought into view in some way, and the next frame must see it.
+TEST_F(RenderTest, KeptBoundsHoldWhileRenderersSwitchComeAndGo) {
+  struct Scene {
+    SceneObject& root;
+    SceneObject& parent;
+    SceneObject& sprite;
+    SpriteRenderer& renderer;
+    SceneObject& earlier;  // listed before "Sprite", in view
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> setup;  // before the first frames
+    std::function<void(Scene&)> change;
+  };
+  auto intoView = [](Scene& s) { s.sprite.transform().SetPosition({9, 0, 0}); };
+  auto frame = [this] { RunFrames(1); };
+  auto none = [](Scene&) {};
+  const Case cases[] = {
+      {"moved while disabled, then enabled", none,
+       [&](Scene& s) {
+         s.renderer.SetEnabled(false);
+         frame();
+         intoView(s);
+         frame();
+         EXPECT_FALSE(s.renderer.isVisible());
+         s.renderer.SetEnabled(true);
+       }},
+      {"moved while its parent is inactive, then activated", none,
+       [&](Scene& s) {
+         s.parent.SetActive(false);
+         frame();
+         intoView(s);
+         frame();
+         EXPECT_FALSE(s.renderer.isVisible());
+         s.parent.SetActive(true);
+       }},
+      {"moved in the frame it is disabled, enabled in the next", none,
+       [&](Scene& s) {
+         intoView(s);
+         s.renderer.SetEnabled(false);
+         frame();
+         s.renderer.SetEnabled(true);
+       }},
+      {"on a layer the camera does not draw, moved, then put on one it does",
+       [](Scene& s) { s.sprite.SetLayer(5); },
+       [&](Scene& s) {
+         intoView(s);
+         frame();
+         EXPECT_FALSE(s.renderer.isVisible());
+         s.sprite.SetLayer(0);
+       }},
+      {"a renderer listed before it destroyed, then sliced to a size", none,
+       [&](Scene& s) {
+         world().DestroyImmediate(s.earlier);
+         frame();
+         s.renderer.SetDrawMode(SpriteDrawMode::Sliced);
+         s.renderer.SetSize({3, 1});
+       }},
+      {"a renderer listed before it destroyed, then disabled, moved and enabled", none,
+       [&](Scene& s) {
+         world().Destroy(s.earlier);
+         frame();
+         s.renderer.SetEnabled(false);
+         frame();
+         intoView(s);
+         frame();
+         s.renderer.SetEnabled(true);
+       }},
+      {"moved, and a renderer listed before it moved and destroyed in the same frame", none,
+       [&](Scene& s) {
+         intoView(s);
+         s.earlier.transform().SetPosition({1, 0, 0});
+         world().Destroy(s.earlier);
+       }},
+      {"a renderer attached to an object listed before it, then moved", none,
+       [&](Scene& s) {
+         s.earlier.AddComponent<SpriteRenderer>()->SetSprite("red");
+         frame();
+         intoView(s);
+       }},
+      {"its transform replaced, then moved", [](Scene& s) { s.sprite.transform().SetParent(nullptr); },
+       [&](Scene& s) {
+         s.sprite.ReplaceTransform(std::make_unique<Transform>());
+         frame();
+         intoView(s);
+       }},
+  };
+  for (RenderSystem::Drawing drawing : kDrawings)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + DrawingName(drawing));
+    ResetWorld();
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+    MakeCamera().SetCullingMask(~(1u << 5));
+    SceneObject& earlier = MakeSprite("red", {0, 0, 0}, "Earlier").object();
+    SceneObject& root = world().CreateObject("Root");
+    SceneObject& parent = world().CreateObject("Parent", &root.transform());
+    parent.transform().SetLocalPosition({9.5f, 0, 0});
+    SceneObject& object = world().CreateObject("Sprite", &parent.transform());
+    auto* renderer = object.AddComponent<SpriteRenderer>();
+    renderer->SetSprite("red");
+    Scene scene{root, parent, object, *renderer, earlier};
+    auto* probe = object.AddComponent<VisibilityProbe>();
+    c.setup(scene);
+    RunFrames(2);
+    ASSERT_FALSE(renderer->isVisible());
+
+    c.change(scene);
+    RunFrames(1);
+    EXPECT_TRUE(renderer->isVisible());
+    EXPECT_EQ(probe->visible, 1);
+  }
 }
