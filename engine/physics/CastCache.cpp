@@ -200,7 +200,14 @@ bool CastCache::MovingMet(b2World& world, const b2AABB& box, const RayQuery& que
 void CastCache::ForgetNear(const b2Fixture& fixture) {
   ++version_;
   if (entries_.size() == 0) return;
-  for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) forget_.push_back(fixture.GetAABB(i));
+  // A remembered cast reaches just to its hit, which lies on the fixture's outline: a circle's box
+  // is its outline exactly (the other shapes' boxes carry a skin), and the hit, worked out along
+  // the ray, may round to just outside it. The skin keeps such a cast from outliving the fixture.
+  const b2Vec2 skin(b2_polygonRadius, b2_polygonRadius);
+  for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) {
+    const b2AABB& box = fixture.GetAABB(i);
+    forget_.push_back({box.lowerBound - skin, box.upperBound + skin});
+  }
 }
 
 void CastCache::Forget() {

@@ -13,7 +13,14 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT_AS(UiText, "Text");
 
-float UiText::preferredWidth() const { return PreferredTextSize(text, font, fontSize, fontStyle, 0, lineSpacing).x; }
+float UiText::preferredWidth() const {
+  Width& w = width_;
+  if (w.width < 0 || w.fontSize != fontSize || w.fontStyle != fontStyle || w.text != text || w.font != font) {
+    // Unwrapped, the width depends on neither the rectangle nor the line spacing.
+    w = {text, font, fontSize, fontStyle, PreferredTextSize(text, font, fontSize, fontStyle, 0, lineSpacing).x};
+  }
+  return w.width;
+}
 
 float UiText::preferredHeight() const {
   const RectTransform* rect = rectTransform();

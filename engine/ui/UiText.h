@@ -84,6 +84,16 @@ class UiText : public Graphic {
     int size = -1;
   };
   mutable Fit fit_;
+  /// The last one-line width measured, and what it was measured for (a font opened once keeps its
+  /// measures; labels ask their width every frame).
+  struct Width {
+    std::string text;
+    std::string font;
+    int fontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    float width = -1;
+  };
+  mutable Width width_;
 };
 
 }  // namespace engine

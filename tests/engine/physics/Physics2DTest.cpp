@@ -228,6 +228,44 @@ TEST_F(Physics2DTest, ARayAskedAgainSeesWhatChangedSince) {
   }
 }
 
+// A remembered cast that stops on a static stone (a circle, whose box is its outline) is given up
+// when the stone goes or changes, wherever along the ray its hit was worked out to lie.
+TEST_F(Physics2DTest, ARememberedCastOnAStoneGoesWithTheStone) {
+  OneStepPerFrame();
+  GroundBox(0, 80);
+  const std::vector<std::pair<const char*, std::function<void(SceneObject&)>>> changes = {
+      {"destroyed", [&](SceneObject& o) { world().Destroy(o); }},
+      {"put on a masked layer", [](SceneObject& o) { o.SetLayer(Layers::NameToLayer("Car")); }},
+      {"made a trigger", [](SceneObject& o) { o.GetComponent<CircleCollider2D>()->SetIsTrigger(true); }},
+      {"moved out of the depth", [](SceneObject& o) { o.transform().SetPosition({o.transform().position().xy(), 5}); }},
+  };
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  const uint32_t mask = ~Layers::GetMask("Car");
+  Physics2D::SetQueriesHitTriggers(false);
+  for (const auto& [what, change] : changes) {
+    for (int i = 0; i < 12; ++i) {
+      // Stones of several sizes at several heights: some hits round to just outside the outline.
+      const float x = -30 + static_cast<float>(i) * 0.77f, radius = 0.3f + static_cast<float>(i) * 0.01f;
+      SceneObject& stone = world().CreateObject("Stone");
+      stone.transform().SetPosition({x, 1.3f + static_cast<float>(i) * 0.013f, 0});
+      stone.AddComponent<CircleCollider2D>()->SetRadius(radius);
+      RunFrames(1);
+      auto cast = [&] { return Physics2D::Linecast({x, 10}, {x, -1}, mask, -1, 1); };
+      ASSERT_EQ(NameOf(cast()), "Stone");
+      ASSERT_EQ(NameOf(cast()), "Stone");  // from memory
+      change(stone);
+      RunFrames(1);
+      const RaycastHit2D got = cast();
+      const RaycastHit2D want = physics.RaycastThroughBroadPhase({x, 10}, {x, -1}, mask, -1, 1);
+      EXPECT_EQ(NameOf(want), "Ground");
+      EXPECT_TRUE(got.collider == want.collider && got.point == want.point)
+          << "stone " << i << " " << what << ": the cast still stops at y " << got.point.y;
+      if (std::string_view(what) != "destroyed") world().Destroy(stone);
+      RunFrames(1);
+    }
+  }
+}
+
 // A body arriving under a remembered cast is seen once it lies on the ray, and only then.
 TEST_F(Physics2DTest, ARememberedRaySeesABodyComingIntoIt) {
   OneStepPerFrame();

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -128,6 +130,32 @@ TEST_F(DrawTest, TextsKnowTheSizeTheyNeed) {
   EXPECT_GT(text->preferredWidth(), 120);
   text->wrap = false;
   EXPECT_FLOAT_EQ(text->preferredHeight(), oneLine);
+}
+
+// A text's width is measured again whenever what it is measured for changes, one thing at a time.
+TEST_F(DrawTest, ATextsWidthFollowsItsWordsFontSizeAndStyle) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Label", {0, 0}, {50, 10});
+  auto* text = rect.object().AddComponent<UiText>();
+  text->text = "Wide words";
+  text->fontSize = 20;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the words", [&] { text->text = "Wider words still"; }},
+      {"the size", [&] { text->fontSize = 31; }},
+      {"the style", [&] { text->fontStyle = FontStyle::Bold; }},
+      {"the font", [&] { text->font = "DejaVuSansMono"; }},
+      {"the line spacing, which leaves the width", [&] { text->lineSpacing = 2; }},
+  };
+  float before = text->preferredWidth();
+  for (const auto& [what, change] : changes) {
+    change();
+    const float want = PreferredTextSize(text->text, text->font, text->fontSize, text->fontStyle, 0, 1).x;
+    EXPECT_EQ(text->preferredWidth(), want) << what;
+    if (std::string(what).find("leaves") == std::string::npos) {
+      EXPECT_NE(want, before) << what;
+    }
+    before = want;
+  }
 }
 
 TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
