@@ -1012,36 +1012,51 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
   out.colsAt = columns.cols.size();
   columns.cols.resize(out.colsAt + static_cast<size_t>(n));
   int* cols = columns.cols.data() + out.colsAt;
-  // A repeating picture's columns wrap by a whole number of widths, the same from one column to
-  // the next until one falls outside the picture.
-  int wrapShift = 0;
-  for (int x = x0; x < x1; ++x) {
-    float u = (x + 0.5f - dst.x) * du;
-    int i = static_cast<int>(std::floor(flipX ? src.xMax() - u : src.x + u));
-    if (!repeat) {
-      cols[x - x0] = std::clamp(i, colMin, colMax);
-      continue;
+  const float start = flipX ? src.xMax() : src.x, sign = flipX ? -1.0f : 1.0f;
+  if (!repeat) {
+    for (int x = x0; x < x1; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f - dst.x) * du;
+      cols[x - x0] = std::clamp(static_cast<int>(std::floor(start + sign * u)), colMin, colMax);
     }
-    int j = i + wrapShift;
-    if (j < 0 || j >= picture->width) {
-      wrapShift = WrapIndex(i, picture->width) - i;
-      j = i + wrapShift;
+  } else {
+    // A repeating picture's columns wrap by a whole number of widths, the same from one column to
+    // the next until one falls outside the picture.
+    int wrapShift = 0;
+    const int width = picture->width;
+    for (int x = x0; x < x1; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f - dst.x) * du;
+      const int i = static_cast<int>(std::floor(start + sign * u));
+      int j = i + wrapShift;
+      if (j < 0 || j >= width) {
+        wrapShift = WrapIndex(i, width) - i;
+        j = i + wrapShift;
+      }
+      cols[x - x0] = j;
     }
-    cols[x - x0] = j;
   }
   // The texels a row reaches are tinted once, not once for every pixel that shows them.
-  const auto [lowest, highest] = std::minmax_element(cols, cols + n);
-  out.firstCol = *lowest;
-  out.spanCols = *highest - *lowest + 1;
-  out.runsAt = columns.runs.size();
-  for (int i = 0; i < n; ++i) {
-    cols[i] -= out.firstCol;
-    // A run's pixels take one four-pixel store.
-    if (columns.runs.size() > out.runsAt && columns.runs.back().col == cols[i] && columns.runs.back().length < 4)
-      ++columns.runs.back().length;
-    else columns.runs.push_back({i, 1, cols[i]});
+  int lowest = cols[0], highest = cols[0];
+  for (int i = 1; i < n; ++i) {
+    lowest = std::min(lowest, cols[i]);
+    highest = std::max(highest, cols[i]);
   }
-  out.runCount = columns.runs.size() - out.runsAt;
+  out.firstCol = lowest;
+  out.spanCols = highest - lowest + 1;
+  // A run's pixels take one four-pixel store. Written through a pointer of its own (a row has at
+  // most a run a pixel), as the list's own end, written back at each run, held up the loop.
+  out.runsAt = columns.runs.size();
+  columns.runs.resize(out.runsAt + static_cast<size_t>(n));
+  Run* const firstRun = columns.runs.data() + out.runsAt;
+  Run* last = firstRun;
+  *last = {0, 0, cols[0] - lowest};
+  for (int i = 0; i < n; ++i) {
+    const int col = cols[i] - lowest;
+    cols[i] = col;
+    if (col == last->col && last->length < 4) ++last->length;
+    else *++last = {i, 1, col};
+  }
+  out.runCount = static_cast<size_t>(last - firstRun) + 1;
+  columns.runs.resize(out.runsAt + out.runCount);
   static std::atomic<uint64_t> prepared{0};
   out.id = prepared.fetch_add(1, std::memory_order_relaxed) + 1;
   // Whether each run shows the texel after the last one's, up to one run that starts again at the
