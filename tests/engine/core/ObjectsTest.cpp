@@ -102,13 +102,38 @@ TEST_F(ObjectsTest, WhatWaitsToBeDestroyedMayGoSoonerWithItsTree) {
     const char* name;
     std::function<void(engine::World&, Scene&)> destroy;
   };
+  using W = engine::World;
   const Case cases[] = {
-      {"child queued, parent at once", [](engine::World& w, Scene& s) { w.Destroy(s.child); w.DestroyImmediate(s.parent); }},
-      {"child queued, child at once", [](engine::World& w, Scene& s) { w.Destroy(s.child); w.DestroyImmediate(s.child); }},
-      {"component queued, parent at once", [](engine::World& w, Scene& s) { w.Destroy(s.probe); w.DestroyImmediate(s.parent); }},
-      {"component queued, its object at once", [](engine::World& w, Scene& s) { w.Destroy(s.probe); w.DestroyImmediate(s.child); }},
-      {"component after a delay, its object at the frame's end", [](engine::World& w, Scene& s) { w.Destroy(s.probe, 0.2f); w.Destroy(s.child); }},
-      {"component after a delay, parent at once", [](engine::World& w, Scene& s) { w.Destroy(s.probe, 0.2f); w.DestroyImmediate(s.parent); }},
+      {"child queued, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.child);
+         w.DestroyImmediate(s.parent);
+       }},
+      {"child queued, child at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.child);
+         w.DestroyImmediate(s.child);
+       }},
+      {"component queued, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe);
+         w.DestroyImmediate(s.parent);
+       }},
+      {"component queued, its object at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe);
+         w.DestroyImmediate(s.child);
+       }},
+      {"component after a delay, its object at the frame's end",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe, 0.2f);
+         w.Destroy(s.child);
+       }},
+      {"component after a delay, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe, 0.2f);
+         w.DestroyImmediate(s.parent);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
