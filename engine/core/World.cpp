@@ -341,6 +341,7 @@ void World::DestroyImmediate(SceneObject& object) {
   object.FlagsChanged();
   DestroyTree(object);
   CompactLists();
+  ForgetQueuedDestroys();
   std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
   ++contentsChanged_;
 }
@@ -421,10 +422,17 @@ void World::RunDestroys() {
                  std::to_string(destroyQueue_.size()) + " wait for the next frame");
   if (listsDirty_) {
     CompactLists();
+    ForgetQueuedDestroys();
     std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
     listsDirty_ = false;
     ++contentsChanged_;
   }
+}
+
+void World::ForgetQueuedDestroys() {
+  // What waited to be destroyed may have gone with its tree: the queues would reach it once freed.
+  std::erase_if(destroyQueue_, [](const SceneObject* o) { return o->destroyed_; });
+  std::erase_if(componentDestroyQueue_, [](const auto& queued) { return queued.first->destroyed_; });
 }
 
 void World::CompactLists() {

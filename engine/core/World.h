@@ -258,6 +258,8 @@ class World {
   void QueueStart(Component& c);
   void CallDisable(Component& c);
   void CompactLists();
+  /// Drops from the destroy queues what has been destroyed already (before it is freed).
+  void ForgetQueuedDestroys();
   bool DoLoad(const std::string& name, LoadSceneMode mode);
   void DoUnload(int sceneId);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -98,6 +99,73 @@ TEST_F(ObjectsTest, DestroyIsDeferredAndRefsGoEmpty) {
   EXPECT_TRUE(later);
   RunSeconds(0.2f);
   EXPECT_FALSE(later);
+}
+
+// Whatever waits to be destroyed (an object, or a component on its own, now or after a delay) may
+// go sooner with its tree: what waits then has nothing left to do, and the rest still goes.
+TEST_F(ObjectsTest, WhatWaitsToBeDestroyedMayGoSoonerWithItsTree) {
+  struct Scene {
+    SceneObject& parent;
+    SceneObject& child;
+    Probe& probe;  // on the child
+  };
+  struct Case {
+    const char* name;
+    std::function<void(engine::World&, Scene&)> destroy;
+  };
+  using W = engine::World;
+  const Case cases[] = {
+      {"child queued, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.child);
+         w.DestroyImmediate(s.parent);
+       }},
+      {"child queued, child at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.child);
+         w.DestroyImmediate(s.child);
+       }},
+      {"component queued, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe);
+         w.DestroyImmediate(s.parent);
+       }},
+      {"component queued, its object at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe);
+         w.DestroyImmediate(s.child);
+       }},
+      {"component after a delay, its object at the frame's end",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe, 0.2f);
+         w.Destroy(s.child);
+       }},
+      {"component after a delay, parent at once",
+       [](W& w, Scene& s) {
+         w.Destroy(s.probe, 0.2f);
+         w.DestroyImmediate(s.parent);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal::Clear();
+    SceneObject& parent = world().CreateObject("Parent");
+    SceneObject& child = world().CreateObject("Child", &parent.transform());
+    Probe* probe = child.AddComponent<Probe>();
+    probe->label = "p";
+    SceneObject& other = world().CreateObject("Other");
+    Ref<Probe> stays(other.AddComponent<Probe>());
+    engine::Destroy(stays.get(), 0.5f);  // still waiting after the tree went
+    Scene scene{parent, child, *probe};
+    c.destroy(world(), scene);
+    RunSeconds(0.3f);
+    EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "p.destroy"), 1);
+    EXPECT_TRUE(stays);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(stays);
+    world().DestroyImmediate(other);
+    if (SceneObject* p = world().Find("Parent")) world().DestroyImmediate(*p);
+  }
 }
 
 TEST_F(ObjectsTest, RefsGoEmptyWhenTheirSceneUnloads) {
