@@ -108,10 +108,6 @@ void World::StartAndFrame() {
   // one registered during it, or enabled behind the place reached, starts in the next frame. The
   // place is kept by order, not index, since a start may enable, add or destroy components.
   const uint64_t registered = nextStartOrder_;
-  auto after = [this](uint64_t order) {
-    return std::upper_bound(startList_.begin(), startList_.end(), order,
-                            [](uint64_t o, const Component* c) { return o < c->startOrder_; });
-  };
   for (auto it = startList_.begin(); it != startList_.end() && (*it)->startOrder_ < registered;) {
     Component* c = *it;
     if (c->destroyed_ || c->started_ || !c->running_) {
@@ -121,7 +117,7 @@ void World::StartAndFrame() {
     c->started_ = true;
     const uint64_t order = c->startOrder_;
     c->OnStart();
-    it = after(order);
+    it = StartPlaceAfter(order);
   }
   std::erase_if(startList_, [](Component* c) {
     const bool waits = !c->destroyed_ && !c->started_ && c->running_;
@@ -236,9 +232,12 @@ void World::Register(Component& c) {
 void World::QueueStart(Component& c) {
   if (c.startQueued_ || c.started_ || c.startOrder_ == 0) return;
   c.startQueued_ = true;
-  auto at = std::upper_bound(startList_.begin(), startList_.end(), c.startOrder_,
-                             [](uint64_t o, const Component* other) { return o < other->startOrder_; });
-  startList_.insert(at, &c);
+  startList_.insert(StartPlaceAfter(c.startOrder_), &c);
+}
+
+std::vector<Component*>::iterator World::StartPlaceAfter(uint64_t order) {
+  return std::upper_bound(startList_.begin(), startList_.end(), order,
+                          [](uint64_t o, const Component* c) { return o < c->startOrder_; });
 }
 
 void World::CallEnable(Component& c) {

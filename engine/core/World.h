@@ -256,6 +256,8 @@ class World {
   void DestroyTree(SceneObject& object);
   void CallEnable(Component& c);
   void QueueStart(Component& c);
+  /// The first place in startList_ after every component registered at or before `order`.
+  std::vector<Component*>::iterator StartPlaceAfter(uint64_t order);
   void CallDisable(Component& c);
   void CompactLists();
   /// Drops from the destroy queues what has been destroyed already (before it is freed).
