@@ -37,7 +37,11 @@ World::~World() {
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
       if (o && !o->transform().parent()) roots.push_back(o.get());
-    for (SceneObject* root : roots) DestroyImmediate(*root);
+    {
+      DestroyScope scope(*this);
+      for (SceneObject* root : roots)
+        if (!root->destroyed_) DestroyImmediate(*root);
+    }
     std::erase_if(objects_, [](const auto& o) { return !o; });
   }
   if (!objects_.empty())
@@ -338,10 +342,20 @@ void World::Destroy(Component& component, float delay) {
 void World::DestroyImmediate(SceneObject& object) {
   object.destroying_ = true;
   object.FlagsChanged();
+  DestroyScope scope(*this);
   DestroyTree(object);
+}
+
+World::DestroyScope::~DestroyScope() {
+  if (--world.destroyDepth_ == 0) world.FreeDestroyed();
+}
+
+void World::FreeDestroyed() {
+  if (destroyDepth_ > 0 || !listsDirty_) return;
   CompactLists();
   ForgetQueuedDestroys();
   std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
+  listsDirty_ = false;
   ++contentsChanged_;
 }
 
@@ -384,6 +398,7 @@ void World::DestroyTree(SceneObject& root) {
 }
 
 void World::RunDestroys() {
+  DestroyScope scope(*this);
   // Components destroyed on their own.
   if (!componentDestroyQueue_.empty()) {
     std::vector<std::pair<Component*, float>> later;
@@ -405,7 +420,8 @@ void World::RunDestroys() {
     componentDestroyQueue_.insert(componentDestroyQueue_.end(), later.begin(), later.end());
     if (!owners.empty()) {
       CompactLists();
-      for (SceneObject* o : owners) o->RemoveDestroyedComponents();
+      for (SceneObject* o : owners)
+        if (!o->destroyed_) o->RemoveDestroyedComponents();  // a hook may have taken the object too
       ++contentsChanged_;
     }
   }
@@ -419,13 +435,6 @@ void World::RunDestroys() {
   if (!destroyQueue_.empty())
     Log::Warning("destroyed objects still queue more after " + std::to_string(kDestroyRounds) + " rounds; " +
                  std::to_string(destroyQueue_.size()) + " wait for the next frame");
-  if (listsDirty_) {
-    CompactLists();
-    ForgetQueuedDestroys();
-    std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
-    listsDirty_ = false;
-    ++contentsChanged_;
-  }
 }
 
 void World::ForgetQueuedDestroys() {
@@ -545,7 +554,10 @@ void World::DoUnload(int sceneId) {
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (o && !o->destroyed_ && !o->transform().parent() && o->sceneId_ == sceneId) roots.push_back(o.get());
-  for (SceneObject* root : roots) DestroyTree(*root);
+  {
+    DestroyScope scope(*this);
+    for (SceneObject* root : roots) DestroyTree(*root);
+  }
   scenes_.erase(sceneId);
   listsDirty_ = true;
   RunDestroys();

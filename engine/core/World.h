@@ -254,6 +254,17 @@ class World {
   void EndOfFrameWork();
   void RunDestroys();
   void DestroyTree(SceneObject& object);
+  // Held while a destroy works through objects it listed: a hook's DestroyImmediate then leaves
+  // the freeing to the outermost one, which frees what was destroyed when it ends.
+  struct DestroyScope {
+    explicit DestroyScope(World& world) : world(world) { ++world.destroyDepth_; }
+    ~DestroyScope();
+    DestroyScope(const DestroyScope&) = delete;
+    DestroyScope& operator=(const DestroyScope&) = delete;
+    World& world;
+  };
+  /// Frees what has been destroyed, unless a destroy is under way (its scope frees it then).
+  void FreeDestroyed();
   void CallEnable(Component& c);
   void QueueStart(Component& c);
   /// The first place in startList_ after every component registered at or before `order`.
@@ -288,6 +299,7 @@ class World {
   int activeSceneId_ = 0;
   int nextSceneId_ = 2;
   bool listsDirty_ = false;
+  int destroyDepth_ = 0;
   uint64_t contentsChanged_ = 0;
   bool quitRequested_ = false;
   std::string failure_;

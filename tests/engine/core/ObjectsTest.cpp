@@ -168,6 +168,88 @@ TEST_F(ObjectsTest, WhatWaitsToBeDestroyedMayGoSoonerWithItsTree) {
   }
 }
 
+// Destroys another object at once from its own OnDestroy.
+class Wrecker : public engine::Component {
+ public:
+  engine::Ref<SceneObject> target;
+  void OnDestroy() override {
+    Journal::Add("wrecker.destroy");
+    if (target) world().DestroyImmediate(*target);
+  }
+};
+
+TEST_F(ObjectsTest, AnObjectDestroyedAtOnceFromOnDestroyIsGoneOnce) {
+  // A destroy holds what it works through while the hooks run: what a hook destroys at once must
+  // not be freed under it.
+  enum class Queued {
+    WreckerObjectThenTarget,
+    WreckerComponentAndTargetsProbe,
+    WreckerComponentOnItsOwnObject,
+    TreeAtOnceWreckingASibling,
+    SceneUnloadedWreckingAnotherRoot
+  };
+  struct Case {
+    const char* name;
+    Queued queued;
+  };
+  const Case cases[] = {
+      {"both objects queued, the wrecker's first", Queued::WreckerObjectThenTarget},
+      {"the wrecker and the target's probe queued", Queued::WreckerComponentAndTargetsProbe},
+      {"the wrecker queued, its own object the target", Queued::WreckerComponentOnItsOwnObject},
+      {"a tree at once, the wrecker's hook taking a sibling", Queued::TreeAtOnceWreckingASibling},
+      {"their scene unloaded, the wrecker's hook taking another root", Queued::SceneUnloadedWreckingAnotherRoot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal::Clear();
+    SceneObject& root = world().CreateObject("Root");
+    const bool inTree = c.queued == Queued::TreeAtOnceWreckingASibling;
+    SceneObject& a = world().CreateObject("A", inTree ? &root.transform() : nullptr);
+    SceneObject& b = world().CreateObject("B", inTree ? &root.transform() : nullptr);
+    Wrecker* wrecker = a.AddComponent<Wrecker>();
+    Probe* probe = b.AddComponent<Probe>();
+    probe->label = "b";
+    Ref<SceneObject> aRef(&a), bRef(&b);
+    switch (c.queued) {
+      case Queued::WreckerObjectThenTarget:
+        wrecker->target = Ref<SceneObject>(&b);
+        world().Destroy(a);
+        world().Destroy(b);
+        break;
+      case Queued::WreckerComponentAndTargetsProbe:
+        wrecker->target = Ref<SceneObject>(&b);
+        engine::Destroy(wrecker);
+        engine::Destroy(probe);
+        break;
+      case Queued::WreckerComponentOnItsOwnObject:
+        wrecker->target = Ref<SceneObject>(&a);
+        engine::Destroy(wrecker);
+        break;
+      case Queued::TreeAtOnceWreckingASibling:
+        wrecker->target = Ref<SceneObject>(&b);
+        world().DestroyImmediate(root);
+        break;
+      case Queued::SceneUnloadedWreckingAnotherRoot:
+        wrecker->target = Ref<SceneObject>(&b);
+        ASSERT_TRUE(world().LoadSceneNow("First"));
+        break;
+    }
+    RunFrames(2);
+    EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "wrecker.destroy"), 1);
+    const bool ownObject = c.queued == Queued::WreckerComponentOnItsOwnObject;
+    EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "b.destroy"), ownObject ? 0 : 1);
+    if (ownObject) {
+      EXPECT_FALSE(aRef);
+      EXPECT_TRUE(bRef);
+    } else {
+      EXPECT_FALSE(bRef);
+    }
+    if (aRef) world().DestroyImmediate(*aRef);
+    if (bRef) world().DestroyImmediate(*bRef);
+    if (SceneObject* r = world().Find("Root")) world().DestroyImmediate(*r);
+  }
+}
+
 TEST_F(ObjectsTest, RefsGoEmptyWhenTheirSceneUnloads) {
   ASSERT_TRUE(world().LoadSceneNow("First"));
   Ref<SceneObject> root(world().Find("Root"));
