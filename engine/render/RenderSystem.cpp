@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteDraw.h"
 
 namespace engine {
 
@@ -109,7 +110,7 @@ RenderSystem::Listed* RenderSystem::ListingOf(const Renderer& renderer) {
 }
 
 void RenderSystem::ForgetBounds(Renderer& renderer) {
-  if (Listed* l = ListingOf(renderer)) l->known = false;
+  if (Listed* l = ListingOf(renderer)) l->known = l->rectKnown = false;
 }
 
 void RenderSystem::PoseChanged(Transform& transform) {
@@ -127,7 +128,7 @@ void RenderSystem::PoseChanged(Transform& transform) {
 
 void RenderSystem::ForgetAll(Renderer::BoundsFrom from) {
   for (Listed& l : listed_)
-    if (l.from == from) l.known = false;
+    if (l.from == from) l.known = l.rectKnown = false;
 }
 
 void RenderSystem::ReadFlags(Listed& l) {
@@ -252,7 +253,13 @@ void RenderSystem::See() {
         // finds other sprites.
         if (l.from == Renderer::BoundsFrom::Sprites && !spritesChecked_) CheckSprites();
         if (!l.known) {
-          l.bounds = r->bounds();
+          // A renderer that only moved keeps its rectangle: the world bounds come out as
+          // bounds() gives them (RectBounds of the same rectangle and pose).
+          if (!l.rectKnown) {
+            l.rect = r->BoundsRect(l.lo, l.hi);
+            l.rectKnown = true;
+          }
+          l.bounds = l.rect ? LocalRectBounds(r->transform(), l.lo, l.hi) : r->bounds();
           l.known = true;
           r->transform().ListenAgain();
         }

@@ -101,9 +101,14 @@ class RenderSystem final : public System, private Transform::PoseListener {
     bool enabled = false;  // enabled, on an active object, neither marked destroying
     bool known = false;    // `bounds` holds (kept only for renderers that tell their changes)
     bool visible = false;  // the renderer's isVisible
+    // `lo` and `hi` hold the renderer's BoundsRect (`rect`: it has one), kept while only its pose
+    // changes.
+    bool rectKnown = false;
+    bool rect = false;
     uint32_t layerBit = 0;
     long long seenFrame = -1;
     Bounds bounds;
+    Vector2 lo, hi;
   };
   /// Finds the enabled cameras and renderers of active objects (object creation order, components
   /// in object order); with `sorting`, with what their drawing order needs.
