@@ -26,6 +26,10 @@ Bounds Renderer::RectBounds(Vector2 lo, Vector2 hi) const {
   return k.bounds;
 }
 
+Renderer::~Renderer() {
+  if (pass_) pass_->Freed(*this);
+}
+
 bool Renderer::BoundsRect(Vector2&, Vector2&) const { return false; }
 
 Bounds Renderer::RectOrPosition() const {

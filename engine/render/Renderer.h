@@ -53,6 +53,7 @@ struct RenderContext {
 
 class Renderer : public Component {
  public:
+  ~Renderer() override;
   /// The sorting layer by name ("Default" unless set); unknown names draw as "Default".
   const std::string& sortingLayerName() const { return sortingLayer_; }
   void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }

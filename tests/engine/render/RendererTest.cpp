@@ -343,3 +343,30 @@ TEST_F(RenderTest, KeptBoundsHoldWhileRenderersSwitchComeAndGo) {
     EXPECT_EQ(probe->visible, 1);
   }
 }
+
+// Two render passes over one world: a renderer tells only the last to list it of its changes and
+// of its end, so both must find it gone (the camera then turns away, so that an entry left behind
+// would be seen to go out of view).
+TEST_F(RenderTest, TwoPassesOverOneWorldBothDropAFreedRenderer) {
+  for (RenderSystem::Drawing drawing : kDrawings) {
+    SCOPED_TRACE(DrawingName(drawing));
+    ResetWorld();
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+    Camera& camera = MakeCamera();
+    SceneObject& first = MakeSprite("red", {0, 0, 0}, "First").object();
+    RunFrames(1);
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+    SpriteRenderer& second = MakeSprite("red", {1, 0, 0}, "Second");
+    RunFrames(1);
+    ASSERT_TRUE(second.isVisible());
+
+    world().Destroy(first);
+    RunFrames(1);
+    camera.transform().SetPosition({50, 0, -10});
+    RunFrames(1);
+    EXPECT_FALSE(second.isVisible());
+    camera.transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_TRUE(second.isVisible());
+  }
+}
