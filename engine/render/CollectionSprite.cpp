@@ -60,11 +60,10 @@ void CollectionSprite::LocalRect(Vector2& lo, Vector2& hi) const {
   if (lo.y > hi.y) std::swap(lo.y, hi.y);
 }
 
-Bounds CollectionSprite::bounds() const {
-  if (sprite_.empty()) return Bounds(transform().position(), {});
-  Vector2 lo, hi;
+bool CollectionSprite::BoundsRect(Vector2& lo, Vector2& hi) const {
+  if (sprite_.empty()) return false;
   LocalRect(lo, hi);
-  return RectBounds(lo, hi);
+  return true;
 }
 
 void CollectionSprite::Draw(RenderContext& context) {

@@ -40,7 +40,8 @@ class CollectionSprite : public Renderer {
     BoundsChanged();
   }
 
-  Bounds bounds() const override;
+  Bounds bounds() const override { return RectOrPosition(); }
+  bool BoundsRect(Vector2& lo, Vector2& hi) const override;
   void Draw(RenderContext& context) override;
   void Prefetch() override;
 

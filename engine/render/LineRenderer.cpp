@@ -12,7 +12,10 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(LineRenderer);
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+  positions_.resize(static_cast<size_t>(std::max(0, count)));
+  BoundsChanged();
+}
 
 Vector3 LineRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vector3{};
@@ -25,6 +28,7 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
     return;
   }
   positions_[static_cast<size_t>(index)] = position;
+  BoundsChanged();
 }
 
 Vector3 LineRenderer::WorldPoint(size_t i) const {

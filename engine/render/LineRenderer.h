@@ -11,6 +11,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
  public:
+  LineRenderer() { SetBoundsFrom(BoundsFrom::Fields); }
   int positionCount() const { return static_cast<int>(positions_.size()); }
   /// Grows (with points at the origin) or shrinks the list of points.
   void SetPositionCount(int count);
@@ -18,13 +19,17 @@ class LineRenderer : public Renderer {
   /// An index outside the list is ignored (and logged).
   void SetPosition(int index, Vector3 position);
   const std::vector<Vector3>& positions() const { return positions_; }
-  void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
+  void SetPositions(std::vector<Vector3> positions) {
+    positions_ = std::move(positions);
+    BoundsChanged();
+  }
 
   float startWidth() const { return startWidth_; }
   float endWidth() const { return endWidth_; }
   void SetWidth(float start, float end) {
     startWidth_ = start;
     endWidth_ = end;
+    BoundsChanged();
   }
   Color startColor() const { return startColor_; }
   Color endColor() const { return endColor_; }
@@ -33,7 +38,10 @@ class LineRenderer : public Renderer {
     endColor_ = end;
   }
   bool useWorldSpace() const { return useWorldSpace_; }
-  void SetUseWorldSpace(bool world) { useWorldSpace_ = world; }
+  void SetUseWorldSpace(bool world) {
+    useWorldSpace_ = world;
+    BoundsChanged();
+  }
   bool loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
 
@@ -42,6 +50,7 @@ class LineRenderer : public Renderer {
 
   template <class V>
   void Fields(V& v) {
+    BoundsChanged();
     RendererFields(v);
     v("positions", positions_);
     v("startWidth", startWidth_);

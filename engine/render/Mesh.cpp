@@ -85,11 +85,12 @@ const Mesh* MeshRenderer::FindMesh() const {
   return filter ? filter->mesh().get() : nullptr;
 }
 
-Bounds MeshRenderer::bounds() const {
+bool MeshRenderer::BoundsRect(Vector2& lo, Vector2& hi) const {
   const Mesh* mesh = FindMesh();
-  if (!mesh || mesh->vertices().empty()) return Bounds(transform().position(), {});
-  Vector3 lo = mesh->bounds().min(), hi = mesh->bounds().max();
-  return RectBounds(lo.xy(), hi.xy());
+  if (!mesh || mesh->vertices().empty()) return false;
+  lo = mesh->bounds().min().xy();
+  hi = mesh->bounds().max().xy();
+  return true;
 }
 
 void MeshRenderer::Draw(RenderContext& context) {

@@ -108,7 +108,8 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   MeshRenderer() { SetBoundsFrom(BoundsFrom::Meshes); }
-  Bounds bounds() const override;
+  Bounds bounds() const override { return RectOrPosition(); }
+  bool BoundsRect(Vector2& lo, Vector2& hi) const override;
   void Draw(RenderContext& context) override;
   void Prefetch() override { material().Prefetch(); }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteDraw.h"
 
 namespace engine {
 
@@ -35,20 +36,28 @@ void RenderSystem::ListObject(SceneObject& object) {
     auto* camera = ComponentKinds::Cast<Camera>(component);
     auto* renderer = camera ? nullptr : ComponentKinds::Cast<Renderer>(component);
     if (!camera && !renderer) continue;
+    size_t slot = listed_.size();
     Listed& l = listed_.emplace_back();
+    Seen& seen = seen_.emplace_back();
     l.ref = component;
     l.component = component;
     l.camera = camera;
     l.renderer = renderer;
     l.object = &object;
-    ReadFlags(l);
-    if (!renderer) continue;
-    l.from = renderer->boundsFrom_;
-    l.visible = renderer->visible_;
+    seen.camera = camera != nullptr;
+    ReadFlags(slot);
+    if (!renderer) {
+      cameraSlots_.push_back(slot);
+      continue;
+    }
+    seen.from = renderer->boundsFrom_;
+    seen.visible = renderer->visible_;
+    // A renderer tells one pass of its changes; two passes over one world each ask every entry.
+    if (renderer->pass_ && renderer->pass_ != this) renderer->pass_->askEveryEntry_ = askEveryEntry_ = true;
     renderer->pass_ = this;
-    renderer->slot_ = listed_.size() - 1;
+    renderer->slot_ = slot;
     // Its transform tells of every pose change (a parent's too), so kept bounds can wait for it.
-    if (l.from != Renderer::BoundsFrom::Anything) object.transform().SetPoseListener(this, renderer->slot_);
+    if (seen.from != Renderer::BoundsFrom::Anything) object.transform().SetPoseListener(this, slot);
   }
 }
 
@@ -61,7 +70,14 @@ void RenderSystem::KeepVisible() {
 
 void RenderSystem::List(World& world) {
   KeepVisible();
+  // Renderers of the old list that the new one leaves out tell this pass nothing more.
+  for (const Listed& l : listed_)
+    if (l.renderer && l.ref.get() && l.renderer->pass_ == this) l.renderer->pass_ = nullptr;
   listed_.clear();
+  seen_.clear();
+  cameraSlots_.clear();
+  freed_.clear();
+  emptied_ = 0;
   world.ForEachObject([&](SceneObject& object) { ListObject(object); }, true);
   added_.clear();
   relist_ = false;
@@ -71,24 +87,70 @@ void RenderSystem::List(World& world) {
   slotsMoved_ = true;
 }
 
+void RenderSystem::Freed(const Renderer& renderer) {
+  if (size_t slot = SlotOf(renderer); slot < listed_.size()) freed_.push_back(slot);
+}
+
 void RenderSystem::ListChanges(World& world) {
-  auto freed = std::find_if(listed_.begin(), listed_.end(), [](const Listed& l) { return !l.ref.get(); });
-  if (freed != listed_.end()) {
-    size_t from = static_cast<size_t>(freed - listed_.begin());
-    KeepVisible();
-    listed_.erase(std::remove_if(freed, listed_.end(), [](const Listed& l) { return !l.ref.get(); }), listed_.end());
-    // Splashes and other short-lived objects are the newest: few renderers move up.
-    for (size_t i = from; i < listed_.size(); ++i) {
-      Renderer* r = listed_[i].renderer;
-      if (!r) continue;
-      r->slot_ = i;
-      if (listed_[i].from != Renderer::BoundsFrom::Anything) r->transform().SetPoseListener(this, i);
-    }
+  // A freed renderer tells its place, and the cameras (few) are each asked. Their entries are
+  // emptied where they stand, so that no other entry moves, until half the list is empty.
+  bool enabledGone = false, camerasGone = false;
+  auto drop = [&](size_t slot) {
+    if (!listed_[slot].component) return;  // emptied already
+    enabledGone = enabledGone || seen_[slot].enabled;
+    camerasGone = camerasGone || seen_[slot].camera;
+    listed_[slot] = Listed{};
+    seen_[slot] = Seen{};
+    ++emptied_;
+  };
+  if (askEveryEntry_) {
+    for (size_t i = 0; i < listed_.size(); ++i)
+      if (!listed_[i].ref.get()) drop(i);
+  } else {
+    for (size_t slot : freed_) drop(slot);
+    for (size_t slot : cameraSlots_)
+      if (!listed_[slot].ref.get()) drop(slot);
   }
+  freed_.clear();
+  if (camerasGone) {
+    std::erase_if(cameraSlots_, [&](size_t slot) { return !seen_[slot].camera; });
+    flagsKnown_ = false;
+  }
+  if (enabledGone && flagsKnown_) std::erase_if(enabled_, [&](size_t slot) { return !seen_[slot].enabled; });
+  if (emptied_ * 2 > listed_.size()) Compact();
+  size_t first = listed_.size();
   for (const Ref<SceneObject>& ref : added_)
     if (SceneObject* object = ref.get(); object && !object->destroying()) ListObject(*object);
   added_.clear();
+  // Entries added come after every other.
+  for (size_t i = first; i < seen_.size() && flagsKnown_; ++i) {
+    if (seen_[i].camera) flagsKnown_ = false;
+    else if (seen_[i].enabled) enabled_.push_back(i);
+  }
   listedContents_ = world.contentsChanged();
+}
+
+void RenderSystem::Compact() {
+  KeepVisible();
+  size_t to = 0;
+  for (size_t i = 0; i < listed_.size(); ++i) {
+    if (!listed_[i].component) continue;
+    if (to != i) {
+      listed_[to] = std::move(listed_[i]);
+      seen_[to] = seen_[i];
+      if (Renderer* r = listed_[to].renderer) {
+        r->slot_ = to;
+        if (seen_[to].from != Renderer::BoundsFrom::Anything) r->transform().SetPoseListener(this, to);
+      }
+    }
+    ++to;
+  }
+  listed_.resize(to);
+  seen_.resize(to);
+  emptied_ = 0;
+  cameraSlots_.clear();
+  for (size_t i = 0; i < seen_.size(); ++i)
+    if (seen_[i].camera) cameraSlots_.push_back(i);
   flagsKnown_ = false;
 }
 
@@ -103,13 +165,16 @@ void RenderSystem::OnComponentAttached(Component& component) {
   relist_ = true;
 }
 
-RenderSystem::Listed* RenderSystem::ListingOf(const Renderer& renderer) {
+size_t RenderSystem::SlotOf(const Renderer& renderer) const {
   size_t slot = renderer.slot_;
-  return renderer.pass_ == this && slot < listed_.size() && listed_[slot].renderer == &renderer ? &listed_[slot] : nullptr;
+  return renderer.pass_ == this && slot < listed_.size() && listed_[slot].renderer == &renderer ? slot : listed_.size();
 }
 
 void RenderSystem::ForgetBounds(Renderer& renderer) {
-  if (Listed* l = ListingOf(renderer)) l->known = false;
+  if (size_t slot = SlotOf(renderer); slot < listed_.size()) {
+    seen_[slot].known = false;
+    listed_[slot].rectKnown = false;
+  }
 }
 
 void RenderSystem::PoseChanged(Transform& transform) {
@@ -118,7 +183,7 @@ void RenderSystem::PoseChanged(Transform& transform) {
   size_t i = transform.poseListenerTag();
   if (i < listed_.size() && listed_[i].object == object) {
     while (i > 0 && listed_[i - 1].object == object) --i;
-    for (; i < listed_.size() && listed_[i].object == object; ++i) listed_[i].known = false;
+    for (; i < listed_.size() && listed_[i].object == object; ++i) seen_[i].known = false;
     return;
   }
   for (const auto& c : object->components())
@@ -126,22 +191,30 @@ void RenderSystem::PoseChanged(Transform& transform) {
 }
 
 void RenderSystem::ForgetAll(Renderer::BoundsFrom from) {
-  for (Listed& l : listed_)
-    if (l.from == from) l.known = false;
+  for (size_t i = 0; i < seen_.size(); ++i)
+    if (seen_[i].from == from) {
+      seen_[i].known = false;
+      listed_[i].rectKnown = false;
+    }
 }
 
-void RenderSystem::ReadFlags(Listed& l) {
-  const SceneObject& object = l.component->object();
-  l.enabled = !object.destroying() && object.activeInHierarchy() && l.component->enabled() && !l.component->destroying();
-  l.layerBit = 1u << (object.layer() & 31);
+void RenderSystem::ReadFlags(size_t slot) {
+  const Component& component = *listed_[slot].component;
+  const SceneObject& object = component.object();
+  Seen& seen = seen_[slot];
+  seen.enabled = !object.destroying() && object.activeInHierarchy() && component.enabled() && !component.destroying();
+  seen.layerBit = 1u << (object.layer() & 31);
 }
 
 void RenderSystem::OnFlagsChanged(SceneObject& object) {
   for (const auto& c : object.components()) {
     Component* component = c.get();
     if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
-      if (Listed* l = ListingOf(*renderer)) ReadFlags(*l);
-      flagsKnown_ = false;
+      // The list of the enabled is made again only when one comes or goes.
+      size_t slot = SlotOf(*renderer);
+      bool was = slot < listed_.size() && seen_[slot].enabled;
+      if (slot < listed_.size()) ReadFlags(slot);
+      if (slot == listed_.size() || seen_[slot].enabled != was) flagsKnown_ = false;
     } else if (ComponentKinds::Cast<Camera>(component)) {
       flagsKnown_ = false;  // cameras are few: read again with the list
     }
@@ -151,14 +224,12 @@ void RenderSystem::OnFlagsChanged(SceneObject& object) {
 void RenderSystem::ListEnabled() {
   enabledCameras_.clear();
   enabled_.clear();
-  for (size_t i = 0; i < listed_.size(); ++i) {
-    Listed& l = listed_[i];
-    if (l.camera) {
-      ReadFlags(l);
-      if (l.enabled) enabledCameras_.push_back(l.camera);
-    } else if (l.enabled) {
-      enabled_.push_back(i);
-    }
+  for (size_t slot : cameraSlots_) ReadFlags(slot);
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    const Seen& seen = seen_[i];
+    if (!seen.enabled) continue;
+    if (seen.camera) enabledCameras_.push_back(listed_[i].camera);
+    else enabled_.push_back(i);
   }
   flagsKnown_ = true;
 }
@@ -215,7 +286,7 @@ void RenderSystem::Cull(const Camera& camera, bool nearby) {
     if (e.renderer->screenSpace() || !MayDraw(camera, *e.renderer)) continue;
     Bounds bounds = e.renderer->bounds();
     if (bounds.Intersects2D(view)) {
-      listed_[e.slot].seenFrame = frame_;
+      seen_[e.slot].frame = frame_;
       sorted_.push_back(e);
     } else if (nearby && bounds.Intersects2D(around)) {
       nearby_.push_back(e.renderer);
@@ -239,32 +310,31 @@ void RenderSystem::See() {
   views_.clear();
   masks_.clear();
   for (const Camera* camera : cameras_) {
-    views_.push_back(camera->worldRect());
+    Rect r = camera->worldRect();
+    views_.push_back({r, r.xMax(), r.yMax()});
     masks_.push_back(camera->cullingMask());
   }
   for (size_t slot : enabled_) {
-    Listed& l = listed_[slot];
-    Renderer* r = l.renderer;
-    if (l.from != Renderer::BoundsFrom::Anything) {
+    Seen& seen = seen_[slot];
+    if (seen.from != Renderer::BoundsFrom::Anything) {
       for (size_t i = 0; i < views_.size(); ++i) {
-        if (!(masks_[i] & l.layerBit)) continue;
+        if (!(masks_[i] & seen.layerBit)) continue;
         // Asked where a sprite's bounds would ask it (it may scan the library): a new library
         // finds other sprites.
-        if (l.from == Renderer::BoundsFrom::Sprites && !spritesChecked_) CheckSprites();
-        if (!l.known) {
-          l.bounds = r->bounds();
-          l.known = true;
-          r->transform().ListenAgain();
-        }
-        if (l.bounds.Intersects2D(views_[i])) {
-          l.seenFrame = frame_;
+        if (seen.from == Renderer::BoundsFrom::Sprites && !spritesChecked_) CheckSprites();
+        if (!seen.known) Bound(slot);
+        // Bounds::Intersects2D, each side worked out once.
+        const View& v = views_[i];
+        if (seen.xMin <= v.xMax && v.rect.x <= seen.xMax && seen.yMin <= v.yMax && v.rect.y <= seen.yMax) {
+          seen.frame = frame_;
           break;
         }
       }
       continue;
     }
+    Renderer* r = listed_[slot].renderer;
     if (r->screenSpace()) {
-      l.seenFrame = frame_;
+      seen.frame = frame_;
       continue;
     }
     bool bounded = false;
@@ -275,12 +345,31 @@ void RenderSystem::See() {
         bounds = r->bounds();
         bounded = true;
       }
-      if (bounds.Intersects2D(views_[i])) {
-        l.seenFrame = frame_;
+      if (bounds.Intersects2D(views_[i].rect)) {
+        seen.frame = frame_;
         break;
       }
     }
   }
+}
+
+void RenderSystem::Bound(size_t slot) {
+  Seen& seen = seen_[slot];
+  Listed& l = listed_[slot];
+  Renderer* r = l.renderer;
+  // A renderer that only moved keeps its rectangle: the world bounds come out as bounds() gives
+  // them (RectBounds of the same rectangle and pose).
+  if (!l.rectKnown) {
+    l.rect = r->BoundsRect(l.lo, l.hi);
+    l.rectKnown = true;
+  }
+  Bounds b = l.rect ? LocalRectBounds(r->transform(), l.lo, l.hi) : r->bounds();
+  seen.xMin = b.center.x - b.extents.x;
+  seen.xMax = b.center.x + b.extents.x;
+  seen.yMin = b.center.y - b.extents.y;
+  seen.yMax = b.center.y + b.extents.y;
+  seen.known = true;
+  r->transform().ListenAgain();
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, float dt) {
@@ -339,7 +428,7 @@ void RenderSystem::OnDraw() {
   sorted_.clear();
   for (const Entry& e : renderers_)
     if (e.renderer->screenSpace()) {
-      listed_[e.slot].seenFrame = frame_;
+      seen_[e.slot].frame = frame_;
       sorted_.push_back(e);
     }
   std::sort(sorted_.begin(), sorted_.end(), DrawsBefore<Entry, Entry>);
@@ -358,28 +447,30 @@ void RenderSystem::UpdateVisibility() {
   bool same = !slotsMoved_;
   size_t seenCount = 0;
   for (size_t slot : enabled_) {
-    Listed& l = listed_[slot];
-    bool seen = l.seenFrame == frame_;
+    Seen& l = seen_[slot];
+    bool seen = l.frame == frame_;
     if (seen) {
       same = same && seenCount < visibleSlots_.size() && visibleSlots_[seenCount] == slot;
       ++seenCount;
     }
     if (seen != l.visible) {
       l.visible = seen;
-      l.renderer->visible_ = seen;
-      changed_.emplace_back(l.renderer);
+      Renderer* r = listed_[slot].renderer;
+      r->visible_ = seen;
+      changed_.emplace_back(r);
     }
   }
   same = same && seenCount == visibleSlots_.size();
   if (!same) {
     // Every renderer of the last list was seen again when it stays, so none of them went out.
-    // While no place moved, every renderer listed is alive (freeing one moves the places).
+    // While no place moved, every renderer listed is alive or its entry emptied (not visible).
     if (slotsMoved_) {
       for (const auto& ref : movedVisible_) {
         auto* r = static_cast<Renderer*>(ref.get());
         if (!r || !r->visible_) continue;
-        Listed* l = ListingOf(*r);
-        if (l && l->seenFrame == frame_) continue;
+        size_t slot = SlotOf(*r);
+        Seen* l = slot < seen_.size() ? &seen_[slot] : nullptr;
+        if (l && l->frame == frame_) continue;
         r->visible_ = false;
         if (l) l->visible = false;
         changed_.emplace_back(r);
@@ -387,16 +478,17 @@ void RenderSystem::UpdateVisibility() {
       movedVisible_.clear();
     } else {
       for (size_t slot : visibleSlots_) {
-        Listed& l = listed_[slot];
-        if (!l.visible || l.seenFrame == frame_) continue;
+        Seen& l = seen_[slot];
+        if (!l.visible || l.frame == frame_) continue;
         l.visible = false;
-        l.renderer->visible_ = false;
-        changed_.emplace_back(l.renderer);
+        Renderer* r = listed_[slot].renderer;
+        r->visible_ = false;
+        changed_.emplace_back(r);
       }
     }
     visibleSlots_.clear();
     for (size_t slot : enabled_)
-      if (listed_[slot].seenFrame == frame_) visibleSlots_.push_back(slot);
+      if (seen_[slot].frame == frame_) visibleSlots_.push_back(slot);
     slotsMoved_ = false;
   }
   for (const Ref<Renderer>& ref : changed_) {

@@ -63,6 +63,9 @@ class RenderSystem final : public System, private Transform::PoseListener {
 
   /// The renderer's bounds are worked out again when next asked for (Renderer::BoundsChanged).
   void ForgetBounds(Renderer& renderer);
+  /// A renderer is being freed (Renderer's destructor): the list drops it when the world's
+  /// contents are next read.
+  void Freed(const Renderer& renderer);
 
   /// Pixels of the last frame (empty with the null backend).
   Image ReadPixels() { return backend_->ReadPixels(); }
@@ -87,23 +90,32 @@ class RenderSystem final : public System, private Transform::PoseListener {
     size_t slot;  // in listed_
   };
   /// A camera or renderer of an object the world holds, found when the world's objects or their
-  /// components last changed, with whether it is enabled on an active object (and its layer), read
-  /// as it is listed and when its object tells of a change (OnFlagsChanged). Beside each renderer
-  /// what a frame that draws nothing needs of it, so that such a frame reads only this list while
-  /// nothing changes.
+  /// components last changed.
   struct Listed {
     Ref<Component> ref;  // reads empty once the component is freed
     Component* component = nullptr;
     Camera* camera = nullptr;
     Renderer* renderer = nullptr;
     const SceneObject* object = nullptr;  // a run of entries for one object's components
-    Renderer::BoundsFrom from = Renderer::BoundsFrom::Anything;
-    bool enabled = false;  // enabled, on an active object, neither marked destroying
-    bool known = false;    // `bounds` holds (kept only for renderers that tell their changes)
-    bool visible = false;  // the renderer's isVisible
+    // `lo` and `hi` hold the renderer's BoundsRect (`rect`: it has one), kept while only its pose
+    // changes.
+    bool rectKnown = false;
+    bool rect = false;
+    Vector2 lo, hi;
+  };
+  /// Beside each entry of listed_ (at the same place), what a frame that draws nothing reads of
+  /// it, in a list of its own so that such a frame reads little memory while nothing changes:
+  /// whether it is enabled on an active object (and its layer), read as it is listed and when its
+  /// object tells of a change (OnFlagsChanged), and a renderer's kept bounds and visibility.
+  struct Seen {
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the bounds, when `known`
+    long long frame = -1;                          // the last frame a camera saw it
     uint32_t layerBit = 0;
-    long long seenFrame = -1;
-    Bounds bounds;
+    Renderer::BoundsFrom from = Renderer::BoundsFrom::Anything;
+    bool camera = false;
+    bool enabled = false;  // enabled, on an active object, neither marked destroying
+    bool known = false;    // the bounds hold (kept only for renderers that tell their changes)
+    bool visible = false;  // the renderer's isVisible
   };
   /// Finds the enabled cameras and renderers of active objects (object creation order, components
   /// in object order); with `sorting`, with what their drawing order needs.
@@ -111,17 +123,19 @@ class RenderSystem final : public System, private Transform::PoseListener {
   void List(World& world);
   /// Lists the cameras and renderers of the objects added since, and drops those freed.
   void ListChanges(World& world);
+  /// Drops the emptied entries, the others moving up.
+  void Compact();
   void ListObject(SceneObject& object);
   /// Reads whether the listed camera or renderer is enabled on an active object, and its layer.
-  static void ReadFlags(Listed& l);
+  void ReadFlags(size_t slot);
   /// The enabled cameras and renderers, in listed order.
   void ListEnabled();
   /// Bounds kept from a sprite library or meshes that changed since are forgotten.
   void ForgetAll(Renderer::BoundsFrom from);
   void CheckSprites();
   void PoseChanged(Transform& transform) override;
-  /// The renderer's place in the list (nullptr when it is not listed).
-  Listed* ListingOf(const Renderer& renderer);
+  /// The renderer's place in the list (listed_.size() when it is not listed).
+  size_t SlotOf(const Renderer& renderer) const;
   /// Before listed_'s places move: the last frame's visible renderers as references.
   void KeepVisible();
   /// Keeps the renderers the camera sees in sorted_ (and marks them seen); with `nearby`, the
@@ -129,6 +143,8 @@ class RenderSystem final : public System, private Transform::PoseListener {
   void Cull(const Camera& camera, bool nearby = false);
   /// Marks the renderers some camera sees, each one's bounds asked once (a frame without pixels).
   void See();
+  /// Works out the kept bounds of a renderer that tells its changes.
+  void Bound(size_t slot);
   void DrawCamera(const Camera& camera, float dt);
   void UpdateVisibility();
   void DrawEntry(const Entry& e, RenderContext& context);
@@ -139,6 +155,13 @@ class RenderSystem final : public System, private Transform::PoseListener {
   std::vector<Entry> sorted_;
   std::vector<Renderer*> nearby_;
   std::vector<Listed> listed_;
+  std::vector<Seen> seen_;
+  // The places of the renderers freed since the list was last read for freed entries (cameras
+  // are few and asked in place), and how many entries were emptied since it was last compacted.
+  std::vector<size_t> freed_;
+  size_t emptied_ = 0;
+  bool askEveryEntry_ = false;
+  std::vector<size_t> cameraSlots_;
   const World* listedWorld_ = nullptr;
   uint64_t listedContents_ = 0;
   // The listed cameras and renderers (positions in listed_) enabled on active objects, in listed
@@ -155,7 +178,11 @@ class RenderSystem final : public System, private Transform::PoseListener {
   // and whether a camera or renderer came to an object listed before, which only a new listing places.
   std::vector<Ref<SceneObject>> added_;
   bool relist_ = false;
-  std::vector<Rect> views_;
+  struct View {
+    Rect rect;
+    float xMax, yMax;
+  };
+  std::vector<View> views_;
   std::vector<uint32_t> masks_;
   std::vector<std::pair<Ref<Component>, LaterWork>> later_;
   // The renderers seen in the last frame, in the order found, by their places in listed_; taken as

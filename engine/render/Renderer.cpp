@@ -26,6 +26,17 @@ Bounds Renderer::RectBounds(Vector2 lo, Vector2 hi) const {
   return k.bounds;
 }
 
+Renderer::~Renderer() {
+  if (pass_) pass_->Freed(*this);
+}
+
+bool Renderer::BoundsRect(Vector2&, Vector2&) const { return false; }
+
+Bounds Renderer::RectOrPosition() const {
+  Vector2 lo, hi;
+  return BoundsRect(lo, hi) ? RectBounds(lo, hi) : Bounds(transform().position(), {});
+}
+
 void Renderer::BoundsChanged() {
   if (pass_) pass_->ForgetBounds(*this);
 }

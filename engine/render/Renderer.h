@@ -53,6 +53,7 @@ struct RenderContext {
 
 class Renderer : public Component {
  public:
+  ~Renderer() override;
   /// The sorting layer by name ("Default" unless set); unknown names draw as "Default".
   const std::string& sortingLayerName() const { return sortingLayer_; }
   void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }
@@ -95,12 +96,20 @@ class Renderer : public Component {
   /// again only when the rectangle or the transform's pose changed: most renderers are scenery
   /// that the render pass asks every frame.
   Bounds RectBounds(Vector2 lo, Vector2 hi) const;
+  /// For renderers whose bounds are those of a rectangle in their own space: the rectangle, or
+  /// false when there is none (nothing to show) and the bounds are the object's position alone.
+  /// The render pass keeps the rectangle until it is told the renderer's picture changed, so that
+  /// a renderer that only moved is not asked for it again.
+  virtual bool BoundsRect(Vector2& lo, Vector2& hi) const;
+  /// The bounds of a renderer that has BoundsRect: the rectangle's (RectBounds) or the position.
+  Bounds RectOrPosition() const;
 
   /// What the bounds depend on besides the transform's pose and the renderer's own fields. A
   /// renderer that says Sprites or Meshes has the render pass keep its bounds until a change is
   /// told: its transform's pose (Transform::PoseListener), BoundsChanged from its own setters and
-  /// fields, the sprite library's generation or Mesh::changes. Anything: asked every frame.
-  enum class BoundsFrom : uint8_t { Anything, Sprites, Meshes };
+  /// fields, the sprite library's generation or Mesh::changes; Fields: the pose and the fields
+  /// alone. Anything: asked every frame.
+  enum class BoundsFrom : uint8_t { Anything, Sprites, Meshes, Fields };
   void SetBoundsFrom(BoundsFrom from) { boundsFrom_ = from; }
   /// Tells the render pass that the renderer's own fields may have changed its bounds.
   void BoundsChanged();

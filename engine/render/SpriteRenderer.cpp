@@ -62,11 +62,10 @@ void SpriteRenderer::Prefetch() {
   if (const Sprite* s = sprite()) s->Prefetch();
 }
 
-Bounds SpriteRenderer::bounds() const {
-  if (spriteName_.empty()) return Bounds(transform().position(), {});
-  Vector2 lo, hi;
+bool SpriteRenderer::BoundsRect(Vector2& lo, Vector2& hi) const {
+  if (spriteName_.empty()) return false;
   LocalRect(lo, hi);
-  return RectBounds(lo, hi);
+  return true;
 }
 
 void SpriteRenderer::Draw(RenderContext& context) {

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CollectionSprite.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -100,7 +101,20 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
     o.AddComponent<MeshFilter>()->SetMesh(Triangle(0));
     return *o.AddComponent<MeshRenderer>();
   };
+  auto lineFrom = [](float x) {  // local points from x to x + 0.5, 0.2 wide
+    return [x](SceneObject& o) -> Renderer& {
+      auto* r = o.AddComponent<LineRenderer>();
+      r->SetUseWorldSpace(false);
+      r->SetPositions({{x, 0, 0}, {x + 0.5f, 0, 0}});
+      r->SetWidth(0.2f, 0.2f);
+      return *r;
+    };
+  };
+  auto line = lineFrom(0);
   auto sprite = [](Scene& s) -> SpriteRenderer& { return static_cast<SpriteRenderer&>(s.renderer); };
+  auto lineOf = [](Scene& s) -> LineRenderer& { return static_cast<LineRenderer&>(s.renderer); };
+  const Extent lineLonger{8.4f, 10.1f, -0.1f, 0.1f};  // its first point a unit to the left
+  const Extent lineMoved{8.4f, 9.6f, -0.1f, 0.1f};    // both points a unit to the left
   const Extent moved{8.5f, 9.5f, -0.5f, 0.5f};  // half a unit to the left
   const Case cases[] = {
       {"its own position", red, [](Scene& s) { s.sprite.transform().SetPosition({9, 0, 0}); }, moved},
@@ -147,6 +161,19 @@ TEST_F(RenderTest, KeptBoundsFollowEveryMoveAndEveryChangeOfPicture) {
        {8.5f, 10.5f, 0, 1}},
       {"another mesh", mesh, [](Scene& s) { s.sprite.GetComponent<MeshFilter>()->SetMesh(Triangle(-1)); },
        {8.5f, 10.5f, 0, 1}},
+      {"a line's parent moved", line, [](Scene& s) { s.parent.transform().SetLocalPosition({8.5f, 0, 0}); },
+       {8.4f, 9.1f, -0.1f, 0.1f}},
+      {"a line's point moved", line, [&](Scene& s) { lineOf(s).SetPosition(0, {-1, 0, 0}); }, lineLonger},
+      {"a line's points replaced", line, [&](Scene& s) { lineOf(s).SetPositions({{-1, 0, 0}, {0, 0, 0}}); },
+       lineMoved},
+      {"content setting a line's points", line,
+       [&](Scene& s) { ReadContent(R"({"positions": [[-1, 0, 0], [0, 0, 0]]})", lineOf(s)); }, lineMoved},
+      {"a line's points counted anew", lineFrom(1),
+       [&](Scene& s) { lineOf(s).SetPositionCount(3); },  // the new point at the object
+       lineLonger, 8.5f},
+      {"a line widened", line, [&](Scene& s) { lineOf(s).SetWidth(2, 1); }, {8.5f, 11.0f, -1, 1}},
+      {"a line's points taken as world positions", line, [&](Scene& s) { lineOf(s).SetUseWorldSpace(true); },
+       {-0.1f, 0.6f, -0.1f, 0.1f}},
   };
   for (RenderSystem::Drawing drawing : kDrawings)
   for (const Case& c : cases) {
@@ -314,5 +341,32 @@ TEST_F(RenderTest, KeptBoundsHoldWhileRenderersSwitchComeAndGo) {
     RunFrames(1);
     EXPECT_TRUE(renderer->isVisible());
     EXPECT_EQ(probe->visible, 1);
+  }
+}
+
+// Two render passes over one world: a renderer tells only the last to list it of its changes and
+// of its end, so both must find it gone (the camera then turns away, so that an entry left behind
+// would be seen to go out of view).
+TEST_F(RenderTest, TwoPassesOverOneWorldBothDropAFreedRenderer) {
+  for (RenderSystem::Drawing drawing : kDrawings) {
+    SCOPED_TRACE(DrawingName(drawing));
+    ResetWorld();
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+    Camera& camera = MakeCamera();
+    SceneObject& first = MakeSprite("red", {0, 0, 0}, "First").object();
+    RunFrames(1);
+    world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+    SpriteRenderer& second = MakeSprite("red", {1, 0, 0}, "Second");
+    RunFrames(1);
+    ASSERT_TRUE(second.isVisible());
+
+    world().Destroy(first);
+    RunFrames(1);
+    camera.transform().SetPosition({50, 0, -10});
+    RunFrames(1);
+    EXPECT_FALSE(second.isVisible());
+    camera.transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_TRUE(second.isVisible());
   }
 }
