@@ -233,7 +233,11 @@ void World::RoutineScheduler::StopAll() {
 }
 
 void World::RoutineScheduler::Compact() {
+  // Every state an owner lists is in the world's list until it finishes, and goes from both in the
+  // same pass: when none went from the world's list, the owners' lists have nothing to drop.
+  size_t before = routines.size();
   std::erase_if(routines, [](const auto& s) { return s->finished() && !s->running; });
+  if (routines.size() == before) return;
   for (auto it = byOwner.begin(); it != byOwner.end();) {
     std::erase_if(it->second, [](const auto& weak) {
       auto state = weak.lock();
