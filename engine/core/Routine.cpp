@@ -174,11 +174,16 @@ void World::RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state)
   }
 }
 
+// A routine is held (its state shared) only while it is resumed: a resumed routine may start
+// others, which moves the list, and may drop its own state. Holding every one in turn cost two
+// atomic counts a routine, each pass, for the many that only wait.
 void World::RoutineScheduler::ResumeKind(WaitKind kind) {
   size_t count = routines.size();
   for (size_t i = 0; i < count; ++i) {
+    const RoutineState& s = *routines[i];
+    if (s.finished() || s.wait != kind) continue;
     auto state = routines[i];
-    if (!state->finished() && state->wait == kind) Resume(state);
+    Resume(state);
   }
 }
 
@@ -186,19 +191,28 @@ void World::RoutineScheduler::ResumeFrameWaits() {
   const TimeState& t = world.time();
   size_t count = routines.size();
   for (size_t i = 0; i < count; ++i) {
-    auto state = routines[i];
-    if (state->finished()) continue;
+    const RoutineState& s = *routines[i];
+    if (s.finished()) continue;
     bool due = false;
-    switch (state->wait) {
-      case WaitKind::Frame: due = t.frameCount > state->frame; break;
-      case WaitKind::Frames: due = t.frameCount >= state->frame; break;
-      case WaitKind::Seconds: due = t.time + 1e-9 >= state->until; break;
-      case WaitKind::RealSeconds: due = t.realtimeSinceStartup + 1e-9 >= state->until; break;
-      case WaitKind::Until: due = t.frameCount > state->frame && (!state->condition || state->condition()); break;
-      case WaitKind::While: due = t.frameCount > state->frame && (!state->condition || !state->condition()); break;
+    switch (s.wait) {
+      case WaitKind::Frame: due = t.frameCount > s.frame; break;
+      case WaitKind::Frames: due = t.frameCount >= s.frame; break;
+      case WaitKind::Seconds: due = t.time + 1e-9 >= s.until; break;
+      case WaitKind::RealSeconds: due = t.realtimeSinceStartup + 1e-9 >= s.until; break;
+      case WaitKind::Until:
+      case WaitKind::While: {
+        // The condition is the game's own code: the routine is held while it runs.
+        auto state = routines[i];
+        if (t.frameCount <= state->frame) continue;
+        if (!state->condition || state->condition() == (state->wait == WaitKind::Until)) Resume(state);
+        continue;
+      }
       default: break;
     }
-    if (due) Resume(state);
+    if (due) {
+      auto state = routines[i];
+      Resume(state);
+    }
   }
 }
 
@@ -219,7 +233,11 @@ void World::RoutineScheduler::StopAll() {
 }
 
 void World::RoutineScheduler::Compact() {
+  // Every state an owner lists is in the world's list until it finishes, and goes from both in the
+  // same pass: when none went from the world's list, the owners' lists have nothing to drop.
+  size_t before = routines.size();
   std::erase_if(routines, [](const auto& s) { return s->finished() && !s->running; });
+  if (routines.size() == before) return;
   for (auto it = byOwner.begin(); it != byOwner.end();) {
     std::erase_if(it->second, [](const auto& weak) {
       auto state = weak.lock();

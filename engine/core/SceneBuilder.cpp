@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Content.h"
 #include "engine/core/Layers.h"
@@ -17,6 +18,23 @@ constexpr int kMaxTemplateDepth = 16;
 std::map<std::string, Json>& TemplateCache() {
   static std::map<std::string, Json> cache;
   return cache;
+}
+
+// The parsed templates by name for the content root in hand, with the file name messages show:
+// working a name's path and that file name out again took longer than building a small template
+// (the pool's splashes, the race's labels). Only templates that were read are listed, so a name
+// that failed is tried again; another root starts the list anew.
+struct TemplateName {
+  const Json* json;
+  std::string file;
+};
+struct TemplateIndex {
+  std::string root;
+  std::unordered_map<std::string, TemplateName> byName;
+};
+TemplateIndex& TemplatesByName() {
+  static TemplateIndex index;
+  return index;
 }
 
 // The file's name as messages show it, from the content folder's parent. Lexical (content paths
@@ -53,7 +71,10 @@ Json SceneBuilder::ParseJson(const std::string& text, const std::string& file) {
   }
 }
 
-void SceneBuilder::ClearTemplateCache() { TemplateCache().clear(); }
+void SceneBuilder::ClearTemplateCache() {
+  TemplatesByName().byName.clear();
+  TemplateCache().clear();
+}
 
 bool SceneBuilder::SceneExists(std::string_view name) { return Content::Exists("scenes", name, ".json"); }
 
@@ -135,23 +156,33 @@ SceneObject* SceneBuilder::BuildTemplate(const std::string& name, Transform* par
 
 SceneObject* SceneBuilder::BuildTemplateTree(const std::string& name, Transform* parent, int depth) {
   if (depth > kMaxTemplateDepth) throw ContentError("template \"" + name + "\": templates nest too deep");
-  auto path = Content::Path("templates", name, ".json");
-  if (!path) throw ContentError("template \"" + name + "\": not a template name");
-  std::string key = path->string();
-  auto& cache = TemplateCache();
-  auto cached = cache.find(key);
-  if (cached == cache.end()) {
-    auto text = Content::ReadFile(*path);
-    if (!text) throw ContentError("template \"" + name + "\": no file " + Relative(*path));
-    cached = cache.emplace(key, ParseJson(*text, Relative(*path))).first;
+  TemplateIndex& index = TemplatesByName();
+  if (index.root != Content::root().native()) {
+    index.byName.clear();
+    index.root = Content::root().native();
   }
+  auto named = index.byName.find(name);
+  if (named == index.byName.end()) {
+    auto path = Content::Path("templates", name, ".json");
+    if (!path) throw ContentError("template \"" + name + "\": not a template name");
+    std::string key = path->string();
+    auto& cache = TemplateCache();
+    auto cached = cache.find(key);
+    if (cached == cache.end()) {
+      auto text = Content::ReadFile(*path);
+      if (!text) throw ContentError("template \"" + name + "\": no file " + Relative(*path));
+      cached = cache.emplace(key, ParseJson(*text, Relative(*path))).first;
+    }
+    named = index.byName.emplace(name, TemplateName{&cached->second, Relative(*path)}).first;
+  }
+  const Json& json = *named->second.json;
   ReadContext ctx;
-  ctx.file = Relative(*path);
+  ctx.file = named->second.file;
   FileScope scope;
   ctx.resolve = [&scope](const std::string& p) { return scope.Resolve(p); };
   SceneObject* root = nullptr;
   try {
-    root = BuildObject(cached->second, parent, ctx, scope, depth);
+    root = BuildObject(json, parent, ctx, scope, depth);
     scope.roots.push_back(root);
     for (auto& assign : ctx.pending) assign();
   } catch (...) {

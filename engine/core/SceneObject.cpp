@@ -31,9 +31,10 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->object_ = this;
   transform->kind_ = ComponentKinds::Of(typeid(*transform));
   // Counting on from the old one's, so nothing kept from the old pose passes for the new one's.
-  transform->poseVersion_ = transform_->poseVersion_;
+  transform->poseCount_ = transform_->poseVersion();
   transform->poseListener_ = transform_->poseListener_;
   transform->poseListenerTag_ = transform_->poseListenerTag_;
+  transform->UpdateHeeds();
   transform->SetLocalPosition(transform_->localPosition());
   transform->SetLocalRotation(transform_->localRotation());
   transform->SetLocalScale(transform_->localScale());

@@ -31,13 +31,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   float worldRot = rotation();
   Vector3 worldScale = lossyScale();
   int scene = object().sceneId();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  LeaveParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else object().SetSceneId(scene);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    poseCount_ -= parent_->poseVersion();  // the sum along the new chain as it stood
+    parent_->CountHeeds(heedsBelow_);
+  } else {
+    object().SetSceneId(scene);
+  }
   if (keepWorld) {
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
     auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
@@ -186,7 +188,10 @@ void Transform::SetWorldPoseQuietly(Vector2 p, float degrees) {
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
   PoseChanged();
   // A widget's rectangle puts its own position back at the next widget pass.
-  if (isRect_) MarkLayoutStale();
+  if (isRect_) {
+    MarkLayoutStale();
+    SetMovesWithParent(true);
+  }
 }
 
 void Transform::MarkLayoutStale() {
@@ -195,20 +200,59 @@ void Transform::MarkLayoutStale() {
 }
 
 void Transform::PoseChanged() {
-  ++poseVersion_;
+  ++poseCount_;
+  PoseChangedAbove();
+}
+
+void Transform::PoseChangedAbove() {
   TellPoseListener();
-  for (Transform* child : children_) child->PoseChanged();
+  for (Transform* child : children_)
+    if (child->heedsBelow_ > 0) child->PoseChangedAbove();
 }
 
 void Transform::MarkDirty() {
-  ++poseVersion_;  // the children count theirs as the mark reaches them
+  ++poseCount_;  // and so every count below
+  MarkDirtyHere();
+  for (Transform* child : children_)
+    if (child->heedsBelow_ > 0) child->MarkDirtyAbove();
+}
+
+void Transform::MarkDirtyHere() {
   TellPoseListener();
   if (!poseDirty_) {
     poseDirty_ = true;
     if (watcher_) watcher_->TransformChanged(*this);
   }
   OnTransformChanged();
-  for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::MarkDirtyAbove() {
+  // Below the transform that changed, one that heeds nothing would only mark itself dirty, which
+  // no one reads without a watcher (the physics reads the marks of the transforms it watches).
+  if (heeds()) MarkDirtyHere();
+  for (Transform* child : children_)
+    if (child->heedsBelow_ > 0) child->MarkDirtyAbove();
+}
+
+void Transform::UpdateHeeds() {
+  bool now = heeds();
+  if (now == heedsCounted_) return;
+  heedsCounted_ = now;
+  CountHeeds(now ? 1 : -1);
+}
+
+void Transform::CountHeeds(long long delta) {
+  if (delta == 0) return;
+  for (Transform* t = this; t; t = t->parent_) t->heedsBelow_ += delta;
+}
+
+void Transform::LeaveParent() {
+  if (!parent_) return;
+  poseCount_ = poseVersion();
+  parent_->CountHeeds(-heedsBelow_);
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
 }
 
 }  // namespace engine

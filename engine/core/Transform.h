@@ -76,14 +76,23 @@ class Transform : public Component {
     ~Watcher() = default;
   };
   Watcher* watcher() const { return watcher_; }
-  void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
+  void SetWatcher(Watcher* watcher) {
+    watcher_ = watcher;
+    UpdateHeeds();
+  }
   /// Writes a world pose without marking anything dirty (the physics writing its bodies back).
   void SetWorldPoseQuietly(Vector2 position, float degrees);
   /// Changes whenever the world pose may have: a setter, a new parent, the physics writing a body
   /// back, fields written directly (content, clones), or any of these on a transform above. It
   /// only ever grows, so what is worked out from the world pose can be kept with the count it was
-  /// worked out at and used while the count stays.
-  uint64_t poseVersion() const { return poseVersion_; }
+  /// worked out at and used while the count stays. Each transform counts its own changes and a
+  /// transform's count is the sum along its chain, so that a change reaches what lies below it
+  /// without visiting it (a camera canvas follows its camera each frame with every widget below).
+  uint64_t poseVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->poseCount_;
+    return v;
+  }
   /// Told of a change counted by poseVersion, here or (as the count reaches it) above: the render
   /// pass keeps the bounds of unmoved renderers this way rather than reading every renderer's
   /// transform each frame. Told of the first change only, until it calls ListenAgain (a body
@@ -102,6 +111,7 @@ class Transform : public Component {
     poseListener_ = listener;
     poseListenerTag_ = tag;
     poseTold_ = false;
+    UpdateHeeds();
   }
   size_t poseListenerTag() const { return poseListenerTag_; }
   void ListenAgain() { poseTold_ = false; }
@@ -125,6 +135,7 @@ class Transform : public Component {
   void Fields(V& v) {
     MarkLayoutStale();
     PoseChanged();
+    if (isRect_) SetMovesWithParent(true);  // its position may be written past the rectangle
     v("position", localPosition_);
     v("rotation", localRotation_);
     v("scale", localScale_);
@@ -136,12 +147,30 @@ class Transform : public Component {
   virtual void OnParentChanged() {}
   void MarkDirty();
   bool isRect_ = false;
+  /// A widget's rectangle whose OnTransformChanged would do something when a transform above it
+  /// moves (its local position not the one it last worked out); one that would not is passed by.
+  void SetMovesWithParent(bool moves) {
+    movesWithParent_ = moves;
+    UpdateHeeds();
+  }
 
  private:
   friend class SceneObject;
   friend class World;
   /// Counts a change of the world pose here and on every transform below.
   void PoseChanged();
+  /// What a change above tells this transform and those below it that heed one.
+  void PoseChangedAbove();
+  void MarkDirtyHere();
+  void MarkDirtyAbove();
+  /// Whether this transform heeds a change above it: a listener or a watcher to tell, a rectangle
+  /// to put right. `heedsBelow_` counts those here and below, so that a change walks down only
+  /// into the branches where something heeds it.
+  bool heeds() const { return poseListener_ || watcher_ || movesWithParent_; }
+  void UpdateHeeds();
+  void CountHeeds(long long delta);
+  /// Leaves the parent's children (its world pose's count kept as it stands).
+  void LeaveParent();
   void TellPoseListener() {
     if (poseListener_ && !poseTold_) {
       poseTold_ = true;
@@ -155,7 +184,10 @@ class Transform : public Component {
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   bool poseDirty_ = false;
-  uint64_t poseVersion_ = 0;
+  uint64_t poseCount_ = 0;  // this transform's part of poseVersion (wraps; only the sum counts)
+  bool heedsCounted_ = false;
+  bool movesWithParent_ = false;
+  long long heedsBelow_ = 0;
   bool layoutStale_ = true;
   bool layoutPending_ = true;
   Watcher* watcher_ = nullptr;

@@ -387,10 +387,8 @@ void World::DestroyTree(SceneObject& root) {
   }
   for (SceneObject* o : order)
     for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnObjectDestroyed(*o);
-  if (Transform* parent = root.transform().parent()) {
-    auto& siblings = parent->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
-    root.transform().parent_ = nullptr;
+  if (root.transform().parent()) {
+    root.transform().LeaveParent();
     root.transform().PoseChanged();
   }
   for (SceneObject* o : order) o->destroyed_ = true;

@@ -130,6 +130,7 @@ void RectTransform::ApplyPosition() {
   appliedAnchored_ = anchoredPosition_;
   appliedReference_ = reference;
   applied_ = true;
+  SetMovesWithParent(false);
 }
 
 void RectTransform::ApplyChildren() {
@@ -145,7 +146,10 @@ void RectTransform::ApplyLayout(bool andChildren) {
 void RectTransform::OnTransformChanged() {
   if (applying_) return;
   Vector2 local = localPosition().xy();
-  if (applied_ && local == appliedLocal_) return;
+  if (applied_ && local == appliedLocal_) {
+    SetMovesWithParent(false);
+    return;
+  }
   // Someone placed the transform itself: the anchored position follows it.
   Vector2 reference = AnchorReference();
   anchoredPosition_ = local - reference;
@@ -153,6 +157,7 @@ void RectTransform::OnTransformChanged() {
   appliedAnchored_ = anchoredPosition_;
   appliedReference_ = reference;
   applied_ = true;
+  SetMovesWithParent(false);
 }
 
 void RectTransform::OnParentChanged() {

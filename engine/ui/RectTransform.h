@@ -27,7 +27,10 @@ class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
 
-  RectTransform() { isRect_ = true; }
+  RectTransform() {
+    isRect_ = true;
+    SetMovesWithParent(true);  // nothing worked out yet
+  }
   /// The transform as a rectangle; nullptr when it is none (or null).
   static RectTransform* Of(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
   static const RectTransform* Of(const Transform* t) {

@@ -322,6 +322,51 @@ TEST_F(ObjectsTest, TemplateWithReferencesInstantiatedTwice) {
   EXPECT_EQ(world().Find("Left")->GetComponent<Probe>()->value, 0);
 }
 
+TEST_F(ObjectsTest, TemplatesComeFromTheContentRootInHandAndANameThatFailedIsTriedAgain) {
+  auto write = [](const TempDir& root, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(root / "templates");
+    TempDir::Write(root / "templates" / (name + ".json"), text);
+  };
+  auto box = [](int value) {
+    return R"({"name": "Box", "components": [{"type": "Probe", "value": )" + std::to_string(value) + "}]}";
+  };
+  TempDir first, second;
+  write(first, "Box", box(1));
+  write(second, "Box", box(2));
+  write(second, "Bad", R"({"name": "Bad", "components": [{"type": "Probe", "colour": 1}]})");
+  auto valueOf = [this](const char* name) {
+    SceneObject* o = world().Instantiate(name);
+    return o ? o->GetComponent<Probe>()->value : -1;
+  };
+  {
+    testing_support::ContentSwap swap(first.path());
+    EXPECT_EQ(valueOf("Box"), 1);
+    EXPECT_EQ(valueOf("Box"), 1);
+    EXPECT_EQ(valueOf("Late"), -1) << "not there yet";
+    write(first, "Late", box(5));
+    EXPECT_EQ(valueOf("Late"), 5) << "a template that was missing is looked for again";
+  }
+  {
+    testing_support::ContentSwap swap(second.path());
+    EXPECT_EQ(valueOf("Box"), 2) << "another root, its own template of that name";
+    EXPECT_EQ(valueOf("Late"), -1);
+    log().Clear();
+    EXPECT_EQ(valueOf("Bad"), -1);
+    EXPECT_EQ(valueOf("Bad"), -1);
+    std::string file = second.path().filename().string() + "/templates/Bad.json: components[0](Probe): unknown field";
+    auto lines = log().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const engine::LogLine& l) { return l.text.find(file) != std::string::npos; }),
+              2)
+        << "each build of a template that does not read says so with its file";
+    EXPECT_EQ(valueOf("../second/templates/Box"), -1);
+    EXPECT_TRUE(log().Contains("not a template name"));
+  }
+  testing_support::ContentSwap back(first.path());
+  EXPECT_EQ(valueOf("Box"), 1);
+  EXPECT_EQ(valueOf("Late"), 5);
+}
+
 TEST_F(ObjectsTest, MalformedContentIsReportedWithItsFile) {
   struct Case {
     const char* scene;

@@ -184,3 +184,76 @@ TEST_F(RoutineTest, AnEnableMayStartARoutineOnAnObjectFurtherDownTheBranch) {
   RunFrames(2);
   EXPECT_EQ(counters.frames, 3);
 }
+
+namespace {
+
+using Journal = std::function<void(const std::string&)>;
+
+Routine Tick(Journal note, std::string name) {
+  note(name);
+  co_await engine::NextFrame{};
+  note(name + "'");
+}
+
+Routine AfterWhile(Journal note, std::function<bool()> condition) {
+  engine::WaitWhile holds{std::move(condition)};
+  co_await std::move(holds);
+  note("while");
+}
+
+Routine AfterUntil(Journal note, std::function<bool()> condition, std::string name) {
+  engine::WaitUntil met{std::move(condition)};
+  co_await std::move(met);
+  note(name);
+}
+
+Routine Spawner(Journal note, Host* host) {
+  for (int i = 0; i < 3; ++i) {
+    co_await engine::NextFrame{};
+    note("spawn");
+    host->StartRoutine(Tick(note, "child" + std::to_string(i)));
+  }
+}
+
+Routine Stepper(Journal note, Host* host) {
+  co_await engine::NextPhysicsStep{};
+  note("step");
+  host->StartRoutine(Tick(note, "fromstep"));
+  co_await engine::EndOfFrame{};
+  note("end");
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, EveryKindOfWaitResumesInItsFrameAndOrderWhileResumedRoutinesStartMore) {
+  std::vector<std::string> out;
+  Journal note = [&out](const std::string& what) { out.push_back(what + "@" + std::to_string(engine::Time::frameCount())); };
+  int flag = 0;
+  bool started = false;
+  engine::Time::SetFixedDeltaTime(kFrame);  // one physics step a frame
+  host->StartRoutine(AfterWhile(note, [&flag] { return flag == 0; }));
+  // A condition that starts a routine the first time it holds.
+  host->StartRoutine(AfterUntil(
+      note,
+      [&, this] {
+        if (flag == 1 && !started) {
+          started = true;
+          host->StartRoutine(Tick(note, "fromcondition"));
+        }
+        return flag == 1;
+      },
+      "until"));
+  host->StartRoutine(Spawner(note, host));
+  host->StartRoutine(Stepper(note, host));
+  host->StartRoutine(AfterWhile(note, nullptr));
+  host->StartRoutine(AfterUntil(note, nullptr, "until-none"));
+  RunFrames(2);
+  flag = 1;
+  RunFrames(3);
+  // The waits resume by the list's order at each point of the frame (a routine started during a
+  // pass waits for the next), and a wait of one frame counts from the frame it began in.
+  EXPECT_EQ(out, (std::vector<std::string>{"while@0", "step@1", "fromstep@1", "spawn@1", "child0@1", "until-none@1",
+                                            "end@1", "spawn@2", "child1@2", "fromstep'@2", "child0'@2", "while@3",
+                                            "fromcondition@3", "until@3", "spawn@3", "child2@3", "child1'@3",
+                                            "fromcondition'@4", "child2'@4"}));
+}

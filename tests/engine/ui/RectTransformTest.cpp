@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/ContentFields.h"
 #include "engine/core/SceneObject.h"
@@ -107,6 +108,40 @@ TEST_F(RectTransformTest, LocalPositionAndAnchoredPositionFollowEachOther) {
   rect.SetParent(canvas.rectTransform(), true);
   ExpectNear(rect.position().xy(), world.xy());
   ExpectNear(rect.localPosition().xy(), rect.anchoredPosition() + Vector2{-640, -360});
+}
+
+TEST_F(RectTransformTest, AWidgetPlacedPastItsSettersKeepsThatPlaceWhenATransformAboveMoves) {
+  // A widget's position written as the physics writes its bodies back, or as content writes the
+  // fields, and then its parent's parent moved (as a camera canvas follows its camera): the
+  // anchored position takes the widget's place up, and the next pass leaves it there.
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform&)> place;
+  } cases[] = {
+      {"quietly", [](RectTransform& r) { r.SetWorldPoseQuietly(r.position().xy() + Vector2{50, 30}, 0); }},
+      {"fields",
+       [](RectTransform& r) {
+         ReadContext ctx;
+         Vector3 at = r.localPosition() + Vector3{50, 30, 0};
+         ReadFields(Json::parse("{\"position\": [" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]}"),
+                    static_cast<Transform&>(r), ctx);
+       }},
+  };
+  for (const Case& c : cases) {
+    Canvas& canvas = MakeCanvas(std::string("Canvas") + c.name);
+    RectTransform& panel = MakeRect(*canvas.rectTransform(), "Panel", {0, 0}, {200, 100});
+    RectTransform& label = MakeRect(panel, "Label", {10, 20}, {50, 20});
+    RectTransform& still = MakeRect(panel, "Still", {-10, -20}, {50, 20});
+    ui().UpdateLayout();
+    c.place(label);
+    canvas.transform().SetPosition(canvas.transform().position() + Vector3{7, 3, 0});
+    ExpectNear(label.anchoredPosition(), {60, 50});
+    ui().UpdateLayout();
+    ExpectNear(label.anchoredPosition(), {60, 50});
+    ExpectNear(label.localPosition().xy(), {60, 50});
+    ExpectNear(still.anchoredPosition(), {-10, -20});
+    ExpectNear(still.localPosition().xy(), {-10, -20});
+  }
 }
 
 TEST_F(RectTransformTest, GridPlacesActiveChildrenFromItsCorner) {
