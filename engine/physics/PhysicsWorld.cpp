@@ -94,8 +94,18 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
-  std::vector<Rigidbody2D*> writeOrder;
+  // The bodies whose poses go to their transforms after a step, parents before children, with
+  // what the loop asks of each kept at hand: most bodies of a level lie asleep, and finding that
+  // out through each one's component and record missed the cache twice a body.
+  struct Written {
+    b2Body* body;
+    Rigidbody2D* rb;
+    bool bodyAbove;
+    bool frozen;  // held along x by a freeze joint
+  };
+  std::vector<Written> writeOrder;
   bool orderDirty = true;
+  bool freezesChanged = false;  // a freeze joint was made or went: the write order's marks follow
   // What changed since the last step: only these are looked at before the next one.
   std::vector<Collider2D*> pendingColliders;
   std::vector<Rigidbody2D*> pendingBodies;
@@ -116,6 +126,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       j->live().needsBuild = true;
     } else if (Rigidbody2D* rb = FrozenBodyOf(joint)) {
       rb->live().freezeJoint = nullptr;
+      freezesChanged = true;
     }
   }
 
@@ -181,6 +192,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     Rigidbody2D::Live& live = rb.live();
     if (live.freezeJoint) world.DestroyJoint(live.freezeJoint);
     live.freezeJoint = nullptr;
+    freezesChanged = true;
     if (!HasConstraint(rb.constraints(), RigidbodyConstraints2D::FreezePositionX)) return;
     // A wheel joint to the world along y: the body keeps its x but moves up and down and turns,
     // and the solver knows it, so whatever hangs on the body is held too.
@@ -211,9 +223,18 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   void RefreshOrder() {
     orderDirty = false;
     for (Rigidbody2D* rb : bodies) Ancestry(*rb, rb->live().depth, rb->live().hasBodyAbove);
-    writeOrder = bodies;
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+    std::vector<Rigidbody2D*> sorted = bodies;
+    std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->live().depth < y->live().depth; });
+    writeOrder.clear();
+    for (Rigidbody2D* rb : sorted)
+      if (rb->live().body) writeOrder.push_back({rb->live().body, rb, rb->live().hasBodyAbove, false});
+    MarkFrozen();
+  }
+
+  void MarkFrozen() {
+    freezesChanged = false;
+    for (Written& w : writeOrder) w.frozen = w.rb->live().freezeJoint != nullptr;
   }
 
   // --- before and after the step
@@ -290,18 +311,21 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     }
     typesChanged = false;
     if (orderDirty) RefreshOrder();
+    else if (freezesChanged) MarkFrozen();
   }
 
   void AfterStep() {
-    for (Rigidbody2D* rb : writeOrder) {
-      Rigidbody2D::Live& live = rb->live();
-      b2Body* b = live.body;
-      if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    for (const Written& w : writeOrder) {
+      b2Body* b = w.body;
+      if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
       // The freeze joint holds x up to the solver's tolerance; the rest is taken out here.
-      if (live.freezeJoint && b->GetPosition().x != live.frozenX)
-        b->SetTransform(b2Vec2(live.frozenX, b->GetPosition().y), b->GetAngle());
-      if (!b->IsAwake() && !live.hasBodyAbove) continue;
-      rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
+      if (w.frozen) {
+        const Rigidbody2D::Live& live = w.rb->live();
+        if (live.freezeJoint && b->GetPosition().x != live.frozenX)
+          b->SetTransform(b2Vec2(live.frozenX, b->GetPosition().y), b->GetAngle());
+      }
+      if (!b->IsAwake() && !w.bodyAbove) continue;
+      w.rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
     }
     contacts.CollectStays();
   }
@@ -448,12 +472,12 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     m.world.DestroyBody(live.body);
     live.body = nullptr;
     m.collidersPending = true;
+    // Keep the write order free of the destroyed body until it is rebuilt.
+    std::erase_if(m.writeOrder, [&](const Impl::Written& w) { return w.rb == &rb; });
   }
   if (live.physics) {
     m.Forget(m.bodies, m.pendingBodies, rb);
     m.orderDirty = true;
-    // Keep the write order free of the destroyed body until it is rebuilt.
-    std::erase(m.writeOrder, &rb);
   }
 }
 
