@@ -184,6 +184,8 @@ struct Joint2D::Live {
   Rigidbody2D* builtConnected = nullptr;  // what the live joint joins
   bool wasConnected = false;              // had a connected body when last made
   bool needsBuild = true;
+  bool listed = false;      // on the world's list of joints to look at before the next step
+  bool tuneAgain = false;   // a value is still to be given (it is not a number)
   size_t index = 0;
 };
 
