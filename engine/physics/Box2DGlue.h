@@ -28,7 +28,11 @@ inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 /// An angle in radians as degrees in [0, 360).
 inline float Degrees360(float radians) {
-  float d = std::fmod(radians * kRad2Deg, 360.0f);
+  float d = radians * kRad2Deg;
+  // fmod gives back an angle within a turn as it is (and is slow): most bodies have not turned that far.
+  if (d >= 0 && d < 360.0f) return d;
+  if (d < 0 && d > -360.0f) return d + 360.0f;
+  d = std::fmod(d, 360.0f);
   return d < 0 ? d + 360.0f : d;
 }
 
@@ -180,6 +184,8 @@ struct Joint2D::Live {
   Rigidbody2D* builtConnected = nullptr;  // what the live joint joins
   bool wasConnected = false;              // had a connected body when last made
   bool needsBuild = true;
+  bool listed = false;      // on the world's list of joints to look at before the next step
+  bool tuneAgain = false;   // a value is still to be given (it is not a number)
   size_t index = 0;
 };
 

@@ -92,11 +92,13 @@ void Contacts::BeginContact(b2Contact* contact) {
   auto [it, fresh] = pairIndex_.try_emplace(KeyOf(a, b), pairs_.size());
   if (fresh) {
     bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    pairs_.push_back({a, b, trigger, true, {}});
+    bool mayHear = MayHear(*a, trigger) || MayHear(*b, trigger);
+    mayHearCount_ += mayHear;
+    pairs_.push_back({a, b, trigger, mayHear, collected_, {}});
   }
   Pair& pair = pairs_[it->second];
   pair.contacts.push_back(contact);
-  if (pair.contacts.size() == 1 && (MayHear(*a, pair.trigger) || MayHear(*b, pair.trigger))) Record(Kind::Begin, pair, contact);
+  if (pair.contacts.size() == 1 && pair.mayHear) Record(Kind::Begin, pair, contact);
 }
 
 void Contacts::EndContact(b2Contact* contact) {
@@ -110,6 +112,7 @@ void Contacts::EndContact(b2Contact* contact) {
   std::erase(pair.contacts, contact);
   if (!pair.contacts.empty()) return;
   if (MayHear(*a, pair.trigger) || MayHear(*b, pair.trigger)) Record(Kind::End, pair, nullptr);
+  mayHearCount_ -= pair.mayHear;
   pairIndex_.erase(it);
   if (index + 1 != pairs_.size()) {
     pairs_[index] = std::move(pairs_.back());
@@ -122,15 +125,18 @@ void Contacts::CollectStays() {
   // A pair's colliders keep their bodies while they touch (a collider made anew ends its contacts),
   // so whether either side may hear changes only when an object gains a hook.
   const uint64_t hooks = SceneObject::hooksGained();
-  for (Pair& pair : pairs_) {
-    if (pair.begun) {
-      pair.begun = false;
-      continue;
-    }
-    if (pair.heardAt != hooks) {
-      pair.heardAt = hooks;
+  if (hooks != heardAt_) {
+    heardAt_ = hooks;
+    mayHearCount_ = 0;
+    for (Pair& pair : pairs_) {
       pair.mayHear = MayHear(*pair.a, pair.trigger) || MayHear(*pair.b, pair.trigger);
+      mayHearCount_ += pair.mayHear;
     }
+  }
+  const uint64_t step = collected_++;
+  if (mayHearCount_ == 0) return;
+  for (Pair& pair : pairs_) {
+    if (pair.begunIn == step) continue;  // told as begun in this step
     if (!pair.mayHear || (!Heard(*pair.a, pair.trigger) && !Heard(*pair.b, pair.trigger))) continue;
     Event e{Kind::Stay, pair.trigger, Ref<Collider2D>(pair.a), Ref<Collider2D>(pair.b), VelocityOf(pair.a), VelocityOf(pair.b)};
     e.firstPoint = points_.size();

@@ -48,11 +48,10 @@ class Contacts final : public b2ContactListener, public b2ContactFilter {
     Collider2D* a;
     Collider2D* b;
     bool trigger;
-    bool begun;
+    // Whether a component of either side's objects has the hook at all, as of hooksGained() = heardAt_.
+    bool mayHear;
+    uint64_t begunIn;  // the step (collected_) the pair began in
     std::vector<b2Contact*> contacts;
-    // Whether a component of either side's objects has the hook at all, as of hooksGained() = heardAt.
-    bool mayHear = false;
-    uint64_t heardAt = ~uint64_t{0};
   };
   using Key = std::pair<Collider2D*, Collider2D*>;
   struct KeyHash {
@@ -70,6 +69,11 @@ class Contacts final : public b2ContactListener, public b2ContactFilter {
 
   uint32_t masks_[32];
   std::vector<Pair> pairs_;
+  // Most touching pairs have nobody to hear them (crates on the ground): while no pair may hear and
+  // no object gained a hook, the steps' stays need no walk over the pairs.
+  size_t mayHearCount_ = 0;
+  uint64_t heardAt_ = ~uint64_t{0};
+  uint64_t collected_ = 0;  // the steps whose stays were collected
   std::unordered_map<Key, size_t, KeyHash> pairIndex_;
   std::vector<Event> events_;
   std::vector<ContactPoint2D> points_;

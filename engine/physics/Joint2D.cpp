@@ -52,6 +52,10 @@ void Joint2D::Rebuild() {
   if (live_->physics) live_->physics->JointChanged(*this);
 }
 
+void Joint2D::ValuesChanged() {
+  if (live_->physics) live_->physics->JointValuesChanged(*this);
+}
+
 b2Joint* Joint2D::joint() const { return live_->joint; }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
@@ -134,7 +138,7 @@ void Joint2D::Build(b2World& world, b2Body& fixed) {
   live.builtConnected = connected;
   live.wasConnected = connected != nullptr;
   fresh_ = true;
-  Tune();
+  live.tuneAgain = Tune();
 }
 
 bool Joint2D::SpringChanged(b2Joint& joint, float hertz, float ratio, GivenSpring& given) const {
@@ -147,23 +151,25 @@ bool Joint2D::SpringChanged(b2Joint& joint, float hertz, float ratio, GivenSprin
 // Box2D's setters wake the bodies when a value differs, so only what changed is given (a value
 // that is not a number differs from itself and is given each time, as before).
 template <class B2Joint>
-void JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) {
-  if (!fresh_ && useMotor_ == givenUseMotor_ && motor_ == givenMotor_) return;
+bool JointWithMotor2D::TuneMotor(B2Joint& joint, float speedScale) {
+  if (!fresh_ && useMotor_ == givenUseMotor_ && motor_ == givenMotor_) return false;
   givenUseMotor_ = useMotor_;
   givenMotor_ = motor_;
   joint.EnableMotor(useMotor_);
   joint.SetMotorSpeed(motor_.motorSpeed * speedScale);
   if constexpr (std::is_same_v<B2Joint, b2PrismaticJoint>) joint.SetMaxMotorForce(motor_.maxMotorTorque);
   else joint.SetMaxMotorTorque(motor_.maxMotorTorque);
+  return !(motor_ == givenMotor_);
 }
 
 template <class B2Joint>
-void JointWithLimits2D::TuneLimits(B2Joint& joint, float scale) {
-  if (!fresh_ && useLimits_ == givenUseLimits_ && limits_ == givenLimits_) return;
+bool JointWithLimits2D::TuneLimits(B2Joint& joint, float scale) {
+  if (!fresh_ && useLimits_ == givenUseLimits_ && limits_ == givenLimits_) return false;
   givenUseLimits_ = useLimits_;
   givenLimits_ = limits_;
   joint.EnableLimit(useLimits_);
   joint.SetLimits(limits_.min * scale, std::max(limits_.min, limits_.max) * scale);
+  return !(limits_ == givenLimits_);
 }
 
 // ---------------------------------------------------------------- hinge
@@ -174,12 +180,13 @@ b2Joint* HingeJoint2D::Make(b2World& world, const JointFrame& frame) {
   return world.CreateJoint(&def);
 }
 
-void HingeJoint2D::Tune() {
+bool HingeJoint2D::Tune() {
   auto* r = static_cast<b2RevoluteJoint*>(joint());
-  if (!r) return;
-  TuneMotor(*r, kDeg2Rad);
-  TuneLimits(*r, kDeg2Rad);
+  if (!r) return false;
+  bool again = TuneMotor(*r, kDeg2Rad);
+  again = TuneLimits(*r, kDeg2Rad) || again;
   fresh_ = false;
+  return again;
 }
 
 float HingeJoint2D::jointAngle() const {
@@ -198,24 +205,27 @@ b2Joint* WheelJoint2D::Make(b2World& world, const JointFrame& frame) {
   return world.CreateJoint(&def);
 }
 
-// The spring's stiffness follows the bodies' masses, so it is worked out at each step.
-void WheelJoint2D::Tune() {
+// The spring's stiffness follows the bodies' masses: the physics world asks again when they change.
+bool WheelJoint2D::Tune() {
   auto* w = static_cast<b2WheelJoint*>(joint());
-  if (!w) return;
-  TuneMotor(*w, kDeg2Rad);
+  if (!w) return false;
+  bool again = TuneMotor(*w, kDeg2Rad);
   if (SpringChanged(*w, suspension_.frequency, suspension_.dampingRatio, givenSpring_)) {
     float stiffness, damping;
     Stiffness(suspension_.frequency, suspension_.dampingRatio, *w, stiffness, damping);
     w->SetStiffness(stiffness);
     w->SetDamping(damping);
+    again = again || !(givenSpring_ == givenSpring_);
   }
   fresh_ = false;
+  return again;
 }
 
 void WheelJoint2D::SetSuspension(JointSuspension2D suspension) {
   bool turned = suspension.angle != suspension_.angle;
   suspension_ = suspension;
   if (turned) Rebuild();
+  else ValuesChanged();
 }
 
 float WheelJoint2D::jointTranslation() const {
@@ -235,12 +245,13 @@ b2Joint* SliderJoint2D::Make(b2World& world, const JointFrame& frame) {
   return world.CreateJoint(&def);
 }
 
-void SliderJoint2D::Tune() {
+bool SliderJoint2D::Tune() {
   auto* p = static_cast<b2PrismaticJoint*>(joint());
-  if (!p) return;
-  TuneMotor(*p, 1);
-  TuneLimits(*p, 1);
+  if (!p) return false;
+  bool again = TuneMotor(*p, 1);
+  again = TuneLimits(*p, 1) || again;
   fresh_ = false;
+  return again;
 }
 
 void SliderJoint2D::SetAngle(float degrees) {
@@ -280,9 +291,10 @@ bool SpringJoint2D::MoveAnchors(b2Joint& joint) {
   return true;
 }
 
-void SpringJoint2D::Tune() {
+bool SpringJoint2D::Tune() {
   auto* d = static_cast<b2DistanceJoint*>(joint());
-  if (!d) return;
+  if (!d) return false;
+  bool again = false;
   float length = std::max(distance_, b2_linearSlop);
   // A spring pushes and pulls; frequency 0 is a rod.
   float min = frequency_ > 0 ? 0.0f : length, max = frequency_ > 0 ? FLT_MAX : length;
@@ -295,17 +307,23 @@ void SpringJoint2D::Tune() {
     givenLength_ = length;
     givenMin_ = min;
     givenMax_ = max;
+    again = length != length;
   }
   if (SpringChanged(*d, frequency_, dampingRatio_, givenSpring_)) {
     float stiffness, damping;
     Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
     d->SetStiffness(stiffness);
     d->SetDamping(damping);
+    again = again || !(givenSpring_ == givenSpring_);
   }
   fresh_ = false;
+  return again;
 }
 
-void SpringJoint2D::SetDistance(float metres) { distance_ = metres; }
+void SpringJoint2D::SetDistance(float metres) {
+  distance_ = metres;
+  ValuesChanged();
+}
 
 void SpringJoint2D::SetAutoConfigureDistance(bool automatic) {
   if (automatic == autoConfigureDistance_) return;
@@ -313,7 +331,14 @@ void SpringJoint2D::SetAutoConfigureDistance(bool automatic) {
   if (automatic) Rebuild();
 }
 
-void SpringJoint2D::SetFrequency(float hertz) { frequency_ = hertz; }
-void SpringJoint2D::SetDampingRatio(float ratio) { dampingRatio_ = ratio; }
+void SpringJoint2D::SetFrequency(float hertz) {
+  frequency_ = hertz;
+  ValuesChanged();
+}
+
+void SpringJoint2D::SetDampingRatio(float ratio) {
+  dampingRatio_ = ratio;
+  ValuesChanged();
+}
 
 }  // namespace engine

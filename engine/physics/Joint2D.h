@@ -108,14 +108,18 @@ class Joint2D : public Component {
   void Build(b2World& world, b2Body& fixed);
   /// Called by the physics world: destroys the Box2D joint, if there is one.
   void Release(b2World& world);
-  /// Called by the physics world before each step: the live joint takes the motor, limit and
-  /// spring values that changed since it was last given them (all of them once it is made).
-  virtual void Tune() {}
+  /// Called by the physics world before a step when a value or a body's mass changed: the live
+  /// joint takes the motor, limit and spring values that changed since it was last given them (all
+  /// of them once it is made). True while a value is still to be given at the next step (one that
+  /// is not a number never equals what was given).
+  virtual bool Tune() { return false; }
 
  protected:
   /// The joint must be made anew before the next step (motors, limits and springs need not:
-  /// the live joint takes the values that changed at each step).
+  /// the live joint takes the values that changed, see ValuesChanged).
   void Rebuild();
+  /// A motor, limit or spring value changed: the live joint takes it before the next step.
+  void ValuesChanged();
   /// Each kind makes its own Box2D joint between the frame's bodies.
   virtual b2Joint* Make(b2World& world, const JointFrame& frame) = 0;
   /// A kind that can move the live joint's anchors to the anchors now set does it and says true;
@@ -150,9 +154,15 @@ class Joint2D : public Component {
 class JointWithMotor2D : public Joint2D {
  public:
   bool useMotor() const { return useMotor_; }
-  void SetUseMotor(bool use) { useMotor_ = use; }
+  void SetUseMotor(bool use) {
+    useMotor_ = use;
+    ValuesChanged();
+  }
   JointMotor2D motor() const { return motor_; }
-  void SetMotor(JointMotor2D motor) { motor_ = motor; }
+  void SetMotor(JointMotor2D motor) {
+    motor_ = motor;
+    ValuesChanged();
+  }
 
   template <class V>
   void Fields(V& v) {
@@ -163,8 +173,9 @@ class JointWithMotor2D : public Joint2D {
 
  protected:
   /// Gives a Box2D joint with a motor this motor; `speedScale` turns our speed into Box2D's.
+  /// True while the motor is still to be given (a value that is not a number).
   template <class B2Joint>
-  void TuneMotor(B2Joint& joint, float speedScale);
+  bool TuneMotor(B2Joint& joint, float speedScale);
 
  private:
   bool useMotor_ = false;
@@ -178,9 +189,15 @@ class JointWithMotor2D : public Joint2D {
 class JointWithLimits2D : public JointWithMotor2D {
  public:
   bool useLimits() const { return useLimits_; }
-  void SetUseLimits(bool use) { useLimits_ = use; }
+  void SetUseLimits(bool use) {
+    useLimits_ = use;
+    ValuesChanged();
+  }
   JointLimits2D limits() const { return limits_; }
-  void SetLimits(JointLimits2D limits) { limits_ = limits; }
+  void SetLimits(JointLimits2D limits) {
+    limits_ = limits;
+    ValuesChanged();
+  }
 
   template <class V>
   void Fields(V& v) {
@@ -190,9 +207,10 @@ class JointWithLimits2D : public JointWithMotor2D {
   }
 
  protected:
-  /// Gives a Box2D joint with limits these limits; `scale` turns ours into Box2D's.
+  /// Gives a Box2D joint with limits these limits; `scale` turns ours into Box2D's. True while
+  /// they are still to be given.
   template <class B2Joint>
-  void TuneLimits(B2Joint& joint, float scale);
+  bool TuneLimits(B2Joint& joint, float scale);
 
  private:
   bool useLimits_ = false;
@@ -211,7 +229,7 @@ class HingeJoint2D : public JointWithLimits2D {
   /// Degrees per second.
   float jointSpeed() const;
 
-  void Tune() override;
+  bool Tune() override;
 
  protected:
   b2Joint* Make(b2World& world, const JointFrame& frame) override;
@@ -232,7 +250,7 @@ class WheelJoint2D : public JointWithMotor2D {
     v("suspension", suspension_);
   }
 
-  void Tune() override;
+  bool Tune() override;
 
  protected:
   b2Joint* Make(b2World& world, const JointFrame& frame) override;
@@ -263,7 +281,7 @@ class SliderJoint2D : public JointWithLimits2D {
     v("autoConfigureAngle", autoConfigureAngle_);
   }
 
-  void Tune() override;
+  bool Tune() override;
 
  protected:
   b2Joint* Make(b2World& world, const JointFrame& frame) override;
@@ -300,7 +318,7 @@ class SpringJoint2D : public Joint2D {
     v("dampingRatio", dampingRatio_);
   }
 
-  void Tune() override;
+  bool Tune() override;
 
  protected:
   b2Joint* Make(b2World& world, const JointFrame& frame) override;

@@ -26,11 +26,16 @@ void Ancestry(const Rigidbody2D& rb, int& depth, bool& bodyAbove) {
   }
 }
 
-// The body's mass as its component says, spread as its colliders' shapes are.
-void ApplyMass(Rigidbody2D& rb) {
+// The body's mass as its component says, spread as its colliders' shapes are. The joints on the
+// body are told (a spring's stiffness follows the masses).
+template <class TellJoint>
+void ApplyMass(Rigidbody2D& rb, TellJoint&& tell) {
   rb.live().massDirty = false;
   b2Body* body = rb.live().body;
-  if (!body || body->GetType() != b2_dynamicBody) return;
+  if (!body) return;
+  for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
+    if (Joint2D* j = JointOf(e->joint)) tell(*j);
+  if (body->GetType() != b2_dynamicBody) return;
   b2MassData data = MassFor(*body, MassInRange(rb, rb.mass()));
   body->SetMassData(&data);
 }
@@ -94,8 +99,21 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
-  std::vector<Rigidbody2D*> writeOrder;
+  // The joints to look at before the next step: made, changed, let go of, waiting for their bodies
+  // or switched off, a value or a body's mass changed. The others are left alone.
+  std::vector<Joint2D*> jointsToVisit;
+  // The bodies whose poses go to their transforms after a step, parents before children, with
+  // what the loop asks of each kept at hand: most bodies of a level lie asleep, and finding that
+  // out through each one's component and record missed the cache twice a body.
+  struct Written {
+    b2Body* body;
+    Rigidbody2D* rb;
+    bool bodyAbove;
+    bool frozen;  // held along x by a freeze joint
+  };
+  std::vector<Written> writeOrder;
   bool orderDirty = true;
+  bool freezesChanged = false;  // a freeze joint was made or went: the write order's marks follow
   // What changed since the last step: only these are looked at before the next one.
   std::vector<Collider2D*> pendingColliders;
   std::vector<Rigidbody2D*> pendingBodies;
@@ -114,8 +132,10 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     if (Joint2D* j = JointOf(joint)) {
       j->live().joint = nullptr;
       j->live().needsBuild = true;
+      Visit(*j);
     } else if (Rigidbody2D* rb = FrozenBodyOf(joint)) {
       rb->live().freezeJoint = nullptr;
+      freezesChanged = true;
     }
   }
 
@@ -137,20 +157,26 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     }
   }
 
-  void Queue(Collider2D& c) {
-    Collider2D::Live& live = c.live();
-    if (live.needsBuild) collidersPending = true;
-    if (live.queued || !live.physics) return;
-    live.queued = true;
-    pendingColliders.push_back(&c);
+  // Puts a component of this world on one of the lists looked at before the next step, once.
+  template <class T>
+  static void ListOnce(T& item, bool& listed, std::vector<T*>& list) {
+    if (listed || !item.live().physics) return;
+    listed = true;
+    list.push_back(&item);
   }
 
-  void Queue(Rigidbody2D& rb) {
-    Rigidbody2D::Live& live = rb.live();
-    if (live.queued || !live.physics) return;
-    live.queued = true;
-    pendingBodies.push_back(&rb);
+  void Queue(Collider2D& c) {
+    if (c.live().needsBuild) collidersPending = true;
+    ListOnce(c, c.live().queued, pendingColliders);
   }
+
+  void Visit(Joint2D& j) { ListOnce(j, j.live().listed, jointsToVisit); }
+
+  void ApplyMass(Rigidbody2D& rb) {
+    engine::ApplyMass(rb, [this](Joint2D& j) { Visit(j); });
+  }
+
+  void Queue(Rigidbody2D& rb) { ListOnce(rb, rb.live().queued, pendingBodies); }
 
   void Rebuild(Collider2D& c) {
     c.live().needsBuild = true;
@@ -181,6 +207,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     Rigidbody2D::Live& live = rb.live();
     if (live.freezeJoint) world.DestroyJoint(live.freezeJoint);
     live.freezeJoint = nullptr;
+    freezesChanged = true;
     if (!HasConstraint(rb.constraints(), RigidbodyConstraints2D::FreezePositionX)) return;
     // A wheel joint to the world along y: the body keeps its x but moves up and down and turns,
     // and the solver knows it, so whatever hangs on the body is held too.
@@ -211,9 +238,18 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   void RefreshOrder() {
     orderDirty = false;
     for (Rigidbody2D* rb : bodies) Ancestry(*rb, rb->live().depth, rb->live().hasBodyAbove);
-    writeOrder = bodies;
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+    std::vector<Rigidbody2D*> sorted = bodies;
+    std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->live().depth < y->live().depth; });
+    writeOrder.clear();
+    for (Rigidbody2D* rb : sorted)
+      if (rb->live().body) writeOrder.push_back({rb->live().body, rb, rb->live().hasBodyAbove, false});
+    MarkFrozen();
+  }
+
+  void MarkFrozen() {
+    freezesChanged = false;
+    for (Written& w : writeOrder) w.frozen = w.rb->live().freezeJoint != nullptr;
   }
 
   // --- before and after the step
@@ -279,29 +315,47 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       Teleport(*rb);
     }
     pendingBodies.clear();
-    for (Joint2D* j : joints) {
-      if (!j->isActiveAndEnabled()) continue;
+    if (typesChanged)
+      for (Joint2D* j : joints) Visit(*j);
+    // In the order of the world's list, as every joint was once looked at: joints made anew in
+    // one step join Box2D's solver in that order.
+    std::sort(jointsToVisit.begin(), jointsToVisit.end(),
+              [](const Joint2D* x, const Joint2D* y) { return x->live().index < y->live().index; });
+    size_t kept = 0, count = jointsToVisit.size();
+    for (size_t i = 0; i < count; ++i) {
+      Joint2D* j = jointsToVisit[i];
       Joint2D::Live& live = j->live();
-      // A joint whose bodies have both stopped being dynamic is let go of (Build holds it still).
-      bool idle = typesChanged && live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
-                  live.joint->GetBodyB()->GetType() != b2_dynamicBody;
-      if (live.needsBuild || (live.joint && (live.builtConnected != j->connectedBody() || idle))) j->Build(world, *anchor);
-      else j->Tune();
+      if (j->isActiveAndEnabled()) {
+        // A joint whose bodies have both stopped being dynamic is let go of (Build holds it still).
+        bool idle = typesChanged && live.joint && live.joint->GetBodyA()->GetType() != b2_dynamicBody &&
+                    live.joint->GetBodyB()->GetType() != b2_dynamicBody;
+        if (live.needsBuild || (live.joint && (live.builtConnected != j->connectedBody() || idle))) j->Build(world, *anchor);
+        else live.tuneAgain = j->Tune();
+      }
+      // Switched off, waiting for its bodies or with a value still to give: looked at again.
+      if (!j->isActiveAndEnabled() || live.needsBuild || live.tuneAgain) jointsToVisit[kept++] = j;
+      else live.listed = false;
     }
+    // Joints told of while these were looked at wait for the next step.
+    jointsToVisit.erase(jointsToVisit.begin() + static_cast<std::ptrdiff_t>(kept),
+                        jointsToVisit.begin() + static_cast<std::ptrdiff_t>(count));
     typesChanged = false;
     if (orderDirty) RefreshOrder();
+    else if (freezesChanged) MarkFrozen();
   }
 
   void AfterStep() {
-    for (Rigidbody2D* rb : writeOrder) {
-      Rigidbody2D::Live& live = rb->live();
-      b2Body* b = live.body;
-      if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    for (const Written& w : writeOrder) {
+      b2Body* b = w.body;
+      if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
       // The freeze joint holds x up to the solver's tolerance; the rest is taken out here.
-      if (live.freezeJoint && b->GetPosition().x != live.frozenX)
-        b->SetTransform(b2Vec2(live.frozenX, b->GetPosition().y), b->GetAngle());
-      if (!b->IsAwake() && !live.hasBodyAbove) continue;
-      rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
+      if (w.frozen) {
+        const Rigidbody2D::Live& live = w.rb->live();
+        if (live.freezeJoint && b->GetPosition().x != live.frozenX)
+          b->SetTransform(b2Vec2(live.frozenX, b->GetPosition().y), b->GetAngle());
+      }
+      if (!b->IsAwake() && !w.bodyAbove) continue;
+      w.rb->transform().SetWorldPoseQuietly(FromB2(b->GetPosition()), Degrees360(b->GetAngle()));
     }
     contacts.CollectStays();
   }
@@ -411,7 +465,10 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
     // Colliders below may belong to this body now, and joints may wait for it.
     for (Collider2D* c : rb.object().GetComponentsInChildren<Collider2D>(true)) m.Rebuild(*c);
     for (Joint2D* j : m.joints)
-      if (&j->object() == &rb.object() || j->connectedBody() == &rb) j->live().needsBuild = true;
+      if (&j->object() == &rb.object() || j->connectedBody() == &rb) {
+        j->live().needsBuild = true;
+        m.Visit(*j);
+      }
   } else if (rb.transform().poseDirty()) {
     // Moved while switched off: it starts where its transform now is.
     rb.transform().ClearPoseDirty();
@@ -448,12 +505,12 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     m.world.DestroyBody(live.body);
     live.body = nullptr;
     m.collidersPending = true;
+    // Keep the write order free of the destroyed body until it is rebuilt.
+    std::erase_if(m.writeOrder, [&](const Impl::Written& w) { return w.rb == &rb; });
   }
   if (live.physics) {
     m.Forget(m.bodies, m.pendingBodies, rb);
     m.orderDirty = true;
-    // Keep the write order free of the destroyed body until it is rebuilt.
-    std::erase(m.writeOrder, &rb);
   }
 }
 
@@ -465,7 +522,7 @@ void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   impl_->typesChanged = true;
   body->SetType(ToB2(rb.bodyType()));
   body->SetAwake(true);
-  ApplyMass(rb);
+  impl_->ApplyMass(rb);
 }
 
 void PhysicsWorld::ApplyConstraints(Rigidbody2D& rb) {
@@ -474,7 +531,7 @@ void PhysicsWorld::ApplyConstraints(Rigidbody2D& rb) {
   bool fixed = HasConstraint(rb.constraints(), RigidbodyConstraints2D::FreezeRotation);
   if (body->IsFixedRotation() != fixed) {
     body->SetFixedRotation(fixed);
-    ApplyMass(rb);
+    impl_->ApplyMass(rb);
   }
   bool frozen = HasConstraint(rb.constraints(), RigidbodyConstraints2D::FreezePositionX);
   if (frozen != (rb.live().freezeJoint != nullptr)) impl_->Freeze(rb);
@@ -524,15 +581,30 @@ void PhysicsWorld::AddJoint(Joint2D& j) {
     m.joints.push_back(&j);
   }
   live.needsBuild = true;
+  m.Visit(j);
 }
 
 void PhysicsWorld::RemoveJoint(Joint2D& j, bool destroyed) {
-  j.Release(impl_->world);
+  Impl& m = *impl_;
+  j.Release(m.world);
   j.live().needsBuild = true;
-  if (destroyed && j.live().physics) Unlist(impl_->joints, j);
+  if (destroyed && j.live().physics) {
+    if (j.live().listed) {
+      std::erase(m.jointsToVisit, &j);
+      j.live().listed = false;
+    }
+    Unlist(m.joints, j);
+  } else {
+    m.Visit(j);
+  }
 }
 
-void PhysicsWorld::JointChanged(Joint2D& j) { j.live().needsBuild = true; }
+void PhysicsWorld::JointChanged(Joint2D& j) {
+  j.live().needsBuild = true;
+  impl_->Visit(j);
+}
+
+void PhysicsWorld::JointValuesChanged(Joint2D& j) { impl_->Visit(j); }
 
 Rigidbody2D* PhysicsWorld::OwnerOf(const Collider2D& c) {
   for (const Transform* t = &c.transform(); t; t = t->parent())

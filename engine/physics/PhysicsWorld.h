@@ -69,6 +69,8 @@ class PhysicsWorld final : public System {
   void AddJoint(Joint2D& joint);
   void RemoveJoint(Joint2D& joint, bool destroyed);
   void JointChanged(Joint2D& joint);
+  /// A motor, limit or spring value of the joint changed.
+  void JointValuesChanged(Joint2D& joint);
   /// The nearest rigid body (with a live body) among the collider's object and its ancestors.
   static Rigidbody2D* OwnerOf(const Collider2D& collider);
 

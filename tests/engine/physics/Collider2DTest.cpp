@@ -81,7 +81,12 @@ TEST_F(Collider2DTest, ATriggerHearsABodyPassingThroughEachStep) {
   Body(ball).SetVelocity({6, 0});
   auto* ballLog = ball.AddComponent<ContactLog>();
 
-  RunSeconds(1.5f);
+  // One word a step: the step it begins in tells no stay.
+  for (int frame = 0; frame < 90; ++frame) {
+    size_t before = gateLog->entries.size();
+    RunFrames(1);
+    ASSERT_LE(gateLog->entries.size(), before + 1) << "frame " << frame << ": " << gateLog->Sequence();
+  }
   EXPECT_EQ(gateLog->Sequence(), "trigger-begin trigger-stay trigger-end");
   EXPECT_EQ(ballLog->Sequence(), "trigger-begin trigger-stay trigger-end");
   EXPECT_EQ(gateLog->First("trigger-begin")->other, "Ball");

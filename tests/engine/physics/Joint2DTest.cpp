@@ -145,13 +145,14 @@ TEST_F(Joint2DTest, HingesWheelsAndLimits) {
   EXPECT_NEAR(axle->jointTranslation(), -9.81f / (4 * 4 * 4 * kPi * kPi), 0.01f) << "sagging on its spring";
   EXPECT_NEAR(Position(wheel).x, 10, 1e-3f) << "held on its axis";
 
-  // Changed while it runs: the motor takes its new speed, and a wheel four times as heavy sags as
-  // far, as its spring's stiffness follows the masses.
-  axle->SetMotor({360, 100});
+  // Changed while it runs: a wheel four times as heavy sags as far, as its spring's stiffness
+  // follows the masses (nothing else of the joint changed), and the motor takes its new speed.
   Body(wheel).SetMass(Body(wheel).mass() * 4);
   RunSeconds(2);
-  EXPECT_NEAR(Body(wheel).angularVelocity(), 360, 1);
   EXPECT_NEAR(axle->jointTranslation(), -9.81f / (4 * 4 * 4 * kPi * kPi), 0.01f) << "sagging as far as before";
+  axle->SetMotor({360, 100});
+  RunSeconds(2);
+  EXPECT_NEAR(Body(wheel).angularVelocity(), 360, 1);
 
   // The connected body goes: the joint lets go of the wheel, which falls.
   world().Destroy(frame);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Box2DGlue.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 using namespace engine;
@@ -24,19 +27,29 @@ struct StepCounter : Component {
 
 TEST_F(Rigidbody2DTest, FreezingXHoldsXWhileTheBodyFallsAndTurns) {
   GroundBox(0);
-  // A slope that pushes the body sideways as it lands on it.
-  SceneObject& ramp = world().CreateObject("Ramp");
-  ramp.transform().SetPosition({0, 1, 0});
-  ramp.transform().SetRotation(-30);
-  ramp.AddComponent<BoxCollider2D>()->SetSize({4, 0.2f});
-  SceneObject& box = Box("Box", {0.3f, 4});
+  // Two boxes pushed sideways as they land on slopes: one frozen from the start, one frozen
+  // after it has taken part in a step.
+  auto drop = [&](const char* name, float x) -> SceneObject& {
+    SceneObject& ramp = world().CreateObject("Ramp");
+    ramp.transform().SetPosition({x - 0.3f, 1, 0});
+    ramp.transform().SetRotation(-30);
+    ramp.AddComponent<BoxCollider2D>()->SetSize({4, 0.2f});
+    SceneObject& box = Box(name, {x, 4});
+    Body(box).SetVelocity({3, 0});
+    Body(box).AddForce({500, 0});
+    return box;
+  };
+  SceneObject& box = drop("Box", 0.3f);
   Body(box).SetConstraints(RigidbodyConstraints2D::FreezePositionX);
-  Body(box).SetVelocity({3, 0});
-  Body(box).AddForce({500, 0});
+  SceneObject& later = drop("Later", 10.3f);
+  RunFrames(3);  // two steps
+  Body(later).SetConstraints(RigidbodyConstraints2D::FreezePositionX);
+  const float laterX = Position(later).x;
   float lowest = 4;
   for (int i = 0; i < 90; ++i) {
     RunFrames(1);
     ASSERT_FLOAT_EQ(Position(box).x, 0.3f) << "frame " << i;
+    ASSERT_FLOAT_EQ(Position(later).x, laterX) << "frame " << i;
     lowest = std::min(lowest, Position(box).y);
   }
   EXPECT_LT(lowest, 2) << "it fell";
@@ -217,4 +230,23 @@ TEST_F(Rigidbody2DTest, AMassOutsideItsRangeIsAnErrorNamingTheObject) {
   Box("Car", {3, 1}, {0.5f, 0.5f}, 1e6f);
   RunFrames(2);
   EXPECT_FALSE(log().Contains("has a mass of")) << "the heaviest mass itself is in range";
+}
+
+// A body's angle reaches its transform within one turn, bit for bit as the remainder of a turn
+// gives it, around the turns' edges and far from them.
+TEST_F(Rigidbody2DTest, AnglesReachTransformsWithinATurnAsTheRemainderGivesThem) {
+  auto remainder = [](float radians) {
+    float d = std::fmod(radians * kRad2Deg, 360.0f);
+    return d < 0 ? d + 360.0f : d;
+  };
+  std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e4f, -1e4f, 1e30f, -1e30f,
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (float turn : {2 * kPi, -2 * kPi, 4 * kPi, -4 * kPi}) {
+    float r = turn;
+    for (int i = 0; i < 64; ++i) r = std::nextafter(r, 0.0f);
+    for (int i = 0; i < 128; ++i, r = std::nextafter(r, 2 * turn)) angles.push_back(r);
+  }
+  for (int i = -200000; i <= 200000; ++i) angles.push_back(static_cast<float>(i) * 1e-4f);
+  for (float r : angles)
+    ASSERT_EQ(std::bit_cast<uint32_t>(Degrees360(r)), std::bit_cast<uint32_t>(remainder(r))) << r;
 }
