@@ -32,8 +32,18 @@ inline float Degrees360(float radians) {
   // fmod gives back an angle within a turn as it is (and is slow): most bodies have not turned that far.
   if (d >= 0 && d < 360.0f) return d;
   if (d < 0 && d > -360.0f) return d + 360.0f;
-  d = std::fmod(d, 360.0f);
-  return d < 0 ? d + 360.0f : d;
+  float m;
+  if (std::fabs(d) < 16777216.0f) {
+    // A wheel's many turns: fmod's remainder, bit for bit, in doubles. Below 2^24 a float less its
+    // whole turns is exact, and the quotient lies too far from a whole number, unless it is one, to
+    // round onto it.
+    double x = d;
+    double r = x - 360.0 * std::trunc(x / 360.0);
+    m = r == 0 ? std::copysign(0.0f, d) : static_cast<float>(r);
+  } else {
+    m = std::fmod(d, 360.0f);
+  }
+  return m < 0 ? m + 360.0f : m;
 }
 
 inline b2BodyType ToB2(RigidbodyType2D type) {

@@ -247,6 +247,16 @@ TEST_F(Rigidbody2DTest, AnglesReachTransformsWithinATurnAsTheRemainderGivesThem)
     for (int i = 0; i < 128; ++i, r = std::nextafter(r, 2 * turn)) angles.push_back(r);
   }
   for (int i = -200000; i <= 200000; ++i) angles.push_back(static_cast<float>(i) * 1e-4f);
+  // Many turns either way: whole turns and their neighbours, and a spread up to 2^24 degrees and past it.
+  for (int turns = -3000; turns <= 3000; turns += 7) {
+    float r = static_cast<float>(turns) * 360.0f * kDeg2Rad;
+    for (int i = 0; i < 8; ++i) r = std::nextafter(r, 0.0f);
+    for (int i = 0; i < 16; ++i, r = std::nextafter(r, turns < 0 ? -1e30f : 1e30f)) angles.push_back(r);
+  }
+  for (float r = 1e-3f; r < 1e7f; r *= 1.0001f) {
+    angles.push_back(r);
+    angles.push_back(-r);
+  }
   for (float r : angles)
     ASSERT_EQ(std::bit_cast<uint32_t>(Degrees360(r)), std::bit_cast<uint32_t>(remainder(r))) << r;
 }
