@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -249,5 +251,95 @@ TEST_F(Joint2DTest, AJointWhoseBodiesStopBeingDynamicHoldsStill) {
       ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << "frame " << frameNo;
       ASSERT_TRUE(std::isfinite(hub.transform().rotation())) << "frame " << frameNo;
     }
+  }
+}
+
+// A value given through a setter to a running joint (nothing else of it or of its bodies changing)
+// reaches the live joint by the next steps, for each kind and each value.
+TEST_F(Joint2DTest, AValueSetOnARunningJointReachesIt) {
+  struct Rig {
+    SceneObject* hub;
+    Joint2D* joint;
+    Vector2 first;  // where the hub was when the watch began
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Joint2D&)> before, change;
+    const char* kind;
+    std::function<void(const Rig&, float& seen)> watch;  // seen over the last half second after the change
+    float low, high;
+  };
+  auto angle = [](const Rig& r, float& seen) { seen = static_cast<HingeJoint2D*>(r.joint)->jointAngle(); };
+  auto spin = [](const Rig& r, float& seen) { seen = Body(*r.hub).angularVelocity(); };
+  auto slide = [](const Rig& r, float& seen) { seen = std::fabs(static_cast<SliderJoint2D*>(r.joint)->jointTranslation()); };
+  auto sag = [](const Rig& r, float& seen) { seen = static_cast<WheelJoint2D*>(r.joint)->jointTranslation(); };
+  auto below = [](const Rig& r, float& seen) { seen = 2 - Position(*r.hub).y; };
+  auto wander = [](const Rig& r, float& seen) { seen = std::max(seen, Vector2::Distance(Position(*r.hub), r.first)); };
+  auto fastest = [](const Rig& r, float& seen) { seen = std::max(seen, std::fabs(Body(*r.hub).velocity().y)); };
+  auto hinge = [](auto f) { return [f](Joint2D& j) { f(static_cast<HingeJoint2D&>(j)); }; };
+  auto slider = [](auto f) { return [f](Joint2D& j) { f(static_cast<SliderJoint2D&>(j)); }; };
+  auto wheel = [](auto f) { return [f](Joint2D& j) { f(static_cast<WheelJoint2D&>(j)); }; };
+  auto spring = [](auto f) { return [f](Joint2D& j) { f(static_cast<SpringJoint2D&>(j)); }; };
+  const float sag4 = 9.81f / (4 * 4 * 4 * kPi * kPi);
+  const Case cases[] = {
+      {"hinge motor switched on", hinge([](HingeJoint2D& h) { h.SetMotor({180, 1000}); }),
+       hinge([](HingeJoint2D& h) { h.SetUseMotor(true); }), "hinge", spin, 179, 181},
+      {"hinge motor's speed", hinge([](HingeJoint2D& h) { h.SetUseMotor(true); h.SetMotor({180, 1000}); }),
+       hinge([](HingeJoint2D& h) { h.SetMotor({-90, 1000}); }), "hinge", spin, -91, -89},
+      {"hinge limits narrowed", hinge([](HingeJoint2D& h) { h.SetUseLimits(true); h.SetLimits({-30, 30}); }),
+       hinge([](HingeJoint2D& h) { h.SetLimits({-10, 10}); }), "rod", angle, -12.5f, -9.5f},
+      {"hinge moved to the rod's middle", [](Joint2D&) {}, hinge([](HingeJoint2D& h) { h.SetAnchor({0, 0}); }), "rod",
+       wander, 0, 0.01f},
+      {"slider limits switched on", slider([](SliderJoint2D& s) { s.SetLimits({-0.2f, 0.2f}); }),
+       slider([](SliderJoint2D& s) { s.SetUseLimits(true); }), "slider", slide, 0.19f, 0.21f},
+      {"slider limits narrowed", slider([](SliderJoint2D& s) { s.SetUseLimits(true); s.SetLimits({-0.5f, 0.5f}); }),
+       slider([](SliderJoint2D& s) { s.SetLimits({-0.2f, 0.2f}); }), "slider", slide, 0.19f, 0.21f},
+      {"wheel spring stiffened", wheel([](WheelJoint2D& w) { w.SetSuspension({1, 2, 90}); }),
+       wheel([](WheelJoint2D& w) { w.SetSuspension({1, 4, 90}); }), "wheel", sag, -sag4 - 0.005f, -sag4 + 0.005f},
+      {"rod shortened", spring([](SpringJoint2D& s) { s.SetDistance(1); }),
+       spring([](SpringJoint2D& s) { s.SetDistance(0.5f); }), "spring", below, 0.49f, 0.51f},
+      {"rod made a spring", spring([](SpringJoint2D& s) { s.SetDistance(1); }),
+       spring([](SpringJoint2D& s) { s.SetFrequency(4); }), "spring", below,
+       1 + sag4 - 0.01f, 1 + sag4 + 0.01f},
+      // Let go a metre below the frame, the undamped spring swings a quarter metre up and down.
+      {"spring damped", spring([](SpringJoint2D& s) { s.SetDistance(1); s.SetFrequency(1); s.SetDampingRatio(0); }),
+       spring([](SpringJoint2D& s) { s.SetDampingRatio(1); }), "spring", fastest, 0, 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    OneStepPerFrame();
+    // A static frame at (0, 2) and a hub held by the joint: a wheel turning in place, a rod
+    // hanging from its left end, or a hub below the frame on a slider, a wheel axis or a spring.
+    SceneObject& frame = world().CreateObject("Frame");
+    frame.transform().SetPosition({0, 2, 0});
+    frame.AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    std::string_view kind = c.kind;
+    bool rod = kind == "rod";
+    SceneObject& hub = rod ? Box("Rod", {2, 2}, {4, 0.2f}) : Ball("Hub", {0, kind == "hinge" ? 2.0f : 1.0f}, 0.2f);
+    Body(hub).SetGravityScale(kind == "hinge" ? 0.0f : 1.0f);
+    Joint2D* joint = AddJoint(hub, rod ? "hinge" : kind);
+    joint->SetConnectedBody(&Body(frame));
+    if (rod) joint->SetAnchor({-2, 0});
+    if (kind == "slider") static_cast<SliderJoint2D*>(joint)->SetAngle(90);
+    if (kind == "spring") {
+      auto* s = static_cast<SpringJoint2D*>(joint);
+      s->SetAutoConfigureDistance(false);
+      s->SetAutoConfigureConnectedAnchor(false);
+      s->SetConnectedAnchor({0, 0});
+      s->SetFrequency(0);
+    }
+    c.before(*joint);
+    RunSeconds(0.25f);  // still moving: bodies at rest fall asleep, and a sleeping body waits for a push
+    c.change(*joint);
+    RunSeconds(2.5f);
+    float seen = 0;
+    Rig rig{&hub, joint, Position(hub)};
+    for (int frameNo = 0; frameNo < 30; ++frameNo) {
+      RunFrames(1);
+      c.watch(rig, seen);
+    }
+    EXPECT_GE(seen, c.low);
+    EXPECT_LE(seen, c.high);
   }
 }
