@@ -60,6 +60,22 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return g_current; }
 
+namespace {
+
+// One of the scheduler's passes, which goes through its list by place: what a routine (or a
+// wait's condition) destroys at once must leave that list as it stands until the pass ends (the
+// end of the frame compacts it).
+template <class Pass>
+void RoutinePass(int& passes, Pass&& pass) {
+  struct Held {
+    int& passes;
+    ~Held() { --passes; }
+  } held{++passes};
+  pass();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the frame
 
 void World::RunFrame(float unscaledDelta) {
@@ -76,10 +92,10 @@ void World::RunFrame(float unscaledDelta) {
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnInput();        // 1
   PhysicsSteps();                               // 2
   StartAndFrame();                              // 3
-  routines_->ResumeFrameWaits();                // 4
+  RoutinePass(routinePasses_, [this] { routines_->ResumeFrameWaits(); });  // 4
   LateFrame();                                  // 5
   Draw();                                       // 6
-  routines_->ResumeKind(detail::WaitKind::EndOfFrame);  // 7
+  RoutinePass(routinePasses_, [this] { routines_->ResumeKind(detail::WaitKind::EndOfFrame); });  // 7
   EndOfFrameWork();                             // 8
 }
 
@@ -99,7 +115,7 @@ void World::PhysicsSteps() {
       Component* c = physicsList_[i];
       if (c && c->running_ && !c->destroyed_) c->OnPhysicsStep();
     }
-    routines_->ResumeKind(detail::WaitKind::PhysicsStep);
+    RoutinePass(routinePasses_, [this] { routines_->ResumeKind(detail::WaitKind::PhysicsStep); });
     // By index: a system made during the phase (the first sound of a contact) joins the list.
     for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnPhysicsStep(dt);
     time_.inPhysicsStep = false;
@@ -448,7 +464,7 @@ void World::CompactLists() {
   std::erase_if(lateList_, gone);
   std::erase_if(guiList_, gone);
   std::erase_if(startList_, gone);
-  routines_->Compact();
+  if (routinePasses_ == 0) routines_->Compact();
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {

@@ -300,6 +300,7 @@ class World {
   int nextSceneId_ = 2;
   bool listsDirty_ = false;
   int destroyDepth_ = 0;
+  int routinePasses_ = 0;  // the scheduler's passes under way (see CompactLists)
   uint64_t contentsChanged_ = 0;
   bool quitRequested_ = false;
   std::string failure_;

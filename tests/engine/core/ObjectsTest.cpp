@@ -250,6 +250,58 @@ TEST_F(ObjectsTest, AnObjectDestroyedAtOnceFromOnDestroyIsGoneOnce) {
   }
 }
 
+namespace {
+
+engine::Routine Steps(std::vector<std::string>* out, std::string name) {
+  for (int i = 0; i < 3; ++i) {
+    co_await engine::NextFrame{};
+    out->push_back(name + std::to_string(i));
+  }
+}
+
+engine::Routine OneFrame() { co_await engine::NextFrame{}; }
+
+engine::Routine Until(std::function<bool()> condition) {
+  engine::WaitUntil met{std::move(condition)};  // named: the compiler mishandles a temporary here
+  co_await std::move(met);
+}
+
+engine::Routine StepThen(std::function<void()> then) {
+  co_await engine::NextFrame{};
+  then();
+}
+
+}  // namespace
+
+TEST_F(ObjectsTest, ARoutineMayDestroyAnotherObjectAtOnceWhileTheRoutinesAreResumed) {
+  // What a routine (or its wait's condition) destroys at once has routines of its own, and one
+  // before it has just finished: the pass that resumes them goes on through the whole list.
+  for (bool fromCondition : {true, false}) {
+    SCOPED_TRACE(fromCondition ? "from a condition" : "from a routine's step");
+    std::vector<std::string> out;
+    SceneObject& a = world().CreateObject("A");
+    SceneObject& b = world().CreateObject("B");
+    Probe* host = a.AddComponent<Probe>();
+    Probe* other = b.AddComponent<Probe>();
+    RunFrames(1);
+    host->StartRoutine(OneFrame());
+    auto wreck = [&] { world().DestroyImmediate(b); };
+    if (fromCondition) {
+      host->StartRoutine(Until([wreck, asked = 0]() mutable {
+        if (++asked == 2) wreck();  // asked first when the wait begins
+        return false;
+      }));
+    } else {
+      host->StartRoutine(StepThen(wreck));
+    }
+    other->StartRoutine(Steps(&out, "b"));
+    host->StartRoutine(Steps(&out, "a"));
+    RunFrames(4);
+    EXPECT_EQ(out, (std::vector<std::string>{"a0", "a1", "a2"}));
+    world().DestroyImmediate(a);
+  }
+}
+
 TEST_F(ObjectsTest, RefsGoEmptyWhenTheirSceneUnloads) {
   ASSERT_TRUE(world().LoadSceneNow("First"));
   Ref<SceneObject> root(world().Find("Root"));
