@@ -10,10 +10,16 @@
 namespace engine {
 namespace {
 
+void Turn(float degrees, float& c, float& s) {
+  float r = degrees * kDeg2Rad;
+  c = std::cos(r);
+  s = std::sin(r);
+}
+
 Vector2 RotateVector(Vector2 v, float degrees) {
   if (degrees == 0) return v;
-  float r = degrees * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
+  float c, s;
+  Turn(degrees, c, s);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -150,16 +156,33 @@ void Transform::TransformPoints(std::span<Vector3> points) const {
     // The same steps as RotateVector's, so one point or many come out alike to the bit.
     bool turned = t->localRotation_ != 0;
     float c = 1, s = 0;
-    if (turned) {
-      float r = t->localRotation_ * kDeg2Rad;
-      c = std::cos(r);
-      s = std::sin(r);
-    }
+    if (turned) Turn(t->localRotation_, c, s);
     const Vector3 scale = t->localScale_, offset = t->localPosition_;
     for (Vector3& p : points) {
       Vector2 v{p.x * scale.x, p.y * scale.y};
       if (turned) v = {v.x * c - v.y * s, v.x * s + v.y * c};
       p = {v.x + offset.x, v.y + offset.y, p.z * scale.z + offset.z};
+    }
+  }
+}
+
+void Transform::TransformPointsXY(std::span<float, 4> xs, std::span<float, 4> ys) const {
+  // TransformPoints' steps for x and y alone, four points side by side (the compiler takes them
+  // together): each comes out as TransformPoints gives it.
+  for (const Transform* t = this; t; t = t->parent_) {
+    bool turned = t->localRotation_ != 0;
+    float c = 1, s = 0;
+    if (turned) Turn(t->localRotation_, c, s);
+    const Vector3 scale = t->localScale_, offset = t->localPosition_;
+    for (size_t i = 0; i < 4; ++i) {
+      float x = xs[i] * scale.x, y = ys[i] * scale.y;
+      if (turned) {
+        float turnedX = x * c - y * s;
+        y = x * s + y * c;
+        x = turnedX;
+      }
+      xs[i] = x + offset.x;
+      ys[i] = y + offset.y;
     }
   }
 }

@@ -53,6 +53,9 @@ class Transform : public Component {
   /// TransformPoint of each point in place, the chain walked and each rotation turned once for all
   /// of them (a rectangle's corners), every point coming out as TransformPoint gives it.
   void TransformPoints(std::span<Vector3> points) const;
+  /// The same for four points' x and y alone (a rectangle's corners), each as TransformPoints
+  /// gives it.
+  void TransformPointsXY(std::span<float, 4> xs, std::span<float, 4> ys) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector2 TransformDirection(Vector2 local) const;
   Vector2 InverseTransformDirection(Vector2 world) const;

@@ -165,10 +165,10 @@ Affine2 LocalToPixels(const Transform& transform, const RenderContext& context) 
 
 Bounds LocalRectBounds(const Transform& transform, Vector2 lo, Vector2 hi) {
   float z = transform.worldDepth();
-  Vector3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
-  transform.TransformPoints(corners);
-  Bounds b({corners[0].x, corners[0].y, z}, {0, 0, 0});
-  for (int i = 1; i < 4; ++i) b.Encapsulate(Vector3{corners[i].x, corners[i].y, z});
+  float xs[4] = {lo.x, hi.x, hi.x, lo.x}, ys[4] = {lo.y, lo.y, hi.y, hi.y};
+  transform.TransformPointsXY(xs, ys);
+  Bounds b({xs[0], ys[0], z}, {0, 0, 0});
+  for (int i = 1; i < 4; ++i) b.Encapsulate(Vector3{xs[i], ys[i], z});
   return b;
 }
 

@@ -3,6 +3,9 @@
 // both in what the game reads and in what the render pass sees.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "engine/render/CollectionSprite.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SpriteDraw.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -369,4 +373,33 @@ TEST_F(RenderTest, TwoPassesOverOneWorldBothDropAFreedRenderer) {
     RunFrames(1);
     EXPECT_TRUE(second.isVisible());
   }
+}
+
+// A rectangle's world bounds are those of its corners each put through its transform's chain on
+// its own (TransformPoint), to the bit: culling, the game's measurements and drawing must agree.
+TEST_F(RenderTest, RectangleBoundsAreThoseOfItsCornersTurnedOneByOne) {
+  SceneObject& root = world().CreateObject("Root");
+  root.transform().SetLocalPosition({0.37f, -2.9f, 1.25f});
+  root.transform().SetLocalRotation(33.3f);
+  root.transform().SetLocalScale({1.3f, -0.7f, 2});
+  SceneObject& middle = world().CreateObject("Middle", &root.transform());
+  middle.transform().SetLocalPosition({-4.1f, 0.013f, -0.5f});
+  middle.transform().SetLocalScale({0.9f, 1.1f, 1});  // scaled, not turned
+  SceneObject& leaf = world().CreateObject("Leaf", &middle.transform());
+  leaf.transform().SetLocalPosition({2.2f, 1.7f, 0});
+  leaf.transform().SetLocalRotation(-71.5f);
+  const Vector2 lo{-0.31f, -1.07f}, hi{0.93f, 0.41f};
+
+  const Transform& t = leaf.transform();
+  Bounds expected(Vector3{t.TransformPoint({lo.x, lo.y, 0}).xy(), t.worldDepth()}, {});
+  for (Vector3 corner : {Vector3{hi.x, lo.y, 0}, Vector3{hi.x, hi.y, 0}, Vector3{lo.x, hi.y, 0}})
+    expected.Encapsulate(Vector3{t.TransformPoint(corner).xy(), t.worldDepth()});
+  Bounds b = LocalRectBounds(t, lo, hi);
+  auto bits = [](const Bounds& x) {
+    std::array<uint32_t, 6> out;
+    const float values[6] = {x.center.x, x.center.y, x.center.z, x.extents.x, x.extents.y, x.extents.z};
+    for (size_t i = 0; i < 6; ++i) out[i] = std::bit_cast<uint32_t>(values[i]);
+    return out;
+  };
+  EXPECT_EQ(bits(b), bits(expected));
 }
