@@ -397,21 +397,21 @@ void SdlBackend::ApplyClip(std::optional<Rect> pixels) {
 void SdlBackend::Clear(Color color) {
   if (blackPending_ && clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= width_ && clip_.y1 >= height_) blackPending_ = false;
   Prepare();
-  Command c;
+  Command& c = commands_.emplace_back();
   c.kind = Command::Kind::Fill;
   c.clip = clip_;
   c.argb = Argb(color);
-  Push(c);
+  Push();
 }
 
 void SdlBackend::Prepare() {
   if (!blackPending_) return;
   blackPending_ = false;
-  Command c;
+  Command& c = commands_.emplace_back();
   c.kind = Command::Kind::Fill;
   c.clip = {0, 0, width_, height_};
   c.argb = 0xFF000000u;
-  Push(c);
+  Push();
 }
 
 namespace {
@@ -460,10 +460,11 @@ bool SdlBackend::CoveredRows(const Command& c, int width, int& y0, int& y1, bool
   return true;
 }
 
-void SdlBackend::Push(const Command& c) {
+void SdlBackend::Push() {
+  const Command& c = commands_.back();
   int y0, y1;
   bool byRow;
-  const size_t at = commands_.size();
+  const size_t at = commands_.size() - 1;
   if (CoveredRows(c, width_, y0, y1, byRow)) {
     if (!byRow) {
       covers_.push_back({at, at + 1, y0, y1});
@@ -477,7 +478,6 @@ void SdlBackend::Push(const Command& c) {
       }
     }
   }
-  commands_.push_back(c);
 }
 
 void SdlBackend::Execute(const raster::Clip& band) {
@@ -728,17 +728,20 @@ bool SdlBackend::ClipTo(float x0, float y0, float x1, float y1, raster::Clip& ou
 }
 
 void SdlBackend::AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat) {
-  Command c;
-  c.kind = Command::Kind::Triangle;
   // The clip shrinks to the triangle's box, so that bands it does not reach pass it by cheaply.
   float lx = std::min({corners[0].x, corners[1].x, corners[2].x}), hx = std::max({corners[0].x, corners[1].x, corners[2].x});
   float ly = std::min({corners[0].y, corners[1].y, corners[2].y}), hy = std::max({corners[0].y, corners[1].y, corners[2].y});
-  if (!ClipTo(lx, ly, hx, hy, c.clip)) return;
+  raster::Clip clip;
+  if (!ClipTo(lx, ly, hx, hy, clip)) return;
+  // Worked out where it is kept: a command is a few hundred bytes, and copying each one in cost
+  // more than a triangle's set-up.
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Kind::Triangle;
+  c.clip = clip;
   c.picture = picture;
   c.blend = blend;
   c.repeat = repeat;
-  if (!raster::Prepare(target_, c.clip, picture, corners, blend, repeat, c.triangle)) return;
-  commands_.push_back(c);
+  if (!raster::Prepare(target_, c.clip, picture, corners, blend, repeat, c.triangle)) commands_.pop_back();
 }
 
 void SdlBackend::DrawQuad(const QuadDraw& quad) {
@@ -748,10 +751,12 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
   if (quad.texture && !picture) return;
   if (quad.rotation == 0) {
     bool repeat = quad.texture && quad.texture->wrap() == TextureWrap::Repeat;
-    Command c;
-    c.kind = Command::Kind::Blit;
     const Rect& d = quad.destination;
-    if (!ClipTo(d.x, d.y, d.xMax(), d.yMax(), c.clip)) return;
+    raster::Clip clip;
+    if (!ClipTo(d.x, d.y, d.xMax(), d.yMax(), clip)) return;
+    Command& c = commands_.emplace_back();
+    c.kind = Command::Kind::Blit;
+    c.clip = clip;
     c.picture = picture;
     c.source = quad.source;
     c.destination = quad.destination;
@@ -763,9 +768,11 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
     c.gradient = quad.gradient;
     for (int i = 0; i < 4; ++i) c.corners[i] = quad.corners[i];
     if (!raster::PrepareBlit(target_, c.clip, picture, c.source, c.destination, c.tint, c.blend, c.flipX, c.flipY, repeat,
-                             c.gradient ? c.corners : nullptr, columns_, c.blit))
+                             c.gradient ? c.corners : nullptr, columns_, c.blit)) {
+      commands_.pop_back();
       return;
-    Push(c);
+    }
+    Push();
     return;
   }
   // Turned: two triangles about the pivot.

@@ -134,8 +134,8 @@ class SdlBackend final : public RenderBackend {
   /// Rows [y0, y1) that a command may cover whole; `byRow` when only those whose texel row is
   /// opaque throughout do.
   static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
-  /// Records a fill or a rectangle (and the rows it covers whole).
-  void Push(const Command& c);
+  /// Records the rows that the fill or rectangle just put last in the commands covers whole.
+  void Push();
   void Worker();
   /// Has every sleeping drawing thread look at the work again.
   void WakeWorkers();

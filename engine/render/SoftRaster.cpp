@@ -969,6 +969,28 @@ void ColourRows(const Target& target, const PreparedBlit& p, int y0, int y1) {
   }
 }
 
+/// The texel column, before it is held or wrapped, of pixels x0 up to x1 of a rectangle: four at
+/// a time where they can be (the same steps in each lane as one at a time, so the same columns).
+void RawColumns(int* cols, int x0, int x1, float dstX, float du, float start, float sign) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f), left = _mm_set1_ps(dstX), step = _mm_set1_ps(du), first = _mm_set1_ps(start),
+               way = _mm_set1_ps(sign), one = _mm_set1_ps(1.0f);
+  for (; x + 4 <= x1; x += 4) {
+    const __m128 px = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128 v = _mm_add_ps(first, _mm_mul_ps(way, _mm_mul_ps(_mm_sub_ps(_mm_add_ps(px, half), left), step)));
+    // std::floor as a whole float (so that what is out of range converts as it would), then to int.
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
+    const __m128 floored = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, v), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cols + (x - x0)), _mm_cvttps_epi32(floored));
+  }
+#endif
+  for (; x < x1; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f - dstX) * du;
+    cols[x - x0] = static_cast<int>(std::floor(start + sign * u));
+  }
+}
+
 }  // namespace
 
 bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture, const Rect& source, const Rect& dst,
@@ -1013,25 +1035,22 @@ bool PrepareBlit(const Target& target, const Clip& clip, const Picture* picture,
   columns.cols.resize(out.colsAt + static_cast<size_t>(n));
   int* cols = columns.cols.data() + out.colsAt;
   const float start = flipX ? src.xMax() : src.x, sign = flipX ? -1.0f : 1.0f;
+  RawColumns(cols, x0, x1, dst.x, du, start, sign);
   if (!repeat) {
-    for (int x = x0; x < x1; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f - dst.x) * du;
-      cols[x - x0] = std::clamp(static_cast<int>(std::floor(start + sign * u)), colMin, colMax);
-    }
+    for (int i = 0; i < n; ++i) cols[i] = std::clamp(cols[i], colMin, colMax);
   } else {
     // A repeating picture's columns wrap by a whole number of widths, the same from one column to
     // the next until one falls outside the picture.
     int wrapShift = 0;
     const int width = picture->width;
-    for (int x = x0; x < x1; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f - dst.x) * du;
-      const int i = static_cast<int>(std::floor(start + sign * u));
+    for (int k = 0; k < n; ++k) {
+      const int i = cols[k];
       int j = i + wrapShift;
       if (j < 0 || j >= width) {
         wrapShift = WrapIndex(i, width) - i;
         j = i + wrapShift;
       }
-      cols[x - x0] = j;
+      cols[k] = j;
     }
   }
   // The texels a row reaches are tinted once, not once for every pixel that shows them.
