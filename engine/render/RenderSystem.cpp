@@ -99,7 +99,11 @@ void RenderSystem::ListChanges(World& world) {
     if (!listed_[slot].component) return;  // emptied already
     enabledGone = enabledGone || seen_[slot].enabled;
     camerasGone = camerasGone || seen_[slot].camera;
+    // The object stays named, so that a run of one object's entries is not cut where one of its
+    // renderers went (a pose change walks the run from the place its transform holds).
+    const SceneObject* object = listed_[slot].object;
     listed_[slot] = Listed{};
+    listed_[slot].object = object;
     seen_[slot] = Seen{};
     ++emptied_;
   };

@@ -96,7 +96,7 @@ class RenderSystem final : public System, private Transform::PoseListener {
     Component* component = nullptr;
     Camera* camera = nullptr;
     Renderer* renderer = nullptr;
-    const SceneObject* object = nullptr;  // a run of entries for one object's components
+    const SceneObject* object = nullptr;  // a run of entries for one object's components (kept on an emptied entry)
     // `lo` and `hi` hold the renderer's BoundsRect (`rect`: it has one), kept while only its pose
     // changes.
     bool rectKnown = false;

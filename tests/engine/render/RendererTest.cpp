@@ -315,6 +315,19 @@ TEST_F(RenderTest, KeptBoundsHoldWhileRenderersSwitchComeAndGo) {
          frame();
          intoView(s);
        }},
+      {"a renderer between it and another on its object destroyed, then moved",
+       [](Scene& s) {
+         s.sprite.AddComponent<SpriteRenderer>()->SetSprite("red");
+         auto* last = s.sprite.AddComponent<SpriteRenderer>();
+         last->SetSprite("red");
+         last->SetEnabled(false);  // listed, but its own coming into view would call the hooks too
+       },
+       [&](Scene& s) {
+         world().Destroy(*s.sprite.GetComponents<SpriteRenderer>()[1]);
+         frame();
+         frame();
+         intoView(s);
+       }},
       {"its transform replaced, then moved", [](Scene& s) { s.sprite.transform().SetParent(nullptr); },
        [&](Scene& s) {
          s.sprite.ReplaceTransform(std::make_unique<Transform>());
