@@ -568,10 +568,9 @@ void World::DoUnload(int sceneId) {
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (o && !o->destroyed_ && !o->transform().parent() && o->sceneId_ == sceneId) roots.push_back(o.get());
-  {
-    DestroyScope scope(*this);
-    for (SceneObject* root : roots) DestroyTree(*root);
-  }
+  // One scope for the trees and what their hooks queued: everything is freed once, at its end.
+  DestroyScope scope(*this);
+  for (SceneObject* root : roots) DestroyTree(*root);
   scenes_.erase(sceneId);
   listsDirty_ = true;
   RunDestroys();

@@ -20,8 +20,9 @@ bool Same(Vector2 a, Vector2 b) {
 Bounds Renderer::RectBounds(Vector2 lo, Vector2 hi) const {
   const Transform& t = transform();
   KeptBounds& k = rectBounds_;
-  if (!k.kept || k.pose != t.poseVersion() || !Same(k.lo, lo) || !Same(k.hi, hi)) {
-    k = {true, t.poseVersion(), lo, hi, LocalRectBounds(t, lo, hi)};
+  const uint64_t pose = t.poseVersion();  // summed along the parent chain: read it once
+  if (!k.kept || k.pose != pose || !Same(k.lo, lo) || !Same(k.hi, hi)) {
+    k = {true, pose, lo, hi, LocalRectBounds(t, lo, hi)};
   }
   return k.bounds;
 }
