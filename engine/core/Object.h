@@ -20,6 +20,10 @@ class Object {
   };
   const std::shared_ptr<Cell>& cell() const { return cell_; }
 
+ protected:
+  /// References read as empty from now on (the object is destroyed, not yet freed).
+  void Forget() { cell_->alive = false; }
+
  private:
   std::shared_ptr<Cell> cell_;
 };

@@ -27,6 +27,12 @@ Vector2 RotateVector(Vector2 v, float degrees) {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
+  if (parent && parent->object().destroyed_) {
+    // Freed at the end of the destroy under way, and this with it or under a freed parent.
+    Log::Error("Transform::SetParent: \"" + object().name() + "\" cannot become a child of \"" +
+               parent->object().name() + "\", which is destroyed");
+    return;
+  }
   for (Transform* p = parent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("Transform::SetParent: \"" + object().name() + "\" cannot become a child of its own descendant");

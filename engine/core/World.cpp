@@ -111,9 +111,12 @@ void World::PhysicsSteps() {
     ++steps;
     time_.inPhysicsStep = true;
     time_.fixedTime += dt;
-    for (size_t i = 0; i < physicsList_.size(); ++i) {
-      Component* c = physicsList_[i];
-      if (c && c->running_ && !c->destroyed_) c->OnPhysicsStep();
+    {
+      DestroyScope scope(*this);
+      for (size_t i = 0; i < physicsList_.size(); ++i) {
+        Component* c = physicsList_[i];
+        if (c && c->running_ && !c->destroyed_) c->OnPhysicsStep();
+      }
     }
     RoutinePass(routinePasses_, [this] { routines_->ResumeKind(detail::WaitKind::PhysicsStep); });
     // By index: a system made during the phase (the first sound of a contact) joins the list.
@@ -124,6 +127,9 @@ void World::PhysicsSteps() {
 }
 
 void World::StartAndFrame() {
+  // What a hook destroys at once is freed when the phase ends: the lists stay as they are under
+  // the loops (a component after it still hears this frame's hook).
+  DestroyScope scope(*this);
   // Each component registered before this phase is looked at once, in the order of registration:
   // one registered during it, or enabled behind the place reached, starts in the next frame. The
   // place is kept by order, not index, since a start may enable, add or destroy components.
@@ -151,6 +157,7 @@ void World::StartAndFrame() {
 }
 
 void World::LateFrame() {
+  DestroyScope scope(*this);  // the priorities' list holds the components until the phase ends
   // Each priority asked once, not at every comparison; the storage is taken over (a late hook
   // that runs a frame of its own gets fresh storage) and handed back.
   std::vector<std::pair<int, Component*>> late = std::move(lateOrder_);
@@ -166,9 +173,12 @@ void World::LateFrame() {
 
 void World::Draw() {
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnDraw();
-  for (size_t i = 0; i < guiList_.size(); ++i) {
-    Component* c = guiList_[i];
-    if (c && c->running_ && !c->destroyed_) c->OnGui();
+  {
+    DestroyScope scope(*this);
+    for (size_t i = 0; i < guiList_.size(); ++i) {
+      Component* c = guiList_[i];
+      if (c && c->running_ && !c->destroyed_) c->OnGui();
+    }
   }
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnPresent();
 }
@@ -407,7 +417,20 @@ void World::DestroyTree(SceneObject& root) {
     root.transform().LeaveParent();
     root.transform().PoseChanged();
   }
-  for (SceneObject* o : order) o->destroyed_ = true;
+  // Gone from here on, though freed only when the destroy under way ends: references read as
+  // empty at once.
+  for (SceneObject* o : order) {
+    o->destroyed_ = true;
+    o->Forget();
+    for (auto& c : o->components_) c->Forget();
+  }
+  // A hook may have put a live object under one of them: it goes with them.
+  std::vector<SceneObject*> adopted;
+  for (SceneObject* o : order)
+    for (Transform* child : o->transform().children())
+      if (!child->object().destroyed_) adopted.push_back(&child->object());
+  for (SceneObject* o : adopted)
+    if (!o->destroyed_) DestroyTree(*o);
   listsDirty_ = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "engine/core/SceneManager.h"
@@ -247,6 +248,124 @@ TEST_F(ObjectsTest, AnObjectDestroyedAtOnceFromOnDestroyIsGoneOnce) {
     if (aRef) world().DestroyImmediate(*aRef);
     if (bRef) world().DestroyImmediate(*bRef);
     if (SceneObject* r = world().Find("Root")) world().DestroyImmediate(*r);
+  }
+}
+
+namespace {
+
+enum class Phase { Start, Frame, PhysicsStep, LateFrame, Gui };
+
+// Journals each of the hooks it is given, and destroys its target at once in the first one of
+// `wreckIn` (journalling whether the target's reference reads as empty straight after).
+class HookCounter : public engine::Component {
+ public:
+  std::string label;
+  engine::Ref<SceneObject> target;
+  std::optional<Phase> wreckIn;
+  void OnStart() override { Heard(Phase::Start, "start"); }
+  void OnFrame() override { Heard(Phase::Frame, "frame"); }
+  void OnPhysicsStep() override { Heard(Phase::PhysicsStep, "physics"); }
+  void OnLateFrame() override { Heard(Phase::LateFrame, "late"); }
+  void OnGui() override { Heard(Phase::Gui, "gui"); }
+
+ private:
+  void Heard(Phase hook, const char* name) {
+    Journal::Add(label + "." + name);
+    if (wreckIn != hook || !target) return;
+    world().DestroyImmediate(*target);
+    Journal::Add(target ? "target still set" : "target gone");
+  }
+};
+
+}  // namespace
+
+TEST_F(ObjectsTest, AHookDestroyingAnotherObjectAtOnceLeavesTheRestOfItsPhaseToRun) {
+  // A destroys B at once from one of its hooks, B heard before A or after it, C after both. C still
+  // hears that hook in that frame (and every one after), B never again, and A's reference to B
+  // reads as empty at once.
+  const std::pair<Phase, const char*> hooks[] = {{Phase::Start, "start"},
+                                                 {Phase::Frame, "frame"},
+                                                 {Phase::PhysicsStep, "physics"},
+                                                 {Phase::LateFrame, "late"},
+                                                 {Phase::Gui, "gui"}};
+  for (bool victimFirst : {true, false}) {
+    for (const auto& [hook, name] : hooks) {
+      SCOPED_TRACE(std::string(name) + (victimFirst ? ", B before A" : ", B after A"));
+      Journal::Clear();
+      // Hooks are heard in the order the components came.
+      SceneObject& a = world().CreateObject("A");
+      SceneObject& b = world().CreateObject("B");
+      SceneObject& c = world().CreateObject("C");
+      if (victimFirst) b.AddComponent<HookCounter>()->label = "b";
+      auto* wrecker = a.AddComponent<HookCounter>();
+      wrecker->label = "a";
+      wrecker->target = Ref<SceneObject>(&b);
+      wrecker->wreckIn = hook;
+      if (!victimFirst) b.AddComponent<HookCounter>()->label = "b";
+      c.AddComponent<HookCounter>()->label = "c";
+      RunFrames(2);
+      const auto& lines = Journal::lines();
+      const std::string heard = std::string(".") + name;
+      auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+      EXPECT_EQ(count("c" + heard), count("a" + heard));
+      EXPECT_GE(count("a" + heard), 1);
+      EXPECT_EQ(count("b" + heard), victimFirst ? 1 : 0);
+      EXPECT_EQ(count("target gone"), 1);
+      EXPECT_EQ(count("target still set"), 0);
+      EXPECT_EQ(world().Find("B"), nullptr);
+      world().DestroyImmediate(a);
+      world().DestroyImmediate(c);
+    }
+  }
+}
+
+TEST_F(ObjectsTest, AnObjectPutUnderATreeBeingDestroyedGoesWithItAndNothingGoesUnderOneDestroyed) {
+  // Put there by a hook of the tree's own destroy, the object is destroyed with the tree; put
+  // there after the tree was destroyed at once (not yet freed), it stays where it was.
+  class Adopter : public engine::Component {
+   public:
+    engine::Transform* child = nullptr;
+    engine::Transform* parent = nullptr;
+    bool inOnDestroy = true;
+    void OnDestroy() override {
+      if (inOnDestroy) child->SetParent(parent, false);
+    }
+    void OnFrame() override {
+      if (inOnDestroy || !parent) return;
+      world().DestroyImmediate(parent->root().object());
+      child->SetParent(parent, false);
+      parent = nullptr;
+    }
+  };
+  for (bool inOnDestroy : {true, false}) {
+    SCOPED_TRACE(inOnDestroy ? "from the tree's OnDestroy" : "after the tree was destroyed");
+    Journal::Clear();
+    log().Clear();
+    SceneObject& root = world().CreateObject("Root");
+    SceneObject& dying = world().CreateObject("Dying", &root.transform());
+    SceneObject& outsider = world().CreateObject("Outsider");
+    outsider.AddComponent<Probe>()->label = "outsider";
+    Ref<SceneObject> outsiderRef(&outsider);
+    SceneObject& host = inOnDestroy ? root : world().CreateObject("Host");
+    auto* adopter = host.AddComponent<Adopter>();
+    adopter->child = &outsider.transform();
+    adopter->parent = &dying.transform();
+    adopter->inOnDestroy = inOnDestroy;
+    if (inOnDestroy) world().DestroyImmediate(root);
+    RunFrames(2);
+    EXPECT_EQ(world().Find("Root"), nullptr);
+    if (inOnDestroy) {
+      EXPECT_FALSE(outsiderRef);
+      EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "outsider.destroy"), 1);
+    } else {
+      ASSERT_TRUE(outsiderRef);
+      EXPECT_EQ(outsider.transform().parent(), nullptr);
+      outsider.transform().SetPosition({1, 2, 0});  // reads no freed parent
+      EXPECT_EQ(outsider.transform().position(), (engine::Vector3{1, 2, 0}));
+      EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "which is destroyed"));
+      world().DestroyImmediate(outsider);
+      world().DestroyImmediate(host);
+    }
   }
 }
 
