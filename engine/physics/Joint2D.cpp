@@ -148,6 +148,17 @@ bool Joint2D::SpringChanged(b2Joint& joint, float hertz, float ratio, GivenSprin
   return true;
 }
 
+namespace {
+
+/// A spring's length and stiffness reach bodies at rest only once they are awake: Box2D's setters
+/// for those leave them asleep.
+void Wake(b2Joint& joint) {
+  joint.GetBodyA()->SetAwake(true);
+  joint.GetBodyB()->SetAwake(true);
+}
+
+}  // namespace
+
 // Box2D's setters wake the bodies when a value differs, so only what changed is given (a value
 // that is not a number differs from itself and is given each time, as before).
 template <class B2Joint>
@@ -215,6 +226,7 @@ bool WheelJoint2D::Tune() {
     Stiffness(suspension_.frequency, suspension_.dampingRatio, *w, stiffness, damping);
     w->SetStiffness(stiffness);
     w->SetDamping(damping);
+    if (!fresh_) Wake(*w);
     again = again || !(givenSpring_ == givenSpring_);
   }
   fresh_ = false;
@@ -286,8 +298,7 @@ b2Joint* SpringJoint2D::Make(b2World& world, const JointFrame& frame) {
 bool SpringJoint2D::MoveAnchors(b2Joint& joint) {
   if (autoConfigureDistance_) return false;  // the distance is taken anew when it is made
   DistanceJointAnchors::Set(static_cast<b2DistanceJoint&>(joint), ToB2(connectedAnchor()), ToB2(anchor()));
-  joint.GetBodyA()->SetAwake(true);
-  joint.GetBodyB()->SetAwake(true);
+  Wake(joint);
   return true;
 }
 
@@ -308,12 +319,14 @@ bool SpringJoint2D::Tune() {
     givenMin_ = min;
     givenMax_ = max;
     again = length != length;
+    if (!fresh_) Wake(*d);
   }
   if (SpringChanged(*d, frequency_, dampingRatio_, givenSpring_)) {
     float stiffness, damping;
     Stiffness(frequency_, dampingRatio_, *d, stiffness, damping);
     d->SetStiffness(stiffness);
     d->SetDamping(damping);
+    if (!fresh_) Wake(*d);
     again = again || !(givenSpring_ == givenSpring_);
   }
   fresh_ = false;

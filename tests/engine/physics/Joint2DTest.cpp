@@ -305,8 +305,11 @@ TEST_F(Joint2DTest, AValueSetOnARunningJointReachesIt) {
       {"spring damped", spring([](SpringJoint2D& s) { s.SetDistance(1); s.SetFrequency(1); s.SetDampingRatio(0); }),
        spring([](SpringJoint2D& s) { s.SetDampingRatio(1); }), "spring", fastest, 0, 0.05f},
   };
+  // Set while the hub still moves, or once it has come to rest (where it can: a body at rest falls
+  // asleep, and the change has to wake it).
+  for (bool rested : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (rested ? ", set at rest" : ", set while moving"));
     ResetWorld();
     OneStepPerFrame();
     // A static frame at (0, 2) and a hub held by the joint: a wheel turning in place, a rod
@@ -330,7 +333,7 @@ TEST_F(Joint2DTest, AValueSetOnARunningJointReachesIt) {
       s->SetFrequency(0);
     }
     c.before(*joint);
-    RunSeconds(0.25f);  // still moving: bodies at rest fall asleep, and a sleeping body waits for a push
+    RunSeconds(rested ? 4.0f : 0.25f);
     c.change(*joint);
     RunSeconds(2.5f);
     float seen = 0;
