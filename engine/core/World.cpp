@@ -380,6 +380,9 @@ void World::FreeDestroyed() {
   if (destroyDepth_ > 0 || !listsDirty_) return;
   CompactLists();
   ForgetQueuedDestroys();
+  for (SceneObject* o : ownersToTrim_)
+    if (!o->destroyed_) o->RemoveDestroyedComponents();  // a hook may have taken the object too
+  ownersToTrim_.clear();
   std::erase_if(objects_, [](const auto& o) { return o && o->destroyed_; });
   listsDirty_ = false;
   ++contentsChanged_;
@@ -441,7 +444,6 @@ void World::RunDestroys() {
     std::vector<std::pair<Component*, float>> later;
     auto queue = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    std::vector<SceneObject*> owners;
     for (auto& [c, at] : queue) {
       if (at > 0 && time_.time < at) {
         later.emplace_back(c, at);
@@ -452,15 +454,13 @@ void World::RunDestroys() {
       if (c->object_->awake_) CallDisable(*c);
       c->destroyed_ = true;
       if (c->created_) c->OnDestroy();
-      owners.push_back(c->object_);
+      c->Forget();
+      // Freed with what this destroy frees: a phase under way (a hook that loads a scene at once)
+      // still holds it in its lists.
+      ownersToTrim_.push_back(c->object_);
+      listsDirty_ = true;
     }
     componentDestroyQueue_.insert(componentDestroyQueue_.end(), later.begin(), later.end());
-    if (!owners.empty()) {
-      CompactLists();
-      for (SceneObject* o : owners)
-        if (!o->destroyed_) o->RemoveDestroyedComponents();  // a hook may have taken the object too
-      ++contentsChanged_;
-    }
   }
   // Objects; destroying one may queue more.
   for (int round = 0; round < kDestroyRounds && !destroyQueue_.empty(); ++round) {

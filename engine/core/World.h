@@ -288,6 +288,9 @@ class World {
   std::vector<std::pair<int, Component*>> lateOrder_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<std::pair<Component*, float>> componentDestroyQueue_;
+  // The objects of components destroyed on their own, which lose them when the destroy under way
+  // frees what it destroyed.
+  std::vector<SceneObject*> ownersToTrim_;
   std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;
   std::vector<std::unique_ptr<System>> systems_;
   // Systems by a number for each system type (the frame path asks for them often: a look-up by

@@ -256,11 +256,13 @@ namespace {
 enum class Phase { Start, Frame, PhysicsStep, LateFrame, Gui };
 
 // Journals each of the hooks it is given, and destroys its target at once in the first one of
-// `wreckIn` (journalling whether the target's reference reads as empty straight after).
+// `wreckIn` (journalling whether the target's reference reads as empty straight after). With a
+// `part`, that hook destroys the part and loads a scene at once, which runs the destroys queued.
 class HookCounter : public engine::Component {
  public:
   std::string label;
   engine::Ref<SceneObject> target;
+  engine::Ref<engine::Component> part;
   std::optional<Phase> wreckIn;
   void OnStart() override { Heard(Phase::Start, "start"); }
   void OnFrame() override { Heard(Phase::Frame, "frame"); }
@@ -271,37 +273,49 @@ class HookCounter : public engine::Component {
  private:
   void Heard(Phase hook, const char* name) {
     Journal::Add(label + "." + name);
-    if (wreckIn != hook || !target) return;
-    world().DestroyImmediate(*target);
-    Journal::Add(target ? "target still set" : "target gone");
+    if (wreckIn != hook) return;
+    if (target) {
+      world().DestroyImmediate(*target);
+      Journal::Add(target ? "target still set" : "target gone");
+    }
+    if (part) {
+      world().Destroy(*part);
+      world().LoadSceneNow("Extra", engine::LoadSceneMode::Additive);
+      Journal::Add(part ? "target still set" : "target gone");
+    }
   }
 };
 
 }  // namespace
 
 TEST_F(ObjectsTest, AHookDestroyingAnotherObjectAtOnceLeavesTheRestOfItsPhaseToRun) {
-  // A destroys B at once from one of its hooks, B heard before A or after it, C after both. C still
-  // hears that hook in that frame (and every one after), B never again, and A's reference to B
-  // reads as empty at once.
+  // A destroys B at once from one of its hooks, B heard before A or after it, C after both: B's
+  // object, or B alone and a scene loaded at once. C still hears that hook in that frame (and every
+  // one after), B never again, and A's reference to B reads as empty at once.
   const std::pair<Phase, const char*> hooks[] = {{Phase::Start, "start"},
                                                  {Phase::Frame, "frame"},
                                                  {Phase::PhysicsStep, "physics"},
                                                  {Phase::LateFrame, "late"},
                                                  {Phase::Gui, "gui"}};
+  for (bool alone : {false, true})
   for (bool victimFirst : {true, false}) {
     for (const auto& [hook, name] : hooks) {
-      SCOPED_TRACE(std::string(name) + (victimFirst ? ", B before A" : ", B after A"));
+      SCOPED_TRACE(std::string(name) + (victimFirst ? ", B before A" : ", B after A") +
+                   (alone ? ", B alone and a scene loaded at once" : ""));
       Journal::Clear();
       // Hooks are heard in the order the components came.
       SceneObject& a = world().CreateObject("A");
       SceneObject& b = world().CreateObject("B");
       SceneObject& c = world().CreateObject("C");
-      if (victimFirst) b.AddComponent<HookCounter>()->label = "b";
+      HookCounter* victim = nullptr;
+      if (victimFirst) victim = b.AddComponent<HookCounter>();
       auto* wrecker = a.AddComponent<HookCounter>();
+      if (!victimFirst) victim = b.AddComponent<HookCounter>();
+      victim->label = "b";
       wrecker->label = "a";
-      wrecker->target = Ref<SceneObject>(&b);
+      if (alone) wrecker->part = Ref<engine::Component>(victim);
+      else wrecker->target = Ref<SceneObject>(&b);
       wrecker->wreckIn = hook;
-      if (!victimFirst) b.AddComponent<HookCounter>()->label = "b";
       c.AddComponent<HookCounter>()->label = "c";
       RunFrames(2);
       const auto& lines = Journal::lines();
@@ -312,9 +326,11 @@ TEST_F(ObjectsTest, AHookDestroyingAnotherObjectAtOnceLeavesTheRestOfItsPhaseToR
       EXPECT_EQ(count("b" + heard), victimFirst ? 1 : 0);
       EXPECT_EQ(count("target gone"), 1);
       EXPECT_EQ(count("target still set"), 0);
-      EXPECT_EQ(world().Find("B"), nullptr);
+      EXPECT_EQ(world().Find("B") == nullptr, !alone);
       world().DestroyImmediate(a);
       world().DestroyImmediate(c);
+      if (alone) world().DestroyImmediate(b);
+      while (SceneObject* extra = world().Find("ExtraRoot")) world().DestroyImmediate(*extra);
     }
   }
 }
