@@ -427,6 +427,14 @@ void World::DestroyTree(SceneObject& root) {
     o->Forget();
     for (auto& c : o->components_) c->Forget();
   }
+  // A hook may have put one of them under a live object: it leaves it, as it is freed.
+  for (SceneObject* o : order) {
+    Transform* parent = o->transform().parent();
+    if (parent && !parent->object().destroyed_) {
+      o->transform().LeaveParent();
+      o->transform().PoseChanged();
+    }
+  }
   // A hook may have put a live object under one of them: it goes with them.
   std::vector<SceneObject*> adopted;
   for (SceneObject* o : order)

@@ -385,6 +385,41 @@ TEST_F(ObjectsTest, AnObjectPutUnderATreeBeingDestroyedGoesWithItAndNothingGoesU
   }
 }
 
+TEST_F(ObjectsTest, AMemberOfATreeBeingDestroyedThatAHookPutsUnderALiveObjectLeavesIt) {
+  // The member's own OnDisable (or OnDestroy) moves it out of the tree: it is destroyed with the
+  // tree all the same, and the live object keeps no child that is freed.
+  class Runaway : public engine::Component {
+   public:
+    engine::Transform* to = nullptr;
+    bool inOnDestroy = false;
+    void OnDisable() override {
+      if (!inOnDestroy) transform().SetParent(to, false);
+    }
+    void OnDestroy() override {
+      Journal::Add("runaway.destroy");
+      if (inOnDestroy) transform().SetParent(to, false);
+    }
+  };
+  for (bool inOnDestroy : {false, true}) {
+    SCOPED_TRACE(inOnDestroy ? "from OnDestroy" : "from OnDisable");
+    Journal::Clear();
+    SceneObject& live = world().CreateObject("Live");
+    SceneObject& root = world().CreateObject("Root");
+    SceneObject& member = world().CreateObject("Member", &root.transform());
+    auto* runaway = member.AddComponent<Runaway>();
+    runaway->to = &live.transform();
+    runaway->inOnDestroy = inOnDestroy;
+    Ref<SceneObject> memberRef(&member);
+    world().DestroyImmediate(root);
+    EXPECT_FALSE(memberRef);
+    EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "runaway.destroy"), 1);
+    EXPECT_TRUE(live.transform().children().empty());
+    live.transform().SetPosition({1, 2, 0});  // reaches no freed child
+    RunFrames(1);
+    world().DestroyImmediate(live);
+  }
+}
+
 namespace {
 
 engine::Routine Steps(std::vector<std::string>* out, std::string name) {
