@@ -89,7 +89,8 @@ class NamedInstance {
     /// An inactive T in the scene is found too.
     bool includeInactive = false;
     /// An instance marked for destruction no longer serves: the next use finds or makes another
-    /// at once. Otherwise it serves until it is gone.
+    /// at once. Otherwise it serves until it is freed (destroyed at once while the world is torn
+    /// down, it still serves the OnDestroy of what goes after it).
     bool replaceWhileDestroying = true;
   };
 
@@ -106,9 +107,9 @@ class NamedInstance {
 
   /// The instance when one serves; never finds or makes one.
   T* live() const {
+    if (!options_.replaceWhileDestroying) return instance_.unfreed();
     T* alive = instance_.get();
-    if (options_.replaceWhileDestroying && !single_instance::Serving(alive)) return nullptr;
-    return alive;
+    return single_instance::Serving(alive) ? alive : nullptr;
   }
 
   /// Makes `instance` the one that serves (a caller that built its own).

@@ -10,13 +10,17 @@ namespace engine {
 class Object {
  public:
   Object() : cell_(std::make_shared<Cell>(Cell{this})) {}
-  virtual ~Object() { cell_->alive = false; }
+  virtual ~Object() {
+    cell_->alive = false;
+    cell_->freed = true;
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   struct Cell {
     Object* object;
-    bool alive = true;
+    bool alive = true;   // not destroyed
+    bool freed = false;  // its memory is gone (destroyed objects wait for the end of the frame's destroy)
   };
   const std::shared_ptr<Cell>& cell() const { return cell_; }
 
@@ -44,6 +48,9 @@ class Ref {
   }
 
   T* get() const { return cell_ && cell_->alive ? ptr_ : nullptr; }
+  /// The target also once it is destroyed, until it is freed (what keeps serving while the world
+  /// is torn down).
+  T* unfreed() const { return cell_ && !cell_->freed ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -43,6 +43,27 @@ TEST_F(SingleInstanceTest, ANamedInstanceIsFoundOrMadeAndReplacedOnceItIsMarkedF
   EXPECT_FALSE(world().IsKept(plain.get().object()));
 }
 
+TEST_F(SingleInstanceTest, AnInstanceThatServesUntilItIsGoneServesWhatTheWorldTearsDownAfterIt) {
+  // The world goes root by root in one destroy: what goes after the instance's object still finds
+  // it from its OnDestroy, and nothing new is made then.
+  static NamedInstance<Keeper> lasting{"_lasting", {.replaceWhileDestroying = false}};
+  static const Keeper* found = nullptr;
+  static bool asked = false;
+  class AsksOnDestroy : public engine::Component {
+   public:
+    void OnDestroy() override {
+      asked = true;
+      found = lasting.live();
+    }
+  };
+  const Keeper* keeper = &lasting.get();
+  world().CreateObject("After").AddComponent<AsksOnDestroy>();
+  ResetWorld();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(found, keeper);
+  lasting.Reset();
+}
+
 TEST_F(SingleInstanceTest, ASceneInstanceIsClaimedByTheFirstTakenByTheNewestAndFoundByType) {
   SceneInstance<Placed> first;
   SceneInstance<Placed> newest;
