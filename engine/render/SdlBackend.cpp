@@ -46,12 +46,11 @@ bool SpinUntil(std::chrono::steady_clock::duration limit, Changed changed) {
   }
 }
 
-// The flush's number, its count of bands and the next band, in one word.
-constexpr uint64_t Work(uint64_t flush, int total, int next) {
-  return flush << 32 | static_cast<uint64_t>(total) << 16 | static_cast<uint64_t>(next);
+// A thread's share of a flush: the flush's number, its next band from the front and the end of its
+// bands (one past the last), in one word.
+constexpr uint64_t Share(uint32_t flush, int front, int end) {
+  return uint64_t{flush} << 32 | static_cast<uint64_t>(front) << 16 | static_cast<uint64_t>(end);
 }
-constexpr int WorkTotal(uint64_t work) { return static_cast<int>(work >> 16 & 0xFFFF); }
-constexpr int WorkNext(uint64_t work) { return static_cast<int>(work & 0xFFFF); }
 
 int ThreadCount() {
   unsigned cores = std::thread::hardware_concurrency();
@@ -78,9 +77,10 @@ bool SdlBackend::MakeSurface(int width, int height, std::string* error, int thre
 }
 
 void SdlBackend::StartThreads() {
+  if (!shares_) shares_ = std::make_unique<ThreadShare[]>(static_cast<size_t>(threads_));
   for (int i = static_cast<int>(workers_.size()) + 1; i < threads_; ++i) {
     running_.fetch_add(1, std::memory_order_relaxed);
-    workers_.emplace_back([this] { Worker(); });
+    workers_.emplace_back([this, i] { Worker(i); });
   }
 }
 
@@ -585,19 +585,30 @@ raster::Clip SdlBackend::Band(int band) const {
   return {0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)};
 }
 
-bool SdlBackend::ClaimBand(int& band, int& total) {
-  uint64_t work = work_.load(std::memory_order_acquire);
-  for (;;) {
-    total = WorkTotal(work);
-    band = WorkNext(work);
-    if (band >= total) return false;
-    if (work_.compare_exchange_weak(work, work + 1, std::memory_order_acq_rel, std::memory_order_acquire)) return true;
+bool SdlBackend::ClaimBand(int self, int& band, int& total) {
+  const uint32_t flush = flush_.load(std::memory_order_acquire);
+  total = totalBands_.load(std::memory_order_relaxed);
+  // Its own bands from the front; then the others' from their end, the farthest from where their
+  // threads are.
+  for (int step = 0; step < threads_; ++step) {
+    std::atomic<uint64_t>& share = shares_[static_cast<size_t>((self + step) % threads_)].word;
+    uint64_t w = share.load(std::memory_order_acquire);
+    for (;;) {
+      const int front = static_cast<int>(w >> 16 & 0xFFFF), end = static_cast<int>(w & 0xFFFF);
+      if (static_cast<uint32_t>(w >> 32) != flush || front >= end) break;
+      const uint64_t next = step == 0 ? Share(flush, front + 1, end) : Share(flush, front, end - 1);
+      if (share.compare_exchange_weak(w, next, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        band = step == 0 ? front : end - 1;
+        return true;
+      }
+    }
   }
+  return false;
 }
 
-void SdlBackend::RunBands() {
+void SdlBackend::RunBands(int self) {
   int band, total;
-  while (ClaimBand(band, total)) {
+  while (ClaimBand(self, band, total)) {
     raster::Clip rows = Band(band);
     Execute(rows);
     CopyBand(band);
@@ -618,14 +629,14 @@ void SdlBackend::WakeWorkers() {
   wake_.notify_all();
 }
 
-void SdlBackend::Worker() {
+void SdlBackend::Worker(int index) {
   for (;;) {
     const uint32_t heard = wake_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) {
       running_.fetch_sub(1, std::memory_order_release);
       return;
     }
-    RunBands();
+    RunBands(index + 1);
     if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
       wake_.wait(heard, std::memory_order_acquire);
   }
@@ -671,11 +682,17 @@ void SdlBackend::Flush() {
       CopyBand(band);
     }
   } else {
-    const uint64_t flush = (work_.load(std::memory_order_relaxed) >> 32) + 1;
+    // Each thread has rows of its own, the same every frame (they are still in its core's cache
+    // from the last one), and helps with the others' once its own are drawn.
+    const uint32_t flush = flush_.load(std::memory_order_relaxed) + 1;
     bandsDone_.store(0, std::memory_order_relaxed);
-    work_.store(Work(flush, bands_, 0), std::memory_order_release);
+    totalBands_.store(bands_, std::memory_order_relaxed);
+    for (int k = 0; k < threads_; ++k)
+      shares_[static_cast<size_t>(k)].word.store(Share(flush, k * bands_ / threads_, (k + 1) * bands_ / threads_),
+                                                 std::memory_order_relaxed);
+    flush_.store(flush, std::memory_order_release);
     WakeWorkers();
-    RunBands();
+    RunBands(0);
     AwaitBands(bands_);
   }
   DropRecorded();

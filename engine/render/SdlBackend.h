@@ -118,10 +118,11 @@ class SdlBackend final : public RenderBackend {
   void Flush();
   /// The rows of one band.
   raster::Clip Band(int band) const;
-  /// Takes the next band of the flush in hand; false when none is left.
-  bool ClaimBand(int& band, int& total);
+  /// Takes the next band of the flush in hand for thread `self` (0: the calling one); false when
+  /// none is left.
+  bool ClaimBand(int self, int& band, int& total);
   /// Draws bands of the flush in hand while any is left.
-  void RunBands();
+  void RunBands(int self);
   /// Returns once every band of the flush in hand is drawn.
   void AwaitBands(int total);
   /// Lists the commands that reach each band.
@@ -136,7 +137,7 @@ class SdlBackend final : public RenderBackend {
   static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
   /// Records the rows that the fill or rectangle just put last in the commands covers whole.
   void Push();
-  void Worker();
+  void Worker(int index);
   /// Has every sleeping drawing thread look at the work again.
   void WakeWorkers();
   /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when
@@ -185,13 +186,18 @@ class SdlBackend final : public RenderBackend {
   /// up to bandCommands_[bandStarts_[b + 1]] (a band passes by the others without looking at them).
   std::vector<uint32_t> bandStarts_, bandCommands_, bandFill_;
 
-  // The threads that share the rows. A flush hands its bands out through one word: the flush's
-  // number, its count of bands and the next band to take, so that a thread late from an earlier
-  // flush can only take a band of the one in hand.
+  // The threads that share the rows. A flush gives each thread a run of bands in one word of its
+  // own: the flush's number, the next band and the end of the run, so that a thread late from an
+  // earlier flush can only take a band of the one in hand.
+  struct alignas(64) ThreadShare {
+    std::atomic<uint64_t> word{0};
+  };
   std::vector<std::thread> workers_;
   int threads_ = 1;  // the calling thread and the workers, started or still to start
   int bands_ = 1;
-  std::atomic<uint64_t> work_{0};
+  std::unique_ptr<ThreadShare[]> shares_;  // one a thread, the calling one first
+  std::atomic<uint32_t> flush_{0};
+  std::atomic<int> totalBands_{0};
   std::atomic<int> bandsDone_{0};
   /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};

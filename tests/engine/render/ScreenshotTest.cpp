@@ -225,11 +225,16 @@ TEST(BandedDrawingTest, EveryPixelComesOutTheSameHoweverManyThreadsDraw) {
     world.RunFrame(1.0f / 60);
     return world.GetSystem<RenderSystem>()->ReadPixels();
   };
-  Image one = draw(1), four = draw(4);
-  ASSERT_EQ(one.pixels.size(), four.pixels.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < one.pixels.size(); ++i) differing += !(one.pixels[i] == four.pixels[i]);
-  EXPECT_EQ(differing, 0u);
+  // Three threads share 30 bands unevenly; forty leave some threads no bands of their own.
+  Image one = draw(1);
+  for (int threads : {3, 4, 40}) {
+    SCOPED_TRACE(threads);
+    Image many = draw(threads);
+    ASSERT_EQ(one.pixels.size(), many.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < one.pixels.size(); ++i) differing += !(one.pixels[i] == many.pixels[i]);
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST(BandedDrawingTest, WhatAnOpaqueRectangleCoversIsLeftOutAndNothingElse) {
