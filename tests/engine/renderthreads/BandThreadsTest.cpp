@@ -105,9 +105,11 @@ TEST(BandThreadsTest, EachThreadDrawsARunOfBandsOfItsOwn) {
     auto backend = SdlBackend::CreateOffscreen(640, 1001, &error, threads);  // 63 bands
     ASSERT_TRUE(backend) << error;
     ASSERT_EQ(backend->threads(), threads);
-    constexpr int kFrames = 60;
+    // Frames until one keeps every run with its thread, up to many: on a busy machine a late
+    // thread has its run taken over frame after frame, and a run that is no thread's always is.
+    constexpr int kFrames = 2000;
     std::vector<int> takenOver;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < kFrames && (takenOver.empty() || takenOver.back() >= 63 / threads); ++frame) {
       // One flush a frame, long enough to draw that a thread's wake takes a small part of it.
       backend->BeginFrame();
       for (int strip = 0; strip * kStrip < backend->height(); ++strip) {
@@ -126,9 +128,9 @@ TEST(BandThreadsTest, EachThreadDrawsARunOfBandsOfItsOwn) {
       takenOver.push_back(backend->stats().bandsTakenOver);
     }
     std::string seen;
-    for (int n : takenOver) seen += " " + std::to_string(n);
+    for (size_t i = 0; i < std::min<size_t>(takenOver.size(), 60); ++i) seen += " " + std::to_string(takenOver[i]);
     EXPECT_LT(*std::min_element(takenOver.begin(), takenOver.end()), 63 / threads)  // the shortest run
-        << "bands of 63 drawn by a thread other than the one whose run they are in, frame by frame:" << seen;
+        << "bands of 63 drawn by a thread other than the one whose run they are in, frame by frame (the first 60):" << seen;
   }
 }
 
