@@ -74,6 +74,9 @@ struct RenderStats {
   // the picture before last).
   double windowWaitSeconds = 0;
   bool drawnInWindow = false;    // the frame was drawn straight into the window's surface
+  // Bands drawn by a thread other than the one whose run of rows they are in (it had drawn its own
+  // first, and the other one was late).
+  int bandsTakenOver = 0;
 };
 
 class RenderBackend {

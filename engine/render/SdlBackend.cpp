@@ -78,7 +78,7 @@ bool SdlBackend::MakeSurface(int width, int height, std::string* error, int thre
 
 void SdlBackend::StartThreads() {
   if (!shares_) shares_ = std::make_unique<ThreadShare[]>(static_cast<size_t>(threads_));
-  for (int i = static_cast<int>(workers_.size()) + 1; i < threads_; ++i) {
+  for (int i = static_cast<int>(workers_.size()); i + 1 < threads_; ++i) {
     running_.fetch_add(1, std::memory_order_relaxed);
     workers_.emplace_back([this, i] { Worker(i); });
   }
@@ -585,7 +585,7 @@ raster::Clip SdlBackend::Band(int band) const {
   return {0, band * kBandHeight, width_, std::min(height_, (band + 1) * kBandHeight)};
 }
 
-bool SdlBackend::ClaimBand(int self, int& band, int& total) {
+bool SdlBackend::ClaimBand(int self, int& band, int& total, bool& takenOver) {
   const uint32_t flush = flush_.load(std::memory_order_acquire);
   total = totalBands_.load(std::memory_order_relaxed);
   // Its own bands from the front; then the others' from their end, the farthest from where their
@@ -599,6 +599,7 @@ bool SdlBackend::ClaimBand(int self, int& band, int& total) {
       const uint64_t next = step == 0 ? Share(flush, front + 1, end) : Share(flush, front, end - 1);
       if (share.compare_exchange_weak(w, next, std::memory_order_acq_rel, std::memory_order_acquire)) {
         band = step == 0 ? front : end - 1;
+        takenOver = step != 0;
         return true;
       }
     }
@@ -608,10 +609,13 @@ bool SdlBackend::ClaimBand(int self, int& band, int& total) {
 
 void SdlBackend::RunBands(int self) {
   int band, total;
-  while (ClaimBand(self, band, total)) {
+  bool takenOver;
+  while (ClaimBand(self, band, total, takenOver)) {
     raster::Clip rows = Band(band);
     Execute(rows);
     CopyBand(band);
+    // Counted before the band is: the frame's thread reads it once the last band is done.
+    if (takenOver) bandsTakenOver_.fetch_add(1, std::memory_order_relaxed);
     if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == total) bandsDone_.notify_all();
   }
 }
@@ -686,6 +690,7 @@ void SdlBackend::Flush() {
     // from the last one), and helps with the others' once its own are drawn.
     const uint32_t flush = flush_.load(std::memory_order_relaxed) + 1;
     bandsDone_.store(0, std::memory_order_relaxed);
+    bandsTakenOver_.store(0, std::memory_order_relaxed);
     totalBands_.store(bands_, std::memory_order_relaxed);
     for (int k = 0; k < threads_; ++k)
       shares_[static_cast<size_t>(k)].word.store(Share(flush, k * bands_ / threads_, (k + 1) * bands_ / threads_),
@@ -694,6 +699,7 @@ void SdlBackend::Flush() {
     WakeWorkers();
     RunBands(0);
     AwaitBands(bands_);
+    stats_.bandsTakenOver += bandsTakenOver_.load(std::memory_order_relaxed);
   }
   DropRecorded();
   stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -118,9 +118,9 @@ class SdlBackend final : public RenderBackend {
   void Flush();
   /// The rows of one band.
   raster::Clip Band(int band) const;
-  /// Takes the next band of the flush in hand for thread `self` (0: the calling one); false when
-  /// none is left.
-  bool ClaimBand(int self, int& band, int& total);
+  /// Takes the next band of the flush in hand for thread `self` (0: the calling one), `takenOver`
+  /// when it is in another thread's run; false when none is left.
+  bool ClaimBand(int self, int& band, int& total, bool& takenOver);
   /// Draws bands of the flush in hand while any is left.
   void RunBands(int self);
   /// Returns once every band of the flush in hand is drawn.
@@ -137,6 +137,7 @@ class SdlBackend final : public RenderBackend {
   static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
   /// Records the rows that the fill or rectangle just put last in the commands covers whole.
   void Push();
+  /// Drawing thread `index` (from 0): thread index + 1 of the bands' sharing, the frame's being 0.
   void Worker(int index);
   /// Has every sleeping drawing thread look at the work again.
   void WakeWorkers();
@@ -199,6 +200,7 @@ class SdlBackend final : public RenderBackend {
   std::atomic<uint32_t> flush_{0};
   std::atomic<int> totalBands_{0};
   std::atomic<int> bandsDone_{0};
+  std::atomic<int> bandsTakenOver_{0};  // of the flush in hand
   /// Changes when a flush starts and when the threads are to stop.
   std::atomic<uint32_t> wake_{0};
   std::atomic<bool> stopping_{false};

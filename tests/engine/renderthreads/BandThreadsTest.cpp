@@ -95,6 +95,45 @@ TEST(BandThreadsTest, EveryRowOfEveryFrameComesFromThatFrame) {
   }
 }
 
+// Each thread has a run of bands of its own and draws it frame after frame; another's bands it
+// takes over only once its own are drawn (a few at a frame's end, more when a thread is late). A
+// whole run changing hands in every frame is a run that no thread calls its own.
+TEST(BandThreadsTest, EachThreadDrawsARunOfBandsOfItsOwn) {
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    std::string error;
+    auto backend = SdlBackend::CreateOffscreen(640, 1001, &error, threads);  // 63 bands
+    ASSERT_TRUE(backend) << error;
+    ASSERT_EQ(backend->threads(), threads);
+    // Frames until one keeps every run with its thread, up to many: on a busy machine a late
+    // thread has its run taken over frame after frame, and a run that is no thread's always is.
+    constexpr int kFrames = 2000;
+    std::vector<int> takenOver;
+    for (int frame = 0; frame < kFrames && (takenOver.empty() || takenOver.back() >= 63 / threads); ++frame) {
+      // One flush a frame, long enough to draw that a thread's wake takes a small part of it.
+      backend->BeginFrame();
+      for (int strip = 0; strip * kStrip < backend->height(); ++strip) {
+        QuadDraw quad;
+        quad.destination = {0, static_cast<float>(strip * kStrip), 640, kStrip};
+        quad.color = Of(StripColour(frame, strip));
+        backend->DrawQuad(quad);
+      }
+      for (int veil = 0; veil < 3; ++veil) {
+        QuadDraw quad;
+        quad.destination = {0, 0, 640, 1001};
+        quad.color = {0, 0, 0, 0.1f};
+        backend->DrawQuad(quad);
+      }
+      backend->EndFrame();
+      takenOver.push_back(backend->stats().bandsTakenOver);
+    }
+    std::string seen;
+    for (size_t i = 0; i < std::min<size_t>(takenOver.size(), 60); ++i) seen += " " + std::to_string(takenOver[i]);
+    EXPECT_LT(*std::min_element(takenOver.begin(), takenOver.end()), 63 / threads)  // the shortest run
+        << "bands of 63 drawn by a thread other than the one whose run they are in, frame by frame (the first 60):" << seen;
+  }
+}
+
 /// How long each of this process's threads has run so far (ns), by thread id.
 std::map<pid_t, long long> RunTimes() {
   std::map<pid_t, long long> times;
