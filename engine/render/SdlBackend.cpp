@@ -78,9 +78,10 @@ bool SdlBackend::MakeSurface(int width, int height, std::string* error, int thre
 
 void SdlBackend::StartThreads() {
   if (!shares_) shares_ = std::make_unique<ThreadShare[]>(static_cast<size_t>(threads_));
-  for (int i = static_cast<int>(workers_.size()); i + 1 < threads_; ++i) {
+  // Thread 0 is the frame's own; the workers are 1 and up.
+  for (int self = static_cast<int>(workers_.size()) + 1; self < threads_; ++self) {
     running_.fetch_add(1, std::memory_order_relaxed);
-    workers_.emplace_back([this, i] { Worker(i); });
+    workers_.emplace_back([this, self] { Worker(self); });
   }
 }
 
@@ -633,14 +634,14 @@ void SdlBackend::WakeWorkers() {
   wake_.notify_all();
 }
 
-void SdlBackend::Worker(int index) {
+void SdlBackend::Worker(int self) {
   for (;;) {
     const uint32_t heard = wake_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) {
       running_.fetch_sub(1, std::memory_order_release);
       return;
     }
-    RunBands(index + 1);
+    RunBands(self);
     if (!SpinUntil(kSpinAfterFlush, [&] { return wake_.load(std::memory_order_relaxed) != heard; }))
       wake_.wait(heard, std::memory_order_acquire);
   }

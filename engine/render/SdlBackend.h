@@ -137,8 +137,8 @@ class SdlBackend final : public RenderBackend {
   static bool CoveredRows(const Command& c, int width, int& y0, int& y1, bool& byRow);
   /// Records the rows that the fill or rectangle just put last in the commands covers whole.
   void Push();
-  /// Drawing thread `index` (from 0): thread index + 1 of the bands' sharing, the frame's being 0.
-  void Worker(int index);
+  /// Drawing thread `self` of the bands' sharing (from 1: the frame's thread is 0).
+  void Worker(int self);
   /// Has every sleeping drawing thread look at the work again.
   void WakeWorkers();
   /// The clip shrunk to a box of pixels (so that bands it does not reach pass it by); false when

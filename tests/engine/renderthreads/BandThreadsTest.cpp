@@ -38,6 +38,16 @@ Color32 Texel(int frame) { return {static_cast<uint8_t>(200 - frame), 90, static
 
 bool DrawsNothing(int frame) { return frame % 7 == 3; }
 
+/// Opaque strips of the frame's colours down the backend, `width` pixels wide from the left.
+void DrawStrips(SdlBackend& backend, int frame, float width) {
+  for (int strip = 0; strip * kStrip < backend.height(); ++strip) {
+    QuadDraw quad;
+    quad.destination = {0, static_cast<float>(strip * kStrip), width, kStrip};
+    quad.color = Of(StripColour(frame, strip));
+    backend.DrawQuad(quad);
+  }
+}
+
 /// A frame as the game records one: opaque strips across the left half; then a change to
 /// `texture`, which makes the calls recorded so far be drawn first, and the texture over the right
 /// half; then a half-transparent veil over everything (a band drawn twice would show darker).
@@ -46,12 +56,7 @@ void Record(SdlBackend& backend, Texture& texture, int frame) {
   const float width = static_cast<float>(backend.width()), height = static_cast<float>(backend.height());
   backend.BeginFrame();
   if (!DrawsNothing(frame)) {
-    for (int strip = 0; strip * kStrip < backend.height(); ++strip) {
-      QuadDraw quad;
-      quad.destination = {0, static_cast<float>(strip * kStrip), width / 2, kStrip};
-      quad.color = Of(StripColour(frame, strip));
-      backend.DrawQuad(quad);
-    }
+    DrawStrips(backend, frame, width / 2);
     texture.SetPixel32(0, 0, Texel(frame));
     texture.Apply();
     QuadDraw right;
@@ -112,12 +117,7 @@ TEST(BandThreadsTest, EachThreadDrawsARunOfBandsOfItsOwn) {
     for (int frame = 0; frame < kFrames && (takenOver.empty() || takenOver.back() >= 63 / threads); ++frame) {
       // One flush a frame, long enough to draw that a thread's wake takes a small part of it.
       backend->BeginFrame();
-      for (int strip = 0; strip * kStrip < backend->height(); ++strip) {
-        QuadDraw quad;
-        quad.destination = {0, static_cast<float>(strip * kStrip), 640, kStrip};
-        quad.color = Of(StripColour(frame, strip));
-        backend->DrawQuad(quad);
-      }
+      DrawStrips(*backend, frame, 640);
       for (int veil = 0; veil < 3; ++veil) {
         QuadDraw quad;
         quad.destination = {0, 0, 640, 1001};
@@ -198,12 +198,7 @@ TEST(BandThreadsTest, EveryDrawingThreadIsWokenForEachFrame) {
   for (int frame = 0; frame < kFrames; ++frame) {
     // One flush a frame: a frame of strips alone.
     backend->BeginFrame();
-    for (int strip = 0; strip * kStrip < backend->height(); ++strip) {
-      QuadDraw quad;
-      quad.destination = {0, static_cast<float>(strip * kStrip), 64, kStrip};
-      quad.color = Of(StripColour(frame, strip));
-      backend->DrawQuad(quad);
-    }
+    DrawStrips(*backend, frame, 64);
     backend->EndFrame();
     settle();
     const std::map<pid_t, long long> now = RunTimes();
