@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/legacy/Widget.h"
 
 class GameEnergyLogic : public engine::Component {
  public:
@@ -33,6 +34,8 @@ class GameEnergyLogic : public engine::Component {
     std::vector<int> prices = std::vector<int>(5);
   };
 
+  /// A label a scene may set on the logic; nothing reads it (the screens show FuelTimer themselves).
+  engine::Ref<engine::legacy::Label> label;
   /// "mm:ss" until the next unit; written each frame while the barrel is not full.
   std::string FuelTimer;
   /// While set, races cost nothing (the cheat menu).

@@ -1,9 +1,7 @@
 #include "core/progress/CarsDefaultUpgrades.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "core/progress/ProgressManager.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 
@@ -24,9 +22,9 @@ void OwnDecal3(ProgressManager::CarUpgrades& car) {
 CarsDefaultUpgrades& CarsDefaultUpgrades::instance() { return theDefaults.get(); }
 
 void CarsDefaultUpgrades::UpdateSettings() {
-  std::vector<ProgressManager::CarUpgrades>& cars = ProgressManager::cars();
-  for (size_t i = 0; i < cars.size() && i <= 4; ++i) {
-    ProgressManager::CarUpgrades& car = cars[i];
+  CarUpgrades = ProgressManager::cars();
+  for (size_t i = 0; i < CarUpgrades.size() && i <= 4; ++i) {
+    ProgressManager::CarUpgrades& car = CarUpgrades[i];
     car.activeColor = -1;
     switch (i) {
       case 1:
@@ -55,5 +53,6 @@ void CarsDefaultUpgrades::UpdateSettings() {
         break;
     }
   }
+  ProgressManager::SetCars(CarUpgrades);
   ProgressManager::Save(ProgressManager::SaveType::CarUpgrades);
 }

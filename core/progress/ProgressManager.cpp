@@ -29,19 +29,29 @@ void ProgressManager::CarUpgrades::CheckUpdate() {
   instance().SaveField("p_cars");
 }
 
+template <class Change>
+void ProgressManager::Notifications::Edit(Change change) {
+  list = notifications;
+  change(list);
+  notifications = list;
+}
+
 void ProgressManager::Notifications::Add(int id, const std::string& name) {
-  notifications.push_back(Notification{name, id});
+  Edit([&](std::vector<Notification>& entries) { entries.push_back(Notification{name, id}); });
 }
 
 void ProgressManager::Notifications::Remove(int id) {
-  auto it = std::find_if(notifications.begin(), notifications.end(), [&](const Notification& n) { return n.id == id; });
-  if (it != notifications.end()) notifications.erase(it);
+  Edit([&](std::vector<Notification>& entries) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Notification& n) { return n.id == id; });
+    if (it != entries.end()) entries.erase(it);
+  });
 }
 
 void ProgressManager::Notifications::Remove(std::string_view name) {
-  auto it = std::find_if(notifications.begin(), notifications.end(),
-                         [&](const Notification& n) { return n.name == name; });
-  if (it != notifications.end()) notifications.erase(it);
+  Edit([&](std::vector<Notification>& entries) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Notification& n) { return n.name == name; });
+    if (it != entries.end()) entries.erase(it);
+  });
 }
 
 int ProgressManager::Notifications::GetNotificationId(std::string_view name) const {
@@ -155,6 +165,8 @@ void ProgressManager::SaveAll() {
 }
 
 void ProgressManager::Save(SaveType) { SaveAll(); }
+
+void ProgressManager::OnSceneLoaded() { SaveAll(); }
 
 void ProgressManager::Reset() {
   Store().DeleteAll();

@@ -423,11 +423,18 @@ class ProgressManager : public ProgressBase<ProgressManager> {
     /// The id of the first entry with that name, -1 when there is none.
     int GetNotificationId(std::string_view name) const;
 
-    bool operator==(const Notifications&) const = default;
+    /// Records compare by what is stored; the working list is never stored.
+    bool operator==(const Notifications& other) const { return notifications == other.notifications; }
     template <class V>
     void Fields(V& v) {
       v("notifications", notifications);
     }
+
+   private:
+    /// The working list a change is made on: rebuilt from the array, changed, stored back.
+    std::vector<Notification> list;
+    template <class Change>
+    void Edit(Change change);
   };
 
   /// The social login.
@@ -517,6 +524,10 @@ class ProgressManager : public ProgressBase<ProgressManager> {
 
   template <class R>
   static void SetRecord(R ProgressManager::*field, const char* name, const R& value);
+
+  /// Saves everything once a scene has loaded. The save object is no component and hears no
+  /// scene load, so nothing calls it.
+  void OnSceneLoaded();
 
   /// Brings every number of the loaded records within the range the game can use (car numbers
   /// within the car table, upgrade levels within their price rows, pack and level within the

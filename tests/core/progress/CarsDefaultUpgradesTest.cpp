@@ -60,8 +60,14 @@ TEST_F(ProgressTest, EachCarGetsItsStandardOutfitAndTheProgressIsSaved) {
   EXPECT_EQ(cars[1].activeDecal, 3);
 
   const std::vector<Car> applied = cars;
+  EXPECT_EQ(defaults.CarUpgrades, applied) << "the records it worked on";
   Reload();
   EXPECT_EQ(ProgressManager::cars(), applied) << "saved";
+  // Each run takes the saved records anew: a change made since is worked on, not overwritten.
+  ProgressManager::cars()[0].boughtWheels = 3;
+  CarsDefaultUpgrades::instance().UpdateSettings();
+  EXPECT_EQ(ProgressManager::cars()[0].boughtWheels, 3);
+  EXPECT_EQ(CarsDefaultUpgrades::instance().CarUpgrades, ProgressManager::cars());
 }
 
 }  // namespace

@@ -311,6 +311,12 @@ TEST_F(ProgressTest, NotificationIdsByName) {
   // The default entry stays.
   ASSERT_EQ(n.notifications.size(), 1u);
   EXPECT_EQ(n.notifications[0], PM::Notification{});
+  // The list a change is worked on is not stored: the record holds the array alone.
+  n.Add(9, "lives");
+  PM::SaveAll();
+  const std::string stored = store().GetString("ProgressManager+Notifications+p_notifications");
+  EXPECT_NE(stored.find("<name>lives</name>"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("list"), std::string::npos) << stored;
 }
 
 TEST_F(ProgressTest, ResetWipesTheStoreAndEveryRecordWithoutSaving) {
