@@ -149,8 +149,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 /// The long listing form: type and permissions, links, owner, group, size, month, day, time or
-/// year, and the name, the fields apart by blanks. Read in one pass (a server's line may be of any
-/// length). The parts in order, or nothing when the line is not of this form.
+/// year, and the name, the fields apart by blanks. It reads a line exactly as FTPListDetail's
+/// pattern matches it, in one pass (a server's line may be of any length, and a backtracking
+/// matcher runs out of stack on long ones). The parts in order, or nothing when the line is not
+/// of this form.
 std::optional<std::array<std::string_view, 10>> SplitListingLine(std::string_view line) {
   std::array<std::string_view, 10> parts;
   size_t at = 0;
@@ -175,8 +177,11 @@ std::optional<std::array<std::string_view, 10>> SplitListingLine(std::string_vie
   auto day = month ? field(IsDigit, 1, 2) : std::nullopt;
   auto yearTime = day ? field([](char c) { return IsDigit(c) || c == ':'; }, 4, 5) : std::nullopt;
   if (!yearTime) return std::nullopt;
+  // The name is the rest of the line as the pattern's "(.*)$" takes it: anything but LF, so a CR
+  // stays in it, and one LF at the very end is the line's end, not part of the name.
   std::string_view name = line.substr(at);
-  if (name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  if (name.ends_with('\n')) name.remove_suffix(1);
+  if (name.find('\n') != std::string_view::npos) return std::nullopt;
   parts = {parts[0], *permission, *links, *owner, *group, *size, *month, *day, *yearTime, name};
   return parts;
 }

@@ -35,7 +35,8 @@ class ConfigSettings {
   }
 
   /// One line of an FTP server's long directory listing ("drwxr-xr-x 2 owner group 4096 Mar 7 12:30
-  /// configs"). A line in another form leaves every text empty and Size 0.
+  /// configs"), read as `regex` matches it. A line in another form leaves every text empty and
+  /// Size 0.
   class FTPListDetail {
    public:
     FTPListDetail() = default;
@@ -67,6 +68,12 @@ class ConfigSettings {
     engine::DateTime Date() const;
     /// The fields joined with blanks, the date as "MM/dd/yyyy".
     std::string ToString() const;
+
+   private:
+    /// The line's pattern. "\s" is any blank, LF included; "." is anything but LF; "$" is the
+    /// end of the line or an LF that ends it. The parser reads lines as it matches them.
+    static constexpr std::string_view regex =
+        R"(^(?<dir>[\-ld])(?<permission>[\-rwx]{9})\s+(?<filecode>\d+)\s+(?<owner>\w+)\s+(?<group>\w+)\s+(?<size>\d+)\s+(?<month>\w{3})\s+(?<day>\d{1,2})\s+(?<timeyear>[\d:]{4,5})\s+(?<filename>(.*))$)";
   };
 
   /// A prepared, unsent FTP request for `fileName` on the server: httpAddress with the ftp scheme

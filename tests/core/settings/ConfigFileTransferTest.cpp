@@ -123,6 +123,44 @@ TEST_F(ConfigFileTransferTest, AListingLineGivesItsNameSizeAndDate) {
   }
 }
 
+// A CR is part of a name wherever it stands, one LF at the very end closes the line, an LF inside
+// the name is no listing line, and LFs among the blanks between the fields are blanks.
+TEST_F(ConfigFileTransferTest, ALineTakesCarriageReturnsAndLineFeedsAsItsPatternDoes) {
+  struct Case {
+    std::string line;
+    const char* name;  // nullptr: the line does not match
+  };
+  const std::string head = "drwxr-xr-x 2 owner group 4096 Mar 7 12:30 ";
+  const Case cases[] = {
+      {head + "configs\r\n", "configs\r"},
+      {head + "configs\n", "configs"},
+      {head + "con\rfigs\r", "con\rfigs\r"},
+      {head + "\rconfigs", "configs"},  // a CR before the name is one of the blanks
+      {head + "configs  \n", "configs  "},
+      {"drwxr-xr-x\n2 owner \n group\t4096 Mar\r\n7 12:30\nconfigs", "configs"},
+      {head + "\n", ""},
+      {head + "con\nfigs", nullptr},
+      {head + "configs\n\n", nullptr},
+      {head + "configs\n\r", nullptr},
+      {head + "configs\nx\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Detail detail(c.line);
+    if (c.name) {
+      EXPECT_EQ(detail.Name, c.name) << testing::PrintToString(c.line);
+      EXPECT_EQ(detail.Dir, "d");
+      EXPECT_EQ(detail.Size, 4096);
+      EXPECT_EQ(detail.Date(), DateTime::FromParts(2026, 3, 7, 12, 30)) << testing::PrintToString(c.line);
+    } else {
+      EXPECT_EQ(detail.Dir + detail.Permission + detail.Filecode + detail.Owner + detail.Group + detail.Name +
+                    detail.Month + detail.Day + detail.YearTime,
+                "")
+          << testing::PrintToString(c.line);
+      EXPECT_EQ(detail.Size, 0);
+    }
+  }
+}
+
 void SetWriteTime(const std::filesystem::path& file, DateTime utc) {
   std::filesystem::last_write_time(
       file, std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(
