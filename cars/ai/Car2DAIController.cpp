@@ -28,12 +28,14 @@ std::vector<engine::SceneObject*> Car2DAIController::BodyObjects() {
   return CarParts::DamageParts(SkinerModule.BodySkin.BodySprites.get(), object());
 }
 
-engine::Transform* Car2DAIController::CarMain() const {
+engine::Transform* Car2DAIController::CarMain() {
+  if (_carMain) return _carMain.get();
   RaceManager* race = RaceManager::instance();
   if (!race) return nullptr;
   // The set-up makes the opponents before the ranking takes the player car as `car`.
-  if (Car2DController* player = race->carController.get()) return &player->transform();
-  return race->car ? &race->car->transform() : nullptr;
+  if (Car2DController* player = race->carController.get()) _carMain = &player->transform();
+  else if (race->car) _carMain = &race->car->transform();
+  return _carMain.get();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -115,22 +117,28 @@ void Car2DAIController::OnFrame() {
     EngineModule.MaxSpeed = transform().position().x < quarry->position().x ? basicSpeed * 1.15f : basicSpeed;
     for (Wheel& wheel : Wheels) {
       wheel.Grip(EngineModule.Speed, EngineModule.MaxSpeed);
-      float spin = wheel.AngularVel();
       SkinerModule.Render.ChangeDefoultSprite(wheel.WheelSprite(), wheel.WheelSpeedType);
-      if (wheel.CollNum > 0 && wheel._wheel) {
-        // The dust hook: its values are kept for an effect that draws nothing.
-        float speed = wheel._wheel->velocity().Length();
-        float ratio = speed > 0 ? std::clamp(spin / speed / 100.0f, 0.0f, 1.0f) : 0.0f;
-        if (RaceManager* race = RaceManager::instance(); race && race->isStarted && speed > 0 && ratio >= 0.6f) {
-          engine::Vector2 v = wheel._wheel->velocity();
-          angle = std::atan2(v.y, v.x) * engine::kRad2Deg;
-          power = ratio;
-        }
-      }
+      if (wheel.CollNum > 0) WheelDust(wheel);
     }
   }
   bodies.CapSpeed(object(), maxVelocityX, currentVelocity);
 }
+
+void Car2DAIController::WheelDust(const Wheel& wheel) {
+  if (!wheel._wheel) return;
+  RaceManager* race = RaceManager::instance();
+  if (!race || !race->isStarted) return;
+  const engine::Vector2 v = wheel._wheel->velocity();
+  const float speed = v.Length();
+  if (speed <= 0) return;
+  // A wheel rolling forward spins clockwise (a negative spin): the share is of the spin's size.
+  const float ratio = std::clamp(wheel.AngularVel() / speed / 100.0f, 0.0f, 1.0f);
+  if (ratio < 0.6f) return;
+  angle = std::atan2(v.y, v.x) * engine::kRad2Deg;
+  power = ratio;
+}
+
+engine::Routine Car2DAIController::ParticleEffect() { co_return; }
 
 void Car2DAIController::OnContactBegin(const engine::Collision2D& collision) {
   if (collision.relativeVelocity.Length() <= 10) return;

@@ -21,6 +21,7 @@
 #include "cars/modules/Car2DWeaponModuleBase.h"
 #include "cars/player/Car2DController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "race/pools/Pool.h"
 
 class Car2DAIController : public engine::Component {
@@ -72,9 +73,11 @@ class Car2DAIController : public engine::Component {
   float basicSpeed = 0;
   /// The health bar's offset above the car.
   engine::Vector3 yOffset{0, 1, 0};
-  /// The wheel-dust hook's values.
+  /// The wheel-dust hook's values, for ParticleEffect.
   float angle = 0;
   float power = 0;
+  /// Nothing reads it.
+  int kParticle = 0;
 
   Car2DAIController() { EngineModule.Difficult = 1; }
 
@@ -95,8 +98,8 @@ class Car2DAIController : public engine::Component {
   engine::Transform* HealthLabel();
   /// The bar's first child, the line that scales with health.
   engine::Transform* HealthLine();
-  /// The race's player car.
-  engine::Transform* CarMain() const;
+  /// The race's player car, found on first use and kept.
+  engine::Transform* CarMain();
   std::vector<engine::SceneObject*> BodyObjects();
   void FindTurbo();
   /// The health module's death: reports the kill, then takes the car apart.
@@ -104,6 +107,9 @@ class Car2DAIController : public engine::Component {
   /// The death without the race reports (no kill counted), for the carrier sequence.
   void DeathEffect();
   void ChangeLabelValue();
+  /// The wheel dust drawn from `angle` and `power`. The game shows no dust, so it does nothing
+  /// and nothing starts it.
+  engine::Routine ParticleEffect();
 
   void OnFrame() override;
   void OnContactBegin(const engine::Collision2D& collision) override;
@@ -124,7 +130,11 @@ class Car2DAIController : public engine::Component {
 
  private:
   void TakeApart();
+  /// The wheel-dust hook of a wheel on the ground: while the race runs, a wheel spinning fast for
+  /// its speed (|spin| / |velocity| / 100 of at least 0.6) leaves its direction and that share.
+  void WheelDust(const Wheel& wheel);
   bool _enabled = false;
+  engine::Ref<engine::Transform> _carMain;
   engine::Ref<engine::Transform> _healthLabel;
   engine::Ref<engine::Transform> _healthLine;
 };

@@ -95,6 +95,49 @@ TEST_F(OpponentTest, CatchUpSpeedCapAndWheelBlurEachFrame) {
   EXPECT_FLOAT_EQ(root->velocity().y, 3);
 }
 
+// The dust hook of a wheel on the ground takes the size of its spin: a wheel rolling forward to the
+// right spins clockwise (a negative spin). It leaves the wheel's direction and its share of spin.
+TEST_F(OpponentTest, WheelDustTakesTheSizeOfTheSpin) {
+  RaceManager& race = RaceWithPlayer({20, 30});
+  Car2DAIController& ai = Opponent("2", {0, 30});
+  ASSERT_EQ(ai.CarMain(), &race.carController->transform()) << "the race's player car, kept";
+  engine::Transform* player = ai.CarMain();
+  race.carController = nullptr;
+  race.car = nullptr;
+  EXPECT_EQ(ai.CarMain(), player) << "kept once found";
+  struct Case {
+    bool started;
+    engine::Vector2 velocity;
+    float spin;
+    bool dust;
+    float angle, power;
+  };
+  const Case cases[] = {
+      {true, {5, 0}, -2000, true, 0, 1},     // clockwise, fast for its speed
+      {true, {0, 5}, 2000, true, 90, 1},
+      {true, {10, 0}, -700, true, 0, 0.7f},  // 700 / 10 / 100
+      {true, {10, 0}, -500, false, 0, 0},    // below 0.6
+      {true, {0, 0}, -2000, false, 0, 0},    // not moving
+      {false, {5, 0}, -2000, false, 0, 0},   // the race has not started
+  };
+  for (const Case& c : cases) {
+    race.isStarted = c.started;
+    ai.angle = ai.power = -1;
+    engine::Rigidbody2D& wheel = *ai.Wheels[0]._wheel;
+    wheel.SetVelocity(c.velocity);
+    wheel.SetAngularVelocity(c.spin);
+    ai.Wheels[0].CollNum = 3;
+    ai.Wheels[1].CollNum = 0;
+    ai.OnFrame();
+    if (c.dust) {
+      EXPECT_NEAR(ai.angle, c.angle, 1e-3f) << c.spin;
+      EXPECT_NEAR(ai.power, c.power, 1e-3f) << c.spin;
+    } else {
+      EXPECT_EQ(ai.power, -1) << c.spin << " " << c.started;
+    }
+  }
+}
+
 // A car with no top speed gets no grip instead of a friction of NaN.
 TEST_F(OpponentTest, NoTopSpeedGivesNoGripRatherThanNaN) {
   Floor();
