@@ -36,7 +36,7 @@ void RaceManagerBase::checkPosition(bool) {
   size_t before = carTransforms.size();
   std::erase_if(carTransforms, [](const engine::Ref<engine::Transform>& t) { return !t; });
   if (carTransforms.size() != before && !car) position = 0;
-  std::stable_sort(carTransforms.begin(), carTransforms.end(), PositionComparer{});
+  std::stable_sort(carTransforms.begin(), carTransforms.end(), posComparer);
   int idx = car ? checkPosition(&car->transform(), false) : -1;
   // The finish is judged before the "no change" test: an opponent overtaking in the very frame
   // the player crosses the marker leaves the player's index as it was.

@@ -32,6 +32,8 @@ class RaceManagerBase : public engine::Component {
   int position = 0;
   /// Opponents + 1.
   int totalCars = 0;
+  /// The ranking's order.
+  PositionComparer posComparer;
 
   /// Fills the ranking: the opponents in spawn order, then the finish marker, then the player car.
   void Init(engine::Transform* playerCar, engine::Transform* finishMarker, const std::vector<engine::Transform*>& cars);

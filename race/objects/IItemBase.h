@@ -11,6 +11,7 @@ class IItemBase {
  public:
   virtual ~IItemBase() = default;
   virtual engine::Transform& transform() const = 0;
+  virtual void SetTransform(engine::Transform* value) = 0;
   virtual float FlyTime() const = 0;
   virtual void SetFlyTime(float value) = 0;
   /// Turning factor of the flight.

@@ -87,7 +87,7 @@ void ObjectsActivator::DeactivateObjectsWithTag(std::string_view tag) {
 void ObjectsActivator::StartActivation() {
   const float x = followX(), d = distance();
   std::erase_if(allTransforms, Gone);
-  std::stable_sort(allTransforms.begin(), allTransforms.end(), PositionComparer{});
+  std::stable_sort(allTransforms.begin(), allTransforms.end(), positionComparer);
   for (auto it = allTransforms.rbegin(); it != allTransforms.rend(); ++it) {
     it->transform->object().SetActive(false);
     rightStack.push_back(*it);

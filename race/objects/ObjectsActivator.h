@@ -12,6 +12,7 @@
 //
 // An object reported destroyed (broken, taken) while in the window is deactivated and dropped for
 // good; one whose object no longer exists is dropped wherever it is. Main thread only.
+#include <list>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,10 @@ class ObjectsActivator : public engine::Component {
   std::vector<TObject> activeTrans;
   std::vector<engine::Ref<engine::Transform>> objectsToDestroy;
   std::vector<TObject> allTransforms;
+  /// The order of the collected objects: by left edge.
+  PositionComparer positionComparer;
+  /// A place in a linked list of records; nothing uses it.
+  std::list<TObject>::iterator node;
   bool _isStart = false;
 
  private:

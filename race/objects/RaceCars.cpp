@@ -19,8 +19,9 @@ engine::Transform* RaceCars::PlayerWeaponTarget() {
   return car ? car->WeaponModule.Target() : nullptr;
 }
 
-void RaceCars::ChangePlayerHealth(float amount) {
-  if (Car2DController* car = PlayerCar()) car->HealthModule.ChangeHealth(amount);
+void RaceCars::ChangePlayerHealth(engine::Ref<Car2DController>& carMain, float amount) {
+  if (!carMain) carMain = PlayerCar();
+  if (Car2DController* car = carMain.get()) car->HealthModule.ChangeHealth(amount);
 }
 
 bool RaceCars::DamagePlayerCarOf(engine::SceneObject& part, float damage) {

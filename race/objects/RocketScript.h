@@ -24,7 +24,7 @@ class RocketScript : public engine::Component, public IItemBase {
  public:
   engine::Transform& transform() const override { return Component::transform(); }
   /// Setting the transform does nothing: a rocket is its own object.
-  void SetTransform(engine::Transform*) {}
+  void SetTransform(engine::Transform*) override {}
   float FlyTime() const override { return p_FlyTime; }
   void SetFlyTime(float value) override { p_FlyTime = value; }
   float AngularSpeed() const override { return p_AngularSpeed; }

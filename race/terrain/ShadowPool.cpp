@@ -36,10 +36,17 @@ void ShadowPool::ShadowObject::Disable() {
   active = false;
 }
 
+namespace {
+constexpr const char* kShadowTemplate = "Shadow";
+}
+
 ShadowPool& ShadowPool::instance() {
   if (ShadowPool* live = thePool.live()) return *live;
   ShadowPool& pool = thePool.get();
-  if (!pool.stock_) pool.Init(kShadows);
+  if (!pool.poolObject) {
+    pool.CreatePool(pool.object());
+    pool.Init(kShadows);
+  }
   return pool;
 }
 
@@ -47,16 +54,28 @@ void ShadowPool::SetInstance(ShadowPool* pool) { thePool.Set(pool); }
 
 void ShadowPool::Init(int count) {
   layerCast = GameLayers::Mask(GameLayers::kGround);
-  if (!stock_) stock_ = &world().CreateObject("_Shadow", &transform());
+  Add(kShadowTemplate, count);
+  // Each copy taken is switched on while it is wrapped, so the next take finds another; all go
+  // onto the stack switched off.
+  std::vector<ShadowObject> taken;
   for (int i = 0; i < count; ++i) {
-    engine::SceneObject* copy = world().Instantiate("Shadow", {}, 0, &stock_->transform());
-    if (!copy) break;  // the template is missing (logged): fewer shadows
+    engine::Transform* copy = GetShadow();
+    if (!copy) break;  // the template is missing (logged): no shadows
     ShadowObject shadow;
-    shadow.shadow = &copy->transform();
-    shadow.sprite = copy->GetComponentInChildren<engine::CollectionSprite>(true);
+    shadow.shadow = copy;
+    shadow.sprite = copy->object().GetComponentInChildren<engine::CollectionSprite>(true);
+    copy->object().SetActive(true);
+    taken.push_back(std::move(shadow));
+  }
+  for (ShadowObject& shadow : taken) {
     shadow.Disable();
     shadowStack.push_back(std::move(shadow));
   }
+}
+
+engine::Transform* ShadowPool::GetShadow() {
+  engine::SceneObject* copy = GetObject(kShadowTemplate);
+  return copy ? &copy->transform() : nullptr;
 }
 
 engine::Transform* ShadowPool::CastShadow(engine::Transform& owner, float size) {

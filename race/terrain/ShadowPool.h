@@ -14,9 +14,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/CollectionSprite.h"
+#include "race/pools/PoolBase.h"
 #include "race/terrain/Shadow.h"
 
-class ShadowPool : public engine::Component {
+class ShadowPool : public PoolBase {
  public:
   static constexpr int kShadows = 100;
   /// The rays: length, and origins this far left and right of the owner and above it.
@@ -58,13 +59,18 @@ class ShadowPool : public engine::Component {
   static ShadowPool& instance();
   static void SetInstance(ShadowPool* pool);
 
-  /// Makes `count` shadows from the template "Shadow", all free.
+  /// Makes `count` shadows from the template "Shadow" (under "_Shadow"), all free. The pool's root
+  /// is set first (CreatePool).
   void Init(int count);
+  /// The pool's next free copy of "Shadow"; nullptr when the template could not be made.
+  engine::Transform* GetShadow();
   /// A free shadow paired with `owner` (hidden until it first finds ground); none when all are taken.
   engine::Transform* CastShadow(engine::Transform& owner, float size);
 
   /// Gives `t`'s object a Shadow of this size (it asks for its shadow a physics step later).
   static Shadow* Add(engine::Transform& t, float size);
+  /// The pool's own Add: prewarms copies of a template.
+  using PoolBase::Add;
   /// Starts placing the shadows each frame.
   static void StartShadows();
   /// Drops for good the shadows of owners with no ground within `maxHeight` below them.
@@ -88,6 +94,5 @@ class ShadowPool : public engine::Component {
   void Lay(ShadowObject& pair);
   /// Lays the shadows already shown, for a frame that comes to draw after its OnFrame.
   void LayShown();
-  engine::SceneObject* stock_ = nullptr;
   void Remove(Shadow& shadow);
 };

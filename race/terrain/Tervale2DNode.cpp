@@ -12,10 +12,28 @@ using engine::Vector3;
 
 ENGINE_REGISTER_COMPONENT(Tervale2DNode);
 
-Vector3 Tervale2DNode::getBezierCoordinates(Vector3 P1, Vector3 P2, Vector3 P3, Vector3 P4, float t, float z) {
+Vector3 Tervale2DNode::BezierPoint(Vector3 P1, Vector3 P2, Vector3 P3, Vector3 P4, float t, float z) {
   float u = 1 - t;
   float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
   return {a * P1.x + b * P2.x + c * P3.x + d * P4.x, a * P1.y + b * P2.y + c * P3.y + d * P4.y, z};
+}
+
+Vector3 Tervale2DNode::getBezierCoordinates(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                            float y4, float t) const {
+  return BezierPoint({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, {x4, y4, 0}, t, transform().position().z);
+}
+
+Vector3 Tervale2DNode::getBezierCoordinates(Vector3 P1, Vector3 P2, Vector3 P3, Vector3 P4, float t) const {
+  return getBezierCoordinates(P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y, t);
+}
+
+std::vector<Vector2> Tervale2DNode::CombineVector2Arrays(const std::vector<Vector2>& first,
+                                                         const std::vector<Vector2>& second) {
+  std::vector<Vector2> out;
+  out.reserve(first.size() + second.size());
+  out.insert(out.end(), first.begin(), first.end());
+  out.insert(out.end(), second.begin(), second.end());
+  return out;
 }
 
 std::vector<Vector3> Tervale2DNode::calculatePhysicVertices(Vector3 P1, Vector3 P2, Vector3 P3, Vector3 P4, int n,
@@ -25,7 +43,7 @@ std::vector<Vector3> Tervale2DNode::calculatePhysicVertices(Vector3 P1, Vector3 
   out.reserve(static_cast<size_t>(n) + 2);
   out.push_back(P1);
   for (int k = 0; k <= n; ++k)
-    out.push_back(getBezierCoordinates(P1, P2, P3, P4, static_cast<float>(k) / static_cast<float>(n), z));
+    out.push_back(BezierPoint(P1, P2, P3, P4, static_cast<float>(k) / static_cast<float>(n), z));
   return out;
 }
 

@@ -25,6 +25,8 @@ enum class TextureStyle { STRETCH, CONSTANT };
 ENGINE_ENUM(GroundStyle, STRAIGHT, BEZIER, PIPE);
 ENGINE_ENUM(TextureStyle, STRETCH, CONSTANT);
 
+class Tervale2DManager;
+
 class Tervale2DNode : public engine::Component {
  public:
   bool ignoreShadow = false;
@@ -47,6 +49,8 @@ class Tervale2DNode : public engine::Component {
   std::vector<engine::Vector3> meshVertices;
   engine::Ref<engine::MeshFilter> meshFilter;
   std::shared_ptr<engine::Mesh> mesh;
+  /// The terrain manager; nothing sets or reads it (the manager finds the nodes itself).
+  Tervale2DManager* tervale2DManager = nullptr;
   bool updateToggle = true;
   /// Takes part in the terrain manager's circle destruction.
   bool destrucible = false;
@@ -68,8 +72,16 @@ class Tervale2DNode : public engine::Component {
   static std::vector<engine::Vector3> calculatePhysicVertices(engine::Vector3 P1, engine::Vector3 P2,
                                                               engine::Vector3 P3, engine::Vector3 P4, int n,
                                                               float z);
-  static engine::Vector3 getBezierCoordinates(engine::Vector3 P1, engine::Vector3 P2, engine::Vector3 P3,
-                                              engine::Vector3 P4, float t, float z);
+  /// The cubic Bezier point at t through four points given by their x and y; its z is the
+  /// object's own.
+  engine::Vector3 getBezierCoordinates(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                       float y4, float t) const;
+  /// The same through four points' x and y (their z plays no part).
+  engine::Vector3 getBezierCoordinates(engine::Vector3 P1, engine::Vector3 P2, engine::Vector3 P3,
+                                       engine::Vector3 P4, float t) const;
+  /// The first array followed by the second. Nothing calls it.
+  static std::vector<engine::Vector2> CombineVector2Arrays(const std::vector<engine::Vector2>& first,
+                                                           const std::vector<engine::Vector2>& second);
   /// The lower edge below `upper` for a style: STRAIGHT flat at -h, BEZIER h below, PIPE h across
   /// the curve.
   static std::vector<engine::Vector3> LowerEdge(const std::vector<engine::Vector3>& upper, GroundStyle style,
@@ -82,6 +94,12 @@ class Tervale2DNode : public engine::Component {
                                           float repeatWidth, float repeatHeight, float p1x, float p4x,
                                           engine::Vector3 position);
 
+ private:
+  /// The cubic Bezier point at t with the given z.
+  static engine::Vector3 BezierPoint(engine::Vector3 P1, engine::Vector3 P2, engine::Vector3 P3, engine::Vector3 P4,
+                                     float t, float z);
+
+ public:
   template <class V>
   void Fields(V& v) {
     v("ignoreShadow", ignoreShadow);

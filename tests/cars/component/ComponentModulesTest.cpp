@@ -205,6 +205,7 @@ class TestRocket : public engine::Component, public IItemBase {
  public:
   int launches = 0;
   engine::Transform& transform() const override { return Component::transform(); }
+  void SetTransform(engine::Transform*) override {}
   float FlyTime() const override { return 0; }
   void SetFlyTime(float) override {}
   float AngularSpeed() const override { return 0; }

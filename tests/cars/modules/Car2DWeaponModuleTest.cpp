@@ -18,6 +18,7 @@ class TestRocket : public engine::Component, public IItemBase {
  public:
   static inline int launches = 0;
   engine::Transform& transform() const override { return engine::Component::transform(); }
+  void SetTransform(engine::Transform*) override {}
   float FlyTime() const override { return flyTime_; }
   void SetFlyTime(float value) override { flyTime_ = value; }
   float AngularSpeed() const override { return angularSpeed_; }

@@ -174,14 +174,19 @@ TEST_F(RaceCarsTest, HazardsTakeThePlayerCarsHealth) {
     SceneObject& hazard = world().CreateObject("Hazard");
     hazard.transform().SetPosition({8, 0.5f, 0});
     hazard.AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 1});
+    engine::Ref<Car2DController>* carMain = nullptr;
     if (spike) {
       auto* s = hazard.AddComponent<SpikeController>();
       s->damage = 15;
       s->moveUp = true;
       s->loop = false;
+      carMain = &s->_carMain;
     } else {
-      hazard.AddComponent<Damager>()->damage = 15;
+      auto* d = hazard.AddComponent<Damager>();
+      d->damage = 15;
+      carMain = &d->_carMain;
     }
+    EXPECT_FALSE(*carMain) << "looked up on first need";
     const float before = car.HealthModule.Value;
     // The car bounces back off the hazard's post: how far it got counts, not where it ends.
     float farthest = 0;
@@ -192,6 +197,7 @@ TEST_F(RaceCarsTest, HazardsTakeThePlayerCarsHealth) {
     EXPECT_GT(farthest, 4) << "drove up to it";
     EXPECT_LE(car.HealthModule.Value, before - 15 + 0.01f);
     EXPECT_LT(car.HealthModule.Value, before);
+    EXPECT_EQ(carMain->get(), &car) << "the race's player car, kept";
   }
 }
 

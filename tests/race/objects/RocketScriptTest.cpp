@@ -54,6 +54,18 @@ TEST_F(RocketScriptTest, ALaunchFliesTwoSecondsWhateverItsFlyTime) {
   EXPECT_FALSE(rocket.object().activeSelf());
 }
 
+// The weapon sees a rocket as an item whose transform is its own object's: setting it does nothing.
+TEST_F(RocketScriptTest, AnItemsTransformIsTheRocketsOwn) {
+  RocketScript& rocket = Rocket();
+  IItemBase& item = rocket;
+  SceneObject& other = world().CreateObject("Other");
+  item.SetTransform(&other.transform());
+  EXPECT_EQ(&item.transform(), &rocket.object().transform());
+  item.Go({3, 4}, nullptr, false);
+  EXPECT_EQ(rocket.object().transform().position(), (engine::Vector3{3, 4, 0}));
+  EXPECT_EQ(other.transform().position(), (engine::Vector3{0, 0, 0}));
+}
+
 TEST_F(RocketScriptTest, AnyTouchEndsARocketWithOneBlast) {
   // Ground, a car of its own side, a prop: it blows up at the first of them.
   struct Case {

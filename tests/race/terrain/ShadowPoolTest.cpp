@@ -135,6 +135,31 @@ TEST_F(ShadowPoolTest, FramesThatDrawNothingLayOnlyTheShadowsNotYetShown) {
   EXPECT_NEAR(shadow->object().GetComponent<engine::CollectionSprite>()->color().a, 0.5f, 1e-4f);
 }
 
+// The stock is the pool's own: a hundred copies of "Shadow" under "_Shadow", all off and all free,
+// and GetShadow hands out the next free one as any pool does.
+TEST_F(ShadowPoolTest, TheStockIsAPoolOfAHundredShadowsAllOff) {
+  ShadowPool& pool = ShadowPool::instance();
+  PoolBase& base = pool;
+  EXPECT_EQ(base.poolObject.get(), &pool.object());
+  const PoolBase::ObjectList* copies = base.allObjectsWithName("Shadow");
+  ASSERT_NE(copies, nullptr);
+  ASSERT_EQ(copies->size(), 100u);
+  ASSERT_EQ(pool.shadowStack.size(), 100u);
+  for (size_t i = 0; i < copies->size(); ++i) {
+    engine::SceneObject* copy = (*copies)[i].get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf()) << i;
+    EXPECT_EQ(copy->transform().parent()->object().name(), "_Shadow");
+    EXPECT_EQ(copy->transform().parent()->parent(), &pool.transform());
+    EXPECT_EQ(pool.shadowStack[i].shadow.get(), &copy->transform()) << "each copy once, in order";
+    EXPECT_NE(pool.shadowStack[i].sprite.get(), nullptr);
+  }
+  engine::Transform* next = pool.GetShadow();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next, &(*copies)[0]->transform());
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(ShadowPoolTest, StockOfAHundredThe101stOwnerGoesWithoutEvenAfterOthersLeave) {
   ShadowPool::StartShadows();
   std::vector<engine::SceneObject*> owners;

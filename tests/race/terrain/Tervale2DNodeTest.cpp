@@ -39,11 +39,11 @@ TEST(Tervale2DNodeGeometry, DefaultSegmentHasTwelveUpperPointsTwentyFourVertices
   EXPECT_EQ(std::vector<int>(triangles.begin(), triangles.begin() + 6), (std::vector<int>{0, 3, 1, 0, 2, 3}));
 }
 
-TEST(Tervale2DNodeGeometry, BezierMidpointIsTheCubicBlend) {
-  Vector3 mid = Tervale2DNode::getBezierCoordinates(kP1, kP2, kP3, kP4, 0.5f, 7);
-  EXPECT_FLOAT_EQ(mid.x, 0.125f * 0 + 0.375f * 3 + 0.375f * 7 + 0.125f * 10);
-  EXPECT_FLOAT_EQ(mid.y, 0.375f * 2 + 0.375f * 4 + 0.125f * 4);
-  EXPECT_EQ(mid.z, 7);
+TEST(Tervale2DNodeGeometry, CombinedArraysHoldTheFirstThenTheSecond) {
+  EXPECT_EQ(Tervale2DNode::CombineVector2Arrays({{1, 2}, {3, 4}}, {{5, 6}}),
+            (std::vector<Vector2>{{1, 2}, {3, 4}, {5, 6}}));
+  EXPECT_EQ(Tervale2DNode::CombineVector2Arrays({}, {{5, 6}}), (std::vector<Vector2>{{5, 6}}));
+  EXPECT_EQ(Tervale2DNode::CombineVector2Arrays({{1, 2}}, {}), (std::vector<Vector2>{{1, 2}}));
 }
 
 struct StyleCase {
@@ -119,6 +119,23 @@ class Tervale2DNodeTest : public testing_support::EngineTest {
     return *node;
   }
 };
+
+// Both forms give the cubic blend of the points' x and y at the object's own depth, whatever the
+// points' z.
+TEST_F(Tervale2DNodeTest, BezierPointIsTheCubicBlendAtTheObjectsDepth) {
+  Tervale2DNode& node = Make("Tervale2DSegment", nullptr);
+  node.transform().SetPosition({5, 2, 7});
+  const Vector3 far{0, 0, -30};
+  const Vector3 byPoints = node.getBezierCoordinates(kP1 + far, kP2, kP3 + far, kP4, 0.5f);
+  const Vector3 byNumbers = node.getBezierCoordinates(kP1.x, kP1.y, kP2.x, kP2.y, kP3.x, kP3.y, kP4.x, kP4.y, 0.5f);
+  for (const Vector3& mid : {byPoints, byNumbers}) {
+    EXPECT_FLOAT_EQ(mid.x, 0.125f * 0 + 0.375f * 3 + 0.375f * 7 + 0.125f * 10);
+    EXPECT_FLOAT_EQ(mid.y, 0.375f * 2 + 0.375f * 4 + 0.125f * 4);
+    EXPECT_EQ(mid.z, 7);
+  }
+  EXPECT_EQ(node.getBezierCoordinates(kP1, kP2, kP3, kP4, 0), (Vector3{0, 0, 7}));
+  EXPECT_EQ(node.getBezierCoordinates(kP1, kP2, kP3, kP4, 1), (Vector3{10, 4, 7}));
+}
 
 TEST_F(Tervale2DNodeTest, BuildsMeshAndAColliderAlongTheUpperEdge) {
   Tervale2DNode& node = Make("Tervale2DSegment", nullptr);

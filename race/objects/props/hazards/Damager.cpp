@@ -8,5 +8,5 @@
 ENGINE_REGISTER_COMPONENT(Damager);
 
 void Damager::OnContactBegin(const engine::Collision2D& collision) {
-  if (IsPlayerCarPart(collision.object())) RaceCars::ChangePlayerHealth(-static_cast<float>(damage));
+  if (IsPlayerCarPart(collision.object())) RaceCars::ChangePlayerHealth(_carMain, -static_cast<float>(damage));
 }

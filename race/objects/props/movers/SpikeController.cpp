@@ -50,7 +50,7 @@ void SpikeController::onLower() {
 
 void SpikeController::OnContactBegin(const engine::Collision2D& collision) {
   if (!moveUp || !IsPlayerCarPart(collision.object())) return;
-  RaceCars::ChangePlayerHealth(-static_cast<float>(damage));
+  RaceCars::ChangePlayerHealth(_carMain, -static_cast<float>(damage));
   if (loop) MoveDown();
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 struct Collision2D;
 }  // namespace engine
+class Car2DController;
 
 /// A spike on a slider: activated, its motor drives it out (up); touching the player car while
 /// out hurts it, and with `loop` the spike goes back; once back it can fire again.
@@ -23,6 +24,8 @@ class SpikeController : public engine::Component {
   engine::Ref<engine::SliderJoint2D> slider;
   bool loop = true;
   enSound SoundType = enSound::none;
+  /// The race's player car, looked up on first need.
+  engine::Ref<Car2DController> _carMain;
   engine::JointMotor2D motor;
   bool isFly = false;
   bool moveUp = false;
