@@ -44,7 +44,8 @@ void Car2DControllerExample::OnPhysicsStep() {
   }
   Turbo(Input::GetKey(engine::KeyCode::LeftShift));
   Jump(Input::GetKeyDown(engine::KeyCode::Space));
-  if (Input::GetKeyDown(engine::KeyCode::X)) Fire();
+  // The harness's own Fire stays empty: X goes to the weapon itself.
+  if (Input::GetKeyDown(engine::KeyCode::X)) WeaponModule.Fire();
 }
 
 void Car2DControllerExample::Courotine(engine::Routine routine, bool play) {

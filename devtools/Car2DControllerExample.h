@@ -1,7 +1,7 @@
 #pragma once
 // Example cars of the car kit. Car2DControllerExample is driven from the keyboard (arrows steer
-// and accelerate, Left Shift turbo, Space jump) and records its ghost; with WriteGhost off it only
-// records, and neither drives nor steers. AIControllerExample drives itself with the opponents'
+// and accelerate, Left Shift turbo, Space jump, X fire) and records its ghost; with WriteGhost off
+// it only records, and neither drives nor steers. AIControllerExample drives itself with the opponents'
 // engine, suspension and turbo. Car2dExampleSkinerModule is an empty skin description.
 #include <vector>
 
@@ -55,6 +55,7 @@ class Car2DControllerExample final : public engine::Component {
   void Accelerate(float direction) { EngineModule.Move(direction); }
   void Turbo(bool use) { TurboModule.UsePower(use); }
   void Jump(bool use) { JumpModule.UsePower(use); }
+  /// Does nothing; X fires the weapon module directly.
   void Fire() {}
   /// Starts or stops the routine on this component; nothing without one.
   void Courotine(engine::Routine routine, bool play);

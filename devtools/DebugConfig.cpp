@@ -41,15 +41,36 @@ bool DebugConfig::IsPlainTableName(std::string_view name) {
   return true;
 }
 
+DebugConfig::AllConfigs DebugConfig::CreateDebugVersions() {
+  AllConfigs list;
+  // The content's own tables folder, where Config and the list are read from (not the data
+  // folder, which is the cache of the server's copies).
+  engine::DataFolder tables(engine::Content::root() / kTablesKind);
+  for (const std::string& file : tables.List("*.xml")) {
+    Config entry;
+    entry.fileName = file;
+    if (auto time = tables.LastWriteTimeUtc(file)) entry.lastModified = *time;
+    list.allConfigs.push_back(std::move(entry));
+  }
+  const std::string name = std::string(kLocalList) + ".xml";
+  if (tables.Write(name, engine::Xml::Serialize(list)))
+    engine::Log::Info("DebugConfig: the version list " + (tables.root() / name).string() + " was made from " +
+                      std::to_string(list.allConfigs.size()) + " tables");
+  else
+    engine::Log::Error("DebugConfig: the version list could not be written to " + (tables.root() / name).string() +
+                       "; it is made anew each time");
+  return list;
+}
+
 bool DebugConfig::GetLocalConfigs() {
   localConfigs = {};
-  // The list is made by tools/gen_tables.py, so it is always there in a built game.
-  if (std::optional<std::string> text = engine::Content::ReadText("tables", "DebugVersions", ".xml")) {
+  // tools/gen_tables.py makes the list, so a built game has it; a checkout without it writes one.
+  if (std::optional<std::string> text = engine::Content::ReadText(kTablesKind, kLocalList, ".xml")) {
     engine::XmlResult<AllConfigs> list = engine::Xml::Deserialize<AllConfigs>(*text);
     if (list) localConfigs = std::move(*list);
     else engine::Log::Error("DebugConfig: tables/DebugVersions.xml: " + list.error());
   } else {
-    engine::Log::Error("DebugConfig: the version list tables/DebugVersions.xml is missing from the content");
+    localConfigs = CreateDebugVersions();
   }
   engine::DataFolder& folder = engine::DataFolder::Current();
   for (const std::string& file : folder.List("*.xml")) {

@@ -62,8 +62,14 @@ class DebugConfig {
   AllConfigs localConfigs;
   AllConfigs serverConfigs;
 
-  /// Reads the content's list and marks the tables the cache holds. Always true.
+  /// Reads the content's list (made by CreateDebugVersions when it is missing) and marks the
+  /// tables the cache holds. Always true.
   bool GetLocalConfigs();
+  /// The content's version list made from its tables: every "*.xml" of the content's tables folder
+  /// with its last write time (UTC). It is written where the content's copy is read (in a
+  /// checkout the content folder is writable), never into the data folder; where it cannot be
+  /// written an error is logged and the list is still returned.
+  static AllConfigs CreateDebugVersions();
   /// Downloads the server's list into serverConfigs; `done` gets false (and the list is empty)
   /// when the device has no network or the download fails. Run it on a component: it waits frame by frame.
   engine::Routine GetServerConfigs(std::function<void(bool)> done);
@@ -95,6 +101,9 @@ class DebugConfig {
   const std::shared_ptr<engine::net::Transfer>& transfer() const { return transfer_; }
 
   static constexpr std::string_view kServerList = "DebugVersions.txt";
+  /// The content's list: tables/DebugVersions.xml.
+  static constexpr std::string_view kTablesKind = "tables";
+  static constexpr std::string_view kLocalList = "DebugVersions";
 
  private:
   std::shared_ptr<engine::net::Transfer> transfer_;

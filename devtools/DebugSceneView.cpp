@@ -87,9 +87,9 @@ void DebugSceneView::Load(const std::string& name, std::function<void(bool)> don
 engine::Routine DebugSceneView::LoadAll() {
   const std::vector<engine::Ref<DebugSceneConfigNode>> rows = allNodes_;
   for (const engine::Ref<DebugSceneConfigNode>& row : rows) {
-    // Only a row whose Load button is live has a newer copy to fetch; the others are loaded
-    // already, or as new as the server's.
-    if (!row || !row->loadButton || !row->loadButton->interactable) continue;
+    // Every row's button is pressed, a greyed one too: a cached table as new as the server's is
+    // fetched again. A row older than its cached copy has no listener, so nothing happens there.
+    if (!row || !row->loadButton) continue;
     row->loadButton->onClick.Invoke();
     engine::Ref<DebugSceneView> self(this);
     engine::WaitWhile busy{[self] { return self && self->loaderShown(); }};

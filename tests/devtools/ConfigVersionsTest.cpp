@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/store/DataFolder.h"
+#include "engine/xml/Xml.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/device/FakeDevice.h"
@@ -234,6 +235,75 @@ TEST_F(ConfigVersionsTest, ScriptedLoadAllFetchesTheNewerTablesOneAfterAnother) 
     EXPECT_EQ(TempDir::Read(dataDir() / name), TempDir::Read(testing_support::FixturesDir() / "config-server" / name)) << name;
   EXPECT_FALSE(fs::exists(dataDir() / "CarStartValue_1.xml"));
   EXPECT_TRUE(RowOf("CarStartValue_1.xml")->loadButton->interactable);
+}
+
+// Load all presses every row's button in order: a cached table as new as the server's (a grey
+// button) is fetched again, and a row older than its cached copy, which has no listener, is passed.
+TEST_F(ConfigVersionsTest, LoadAllPressesEveryRowsButtonGreyOnesToo) {
+  Cache("CarStartValue_1.xml", DateTime::FromParts(2026, 12, 5, 12, 0));  // as new as the server's
+  Cache("CarSettings2.xml", DateTime::FromParts(2026, 12, 5, 7, 15));     // newer than the server's
+  Open();
+  ASSERT_FALSE(RowOf("CarStartValue_1.xml")->loadButton->interactable);
+  view()->loadAllButton->Click();
+  while (world().time().frameCount < 240) Run(1);
+  EXPECT_FALSE(busy());
+  for (const char* name : {"LevelData.xml", "CarSettings0.xml", "CarStartValue_1.xml", "ShopPricesCar1.xml"})
+    EXPECT_EQ(TempDir::Read(dataDir() / name), TempDir::Read(testing_support::FixturesDir() / "config-server" / name))
+        << name;
+  EXPECT_EQ(TempDir::Read(dataDir() / "CarSettings2.xml"), "<cached />");
+}
+
+// A content without its version list writes one from its own tables, where the list is read from;
+// the data folder (the cache) gets none. Where the content cannot be written, that is an error and
+// the list made is still used.
+TEST_F(ConfigVersionsTest, AContentWithoutItsListWritesOneFromItsTables) {
+  TempDir content;
+  fs::create_directories(content / "tables");
+  TempDir::Write(content / "tables" / "LevelData.xml", "<LevelData />");
+  Touch(content / "tables" / "LevelData.xml", DateTime::FromParts(2026, 11, 2, 10, 0));
+  TempDir::Write(content / "tables" / "ShopPricesCar1.xml", "<ShopData />");
+  Touch(content / "tables" / "ShopPricesCar1.xml", DateTime::FromParts(2026, 11, 3, 11, 30));
+  TempDir::Write(content / "tables" / "notes.txt", "not a table");
+  Cache("ShopPricesCar1.xml", DateTime::FromParts(2026, 12, 5, 7, 15));
+  {
+    testing_support::ContentSwap swap(content.path());
+    DebugConfig config;
+    EXPECT_TRUE(config.GetLocalConfigs());
+    ASSERT_EQ(config.localConfigs.allConfigs.size(), 2u);
+    const DebugConfig::Config& level = config.localConfigs.allConfigs[0];
+    const DebugConfig::Config& shop = config.localConfigs.allConfigs[1];
+    EXPECT_EQ(level.fileName, "LevelData.xml");
+    EXPECT_EQ(level.lastModified, DateTime::FromParts(2026, 11, 2, 10, 0));
+    EXPECT_FALSE(level.cached);
+    EXPECT_EQ(shop.fileName, "ShopPricesCar1.xml");
+    EXPECT_EQ(shop.lastModified, DateTime::FromParts(2026, 12, 5, 7, 15)) << "the cached copy's time";
+    EXPECT_TRUE(shop.cached);
+
+    const auto written = engine::Xml::Deserialize<DebugConfig::AllConfigs>(
+        TempDir::Read(content / "tables" / "DebugVersions.xml"));
+    ASSERT_TRUE(written) << written.error();
+    ASSERT_EQ(written->allConfigs.size(), 2u);
+    EXPECT_EQ(written->allConfigs[1].fileName, "ShopPricesCar1.xml");
+    EXPECT_EQ(written->allConfigs[1].lastModified, DateTime::FromParts(2026, 11, 3, 11, 30));
+    EXPECT_FALSE(written->allConfigs[1].cached);
+    EXPECT_FALSE(fs::exists(dataDir() / "DebugVersions.xml"));
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, ""));
+
+    // Once written it is read, not made again.
+    Touch(content / "tables" / "LevelData.xml", DateTime::FromParts(2026, 12, 20, 9, 0));
+    EXPECT_TRUE(config.GetLocalConfigs());
+    EXPECT_EQ(config.localConfigs.allConfigs[0].lastModified, DateTime::FromParts(2026, 11, 2, 10, 0));
+  }
+  // A content folder that cannot take the list (its tables folder is a file here).
+  TempDir locked;
+  TempDir::Write(locked / "tables", "a file");
+  testing_support::ContentSwap swap(locked.path());
+  DebugConfig config;
+  EXPECT_TRUE(config.GetLocalConfigs());
+  EXPECT_TRUE(config.localConfigs.allConfigs.empty());
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "DebugConfig: the version list could not be written to " +
+                                                          (locked / "tables").string()));
+  EXPECT_FALSE(fs::exists(dataDir() / "DebugVersions.xml"));
 }
 
 TEST_F(ConfigVersionsTest, WithoutNetworkNothingIsListedNorFetched) {

@@ -140,6 +140,34 @@ TEST_F(DeveloperScenesTest, TheKeyboardCarDrivesOnlyWhenItWritesItsGhost) {
   }
 }
 
+// X pressed fires the keyboard car's weapon: a rocket of its store flies and its tank drops.
+TEST_F(DeveloperScenesTest, TheKeyboardCarFiresItsWeaponOnX) {
+  ASSERT_TRUE(world().LoadSceneNow("TestCar"));
+  auto* car = world().FindObjectOfType<Car2DControllerExample>();
+  ASSERT_NE(car, nullptr);
+  car->WriteGhost = true;
+  // The example car's template carries a launcher without rockets: it is given three.
+  car->WeaponModule.barrel.MaxValue = car->WeaponModule.barrel.Value = 3;
+  world().time().fixedDeltaTime = kFrame;  // the keys are read each physics step: one a frame
+  RunFrames(30);
+  Car2DWeaponModuleBase& weapon = car->WeaponModule;
+  ASSERT_TRUE(weapon.Inited);
+  ASSERT_FALSE(weapon.Storage.empty());
+  auto inFlight = [&] {
+    int flying = 0;
+    for (const auto& rocket : weapon.Storage) flying += rocket.alive() && rocket.object().activeSelf();
+    return flying;
+  };
+  EXPECT_EQ(inFlight(), 0);
+  const float tank = weapon.barrel.Value;
+  engine::InputSystem::Of(world()).KeyDown(engine::KeyCode::X);
+  RunFrames(2);
+  engine::InputSystem::Of(world()).KeyUp(engine::KeyCode::X);
+  RunFrames(1);
+  EXPECT_EQ(inFlight(), 1);
+  EXPECT_LT(weapon.barrel.Value, tank);
+}
+
 TEST_F(DeveloperScenesTest, TheSoundDemosPlayButtonTurnsIntoStopAndBack) {
   ASSERT_TRUE(world().LoadSceneNow("DemoAudio"));
   RunFrames(2);
