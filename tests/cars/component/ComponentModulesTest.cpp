@@ -38,22 +38,6 @@ TEST(ComponentModuleInterfaces, EachComponentTakesTheInterfaceItsFamilyGivesIt) 
   static_assert(!std::is_base_of_v<NEWIGhostModule, NEWCar2DGhostModuleBase>);
   static_assert(std::is_abstract_v<NEWIEngineModule> && std::is_abstract_v<NEWIGhostModule> &&
                 std::is_abstract_v<NEWISuspensionModule> && std::is_abstract_v<NEWICarControlls>);
-
-  // The engine interface drives with one direction and brakes with one switch, no car objects.
-  struct Engine : NEWIEngineModule {
-    float moved = 0;
-    bool held = false;
-    void Init(const RigidbodyList&) override {}
-    void UpdateModuleValue(float) override {}
-    void ChangeDifficult(int) override {}
-    void Break(bool onoff) override { held = onoff; }
-    void Move(float direction) override { moved += direction; }
-  } engine;
-  NEWIEngineModule& drive = engine;
-  drive.Break(true);
-  drive.Move(-1);
-  EXPECT_TRUE(engine.held);
-  EXPECT_EQ(engine.moved, -1);
 }
 
 TEST_F(ComponentModulesTest, BarrelKeepsItsQuirksAndCallsBackOnEveryChange) {

@@ -101,8 +101,10 @@ TEST_F(ModulesTest, HostIsMadeAnewInEachScene) {
   EXPECT_EQ(&_monoBehavior::instance(), &first);
   world().LoadSceneNow("Empty");
   EXPECT_EQ(world().Find("_car2dModuleBase"), nullptr);
-  EXPECT_NE(&_monoBehavior::instance().object(), nullptr);
-  EXPECT_NE(world().Find("_car2dModuleBase"), nullptr);
+  _monoBehavior& second = _monoBehavior::instance();
+  EXPECT_EQ(world().Find("_car2dModuleBase"), &second.object()) << "made in the new scene";
+  EXPECT_EQ(world().Find("_car2dModuleBase")->GetComponent<_monoBehavior>(), &second);
+  EXPECT_EQ(&_monoBehavior::instance(), &second);
 }
 
 // The engine's torque limit holds per wheel and per direction: measured on a real wheel by the

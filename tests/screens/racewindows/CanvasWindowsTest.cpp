@@ -88,7 +88,9 @@ TEST_F(CanvasWindowsTest, TheTemplateHoldsEveryWindowPictureAndButton) {
 
   world().LoadSceneNow("Empty");
   EXPECT_EQ(CanvasWindows::live(), nullptr) << "the canvas goes with its scene";
-  EXPECT_NE(&CanvasWindows::instance(), nullptr);
+  CanvasWindows& again = CanvasWindows::instance();
+  EXPECT_EQ(CanvasWindows::live(), &again) << "made anew in the next scene";
+  EXPECT_TRUE(again.ResultWindow && again.PauseWindow) << "from its template";
 }
 
 // ---------------------------------------------------------------- the pre-race step
