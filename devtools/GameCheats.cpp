@@ -27,9 +27,9 @@ ENGINE_REGISTER_COMPONENT(GameCheats);
 using Quorva::DebugModule::DebugWindows::ButtonInfo;
 using Quorva::DebugModule::DebugWindows::ModalWindow;
 
-namespace {
+engine::Ref<GameCheats> GameCheats::pInstance;
 
-engine::Ref<GameCheats> pInstance;
+namespace {
 
 // The settings window's opener hands this to the debug panel.
 const bool kFilled = (CheatMenu::Create() = &GameCheats::Create, true);

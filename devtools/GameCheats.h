@@ -11,6 +11,8 @@ class GameCheats final : public engine::Component {
  public:
   int cheatsWindowID = -1;
   int cheatsLevelWindowID = -1;
+  /// The live menu; cleared when its object goes.
+  static engine::Ref<GameCheats> pInstance;
 
   template <class V>
   void Fields(V&) {}

@@ -42,6 +42,9 @@ class Car2DController : public engine::Component, public ICarControlls {
   std::vector<Wheel> Wheels;
   /// The car's wheels, bodies and pilot, found on the car once.
   CarBodies bodies;
+  /// The wheels' bodies, kept on their first use, and every body of the car (both held by `bodies`).
+  CarParts::Bodies& wheelsrigitbodyes = bodies.wheelsrigitbodyes;
+  CarParts::Bodies& allBodies = bodies.allBodies;
   const CarParts::Bodies& WheelsRigitbodies() { return bodies.WheelsRigitbodies(object()); }
   std::vector<engine::Ref<engine::Transform>> WheelsTransforms() { return CarParts::Transforms(WheelsRigitbodies()); }
   CarParts::Bodies BodyRegitBodyes() { return CarBodies::BodyRegitBodyes(object()); }

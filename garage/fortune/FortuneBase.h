@@ -25,8 +25,10 @@
 
 class FortuneBase : public engine::Component {
  public:
+  /// The spin-ended callback: the drawn sector number.
+  using SpinEnded = engine::Event<int>;
   /// Raised when a spin comes to rest, with the drawn sector.
-  engine::Event<int> OnSpinEnded;
+  SpinEnded OnSpinEnded;
   /// Raised when the spin animation starts.
   engine::Event<> OnSpinStarted;
 

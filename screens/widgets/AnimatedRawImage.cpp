@@ -55,6 +55,23 @@ engine::Routine AnimatedRawImage::Animating() {
   }
 }
 
+int AnimatedRawImage::GetXPos(AnimType type, int p, int f, int W, int H) {
+  switch (type) {
+    case AnimType::BottomLeft: return f == 0 ? p : W - p;
+    case AnimType::BottomRight: return f == 0 ? W - p : p;
+    default: return f == 0 ? p : H - p;
+  }
+}
+
+int AnimatedRawImage::GetYPos(AnimType type, int q, int f, int W, int H) {
+  switch (type) {
+    case AnimType::BottomLeft:
+    case AnimType::BottomRight: return f == 0 ? q : H - q;
+    case AnimType::TopLeft: return f == 0 ? q : W - q;
+    default: return f == 0 ? W - q : q;
+  }
+}
+
 engine::Routine AnimatedRawImage::Diagonalic(AnimType type, int waitEvery) {
   if (!texture || currentImage < 0 || currentImage >= static_cast<int>(textures.size()) || !textures[currentImage])
     co_return;
@@ -63,21 +80,8 @@ engine::Routine AnimatedRawImage::Diagonalic(AnimType type, int waitEvery) {
   const std::shared_ptr<engine::Texture> from = textures[currentImage];
   const int W = texture->width();
   const int H = texture->height();
-  auto x = [&](int p, int f) {
-    switch (type) {
-      case AnimType::BottomLeft: return f == 0 ? p : W - p;
-      case AnimType::BottomRight: return f == 0 ? W - p : p;
-      default: return f == 0 ? p : H - p;
-    }
-  };
-  auto y = [&](int q, int f) {
-    switch (type) {
-      case AnimType::BottomLeft:
-      case AnimType::BottomRight: return f == 0 ? q : H - q;
-      case AnimType::TopLeft: return f == 0 ? q : W - q;
-      default: return f == 0 ? W - q : q;
-    }
-  };
+  auto x = [&](int p, int f) { return GetXPos(type, p, f, W, H); };
+  auto y = [&](int q, int f) { return GetYPos(type, q, f, W, H); };
   for (int d = 0; d < W; ++d) {
     for (int k = 0; k <= d && k <= H; ++k) CopyPixel(*texture, *from, x(d - k, 0), y(k, 0));
     Show();

@@ -42,6 +42,10 @@ class AnimatedRawImage final : public engine::Component {
   /// One wipe; it waits a physics step after every `waitEvery`-th diagonal (3 in the slideshow).
   engine::Routine Diagonalic(AnimType type, int waitEvery = 3);
   engine::Routine Wait(float seconds);
+  /// The wipe's coordinates on a W by H copy: the x of index p and the y of index q in phase f
+  /// (0 the first, 1 the second); the picture demo's wipes share them.
+  static int GetXPos(AnimType type, int p, int f, int W, int H);
+  static int GetYPos(AnimType type, int q, int f, int W, int H);
 
   /// One pixel of `from` into `to` at the same place; a place past an edge (the wipes reach one
   /// past it, and a picture of another size further) wraps on `to`'s size.

@@ -189,9 +189,9 @@ engine::Routine AdsKesmar::RewardStep(unsigned video) {
   engine::Log::Info("Rewarded!");
   AdsKesmar* bridge = instance();
   VideoRequest* request = bridge ? bridge->FindVideo(video) : nullptr;
-  if (request && request->reward && request->isCanGetReward) {
+  if (request && request->rewardedRewardEvent && request->isCanGetReward) {
     request->isCanGetReward = false;
-    Action reward = request->reward;  // the action may make a new request, which moves the list
+    Action reward = request->rewardedRewardEvent;  // the action may make a new request, which moves the list
     reward();
     LogEventController::LogEvent("Rewarded_successed", "");
   }
@@ -204,7 +204,7 @@ engine::Routine AdsKesmar::CloseStep(unsigned video) {
   VideoRequest* request = bridge ? bridge->FindVideo(video) : nullptr;
   if (request && !request->closed) {
     request->closed = true;
-    Action close = request->close;
+    Action close = request->closeRewardEvent;
     if (close) close();
   }
   co_await engine::NextFrame{};

@@ -63,10 +63,12 @@ class AdsKesmar final : public engine::Component {
 
  private:
   struct BannerSlot;
+  // A rewarded-video request: its reward and close actions, kept per video so that a report
+  // reaches the request it belongs to even after a newer request.
   struct VideoRequest {
     unsigned id = 0;
-    Action reward;
-    Action close;
+    Action rewardedRewardEvent;
+    Action closeRewardEvent;
     bool isCanGetReward = false;
     bool closed = false;
   };
