@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cars/player/Car2DController.h"
@@ -161,13 +162,12 @@ TEST_F(UIShopViewTest, TheCarWearsItsSavedPartsWhicheverCarItIs) {
     ResetWorld();
     ProgressManager::game().activeCar = car;
     ProgressManager::game().currency = 5000;
-    ProgressManager::CarUpgrades& record = ProgressManager::cars()[car];
-    record.armorActLev = 3;
-    record.activeWheel = 2;
-    record.nitroActLev = 4;
-    record.engineActLev = 1;
-    record.activeAbsorber = 5;
-    record.activeWeapon = 2;
+    using Record = ProgressManager::CarUpgrades;
+    Record& record = ProgressManager::cars()[car];
+    const std::pair<int Record::*, int> levels[] = {{&Record::armorActLev, 3},  {&Record::activeWheel, 2},
+                                                    {&Record::nitroActLev, 4},  {&Record::engineActLev, 1},
+                                                    {&Record::activeAbsorber, 5}, {&Record::activeWeapon, 2}};
+    for (auto [level, value] : levels) record.*level = value;
     record.ramSkiner = {1, -1, 1, -1};
     UIShopView& view = Open();
     ASSERT_TRUE(view.Controller);
