@@ -46,7 +46,9 @@ bool ShopCheck::OnMessage(std::string_view message, const std::any&) {
 
 void ShopCheck::OpenShop(bool isCoins) {
   engine::Log::Info(std::string("ShopCheck: the coins-and-fuel window on its ") + (isCoins ? "coins" : "fuel") + " tab");
-  shopWindow_.Open(*this, isCoins, [](ProgressManager::Game&) { engine::Log::Info("ShopCheck: the window reports " + Wallet()); });
+  StartRoutine(shopWindow_.LoadAndShow(&shopWindowModel_, isCoins, [](ProgressManager::Game&) {
+    engine::Log::Info("ShopCheck: the window reports " + Wallet());
+  }));
 }
 
 void ShopCheck::UseFuel() {

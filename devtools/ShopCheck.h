@@ -7,6 +7,7 @@
 //   gravelrush --headless --frames 700 --scene ShopCheck --data-dir /tmp/shop
 //              --input tests/fixtures/input/fortune-spin.txt
 #include <any>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ class ShopCheck final : public engine::Component {
   engine::Routine AwaitPayout(engine::Ref<Fortune> wheel);
   static std::string Wallet();
 
+  std::unique_ptr<ShopWindowModel> shopWindowModel_;
   ShopWindowOpener shopWindow_;
   engine::Ref<Fortune> watched_;
 };

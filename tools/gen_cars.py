@@ -19,8 +19,9 @@ The skin switches sprites by name, so each collection holds every variant the ga
 and the weapon's rocket "Whizbang" (content/templates/Whizbang.json) with its sprites
 rockets/game_rocket1 to 4, one per grade of the weapon tables.
 
-The cars 2 and 3 come fully built: they are never re-dressed, so they hold only their one look
-(armour 6, wheel 6) in its damage and blur states, and their fixed parts.
+The cars 2 and 3 come fully built: their templates show their one look (armour 6, wheel 6) and
+the race never re-dresses them, but the garage dresses them from their saved record, so their
+collections hold every level of the parts too. They carry no decals.
 
 Pictures are drawn at 80 pixels per metre around their object's origin, with the shapes of
 tools/gen_sprites.py; they are laid out in car metres (x forward, y up) by the helpers below.
@@ -676,23 +677,21 @@ def template_text(number):
 def sprite_jobs(number):
     """(name, drawer, args) of every sprite of car `number`."""
     car = CARS[number]
-    levels = LEVELS if car["upgradable"] else [BUILT_LOOK]
     jobs = []
-    for a in levels:
+    for a in LEVELS:
         for d in DAMAGE:
             jobs.append(("body%d.%d" % (a, d), "body", (number, a, d)))
-    for w in levels:
+    for w in LEVELS:
         for b in range(3):
             jobs.append(("wheel%d.%d" % (w, b), "wheel", (number, w, b)))
-    for k in levels:
+    for k in LEVELS:
         jobs.append(("turbo%d" % k, "turbo", (number, k)))
         jobs.append(("absorber%d" % k, "absorber", (number, k)))
         jobs.append(("weapon%d" % k, "weapon", (number, k)))
     for k in LEVELS:
         jobs.append(("engine%d" % k, "engine", (number, k)))
-    ram_levels = range(2) if car["upgradable"] else [1]
     for part in range(4):
-        for level in ram_levels:
+        for level in range(2):
             for d in DAMAGE:
                 jobs.append(("ram%d%d%d" % (part, level, d), "ram", (number, part, level, d)))
     if car["upgradable"]:

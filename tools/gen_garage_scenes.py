@@ -21,7 +21,7 @@ import os
 import sys
 
 import generated
-from ui_widgets import canvas_scaler, rect, stretch as fill
+from ui_widgets import canvas_scaler, loader_canvas, rect, stretch as fill
 
 ROOT = generated.ROOT
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -573,7 +573,8 @@ def scene_text(objects):
     for o in objects:
         if o.name == "Canvas":
             o.components.append({"type": "LocalizationObjectReferences", "Pairs": pairs})
-    return json.dumps({"objects": [to_json(o) for o in objects]}, indent=1) + "\n"
+    # Both screens offer videos (the coins-and-fuel window, the wheel, the tournament's Play).
+    return json.dumps({"objects": [to_json(o) for o in objects] + [loader_canvas()]}, indent=1) + "\n"
 
 
 def clip(length, curves, loop=True):

@@ -51,6 +51,7 @@ import gen_sprites as gs  # noqa: E402
 import gen_tables  # noqa: E402
 import gen_world  # noqa: E402
 import generated  # noqa: E402
+import ui_widgets  # noqa: E402
 
 CONTENT = os.path.join(generated.ROOT, "content")
 PACKS = range(1, 7)
@@ -648,6 +649,8 @@ def scene_of(pack, base):
     if pack == TOURNAMENT:
         objects += carriers(t)
     objects += scene.objects
+    # the race offers videos (the revive, the booster, the result's bonus, the tournament's restart)
+    objects.append(ui_widgets.loader_canvas())
     return {"objects": objects}, t
 
 

@@ -26,7 +26,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from ui_widgets import canvas_scaler, image  # noqa: E402
+from ui_widgets import canvas_scaler, image, loader_canvas  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -495,7 +495,9 @@ def levels_windows_scene():
                                        {"type": "interfacesLocalizator", "textsToLocalize": texts}],
                         [bar, side_buttons(), video_buttons(), turnires, opened, no_cups, social_panels(), todo]),
                  # the daily bonus window and the challenges panel, opened by the top bar (tools/gen_daily.py)
-                 {"template": "CanvasDailyBonus", "active": False}, {"template": "CanvasChallenges", "active": False})
+                 {"template": "CanvasDailyBonus", "active": False}, {"template": "CanvasChallenges", "active": False},
+                 # the map's videos (the coin and fuel buttons, the briefing, the wheel, the challenges)
+                 loader_canvas())
 
 
 # ---------------------------------------------------------------- the rate-us window

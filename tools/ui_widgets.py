@@ -70,3 +70,35 @@ def canvas_scaler(match=1, whole_width=True):
     if match == 1 and whole_width:
         parts.append({"type": "UIRootAdjustment", "targetHeight": 720, "widthRatio": 9, "heightRatio": 16})
     return parts
+
+
+# The rewarded videos' loader, which every scene that offers videos holds (the video flow finds it
+# by this name, and only while it is active, so it is placed active). Its content shows only while
+# a video request runs (VideoRequestLoader): a dimming that takes every tap, the game's panel with
+# a turning ring and the word "LOADING" in the player's language.
+LOADER = "LoaderCanvas"
+
+
+def loader_canvas():
+    content = LOADER + "/Content"
+    panel = content + "/Panel"
+    caption = {"type": "Text", "text": "LOADING", "fontSize": 36, "fontStyle": "Bold", "color": CREAM,
+               "outlineColor": "#1A1220", "outlineWidth": 3, "alignment": "MiddleCenter", "raycastTarget": False}
+    ring = node("Spinner", rect(0, 34, 150, 150), [image("revive/timer_back")], [
+        node("Fill", stretch(), [{"type": "Image", "sprite": "revive/timer_fill", "imageType": "Filled",
+                                  "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.3,
+                                  "raycastTarget": False}])])
+    tree = node(LOADER, {}, [
+        {"type": "Canvas", "sortingOrder": 70},
+        *canvas_scaler(),
+        {"type": "VideoRequestLoader", "content": content, "spinner": panel + "/Spinner/Fill"},
+        {"type": "interfacesLocalizator", "textsToLocalize": [panel + "/Caption"]},
+    ], [
+        node("Content", stretch(), [image(color="#0B0714B8", raycast=True)], [
+            node("Panel", rect(0, 0, 420, 320), [image("ui/panel", sliced=True)], [
+                ring,
+                node("Caption", rect(0, -96, 390, 60), [caption]),
+            ]),
+        ], active=False),
+    ])
+    return tree

@@ -30,14 +30,26 @@ Car2DController* CarPreview::Build(int n) {
 
 bool CarPreview::BuiltAsIs(int n) { return n == 2 || n == 3; }
 
-void CarPreview::Dress(Car2DController& car, int n, const ProgressManager::CarUpgrades& r) {
-  Paint(car, n, r, r.activeDecal >= 0 ? r.activeDecal : -1);
+namespace {
+
+int ChosenDecal(const ProgressManager::CarUpgrades& r) { return r.activeDecal >= 0 ? r.activeDecal : -1; }
+
+}  // namespace
+
+void CarPreview::Wear(Car2DController& car, const ProgressManager::CarUpgrades& record, int paint) {
+  car.SkinerModule().Init(record.armorActLev, record.activeWheel, record.nitroActLev, record.engineActLev,
+                          record.activeAbsorber, &record.ramSkiner, paint, record.activeColor, record.activeWeapon);
+}
+
+void CarPreview::Dress(Car2DController& car, const ProgressManager::CarUpgrades& r) { Wear(car, r, ChosenDecal(r)); }
+
+void CarPreview::DressUnlessBuilt(Car2DController& car, int n, const ProgressManager::CarUpgrades& r) {
+  Paint(car, n, r, ChosenDecal(r));
 }
 
 void CarPreview::Paint(Car2DController& car, int n, const ProgressManager::CarUpgrades& record, int paint) {
   if (!BuiltAsIs(n)) {
-    car.SkinerModule().Init(record.armorActLev, record.activeWheel, record.nitroActLev, record.engineActLev,
-                            record.activeAbsorber, &record.ramSkiner, paint, record.activeColor, record.activeWeapon);
+    Wear(car, record, paint);
     return;
   }
   // Built as they come, but in the colour the player chose.
@@ -67,7 +79,7 @@ Car2DController* CarPreview::Garage(int n, const ProgressManager::CarUpgrades& r
                                     const std::vector<engine::Ref<engine::HingeJoint2D>>& joints) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  Dress(*car, n, record);
+  Dress(*car, record);
   auto* body = car->GetComponent<engine::Rigidbody2D>();
   if (body) body->SetMass(kBodyMass);
   for (const auto& wheel : car->WheelsRigitbodies())
@@ -105,7 +117,7 @@ Car2DController* CarPreview::Briefing(int n, const ProgressManager::CarUpgrades&
                                       float scale) {
   Car2DController* car = Build(n);
   if (!car) return nullptr;
-  Dress(*car, n, record);
+  DressUnlessBuilt(*car, n, record);
   MakeStatic(*car);
   Attach(*car, parent, scale);
   return car;

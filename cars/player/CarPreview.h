@@ -3,17 +3,18 @@
 // car template "Car_Player_<n>" whose suspension and engine modules are set up and whose engine
 // brake is on, so it stands (or hangs) still, dressed one of three ways:
 //
-//   Garage     from the car's saved record, dynamic (body 175 kg, wheels 125 kg), placed where the
-//              spawn point is and hung from the scene's hinge joints, so a purchase can swing it;
+//   Garage     from the car's saved record (every car, 2 and 3 included: the garage shows what
+//              the player bought), dynamic (body 175 kg, wheels 125 kg), placed where the spawn
+//              point is and hung from the scene's hinge joints, so a purchase can swing it;
 //   CarSelect  fully upgraded whatever the player owns, every body static, the suspension's idle
 //              shake on only for an owned car;
 //   Briefing   from the active car's saved record, every body static.
 //
 //   Car2DController* car = CarPreview::CarSelect(n, *spawnPoint, 25, owned);
 //
-// As in the race, cars 2 and 3 come fully built and keep their template's look in every dressing
-// (their templates have no other parts); every car takes its saved body colour. A missing
-// template is logged by name and gives no preview (nullptr). Main thread only.
+// As in the race, cars 2 and 3 come fully built and keep their template's look in the car
+// selection and the briefing; every car takes its saved body colour. A missing template is logged
+// by name and gives no preview (nullptr). Main thread only.
 #include <vector>
 
 #include "cars/player/Car2DController.h"
@@ -47,11 +48,13 @@ class CarPreview {
   static Car2DController* Briefing(int n, const ProgressManager::CarUpgrades& record, engine::Transform& parent,
                                    float scale);
 
-  /// Cars 2 and 3: their template is the finished car, never dressed.
+  /// Cars 2 and 3: outside the garage their template is the finished car, never dressed.
   static bool BuiltAsIs(int n);
-  /// Puts the saved parts and colour on car `n` (the decal only when one is chosen); cars 2 and 3
-  /// take the colour only.
-  static void Dress(Car2DController& car, int n, const ProgressManager::CarUpgrades& record);
+  /// Puts the saved parts and colour on the car, whichever it is (the decal only when one is
+  /// chosen): the garage's dressing.
+  static void Dress(Car2DController& car, const ProgressManager::CarUpgrades& record);
+  /// As Dress, but cars 2 and 3 take the colour only.
+  static void DressUnlessBuilt(Car2DController& car, int n, const ProgressManager::CarUpgrades& record);
   /// The record's parts with paint `paint`, and its colour (-1 keeps the template's).
   static void Paint(Car2DController& car, int n, const ProgressManager::CarUpgrades& record, int paint);
   /// The scale of the garage's car on a screen of that size.
@@ -61,4 +64,6 @@ class CarPreview {
 
  private:
   static void Attach(Car2DController& car, engine::Transform& parent, float scale);
+  /// The skin module's dressing with the record's parts, paint `paint` and colour.
+  static void Wear(Car2DController& car, const ProgressManager::CarUpgrades& record, int paint);
 };

@@ -1,5 +1,7 @@
 #include "garage/cars/CarSelectModel.h"
 
+#include <charconv>
+
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -9,7 +11,9 @@
 #include "core/tables/Config.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "garage/cars/CarSelectView.h"
 #include "garage/upgrades/UIShopModel.h"
 
 ENGINE_REGISTER_COMPONENT(CarSelectModel);
@@ -175,3 +179,40 @@ void CarSelectModel::CarSellected(int num) {
 }
 
 void CarSelectModel::Back() { GameManager::instance().LoadLevel("Levels", false); }
+
+engine::Routine CarSelectModel::waitAndAnimateCups(bool onlyLoop) {
+  co_await engine::WaitRealSeconds{1.0f};
+  CarSelectView* view = engine::World::Current().FindObjectOfType<CarSelectView>();
+  if (!view || !view->cupsAnimator) co_return;
+  engine::Ref<engine::Animator> animator = view->cupsAnimator;
+  animator->SetEnabled(true);
+  if (onlyLoop) co_return;
+  animator->Play("predatorCup");
+  while (animator && animator->GetCurrentAnimatorStateInfo().IsName("predatorCup") &&
+         animator->GetCurrentAnimatorStateInfo().normalizedTime < 1)
+    co_await engine::NextFrame{};
+  if (!animator || view->CarsViews.size() < 2 || view->CarsInfo.size() < 2) co_return;
+  animator->SetEnabled(true);
+  engine::Ref<engine::UiText> cups = view->CarsViews[1].CupsCostTxt;
+  ProgressManager::Levels& levels = ProgressManager::levels();
+  int from = levels.animatedCups;
+  if (cups) {
+    const std::string& text = cups->text;
+    const size_t slash = text.find('/');
+    if (slash != std::string::npos && text.find('/', slash + 1) == std::string::npos) {
+      from = 0;
+      std::from_chars(text.data(), text.data() + slash, from);
+    }
+  }
+  const int total = view->TotalCups();
+  view->StartRoutine(AnimateText(cups, from, total, view->CarsInfo[1].CupsPrice));
+  levels.animatedCups = total;
+}
+
+engine::Routine CarSelectModel::AnimateText(engine::Ref<engine::UiText> t, int from, int to, int max) {
+  for (int count = from; count <= to; ++count) {
+    if (!t) co_return;
+    t->SetText(std::to_string(count) + "/" + std::to_string(max));
+    co_await engine::WaitFrames{4};
+  }
+}

@@ -16,6 +16,9 @@
 #include "core/tables/CarsValues.h"
 #include "core/tables/ShopData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/UiText.h"
 
 class CarSelectModel : public engine::Component {
  public:
@@ -74,6 +77,12 @@ class CarSelectModel : public engine::Component {
 
   /// Level 9 of pack 2 has its mission won or its first place: car 1 may be bought.
   static bool Car1Unlocked();
+
+  /// Car 1's cups count up on its panel after a second of real time, over the car selection
+  /// view's cups animator (nothing starts it).
+  engine::Routine waitAndAnimateCups(bool onlyLoop);
+  /// Writes "count/max" into `t` every four frames, from `from` up to `to`.
+  static engine::Routine AnimateText(engine::Ref<engine::UiText> t, int from, int to, int max);
 
   std::vector<CarInfoPanel> CarsInfo;
   /// The progress's car records (not copies); set by AutoInit.

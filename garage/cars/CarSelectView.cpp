@@ -1,6 +1,5 @@
 #include "garage/cars/CarSelectView.h"
 
-#include <charconv>
 #include <string>
 
 #include "cars/player/Car2DController.h"
@@ -151,15 +150,13 @@ void CarSelectView::CompleatNemesis(int progress, int max) {
 
 void CarSelectView::CloseLockedWindow() { Show(LockedWindow.Window, false); }
 
-void CarSelectView::ShowCoinsPanel() { LoadBuyCanvasWindow(false); }
+void CarSelectView::ShowCoinsPanel() { StartRoutine(LoadBuyCanvasWindow(false)); }
 
-void CarSelectView::ShowBuyCanvasWindow(bool isCoins) { LoadBuyCanvasWindow(isCoins); }
+void CarSelectView::ShowBuyCanvasWindow(bool isCoins) { StartRoutine(LoadBuyCanvasWindow(isCoins)); }
 
-void CarSelectView::LoadBuyCanvasWindow(bool isCoins) {
-  engine::Ref<engine::Component> self = this;
-  shopWindow_.Open(*this, isCoins, [this, self](ProgressManager::Game&) {
-    if (self) TempRefresh();
-  });
+engine::Routine CarSelectView::LoadBuyCanvasWindow(bool isCoins) {
+  // The controller lives in this component, so its callback cannot outlive it.
+  return shopWindow_.LoadAndShow(&_shopWindowModel, isCoins, [this](ProgressManager::Game&) { TempRefresh(); });
 }
 
 void CarSelectView::SetCoins(int coins) { TopBarLabels::SetCoins(coinsLabel.get(), coins); }
@@ -169,43 +166,6 @@ void CarSelectView::SetFuel(const std::string& fuel) {
 }
 
 engine::Routine CarSelectView::iFortuneTimer() { return wheelButton_.Run(btnFortune.get(), fortuneTimer); }
-
-engine::Routine CarSelectView::waitAndAnimateCups(bool onlyLoop) {
-  co_await engine::WaitRealSeconds{1.0f};
-  CarSelectView* view = engine::World::Current().FindObjectOfType<CarSelectView>();
-  if (!view || !view->cupsAnimator) co_return;
-  engine::Ref<engine::Animator> animator = view->cupsAnimator;
-  animator->SetEnabled(true);
-  if (onlyLoop) co_return;
-  animator->Play("predatorCup");
-  while (animator && animator->GetCurrentAnimatorStateInfo().IsName("predatorCup") &&
-         animator->GetCurrentAnimatorStateInfo().normalizedTime < 1)
-    co_await engine::NextFrame{};
-  if (!animator || view->CarsViews.size() < 2 || view->CarsInfo.size() < 2) co_return;
-  animator->SetEnabled(true);
-  engine::Ref<engine::UiText> cups = view->CarsViews[1].CupsCostTxt;
-  ProgressManager::Levels& levels = ProgressManager::levels();
-  int from = levels.animatedCups;
-  if (cups) {
-    const std::string& text = cups->text;
-    const size_t slash = text.find('/');
-    if (slash != std::string::npos && text.find('/', slash + 1) == std::string::npos) {
-      from = 0;
-      std::from_chars(text.data(), text.data() + slash, from);
-    }
-  }
-  const int total = view->TotalCups();
-  view->StartRoutine(AnimateText(cups, from, total, view->CarsInfo[1].CupsPrice));
-  levels.animatedCups = total;
-}
-
-engine::Routine CarSelectView::AnimateText(engine::Ref<engine::UiText> t, int from, int to, int max) {
-  for (int count = from; count <= to; ++count) {
-    if (!t) co_return;
-    t->SetText(Fraction(count, max));
-    co_await engine::WaitFrames{4};
-  }
-}
 
 bool CarSelectView::OnMessage(std::string_view message, const std::any&) {
   if (message == "CloseLockedWindow") CloseLockedWindow();

@@ -6,7 +6,8 @@
 // over it on its fuel tab.
 //
 // Car 1's count of levels won in a row (the locked window's "n/17") is the view's own. The cup
-// count-up of car 1's panel is offered as a routine that nothing starts. Main thread only.
+// count-up of car 1's panel (the model's routine) plays `cupsAnimator`. Main thread only.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -107,6 +108,8 @@ class CarSelectView : public CarSelectModel {
   engine::Color Closed{0.55f, 0.55f, 0.62f, 1};
   engine::Ref<engine::Button> BackButton;
   engine::Ref<engine::Button> AddCoinsButton;
+  /// The coins-and-fuel window's controller, made on first use; empty until then.
+  std::unique_ptr<ShopWindowModel> _shopWindowModel;
   engine::Ref<engine::UiText> coinsLabel;
   engine::Ref<engine::SceneObject> infinityFuel;
   engine::Ref<engine::UiText> FueLabel;
@@ -166,20 +169,17 @@ class CarSelectView : public CarSelectModel {
   /// the global number of the last one (0 to 18).
   static int LevelsWonInARow();
 
-  /// Car 1's cups count up after a second of real time (nothing starts it).
-  engine::Routine waitAndAnimateCups(bool onlyLoop);
-  /// Writes "count/max" into `t` every four frames, from `from` up to `to`.
-  static engine::Routine AnimateText(engine::Ref<engine::UiText> t, int from, int to, int max);
-
   engine::Routine iFortuneTimer();
 
   const ShopWindowOpener& shopWindow() const { return shopWindow_; }
 
+  /// Opens the coins-and-fuel window on the coins tab (`isCoins`) or the fuel tab, making its
+  /// controller first when there is none yet.
+  engine::Routine LoadBuyCanvasWindow(bool isCoins);
+
   bool OnMessage(std::string_view message, const std::any& argument) override;
 
  private:
-  void LoadBuyCanvasWindow(bool isCoins);
-
   ShopWindowOpener shopWindow_;
   WheelButtonTimer wheelButton_;
 };

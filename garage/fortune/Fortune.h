@@ -8,6 +8,7 @@
 //
 // The screen half (spin buttons, timers, payout) is FortuneView on the same object. Main thread only.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/SingleInstance.h"
@@ -29,6 +30,8 @@ class Fortune final : public FortuneBase {
   /// The first-spin redraw gives up after this many draws.
   static constexpr int kMaxFirstSpinDraws = 1000;
 
+  /// Not used: the discount's stamp has its own fixed form.
+  std::string dateFormat;
   engine::Ref<engine::Button> btnClose;
   /// The opener's callback, run when a spin comes to rest and when the window closes.
   std::function<void()> callbackSpinEnded;
@@ -39,6 +42,7 @@ class Fortune final : public FortuneBase {
   template <class V>
   void Fields(V& v) {
     BaseFields(v);
+    v("dateFormat", dateFormat);
     v("btnClose", btnClose);
     v("fortuneView", fortuneView);
     v("sectors", sectors);

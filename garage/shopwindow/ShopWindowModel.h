@@ -8,7 +8,7 @@
 //   ShopWindowModel model(view);
 //   model.ShowMainPanel(false, ProgressManager::game(), [this](ProgressManager::Game&) { Refresh(); });
 //
-// Screens open it through ShopWindowOpener, which loads the scene and keeps the controller.
+// Screens keep it in their field `_shopWindowModel`; ShopWindowOpener loads the scene and makes it there.
 // Main thread only.
 #include <functional>
 #include <string>

@@ -50,7 +50,11 @@ class ShopWindowView final : public engine::Component, public IShopWindowView {
   std::vector<engine::Ref<engine::UiText>> _fuelValues;
   engine::Ref<engine::UiText> _fuelText;
   engine::Ref<engine::UiText> _coinsText;
+  /// Not used: the countdown is the first text of `_fuelTimerBtn`.
+  engine::Ref<engine::UiText> _fuelTimer;
   engine::Ref<engine::UiImage> _jerrycanFill;
+  /// Not used.
+  engine::Ref<engine::UiImage> _CoinIcon;
   /// Entry 1 pulses the coins tab's icon, entry 0 the fuel tab's.
   std::vector<engine::Ref<engine::legacy::TweenScale>> _tweenIcons = std::vector<engine::Ref<engine::legacy::TweenScale>>(2);
   /// The no-video panel.
@@ -74,6 +78,8 @@ class ShopWindowView final : public engine::Component, public IShopWindowView {
   /// The coins tab is wanted or shown.
   bool isCoins = true;
   VideoState videoState = VideoState::Default;
+  /// Not used: the video stamps keep their own stored form.
+  std::string dateFormat;
 
   template <class V>
   void Fields(V& v) {
@@ -92,7 +98,9 @@ class ShopWindowView final : public engine::Component, public IShopWindowView {
     v("_fuelValues", _fuelValues);
     v("_fuelText", _fuelText);
     v("_coinsText", _coinsText);
+    v("_fuelTimer", _fuelTimer);
     v("_jerrycanFill", _jerrycanFill);
+    v("_CoinIcon", _CoinIcon);
     v("_tweenIcons", _tweenIcons);
     v("_videoWindow", _videoWindow);
     v("Pressed", Pressed);
@@ -107,6 +115,7 @@ class ShopWindowView final : public engine::Component, public IShopWindowView {
     v("FuelVideoTimerObj", FuelVideoTimerObj);
     v("FuelActiveBtnColor", FuelActiveBtnColor);
     v("FuelInActiveBtnColor", FuelInActiveBtnColor);
+    v("dateFormat", dateFormat);
   }
 
   engine::SceneObject* MainPanel() const { return _mainPanel.get(); }

@@ -94,12 +94,15 @@ void UIShopView::AddListeners() {
 
 void UIShopView::OnLevels() { GameManager::instance().LoadLevel("Levels", true); }
 
-void UIShopView::ShowCoinsPanel(bool isCoins) {
-  engine::Ref<engine::Component> self = this;
-  shopWindow_.Open(*this, isCoins, [this, self](ProgressManager::Game&) {
-    if (self) RefreshStats();
-  });
+void UIShopView::ShowCoinsPanel(bool isCoins) { StartRoutine(LoadBuyCanvasWindow(isCoins)); }
+
+engine::Routine UIShopView::LoadBuyCanvasWindow(bool isCoins) {
+  // The controller lives in this component, so its callback cannot outlive it.
+  return shopWindow_.LoadAndShow(&_shopWindowModel, InitShopCanvasWindows(), isCoins,
+                                 [this](ProgressManager::Game&) { RefreshStats(); });
 }
+
+engine::Routine UIShopView::InitShopCanvasWindows() { return shopWindow_.InitShopCanvasWindows(&_shopWindowModel); }
 
 void UIShopView::RefreshUpgrade(Upgrade& panel, int level, const std::vector<int>& prices, bool can) {
   for (size_t i = 0; i < panel.Points.size(); ++i) Show(panel.Points[i], static_cast<int>(i) < level);
@@ -203,7 +206,7 @@ void UIShopView::RefreshCar() {
       if (effect) effect->Play();
   }
   // The parts follow the record; the paint stays the saved one (a new body sprite comes unpainted).
-  CarPreview::Dress(*car, CurrentCar(), Car());
+  CarPreview::Dress(*car, Car());
 }
 
 void UIShopView::TempRefresh() {

@@ -8,6 +8,7 @@
 // Every refresh after the first kicks the car upward (its x stays, the brake holds it) and plays
 // the upgrade effects. Main thread only.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -93,6 +94,8 @@ class UIShopView : public UIShopModel {
   /// Play after a rewarded video (the tournament).
   engine::Ref<engine::Button> RACEAD;
   engine::Ref<engine::Button> Levels;
+  /// The coins-and-fuel window's controller, made on first use; empty until then.
+  std::unique_ptr<ShopWindowModel> _shopWindowModel;
   engine::Ref<engine::UiText> coinsLabel;
   engine::Ref<engine::SceneObject> infinityFuel;
   engine::Ref<engine::UiText> FueLabel;
@@ -165,7 +168,7 @@ class UIShopView : public UIShopModel {
   void TempRefresh();
   void SetCoins(int coins);
   void SetFuel(const std::string& fuel);
-  void ShowBuyCanvasWindow(bool isCoins) { ShowCoinsPanel(isCoins); }
+  void ShowBuyCanvasWindow(bool isCoins) { StartRoutine(LoadBuyCanvasWindow(isCoins)); }
   void OnShowCoinsPanelClick(bool isCoins) { ShowCoinsPanel(isCoins); }
   void OnRace() { OnPlayBtnClick(); }
   void OnLevels();
@@ -178,6 +181,11 @@ class UIShopView : public UIShopModel {
 
   /// Every frame: the wheel button's "FREE" or countdown.
   engine::Routine iFortuneTimer();
+  /// Opens the coins-and-fuel window on the coins tab (`isCoins`) or the fuel tab; its controller
+  /// is made first (InitShopCanvasWindows) when there is none yet.
+  engine::Routine LoadBuyCanvasWindow(bool isCoins);
+  /// Loads the window's scene, waits a frame and makes the controller over its view.
+  engine::Routine InitShopCanvasWindows();
 
   const ShopWindowOpener& shopWindow() const { return shopWindow_; }
 

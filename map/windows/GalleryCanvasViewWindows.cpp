@@ -161,7 +161,9 @@ void GalleryCanvasViewWindows::btnCarShopClick() {
   GameManager::instance().LoadLevel("CarSelect", false);
 }
 
-void GalleryCanvasViewWindows::LoadBuyCanvasWindow(bool isCoins) { shopWindow_.Open(*this, isCoins, nullptr); }
+void GalleryCanvasViewWindows::LoadBuyCanvasWindow(bool isCoins) {
+  StartRoutine(shopWindow_.LoadAndShow(&_shopWindowModel, isCoins, nullptr));
+}
 
 // ---------------------------------------------------------------- the tournament list
 

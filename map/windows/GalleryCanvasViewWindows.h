@@ -10,6 +10,7 @@
 // tournament instead) and loads the race scene "{pack}_{baseLevel}" through the loading screen.
 // Main thread only.
 #include <any>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -218,6 +219,8 @@ class GalleryCanvasViewWindows final : public engine::Component, public ILevelsW
   bool isFirstFbLogin = false;
   /// The last free spin of the wheel, read when the layer is enabled.
   engine::DateTime lastFreeSpin;
+  /// The coins-and-fuel window's controller, made on first use; empty until then.
+  std::unique_ptr<ShopWindowModel> _shopWindowModel;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(Preloader);
 namespace {
 
 // Menu scenes show no level number.
-constexpr std::array<std::string_view, 6> kMenuScenes{"Levels", "Shop", "Menu", "ShopNew 2", "CarSelect", "Locations"};
+constexpr std::array<std::string_view, 5> kMenuScenes{"Levels", "Shop", "Menu", "ShopNew 2", "CarSelect"};
 
 // The game-wide numbering puts the tournament pack 5 after pack 6.
 int NumberingPack(int pack) { return pack == 5 ? 6 : pack == 6 ? 5 : pack; }

@@ -289,11 +289,17 @@ void InterfaceModel::OnButtonRestartClick() {
     Reload();
     return;
   }
-  if (!_shopWindowModel) _shopWindowModel = std::make_unique<ShopWindowOpener>();
-  engine::Ref<InterfaceModel> self = this;
-  _shopWindowModel->Open(*this, false, [self](ProgressManager::Game& game) {
-    if (self) self->SaveProgress(game);
-  });
+  if (shopWindow_ && shopWindow_->Ready(_shopWindowModel)) {
+    _shopWindowModel->ShowMainPanel(false, ProgressManager::game(), [this](ProgressManager::Game& game) { SaveProgress(game); });
+    return;
+  }
+  StartRoutine(InitShopCanvasWindowsAndRun());
+}
+
+engine::Routine InterfaceModel::InitShopCanvasWindowsAndRun() {
+  if (!shopWindow_) shopWindow_ = std::make_unique<ShopWindowOpener>();
+  // The controller lives in this component, so its callback cannot outlive it.
+  return shopWindow_->LoadAndShow(&_shopWindowModel, false, [this](ProgressManager::Game& game) { SaveProgress(game); });
 }
 
 void InterfaceModel::OnClickButtonCommonLeft() {

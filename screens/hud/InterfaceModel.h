@@ -26,6 +26,7 @@
 
 class InterfaceView;
 class RaceManager;
+class ShopWindowModel;
 class ShopWindowOpener;
 
 class InterfaceModel final : public engine::Component {
@@ -41,6 +42,9 @@ class InterfaceModel final : public engine::Component {
 
   /// The race display beside this controller; set on the object.
   engine::Ref<InterfaceView> view;
+  /// The coins-and-fuel window's controller, made on the first restart without enough fuel and
+  /// kept for the later ones in this scene; empty until then.
+  std::unique_ptr<ShopWindowModel> _shopWindowModel;
 
   // The race's result, all false or 0 until CalculateResult has run in this scene.
   bool T_first = false;
@@ -75,6 +79,9 @@ class InterfaceModel final : public engine::Component {
   void ShowResultView();
   /// The coins-and-fuel window's callback: stores the game record.
   void SaveProgress(ProgressManager::Game& game);
+  /// Loads the coins-and-fuel window's scene, makes its controller into `_shopWindowModel` and
+  /// opens it on its fuel tab.
+  engine::Routine InitShopCanvasWindowsAndRun();
   /// Runs `callNext` when given; nothing else.
   void ShowAd(std::function<void()> callNext);
   void MoreGames() {}
@@ -126,7 +133,7 @@ class InterfaceModel final : public engine::Component {
   void Reload();
 
   engine::Ref<RaceManager> _raceManager;
-  std::unique_ptr<ShopWindowOpener> _shopWindowModel;
+  std::unique_ptr<ShopWindowOpener> shopWindow_;
   engine::RoutineHandle counting_;
   /// The countdown has been started in this scene.
   bool countdownStarted_ = false;

@@ -1,27 +1,31 @@
 #include "screens/windows/ShopWindowOpener.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+namespace {
+
+struct LoadingMark {
+  std::shared_ptr<bool> loading;
+  ~LoadingMark() { *loading = false; }
+};
+
+}  // namespace
+
 ShopWindowOpener::~ShopWindowOpener() {
-  if (ShopWindowView* view = view_.get()) view->DropController(model_.get());
+  if (ShopWindowView* view = view_.get()) view->DropController(made_);
 }
 
-ShopWindowModel* ShopWindowOpener::model() const { return view_ ? model_.get() : nullptr; }
+bool ShopWindowOpener::Ready(const Model& model) const { return model && view_ && model.get() == made_; }
 
-void ShopWindowOpener::Open(engine::Component& host, bool isCoins, ShopWindowModel::Callback callBack) {
-  if (ShopWindowModel* model = this->model()) {
-    model->ShowMainPanel(isCoins, ProgressManager::game(), std::move(callBack));
-    return;
-  }
-  // A second press while the scene loads opens it once.
-  if (loading_) return;
-  loading_ = host.StartRoutine(LoadAndOpen(isCoins, std::move(callBack)));
-}
-
-engine::Routine ShopWindowOpener::LoadAndOpen(bool isCoins, ShopWindowModel::Callback callBack) {
+engine::Routine ShopWindowOpener::InitShopCanvasWindows(Model* model) {
+  if (*loading_) co_return;
+  *loading_ = true;
+  LoadingMark mark{loading_};
   engine::World& world = engine::World::Current();
-  // The window's scene may still be loaded from an earlier opener of this scene.
+  // The window's scene may still be loaded from an earlier screen of this scene.
   ShopWindowView* view = world.FindObjectOfType<ShopWindowView>(true);
   if (!view) {
     world.LoadScene(kSceneName, engine::LoadSceneMode::Additive);
@@ -34,8 +38,18 @@ engine::Routine ShopWindowOpener::LoadAndOpen(bool isCoins, ShopWindowModel::Cal
     engine::Log::Warning(std::string("ShopWindowOpener: no ShopWindowView in \"") + kSceneName + "\"");
     co_return;
   }
-  model_.reset();
+  if (ShopWindowView* old = view_.get()) old->DropController(made_);
   view_ = view;
-  model_ = std::make_unique<ShopWindowModel>(*view);
-  model_->ShowMainPanel(isCoins, ProgressManager::game(), std::move(callBack));
+  *model = std::make_unique<ShopWindowModel>(*view);
+  made_ = model->get();
+}
+
+engine::Routine ShopWindowOpener::LoadAndShow(Model* model, engine::Routine init, bool isCoins,
+                                              ShopWindowModel::Callback callBack) {
+  if (!Ready(*model)) co_await std::move(init);
+  if (Ready(*model)) (*model)->ShowMainPanel(isCoins, ProgressManager::game(), std::move(callBack));
+}
+
+engine::Routine ShopWindowOpener::LoadAndShow(Model* model, bool isCoins, ShopWindowModel::Callback callBack) {
+  return LoadAndShow(model, InitShopCanvasWindows(model), isCoins, std::move(callBack));
 }

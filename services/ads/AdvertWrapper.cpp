@@ -22,6 +22,11 @@ constinit NamedInstance<AdvertWrapper> theWrapper{"AdvertWrapper", {.keep = true
 
 AdvertWrapper& AdvertWrapper::instance() { return theWrapper.get(); }
 
+bool AdvertWrapper::IsRequestRunning() {
+  const AdvertWrapper* wrapper = theWrapper.live();
+  return wrapper && wrapper->requestIsInProgress;
+}
+
 void AdvertWrapper::ShowVeskVideo(bool, std::string, std::function<void(bool)> onVideoSucess,
                                   std::function<void()> onNoVideo) {
   engine::Time::SetTimeScale(0);

@@ -26,6 +26,10 @@ class AdvertWrapper final : public engine::Component {
   /// The live flow object; made on first use on a kept object "AdvertWrapper".
   static AdvertWrapper& instance();
 
+  /// A request is running: the flow object exists and has not answered its latest request yet.
+  /// Never makes the flow object.
+  static bool IsRequestRunning();
+
   /// Starts one request and returns at once. `showNoVideo` and `location` are not used.
   void ShowVeskVideo(bool showNoVideo, std::string location, std::function<void(bool)> onVideoSucess,
                      std::function<void()> onNoVideo);

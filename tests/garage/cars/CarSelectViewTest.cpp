@@ -102,7 +102,7 @@ TEST_F(CarSelectViewTest, AddingCoinsOpensTheWindowOnItsFuelTab) {
   CarSelectView& view = Open();
   view.AddCoinsButton->Click();
   RunFrames(4);
-  ASSERT_NE(view.shopWindow().model(), nullptr);
+  ASSERT_TRUE(view.shopWindow().Ready(view._shopWindowModel));
   ShopWindowView* window = view.shopWindow().view();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->isCoins);
@@ -113,7 +113,8 @@ TEST_F(CarSelectViewTest, CarOnesCupsCountUpAfterASecondFromWhatItsPanelSaid) {
   CarSelectView& view = Open();
   engine::UiText& cups = *view.CarsViews[1].CupsCostTxt;
   cups.SetText("1/17");
-  view.StartRoutine(view.waitAndAnimateCups(false));
+  CarSelectModel& model = view;  // the count-up is the model's, over the view's widgets
+  view.StartRoutine(model.waitAndAnimateCups(false));
   RunFrames(59);
   EXPECT_EQ(cups.text, "1/17") << "a second of real time first";
   RunFrames(60);  // the punch of the panel, then the count from 1 to the three cups, one step in four frames

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/progress/StoredDateTime.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
-/// Opens the window through the opener, as the screens do.
+/// Opens the window through the opener, as the screens do: the controller goes into its field.
 class Opener final : public engine::Component {
  public:
+  std::unique_ptr<ShopWindowModel> _shopWindowModel;
   ShopWindowOpener shop;
 };
 
@@ -31,9 +33,10 @@ class ShopWindowViewTest : public garage_testing::GarageTest {
 
   ShopWindowView& Open(bool isCoins) {
     if (!opener) opener = world().CreateObject("Garage").AddComponent<Opener>();
-    opener->shop.Open(*opener, isCoins, [this](ProgressManager::Game&) { ++callbacks; });
+    opener->StartRoutine(
+        opener->shop.LoadAndShow(&opener->_shopWindowModel, isCoins, [this](ProgressManager::Game&) { ++callbacks; }));
     RunFrames(2);  // the additive scene loads at the end of the frame; the view is found a frame later
-    EXPECT_NE(opener->shop.model(), nullptr);
+    EXPECT_TRUE(opener->shop.Ready(opener->_shopWindowModel));
     return *opener->shop.view();
   }
   engine::SceneObject& Panel(ShopWindowView& view) { return *view.MainPanel(); }
@@ -60,9 +63,9 @@ TEST_F(ShopWindowViewTest, TheSceneHoldsTheViewWithItsPacksNamedByNumber) {
   EXPECT_FALSE(view._getCoinsContent->activeSelf());
 
   // A second opening reuses the kept controller and the loaded scene.
-  ShopWindowModel* model = opener->shop.model();
+  ShopWindowModel* model = opener->_shopWindowModel.get();
   Open(true);
-  EXPECT_EQ(opener->shop.model(), model);
+  EXPECT_EQ(opener->_shopWindowModel.get(), model);
   EXPECT_EQ(world().FindObjectsOfType<ShopWindowView>(true).size(), 1u);
   EXPECT_TRUE(view._getCoinsContent->activeSelf());
 }

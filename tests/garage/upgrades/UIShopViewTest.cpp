@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cars/player/Car2DController.h"
+#include "cars/skin/NEWCar2DSkinerModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "garage/shopwindow/ShopWindowView.h"
 #include "garage/upgrades/UIShopView.h"
 #include "tests/garage/GarageFixture.h"
 
@@ -149,6 +152,71 @@ TEST_F(UIShopViewTest, AnOwnedRamShowsItsMarkAndADecalWithoutAPictureForTheCarSt
   }
   EXPECT_EQ(ProgressManager::game().currency, 5000) << "a blocked decal cannot be bought";
   EXPECT_FALSE(ProgressManager::cars()[2].boughtDecals[0]);
+}
+
+// The hanging car wears its saved parts whichever car it is, the fully built cars 2 and 3 too,
+// and every part it wears has its picture; a purchase dresses it again.
+TEST_F(UIShopViewTest, TheCarWearsItsSavedPartsWhicheverCarItIs) {
+  for (int car : {0, 2, 3}) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    ResetWorld();
+    ProgressManager::game().activeCar = car;
+    ProgressManager::game().currency = 5000;
+    using Record = ProgressManager::CarUpgrades;
+    Record& record = ProgressManager::cars()[car];
+    const std::pair<int Record::*, int> levels[] = {{&Record::armorActLev, 3},  {&Record::activeWheel, 2},
+                                                    {&Record::nitroActLev, 4},  {&Record::engineActLev, 1},
+                                                    {&Record::activeAbsorber, 5}, {&Record::activeWeapon, 2}};
+    for (auto [level, value] : levels) record.*level = value;
+    record.ramSkiner = {1, -1, 1, -1};
+    UIShopView& view = Open();
+    ASSERT_TRUE(view.Controller);
+    NEWCar2DSkinerModule& skin = view.Controller->SkinerModule();
+    const auto wears = [](const NEWCar2DSkinerModule::SpriteRef& part, const std::string& name) {
+      ASSERT_TRUE(part);
+      EXPECT_EQ(part->spriteName(), name);
+      EXPECT_NE(part->sprite(), nullptr) << name << " has its picture";
+    };
+    wears(skin.BodySkin.BodySprites, "body3.0");
+    for (const auto& wheel : skin.WheelSkin.WheelsSprites) wears(wheel, "wheel2.0");
+    wears(skin.TurboSkin.TurboSprite, "turbo4");
+    wears(skin.AbsorsesSkin.AbsorsesSprites, "absorber5");
+    wears(skin.RocketSkin.WeaponSprite, "weapon2");
+    for (size_t k = 0; k < skin.engineSkin.EngineSprites.size(); ++k)
+      EXPECT_EQ(skin.engineSkin.EngineSprites[k]->enabled(), k == 1) << "engine " << k;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(skin.TuningSkin.TuningSprites[i]->enabled(), i % 2 == 0) << "ram " << i;
+      if (i % 2 == 0) wears(skin.TuningSkin.TuningSprites[i], "ram" + std::to_string(i) + "10");
+    }
+
+    ASSERT_TRUE(view.EngineUpgrade());
+    EXPECT_TRUE(skin.engineSkin.EngineSprites[2]->enabled());
+    EXPECT_FALSE(skin.engineSkin.EngineSprites[1]->enabled());
+  }
+}
+
+// The coins-and-fuel window's controller is the garage's own: made on the first opening (a second
+// press while its scene loads opens it once) and reused by every later one.
+TEST_F(UIShopViewTest, TheCoinsAndFuelWindowIsMadeOnceAndReused) {
+  UIShopView& view = Open();
+  EXPECT_EQ(view._shopWindowModel, nullptr) << "nothing is made before the window is wanted";
+  view.AddCoinsButton->Click();
+  view.AddCoinsButton->Click();
+  RunFrames(4);
+  ASSERT_TRUE(view.shopWindow().Ready(view._shopWindowModel));
+  EXPECT_EQ(world().FindObjectsOfType<ShopWindowView>(true).size(), 1u);
+  ShopWindowView& window = *view.shopWindow().view();
+  EXPECT_TRUE(window.MainPanel()->activeSelf());
+  EXPECT_TRUE(window.isCoins);
+
+  const ShopWindowModel* made = view._shopWindowModel.get();
+  window.HideMainPanel();
+  view.ShowBuyCanvasWindow(false);
+  EXPECT_TRUE(window.MainPanel()->activeSelf()) << "at once, over the kept controller";
+  EXPECT_FALSE(window.isCoins);
+  RunFrames(2);
+  EXPECT_EQ(view._shopWindowModel.get(), made);
+  EXPECT_EQ(world().FindObjectsOfType<ShopWindowView>(true).size(), 1u);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(BriefingTest, ARaceChargesItsFuelOnceAndShortFuelOpensTheFuelTab) {
   layer.btnToDoRace->Click();
   RunFrames(2);
   EXPECT_FALSE(SceneAsked("2_4"));
-  ASSERT_NE(layer.shopWindow().model(), nullptr) << "the coins-and-fuel window opened";
+  ASSERT_TRUE(layer.shopWindow().Ready(layer._shopWindowModel)) << "the coins-and-fuel window opened";
   EXPECT_EQ(fuel.Energy(), fuel.GetEachStart() - 1);
 
   fuel.SetEnergy(fuel.GetEachStart() + 3);

@@ -42,7 +42,7 @@ TEST_F(PreloaderTest, ARaceShowsTheLevelsGlobalNumberAndMenusAndArenaLevelsShowN
   for (const Case& c : {Case{2, 4, "Race", "LEVEL 13"}, Case{6, 3, "Race", "LEVEL 39"}, Case{5, 3, "Race", "LEVEL 48"},
                         Case{1, 9, "Race", "LEVEL 9"}, Case{4, 10, "Race", nullptr}, Case{2, 4, "Levels", nullptr},
                         Case{2, 4, "ShopNew 2", nullptr}, Case{2, 4, "CarSelect", nullptr},
-                        Case{2, 4, "Locations", nullptr}}) {
+                        Case{2, 4, "Locations", "LEVEL 13"}}) {
     SCOPED_TRACE(std::to_string(c.pack) + "/" + std::to_string(c.level) + " to " + c.next);
     Preloader& screen = Enter(c.pack, c.level, c.next);
     ASSERT_TRUE(screen.levelLabel);

@@ -9,6 +9,8 @@
 
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/settings/PriceConfig.h"
+#include "garage/shopwindow/ShopWindowModel.h"
+#include "garage/shopwindow/ShopWindowView.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "map/rateus/RateUs.h"
@@ -374,6 +376,36 @@ TEST_F(HudTest, AFailedTournamentRestartVideoLeavesThePausedRaceStopped) {
   EXPECT_EQ(Manager().currentState, GS::Pause);
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_EQ(GameEnergyLogic::instance().Energy(), fuel) << "the tournament never charges fuel";
+}
+
+// A restart without the race's fuel opens the coins-and-fuel window on its fuel tab and charges
+// nothing; the window's scene is loaded and its controller made only the first time, then kept
+// for the later restarts of the scene.
+TEST_F(HudTest, ARestartWithoutFuelOpensTheFuelTabOverOneKeptController) {
+  Hud();
+  Manager().OnStateChange(GS::Finish);
+  GameEnergyLogic& fuel = GameEnergyLogic::instance();
+  RunFrames(1);  // a first run fills the tank
+  fuel.SetEnergy(fuel.GetEachStart() - 1);
+  EXPECT_EQ(model->_shopWindowModel, nullptr);
+  model->OnButtonRestartClick();
+  RunFrames(3);
+  ASSERT_NE(model->_shopWindowModel, nullptr);
+  std::vector<ShopWindowView*> views = world().FindObjectsOfType<ShopWindowView>(true);
+  ASSERT_EQ(views.size(), 1u);
+  ShopWindowView& window = *views[0];
+  EXPECT_TRUE(window.MainPanel()->activeSelf());
+  EXPECT_FALSE(window.isCoins);
+  EXPECT_EQ(fuel.Energy(), fuel.GetEachStart() - 1);
+  EXPECT_TRUE(testing_support::NoSceneAsked()) << "no restart";
+
+  const ShopWindowModel* made = model->_shopWindowModel.get();
+  window.HideMainPanel();
+  model->OnButtonRestartClick();
+  EXPECT_TRUE(window.MainPanel()->activeSelf()) << "at once, over the kept controller";
+  RunFrames(3);
+  EXPECT_EQ(model->_shopWindowModel.get(), made);
+  EXPECT_EQ(world().FindObjectsOfType<ShopWindowView>(true).size(), 1u);
 }
 
 TEST_F(HudTest, PauseAndResumeLogAndSwapThePanelForThePauseWindow) {
