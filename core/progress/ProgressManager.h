@@ -2,7 +2,7 @@
 // The player's progress: one save object whose records are kept as XML entries of the settings
 // store (ProgressBase.h), written on every game-state change.
 //
-// Everything is reached statically: `ProgressManager::game().currency += 50;` changes the live
+// Everything is reached statically: `ProgressManager::game().currency = 50;` changes the live
 // record, which the next `SaveAll` writes. The setters replace a record and write its entry at
 // once. Reading `game`, `cars`, `Car` or a pack repairs records saved by older versions and may
 // write their entries.
