@@ -360,7 +360,8 @@ void RaceManager::StartRace() {
   c->GhostModule.StartRecording();
   if (Car2DController* g = ghostController.get()) {
     g->object().SetActive(true);
-    g->GhostModule.StartPlay();
+    // A record that is refused leaves the race without its ghost.
+    if (!g->GhostModule.StartPlay()) g->object().SetActive(false);
   }
   c->SetEnabled(true);
 }

@@ -169,6 +169,34 @@ TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
   EXPECT_FALSE(log().Contains("NaN"));
 }
 
+// A stored run with a pose that reads as no finite number is refused whole, with one warning: the
+// race runs without its ghost, and nothing that is not a number reaches the physics.
+TEST_F(RaceOnTestTrackTest, AStoredRunWithAPoseThatIsNoNumberIsRefusedAndTheRaceRunsWithoutItsGhost) {
+  for (const char* bad : {"nan", "-inf", "+inf"}) {
+    SCOPED_TRACE(bad);
+    ResetWorld();
+    log().Clear();
+    std::string run = "0 0 0 0 0 1111 1 -1 ";
+    for (int frame = 0; frame < 120; ++frame)
+      run += frame == 40 ? std::string("3.00 ") + bad + " 0|" : std::to_string(3 + frame / 10) + ".00 1.50 0|";
+    engine::SettingsStore::Current().SetString("1_1_0", run);
+    ProgressManager::settings().isGhost = true;
+    SerializableClasses::LevelData entry;
+    entry.mission = SerializableClasses::LevelData::Mission::Coins;
+    RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+    ASSERT_NE(race, nullptr);
+    RunFrames(1);
+    ASSERT_NE(race->ghostController.get(), nullptr);
+    testing_support::TrackRace::Go();
+    RunFrames(90);
+    EXPECT_TRUE(race->isStarted);
+    EXPECT_FALSE(race->ghostController->object().activeSelf()) << "no ghost in the race";
+    EXPECT_EQ(log().Count("Ghost: the saved record \"1_1_0\" holds"), 1u);
+    EXPECT_FALSE(log().Contains("NaN"));
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "")) << "no errors";
+  }
+}
+
 // The casts of a race, asked beside Box2D's broad phase, come out as the broad phase casts them
 // while the cars race, the opponents come into range and the level's objects wake and go: each
 // frame, the two rays of every shadow, the driver's long rays onto the ground and a ray straight
