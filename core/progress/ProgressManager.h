@@ -495,6 +495,12 @@ class ProgressManager : public ProgressBase<ProgressManager> {
   /// Car record i with no check.
   static CarUpgrades& GetCar(int i);
 
+  /// Brings every number of the records within the range the game can use (car numbers within
+  /// the car table, upgrade levels within their price rows, pack and level within the map, counts
+  /// within the bounds of core/Saturating.h). Every progress that comes in goes through it: the
+  /// one loaded from the store, and a cloud snapshot that replaces it. Nothing is written.
+  void CheckRanges();
+
   // --- Saving ---
   /// Every record to its entry in this order, then the store to disk.
   static void SaveAll();
@@ -517,11 +523,6 @@ class ProgressManager : public ProgressBase<ProgressManager> {
 
   template <class R>
   static void SetRecord(R ProgressManager::*field, const char* name, const R& value);
-
-  /// Brings every number of the loaded records within the range the game can use (car numbers
-  /// within the car table, upgrade levels within their price rows, pack and level within the
-  /// map, coins within 0 … INT_MAX, fuel within what the tank holds).
-  void CheckRanges();
 
   template <class V>
   void Fields(V& v) {
