@@ -4,6 +4,7 @@
 // nearest sound one when the progress is loaded.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Saturating.h"
@@ -70,14 +71,13 @@ void ProgressManager::CheckRanges() {
   KeepInRange<Levels>("p_levels", "", "active_pack", p_levels.active_pack, 1, kPacks);
   KeepInRange<Levels>("p_levels", "", "active_level", p_levels.active_level, 1, kLevelsInPack);
 
+  using C = ForChalenges;
+  static constexpr std::pair<std::string_view, int C::*> kChallengeCounts[] = {
+      {"killEnemy", &C::killEnemy},     {"makeFlip", &C::makeFlip}, {"collectedCoins", &C::collectedCoins},
+      {"collectedCup", &C::collectedCup}, {"revard", &C::revard},     {"kilkist", &C::kilkist}};
   auto challenge = [](std::string_view place, ForChalenges& c) {
-    auto count = [&](std::string_view field, int& value) { KeepInRange<Settings>("p_settings", place, field, value, 0, kMostCount); };
-    count("killEnemy", c.killEnemy);
-    count("makeFlip", c.makeFlip);
-    count("collectedCoins", c.collectedCoins);
-    count("collectedCup", c.collectedCup);
-    count("revard", c.revard);
-    count("kilkist", c.kilkist);
+    for (const auto& [field, count] : kChallengeCounts)
+      KeepInRange<Settings>("p_settings", place, field, c.*count, 0, kMostCount);
   };
   for (size_t i = 0; i < p_settings.dailyChal.size(); ++i)
     challenge("dailyChal " + std::to_string(i), p_settings.dailyChal[i]);

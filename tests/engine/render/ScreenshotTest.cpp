@@ -347,20 +347,30 @@ TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
   }
 }
 
-TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
-  testing_support::StorageSwap storage;
-  Log::Capture log;
-  Log::SetEcho(false);
-  auto file = storage.dataDir() / "shot.png";
+namespace {
+
+/// A headless run of three frames of the fixture scene "Drawing" that writes its picture to `shot`.
+AppOptions DrawingRun(const testing_support::StorageSwap& storage, const std::filesystem::path& shot) {
   AppOptions options;
   options.headless = true;
   options.frames = 3;
   options.scene = "Drawing";
   options.contentDir = (testing_support::FixturesDir() / "content").string();
   options.dataDir = storage.dataDir().string();
-  options.screenshot = file.string();
+  options.screenshot = shot.string();
   options.width = kWidth;
   options.height = kHeight;
+  return options;
+}
+
+}  // namespace
+
+TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
+  testing_support::StorageSwap storage;
+  Log::Capture log;
+  Log::SetEcho(false);
+  auto file = storage.dataDir() / "shot.png";
+  const AppOptions options = DrawingRun(storage, file);
   testing_support::ContentSwap restoreContent(Content::root());
   EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
   Log::SetEcho(true);
@@ -429,15 +439,7 @@ TEST(AppScreenshotTest, ARunWhosePictureCannotBeWrittenFails) {
   testing_support::StorageSwap storage;
   Log::Capture log;
   Log::SetEcho(false);
-  AppOptions options;
-  options.headless = true;
-  options.frames = 3;
-  options.scene = "Drawing";
-  options.contentDir = (testing_support::FixturesDir() / "content").string();
-  options.dataDir = storage.dataDir().string();
-  options.screenshot = (storage.dataDir() / "no such folder" / "shot.png").string();
-  options.width = kWidth;
-  options.height = kHeight;
+  const AppOptions options = DrawingRun(storage, storage.dataDir() / "no such folder" / "shot.png");
   testing_support::ContentSwap restoreContent(Content::root());
   EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 1);
   Log::SetEcho(true);
