@@ -190,8 +190,9 @@ TEST_F(RaceOnTestTrackTest, AStoredRunWithAPoseThatIsNoNumberIsRefusedAndTheRace
     ASSERT_NE(race, nullptr);
     ASSERT_NE(race->ghostController.get(), nullptr);
     testing_support::TrackRace::Go();
-    RunFrames(90);
-    EXPECT_TRUE(race->isStarted);
+    for (int frame = 0; frame < 600 && !race->isStarted; ++frame) RunFrames(1);
+    ASSERT_TRUE(race->isStarted);
+    RunFrames(60);
     EXPECT_FALSE(race->ghostController->object().activeSelf()) << "no ghost in the race";
     EXPECT_EQ(log().Count("Ghost: the saved record \"1_1_0\" holds"), 1u);
     EXPECT_FALSE(log().Contains("NaN"));

@@ -169,8 +169,9 @@ TEST_F(SettingsAmountsTest, ANegativeNumberTakesZeroWithAWarningAndPaysNothing) 
       {"PriceConfigSettings", R"({"energy": {"eachStart": -5, "maxValue": 50, "restoreTime": 3}})",
        "energy.eachStart is -5",
        [] {
-         ProgressManager::game().energy = 20;
          GameEnergyLogic& fuel = GameEnergyLogic::instance();
+         fuel.lastAddedDate();  // a first run's full barrel
+         fuel.AddFuel(20 - fuel.Energy());
          EXPECT_TRUE(fuel.GetFuelForRace());
          return fuel.Energy();
        },
