@@ -422,7 +422,8 @@ TEST(AppScreenshotTest, APictureThatCannotBeWrittenWholeLeavesNoPartialFile) {
   Log::SetEcho(true);
   EXPECT_FALSE(written);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot " + file.string()));
-  EXPECT_EQ(ReadAll(file), "the last picture");
+  const std::string kept = ReadAll(file);
+  EXPECT_TRUE(kept == "the last picture") << "the file now holds " << kept.size() << " bytes";
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 1u) << "nothing left beside it";
