@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Saturating.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
@@ -121,12 +122,12 @@ void GameCheats::Show() {
        }},
       {"5k coins",
        [] {
-         ProgressManager::game().currency += 5000;
+         ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, 5000);
          Reload({"Shop"});
        }},
       {"50k coins",
        [] {
-         ProgressManager::game().currency += 50000;
+         ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, 50000);
          Reload({"Shop"});
        }},
       {energy.isDebug ? "Energy Off" : "Energy On", [] { GameEnergyLogic::instance().isDebug = !GameEnergyLogic::instance().isDebug; }},

@@ -7,6 +7,7 @@
 #include "cars/ai/Car2DAIController.h"
 #include "cars/player/Car2DController.h"
 #include "cars/player/CarObserver.h"
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
@@ -359,7 +360,8 @@ void RaceManager::StartRace() {
   c->GhostModule.StartRecording();
   if (Car2DController* g = ghostController.get()) {
     g->object().SetActive(true);
-    g->GhostModule.StartPlay();
+    // A record that is refused leaves the race without its ghost.
+    if (!g->GhostModule.StartPlay()) g->object().SetActive(false);
   }
   c->SetEnabled(true);
 }
@@ -388,7 +390,7 @@ void RaceManager::AddBoost(Boosts::enBoost type, float cost, engine::Transform* 
   engine::Transform* at = c ? &c->transform() : nullptr;
   switch (type) {
     case Boosts::enBoost::Coin:
-      OnCoinsAdd(coins + static_cast<int>(cost));
+      OnCoinsAdd(AddCount(coins, WholeAmount(cost)));
       Audio::PlayAsync("bns_money", 0.4f);
       break;
     case Boosts::enBoost::Health:
@@ -420,18 +422,18 @@ void RaceManager::OnCoinsAdd(int count) {
 }
 
 void RaceManager::OnEnemyKill() {
-  enemiesKilled += 1;
+  enemiesKilled = AddCount(enemiesKilled, 1);
   OnMissionProgressUpdate.Raise();
   OnShowBonusMessage.Raise("Kill", InterfaceView::AnimStyle::BonusMessageAnim2);
   onEnemyKilledEvent.Raise();
   auto& statistics = ProgressManager::game().statistics;
-  statistics.totalKills += 1;
+  statistics.totalKills = AddCount(statistics.totalKills, 1);
   GameCenterWrapper::LeaderboardKillsSubmit(statistics.totalKills);
 }
 
 void RaceManager::OnBossKilled() {
   using A = GameCenterWrapper::AchievementType;
-  enemiesKilled += 1;
+  enemiesKilled = AddCount(enemiesKilled, 1);
   OnMissionProgressUpdate.Raise();
   OnShowBonusMessage.Raise(" Boss killed", InterfaceView::AnimStyle::BonusMessageAnim2);
   static constexpr A byPack[] = {A::STRONGMAN, A::VALIANT, A::UNSTOPPABLE, A::DECUMAN, A::JUGGERNAUT};
@@ -440,13 +442,13 @@ void RaceManager::OnBossKilled() {
 }
 
 void RaceManager::OnFlipAdd(int dir) {
-  flipsCount += 1;
+  flipsCount = AddCount(flipsCount, 1);
   float cost = static_cast<float>(dir < 1 ? CarObserver::NitroForBackFlip : CarObserver::NitroForFrontFlip);
   if (car) BoostsPool::AddBoost(Boosts::enBoost::Nitro, cost, true, car->transform().position().xy());
   OnMissionProgressUpdate.Raise();
   OnShowBonusMessage.Raise("Flip", InterfaceView::AnimStyle::BonusMessageAnim);
   auto& statistics = ProgressManager::game().statistics;
-  statistics.flipsDone += 1;
+  statistics.flipsDone = AddCount(statistics.flipsDone, 1);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::FLIPPER, statistics.flipsDone);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::ACE, statistics.flipsDone);
 }
@@ -542,11 +544,11 @@ void RaceManager::CountChallenge(bool finished) {
   if (!settings.chalengesStart) return;
   ProgressManager::ForChalenges* target = RunningChallenge(settings);
   if (!target) return;
-  if (settings.StartMissionsCoin) target->collectedCoins += coins;
+  if (settings.StartMissionsCoin) target->collectedCoins = AddCount(target->collectedCoins, coins);
   // A death never counts a cup, and the cups flag does not stop the flags after it either.
-  else if (settings.StartMissionsCups && finished) target->collectedCup += 1;
-  else if (settings.StartMissionsFlips) target->makeFlip += flipsCount;
-  else if (settings.StartMissionsKils) target->killEnemy += enemiesKilled;
+  else if (settings.StartMissionsCups && finished) target->collectedCup = AddCount(target->collectedCup, 1);
+  else if (settings.StartMissionsFlips) target->makeFlip = AddCount(target->makeFlip, flipsCount);
+  else if (settings.StartMissionsKils) target->killEnemy = AddCount(target->killEnemy, enemiesKilled);
 }
 
 engine::Routine RaceManager::showPausedResult() {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 
@@ -34,6 +36,12 @@ bool ReadFloat(const std::string& text, float& out) {
   if (begin != end && *begin == '+') ++begin;
   auto result = std::from_chars(begin, end, out);
   return result.ec == std::errc() && result.ptr == end;
+}
+
+// A pose field that reads, but as no finite number: it would put the ghost's body nowhere.
+bool NoFiniteNumber(const std::string& text) {
+  float value = 0;
+  return ReadFloat(text, value) && !std::isfinite(value);
 }
 
 int ReadInt(const std::string& text) {
@@ -78,11 +86,12 @@ void Car2DGhostModuleBase::StartRecording() {
   StartCourotine(UpdateModule(this, life.watch()));
 }
 
-void Car2DGhostModuleBase::StartPlay() {
+bool Car2DGhostModuleBase::StartPlay() {
   Enabled = true;
-  if (!LoadRecord()) return;
+  if (!LoadRecord()) return false;
   isWrite = false;
   StartCourotine(UpdateModule(this, life.watch()));
+  return true;
 }
 
 bool Car2DGhostModuleBase::LoadRecord() {
@@ -100,6 +109,20 @@ bool Car2DGhostModuleBase::LoadRecord() {
   _alllineReaded = store.GetString(found);
   _lineReaded = Split(_alllineReaded, _separatorS);
   _arraySplited = Split(_lineReaded.front(), _separator);
+  for (size_t piece = 0; piece < _lineReaded.size(); ++piece) {
+    const std::vector<std::string> fields = piece == 0 ? _arraySplited : Split(_lineReaded[piece], _separator);
+    const size_t first = piece == 0 ? 8 : 0;
+    for (size_t f = first; f < fields.size() && f < first + 3; ++f) {
+      if (!NoFiniteNumber(fields[f])) continue;
+      engine::Log::Warning("Ghost: the saved record " + engine::Text::Quote(found) + " holds " +
+                           engine::Text::Quote(fields[f]) + " in frame " + std::to_string(piece) +
+                           ", no finite number; the record is refused and the race runs without its ghost");
+      _lineReaded.clear();
+      _arraySplited.clear();
+      _alllineReaded.clear();
+      return false;
+    }
+  }
   if (!GhostSkinEvent.empty() && _recordName.back() == '0' && _arraySplited.size() >= 8) {
     std::vector<int> tuning;
     for (char c : _arraySplited[5])

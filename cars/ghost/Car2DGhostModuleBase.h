@@ -58,7 +58,8 @@ class Car2DGhostModuleBase : public Car2DModuleBase, public IGhostModule {
             int engine, int nitro, int armour, int wheel, int absorber, const std::vector<int>& rams, int decal,
             int color) override;
   void StartRecording();
-  void StartPlay();
+  /// Plays the level's record; false when there is none that reads.
+  bool StartPlay();
   /// Stores the record after t seconds of scaled time (on the host: not when the scene ends first).
   void SaveRecord(float t);
   void SaveRecord() override;
@@ -69,7 +70,8 @@ class Car2DGhostModuleBase : public Car2DModuleBase, public IGhostModule {
   void Resume() { Enabled = true; }
 
   /// Reads the stored record of this level (any car digit) and tells GhostSkinEvent its look;
-  /// false when there is none.
+  /// false when there is none, or when one of its poses reads as no finite number (nan, inf): such
+  /// a record is refused whole, with one warning.
   bool LoadRecord();
   /// One frame's work: records the body, or shows the next played frame; false when it ends.
   bool StepFrame();

@@ -6,6 +6,7 @@
 #include "cars/ai/Car2DAIController.h"
 #include "cars/CarBodies.h"
 #include "cars/CarEffects.h"
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
@@ -347,10 +348,10 @@ void Car2DController::onRamCollide(const engine::Collision2D& collision) {
   for (int i = 0; i < 9 && climb->transform().parent(); ++i) climb = &climb->transform().parent()->object();
   if (auto* opponent = climb->GetComponent<Car2DAIController>(); opponent && damage + opponent->HealthModule.Value <= 0) {
     auto& statistics = ProgressManager::game().statistics;
-    statistics.killsByRam += 1;
+    statistics.killsByRam = AddCount(statistics.killsByRam, 1);
     GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::ROAD_ROLLER, statistics.killsByRam);
     GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::BULLDOZER, statistics.killsByRam);
-    if (RaceManager* race = RaceManager::instance()) race->enemiesRammed += 1;
+    if (RaceManager* race = RaceManager::instance()) race->enemiesRammed = AddCount(race->enemiesRammed, 1);
   }
   hit->SendMessageUpwards("ChangeHealth", damage);
 }

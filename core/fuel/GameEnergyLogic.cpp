@@ -59,7 +59,7 @@ void GameEnergyLogic::OnCreate() {
   energyConfig.values = {energy.fuelPack1, energy.fuelPack2, energy.fuelPack3, energy.fuelPack4};
   energyConfig.prices = {energy.fuelPack1Price, energy.fuelPack2Price, energy.fuelPack3Price, energy.fuelPack4Price};
   const std::optional<std::string>& socialId = ProgressManager::facebook().fb_id();
-  if (socialId && !socialId->empty()) energyConfig.maximum += 10;
+  if (socialId && !socialId->empty()) energyConfig.maximum = AddFuelUnits(energyConfig.maximum, 10);
 
   barrel.maxVolume = static_cast<float>(energyConfig.maximum);
   SetEnergy(ProgressManager::game().energy);
@@ -155,7 +155,7 @@ bool GameEnergyLogic::GetFuelForRace() {
 
 int GameEnergyLogic::AddFuel(int amount) {
   // The tank stops at the most it holds to the unit, so the fuel never reads as something else.
-  barrel.Restore(std::min(static_cast<float>(amount), std::max(0.0f, static_cast<float>(kMostFuel) - barrel.Volume())));
+  barrel.Restore(static_cast<float>(AddFuelUnits(Energy(), amount) - Energy()));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Saturating.h"
 #include "core/fuel/cBarrel.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
@@ -18,8 +19,8 @@
 
 class GameEnergyLogic : public engine::Component {
  public:
-  /// The most fuel the tank holds (overflow included): the largest count a float keeps to the unit.
-  static constexpr int kMostFuel = 1 << 24;
+  /// The most fuel the tank holds (overflow included), as every count of fuel stops there.
+  static constexpr int kMostFuel = ::kMostFuel;
 
   /// The fuel's configuration, from PriceConfig's energy record at creation.
   class GameEnergy {

@@ -2,7 +2,7 @@
 // The player's progress: one save object whose records are kept as XML entries of the settings
 // store (ProgressBase.h), written on every game-state change.
 //
-// Everything is reached statically: `ProgressManager::game().currency += 50;` changes the live
+// Everything is reached statically: `ProgressManager::game().currency = 50;` changes the live
 // record, which the next `SaveAll` writes. The setters replace a record and write its entry at
 // once. Reading `game`, `cars`, `Car` or a pack repairs records saved by older versions and may
 // write their entries.
@@ -502,6 +502,12 @@ class ProgressManager : public ProgressBase<ProgressManager> {
   /// Car record i with no check.
   static CarUpgrades& GetCar(int i);
 
+  /// Brings every number of the records within the range the game can use (car numbers within
+  /// the car table, upgrade levels within their price rows, pack and level within the map, counts
+  /// within the bounds of core/Saturating.h). Every progress that comes in goes through it: the
+  /// one loaded from the store, and a cloud snapshot that replaces it. Nothing is written.
+  void CheckRanges();
+
   // --- Saving ---
   /// Every record to its entry in this order, then the store to disk.
   static void SaveAll();
@@ -528,11 +534,6 @@ class ProgressManager : public ProgressBase<ProgressManager> {
   /// Saves everything once a scene has loaded. The save object is no component and hears no
   /// scene load, so nothing calls it.
   void OnSceneLoaded();
-
-  /// Brings every number of the loaded records within the range the game can use (car numbers
-  /// within the car table, upgrade levels within their price rows, pack and level within the
-  /// map, coins within 0 … INT_MAX, fuel within what the tank holds).
-  void CheckRanges();
 
   template <class V>
   void Fields(V& v) {

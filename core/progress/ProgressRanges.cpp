@@ -2,12 +2,12 @@
 // may hold values that read as numbers but that the game cannot use (a car number past the car
 // table, an upgrade level before the price row, fuel no tank holds). Each such value takes the
 // nearest sound one when the progress is loaded.
-#include <climits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "core/fuel/GameEnergyLogic.h"
+#include "core/Saturating.h"
 #include "core/progress/ProgressManager.h"
 #include "core/tables/Config.h"
 #include "core/tables/ShopData.h"
@@ -21,13 +21,20 @@ void ProgressManager::CheckRanges() {
   game("RealActiveCar", p_game.RealActiveCar, 0, lastCar);
   game("activeCar", p_game.activeCar, 0, lastCar);
   game("activeTurnireCar", p_game.activeTurnireCar, 0, lastCar);
-  game("currency", p_game.currency, 0, INT_MAX);
+  // Every count within the bounds its additions keep (core/Saturating.h), so that whatever reads
+  // here can be added to, summed and shown.
+  game("currency", p_game.currency, 0, kMostCount);
   // Fuel above the tank's maximum is fuel bought or won and stays; past what the tank holds to
   // the unit it would no longer read back as itself.
-  game("energy", p_game.energy, 0, GameEnergyLogic::kMostFuel);
-  game("freespins", p_game.freespins, 0, INT_MAX);
-  game("losePodryad", p_game.losePodryad, 0, INT_MAX);
-  game("statistics.coinsEarned", p_game.statistics.coinsEarned, 0, INT_MAX);
+  game("energy", p_game.energy, 0, kMostFuel);
+  game("freespins", p_game.freespins, 0, kMostCount);
+  game("losePodryad", p_game.losePodryad, 0, kMostCount);
+  Statistics& statistics = p_game.statistics;
+  game("statistics.killsByRocket", statistics.killsByRocket, 0, kMostCount);
+  game("statistics.flipsDone", statistics.flipsDone, 0, kMostCount);
+  game("statistics.coinsEarned", statistics.coinsEarned, 0, kMostCount);
+  game("statistics.killsByRam", statistics.killsByRam, 0, kMostCount);
+  game("statistics.totalKills", statistics.totalKills, 0, kMostCount);
 
   for (size_t n = 0; n < p_cars.size(); ++n) {
     CarUpgrades& car = p_cars[n];
@@ -64,9 +71,13 @@ void ProgressManager::CheckRanges() {
   KeepInRange<Levels>("p_levels", "", "active_pack", p_levels.active_pack, 1, kPacks);
   KeepInRange<Levels>("p_levels", "", "active_level", p_levels.active_level, 1, kLevelsInPack);
 
+  using C = ForChalenges;
+  static constexpr std::pair<std::string_view, int C::*> kChallengeCounts[] = {
+      {"killEnemy", &C::killEnemy},     {"makeFlip", &C::makeFlip}, {"collectedCoins", &C::collectedCoins},
+      {"collectedCup", &C::collectedCup}, {"revard", &C::revard},     {"kilkist", &C::kilkist}};
   auto challenge = [](std::string_view place, ForChalenges& c) {
-    KeepInRange<Settings>("p_settings", place, "revard", c.revard, 0, INT_MAX);
-    KeepInRange<Settings>("p_settings", place, "kilkist", c.kilkist, 0, INT_MAX);
+    for (const auto& [field, count] : kChallengeCounts)
+      KeepInRange<Settings>("p_settings", place, field, c.*count, 0, kMostCount);
   };
   for (size_t i = 0; i < p_settings.dailyChal.size(); ++i)
     challenge("dailyChal " + std::to_string(i), p_settings.dailyChal[i]);

@@ -1,5 +1,7 @@
 #include "core/progress/RunningChallenge.h"
 
+#include "core/Saturating.h"
+
 ProgressManager::ForChalenges* RunningChallenge(ProgressManager::Settings& s) {
   if (s.StartDailt) {
     if (s.forDailyStart < 0 || static_cast<size_t>(s.forDailyStart) >= s.dailyChal.size()) return nullptr;
@@ -12,9 +14,9 @@ ProgressManager::ForChalenges* RunningChallenge(ProgressManager::Settings& s) {
 
 std::optional<int> ChallengeReached(const ProgressManager::Settings& s, const ProgressManager::ForChalenges& item,
                                     int coins, int flips, int kills) {
-  if (s.StartMissionsCoin) return item.collectedCoins + coins;
+  if (s.StartMissionsCoin) return AddCount(item.collectedCoins, coins);
   if (s.StartMissionsCups) return item.collectedCup;
-  if (s.StartMissionsFlips) return item.makeFlip + flips;
-  if (s.StartMissionsKils) return item.killEnemy + kills;
+  if (s.StartMissionsFlips) return AddCount(item.makeFlip, flips);
+  if (s.StartMissionsKils) return AddCount(item.killEnemy, kills);
   return std::nullopt;
 }

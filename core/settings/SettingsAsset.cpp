@@ -1,7 +1,17 @@
 #include "core/settings/SettingsAsset.h"
 
+#include "core/Saturating.h"
+#include "core/tables/Config.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+
+void SettingsAsset::KeepAmount(const std::string& file, const std::string& field, int& value) {
+  Config::KeepWithin("Settings asset: " + file, field, value, 0, kMostCount);
+}
+
+void SettingsAsset::KeepAmount(const std::string& file, const std::string& field, float& value) {
+  Config::KeepWithin("Settings asset: " + file, field, value, 0.0f, kMostFloatCount);
+}
 
 std::optional<engine::Json> SettingsAsset::Parse(std::string_view name, std::string& file) {
   auto path = engine::Content::Path("settings", name, ".json");

@@ -1,10 +1,16 @@
 #pragma once
 // Settings assets: designer values kept as JSON in content/settings/NAME.json, one record type per
 // asset, read through Fields. Each asset is read once and kept for the run.
+//
+// Every number of an asset is a price, a reward, a count, a time or a factor, none of which is
+// negative: as with the data tables, one that reads but is below 0 takes 0 with a warning naming
+// the asset and the field (a negative daily bonus would take coins, a negative race fee give
+// fuel), and a count above what the game holds takes the most it does.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/ContentFields.h"
 
@@ -26,6 +32,7 @@ class SettingsAsset {
       Report(error.what());
       return T{};
     }
+    KeepAmounts(file, "", value);
     return value;
   }
 
@@ -47,6 +54,26 @@ class SettingsAsset {
   }
 
  private:
+  /// Every int and float of the record, at any depth, within 0 … the most a count holds.
+  template <class R>
+  static void KeepAmounts(const std::string& file, const std::string& place, R& record) {
+    auto check = [&](const char* name, auto& field) {
+      using F = std::decay_t<decltype(field)>;
+      const std::string at = place.empty() ? std::string(name) : place + "." + name;
+      if constexpr (std::is_same_v<F, int> || std::is_same_v<F, float>) {
+        KeepAmount(file, at, field);
+      } else if constexpr (engine::IsVector<F>::value) {
+        if constexpr (engine::Reflected<typename F::value_type>)
+          for (size_t i = 0; i < field.size(); ++i) KeepAmounts(file, at + "[" + std::to_string(i) + "]", field[i]);
+      } else if constexpr (engine::Reflected<F>) {
+        KeepAmounts(file, at, field);
+      }
+    };
+    record.Fields(check);
+  }
+  static void KeepAmount(const std::string& file, const std::string& field, int& value);
+  static void KeepAmount(const std::string& file, const std::string& field, float& value);
+
   template <class T>
   static std::unique_ptr<T>& Slot() {
     static std::unique_ptr<T> slot;

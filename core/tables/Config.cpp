@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Saturating.h"
 #include "core/tables/GameData.h"
 #include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
@@ -48,9 +49,6 @@ void Config::Report(const std::string& file, const std::string& error) {
 
 namespace {
 
-// The largest reward that still converts to a whole number of coins.
-constexpr float kMostReward = 2147483520.0f;
-
 template <class N>
 std::string Show(N value) {
   if constexpr (std::is_floating_point_v<N>) return engine::Text::FormatFloat(value);
@@ -59,26 +57,33 @@ std::string Show(N value) {
 
 template <class N>
 void KeepWithin(const std::string& file, const std::string& field, N& value, N least, N most) {
-  // Written so that a NaN, which compares false, takes the lower end too.
-  if (value >= least && value <= most) return;
-  const N kept = value > most ? most : least;
-  engine::Log::Warning("Config: " + file + ": " + field + " is " + Show(value) + ", outside " +
-                       Show(least) + " … " + Show(most) + "; " +
-                       Show(kept) + " is used");
-  value = kept;
+  Config::KeepWithin("Config: " + file, field, value, least, most);
 }
 
 }  // namespace
+
+template <class N>
+void Config::KeepWithin(const std::string& where, const std::string& field, N& value, N least, N most) {
+  // Written so that a NaN, which compares false, takes the lower end too.
+  if (value >= least && value <= most) return;
+  const N kept = value > most ? most : least;
+  engine::Log::Warning(where + ": " + field + " is " + Show(value) + ", outside " + Show(least) + " … " + Show(most) +
+                       "; " + Show(kept) + " is used");
+  value = kept;
+}
+
+template void Config::KeepWithin(const std::string&, const std::string&, int&, int, int);
+template void Config::KeepWithin(const std::string&, const std::string&, float&, float, float);
 
 void Config::CheckRanges(const std::string& file, ShopData& prices) {
   // Every number of a price table is a price or a count of stars or cups.
   auto check = [&](const char* name, auto& value) {
     using F = std::decay_t<decltype(value)>;
     if constexpr (std::is_same_v<F, int>) {
-      KeepWithin(file, name, value, 0, INT_MAX);
+      KeepWithin(file, name, value, 0, kMostCount);
     } else if constexpr (std::is_same_v<F, std::vector<int>>) {
       for (size_t i = 0; i < value.size(); ++i)
-        KeepWithin(file, std::string(name) + " entry " + std::to_string(i), value[i], 0, INT_MAX);
+        KeepWithin(file, std::string(name) + " entry " + std::to_string(i), value[i], 0, kMostCount);
     }
   };
   prices.Fields(check);
@@ -89,7 +94,7 @@ void Config::CheckRanges(const std::string& file, GameData& levels) {
     for (size_t l = 0; l < levels.packs[p].levels.size(); ++l) {
       LevelData& level = levels.packs[p].levels[l];
       const std::string place = "pack " + std::to_string(p + 1) + " level " + std::to_string(l + 1) + " ";
-      KeepWithin(file, place + "reward", level.reward, 0.0f, kMostReward);
-      KeepWithin(file, place + "target", level.target, 0.0f, kMostReward);
+      KeepWithin(file, place + "reward", level.reward, 0.0f, kMostFloatCount);
+      KeepWithin(file, place + "target", level.target, 0.0f, kMostFloatCount);
     }
 }

@@ -35,6 +35,12 @@ class Config {
     return std::move(*result);
   }
 
+  /// A number read from outside that is out of its range takes the nearer end (a NaN the lower)
+  /// with one warning: "`where`: `field` is V, outside LEAST … MOST; KEPT is used". For int and
+  /// float.
+  template <class N>
+  static void KeepWithin(const std::string& where, const std::string& field, N& value, N least, N most);
+
  private:
   struct Table {
     std::string file;  ///< for messages

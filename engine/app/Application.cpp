@@ -181,6 +181,7 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
     if (beforeFrame) beforeFrame(world);
     world.RunFrame(delta);
   }
+  layers.Stop();
   if (!world.failure().empty()) {
     std::cerr << identity.name << ": " << world.failure() << "\n";
     return 1;

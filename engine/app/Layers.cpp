@@ -120,7 +120,10 @@ void StopRender(AppContext& ctx) {
   // after drawing) holds the picture of the last frame that was drawn, if any.
   if (render && !render->drawing())
     Log::Warning("screenshot: the run stopped before its last frame was drawn; the picture is of an earlier one");
-  if (render && render->ReadPixels().SavePng(ctx.options.screenshot)) Log::Info("screenshot written: " + ctx.options.screenshot);
+  if (!render) return;
+  // A picture that cannot be written whole (a full disk) fails the run: none is left behind.
+  if (render->ReadPixels().SavePng(ctx.options.screenshot)) Log::Info("screenshot written: " + ctx.options.screenshot);
+  else ctx.world.Fail("the screenshot " + ctx.options.screenshot + " could not be written");
 }
 
 // --- widgets, and the desktop ads drawn over them (taking the touches while an ad is open).
@@ -158,7 +161,9 @@ RunningLayers::RunningLayers(AppContext& ctx) : ctx_(ctx) {
   }
 }
 
-RunningLayers::~RunningLayers() {
+RunningLayers::~RunningLayers() { Stop(); }
+
+void RunningLayers::Stop() {
   while (started_ > 0) kLayers[--started_].stop(ctx_);
 }
 

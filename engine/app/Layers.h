@@ -28,6 +28,10 @@ class RunningLayers {
   RunningLayers(const RunningLayers&) = delete;
   RunningLayers& operator=(const RunningLayers&) = delete;
 
+  /// Stops the started layers now, in reverse (a layer's stop may still fail the run: the
+  /// screenshot that cannot be written); the end of the object then stops nothing.
+  void Stop();
+
  private:
   AppContext& ctx_;
   std::size_t started_ = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/store/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -145,23 +146,53 @@ Color32 Image::At(int x, int y) const {
   return pixels[static_cast<size_t>(y) * width + x];
 }
 
+namespace {
+
+// An SDL stream that appends what is written to it to a string: the picture is encoded in memory
+// and goes to its file whole.
+std::string& Bytes(SDL_RWops* stream) { return *static_cast<std::string*>(stream->hidden.unknown.data1); }
+
+SDL_RWops* StreamInto(std::string& bytes) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &bytes;
+  stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(Bytes(s).size()); };
+  stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    // Only where it stands can be asked: the end.
+    return offset == 0 && whence != RW_SEEK_SET ? static_cast<Sint64>(Bytes(s).size()) : -1;
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+    Bytes(s).append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  stream->close = [](SDL_RWops* s) -> int {
+    SDL_FreeRW(s);
+    return 0;
+  };
+  return stream;
+}
+
+}  // namespace
+
 bool Image::SavePng(const std::filesystem::path& path) const {
-  if (empty()) {
-    Log::Error("screenshot " + path.string() + ": there is no frame to write");
+  auto fail = [&](const std::string& why) {
+    Log::Error("screenshot " + path.string() + ": " + why);
     return false;
-  }
+  };
+  if (empty()) return fail("there is no frame to write");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), width, height, 32,
                                                             width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Error("screenshot " + path.string() + ": " + SDL_GetError());
-    return false;
-  }
-  int result = IMG_SavePNG(surface, path.string().c_str());
+  if (!surface) return fail(SDL_GetError());
+  std::string bytes;
+  SDL_RWops* stream = StreamInto(bytes);
+  const int result = stream ? IMG_SavePNG_RW(surface, stream, 1) : -1;
   SDL_FreeSurface(surface);
-  if (result != 0) {
-    Log::Error("screenshot " + path.string() + ": " + IMG_GetError());
-    return false;
-  }
+  if (result != 0) return fail(IMG_GetError());
+  // A disk that fills half-way leaves no truncated picture behind.
+  std::string error;
+  if (!WriteWholeFile(path, bytes, error)) return fail("not written whole (" + error + ")");
   return true;
 }
 

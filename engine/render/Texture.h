@@ -105,7 +105,8 @@ struct Image {
   bool empty() const { return pixels.empty(); }
   /// The pixel at (x, y) from the top-left corner; transparent black outside.
   Color32 At(int x, int y) const;
-  /// Writes the image as PNG (through SDL2_image); false with a log line when it cannot.
+  /// Writes the image as PNG (through SDL2_image), whole or not at all (engine/store/WholeFile.h);
+  /// false with a log line when it cannot.
   bool SavePng(const std::filesystem::path& path) const;
 };
 

@@ -1,12 +1,10 @@
 #include "engine/store/DataFolder.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/store/WholeFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,25 +44,6 @@ bool Matches(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::mutex& CurrentMutex() {
@@ -150,27 +130,8 @@ bool DataFolder::Write(std::string_view name, std::string_view text) {
   std::error_code error;
   fs::create_directories(path->parent_path(), error);
   if (error) return fail(error.message());
-
-  static std::atomic<unsigned> counter{0};
-  fs::path temporary = path->string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::strerror(errno));
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && std::rename(temporary.c_str(), path->c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return fail(std::strerror(savedErrno));
-  }
-  SyncFolder(path->parent_path());
-  return true;
+  std::string why;
+  return WriteWholeFile(*path, text, why) || fail(why);
 }
 
 std::vector<std::string> DataFolder::List(std::string_view pattern) const {

@@ -342,7 +342,7 @@ void FortuneView::PayPrize(int sectorNum) {
   if (sector && sector->sectorType == FortuneSector::SectorType::Fuel) {
     AnimateFuel();
     GameEnergyLogic& fuel = GameEnergyLogic::instance();
-    if (!game.isInfinite) AnimateTextFromTo(txtFuel.get(), fuel.Energy(), fuel.Energy() + sector->amount);
+    if (!game.isInfinite) AnimateTextFromTo(txtFuel.get(), fuel.Energy(), AddFuelUnits(fuel.Energy(), sector->amount));
     fuel.AddFuel(sector->amount);
   } else if (sector && sector->sectorType == FortuneSector::SectorType::Coins) {
     AnimateCoins();

@@ -54,7 +54,7 @@ void ObjectActor::HealthCheck(bool main) {
   if (broken_) return;
   broken_ = true;
   if (main && isCrushCheck)
-    if (RaceManager* race = RaceManager::instance()) race->obstaclesCrashed += 1;
+    if (RaceManager* race = RaceManager::instance()) race->obstaclesCrashed = AddCount(race->obstaclesCrashed, 1);
   ObjectDestroy(main);
 }
 

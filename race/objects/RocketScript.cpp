@@ -1,5 +1,6 @@
 #include "race/objects/RocketScript.h"
 
+#include "core/Saturating.h"
 #include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "core/progress/ProgressManager.h"
@@ -41,7 +42,7 @@ void RocketScript::AddDamage(engine::SceneObject& obj) {
   bool killed = false;
   if (!RaceCars::DamageOpponentOf(obj, p_damage, killed) || !killed) return;
   auto& statistics = ProgressManager::game().statistics;
-  statistics.killsByRocket += 1;
+  statistics.killsByRocket = AddCount(statistics.killsByRocket, 1);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::ROCKETEER, statistics.killsByRocket);
   GameCenterWrapper::AchievementUpdate(GameCenterWrapper::AchievementType::HUNTER, statistics.killsByRocket);
 }

@@ -335,7 +335,7 @@ void InterfaceModel::ShowResultView() {
 }
 
 std::string InterfaceModel::PostFb() {
-  return "I won " + std::to_string(T_firstPlaceCoins + T_missionCoins + T_collCoins + T_enemiesCoins) +
+  return "I won " + std::to_string(AddCoins(AddCoins(AddCoins(T_firstPlaceCoins, T_missionCoins), T_collCoins), T_enemiesCoins)) +
          " coins in Gravelrush!";
 }
 
@@ -403,7 +403,7 @@ void InterfaceModel::CalculateResult() {
     }
   } else {
     if (L == 9) game.loseBoss = true;
-    else if (!tally.challenge) game.losePodryad += 1;
+    else if (!tally.challenge) game.losePodryad = AddCount(game.losePodryad, 1);
     AnalyticsManager::LogEvent("results_level", "lose", label, -1);
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/Saturating.h"
 #include "core/SingleInstance.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -516,7 +517,7 @@ engine::Routine CanvasWindows::LerpText(engine::Ref<engine::UiText> _t, float ti
     progress += engine::Time::unscaledDeltaTime() / time;
     if (!_t) co_return;
     const float step = std::min(progress, 1.0f);
-    _t->SetText(std::to_string(static_cast<int>(static_cast<float>(startCount) + static_cast<float>(finCount - startCount) * step)));
+    _t->SetText(std::to_string(CountUpAt(startCount, finCount, step)));
     co_await engine::NextFrame{};
   } while (progress < 1);
 }
@@ -532,7 +533,7 @@ engine::Routine CanvasWindows::ResultsAnimation(bool _first, bool _missionWin, i
     co_await LerpText(CollectedCount, kCountTime, _collCoins, 0);
   }
   if (_enemiesCoins > 0) {
-    total += _enemiesCoins;
+    total = AddCoins(total, _enemiesCoins);
     Audio::PlayAsync("game_finish_scoring");
     co_await LerpText(KilledCound, kCountTime, _enemiesCoins, 0);
   }
@@ -545,21 +546,21 @@ engine::Routine CanvasWindows::ResultsAnimation(bool _first, bool _missionWin, i
     co_await engine::WaitRealSeconds{kMarkPause};
     Audio::PlayAsync("game_finish_stars");
     Audio::PlayAsync("game_finish_scoring");
-    co_await LerpText(totalCount, kCountTime, total + _firstPlaceCoins, total);
-    total += _firstPlaceCoins;
+    co_await LerpText(totalCount, kCountTime, AddCoins(total, _firstPlaceCoins), total);
+    total = AddCoins(total, _firstPlaceCoins);
     if (!challenge) SetActive(StarObj, true);
     co_await engine::WaitRealSeconds{kMarkPause};
     Audio::PlayAsync("game_finish_stars");
     Audio::PlayAsync("game_finish_scoring");
-    co_await LerpText(totalCount, kCountTime, total + _missionCoins, total);
+    co_await LerpText(totalCount, kCountTime, AddCoins(total, _missionCoins), total);
   } else {
     if (!challenge) SetActive(CupObj, _first);
     co_await engine::NextFrame{};
     if (!challenge) SetActive(StarObj, _missionWin);
     co_await engine::WaitRealSeconds{kMarkPause};
-    if (_firstPlaceCoins + _missionCoins > 0) {
+    if (const int stars = AddCoins(_firstPlaceCoins, _missionCoins); stars > 0) {
       Audio::PlayAsync("game_finish_scoring");
-      StartRoutine(LerpText(totalCount, kCountTime, total + _firstPlaceCoins + _missionCoins, total));
+      StartRoutine(LerpText(totalCount, kCountTime, AddCoins(total, stars), total));
     }
   }
   if (ResultResume) ResultResume->interactable = true;
@@ -662,5 +663,5 @@ engine::Routine CanvasWindows::ICoinsAddVideo(int countToAdd) {
   const std::string& text = totalCount->text;
   std::from_chars(text.data(), text.data() + text.size(), shown);
   Audio::PlayAsync("game_finish_scoring");
-  co_await LerpText(totalCount, kCountTime, shown + countToAdd, shown);
+  co_await LerpText(totalCount, kCountTime, AddCoins(shown, countToAdd), shown);
 }

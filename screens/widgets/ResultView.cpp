@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/legacy/WindowAnimation.h"
@@ -36,14 +37,14 @@ engine::Routine ResultView::ShowResultView(bool first, bool missionWin, int firs
   }
   if (missionCoins > 0) {
     co_await SetStars(1, missionCoins);
-    co_await SetCoins(firstPlaceCoins, firstPlaceCoins + missionCoins, total, white);
+    co_await SetCoins(firstPlaceCoins, AddCoins(firstPlaceCoins, missionCoins), total, white);
   } else {
     plainStar(1, missionWin);
   }
-  const int stars = firstPlaceCoins + missionCoins;
+  const int stars = AddCoins(firstPlaceCoins, missionCoins);
   StartRoutine(SetCoins(0, collCoins, collectedCoins, white));
   StartRoutine(SetCoins(0, enemiesCoins, headBounty, white));
-  StartRoutine(SetCoins(stars, stars + collCoins + enemiesCoins, total, white));
+  StartRoutine(SetCoins(stars, AddCoins(AddCoins(stars, collCoins), enemiesCoins), total, white));
 }
 
 engine::Routine ResultView::SetStars(int star, int coins) {
@@ -69,7 +70,7 @@ engine::Routine ResultView::SetCoins(int prev, int totalValue, engine::Ref<engin
     coinLabel->text = std::to_string(value);
     coinLabel->color = labelColor;
   };
-  for (int value = prev; value < totalValue; value += step) {
+  for (int value = prev; value < totalValue; value = AddCoins(value, step)) {
     show(value);
     co_await WaitForRealSeconds(kStepSeconds);
   }

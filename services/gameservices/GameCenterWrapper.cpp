@@ -91,6 +91,10 @@ void GameCenterWrapper::ReplaceLocalSaveFromCloud() {
   PM::SetNotifications(cloud.notifications);
   PM::SetReview(cloud.review);
   PM::SetSettings(cloud.settings);
+  // A snapshot is a saved progress from outside like the one on disk: the same checks, and the
+  // records written as they leave them.
+  PM::instance().CheckRanges();
+  PM::SaveAll();
   PM::game().gameCenterCheckedCloudSave = true;
   // The screen shown was built from the old progress: load it again through the loading screen.
   GameManager::instance().LoadLevel(engine::World::Current().activeSceneName(), true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,19 @@ TEST_F(GameCheatsTest, AReloadLoadsTheActiveSceneAgainThroughTheLoadingScreenOnl
     }
   }
   EXPECT_EQ(ProgressManager::game().currency % 5000, 0);
+}
+
+// The coin cheats add as every reward does: a purse near the top fills, it never wraps round.
+TEST_F(GameCheatsTest, TheCoinCheatsFillAPurseNearTheTop) {
+  for (const char* caption : {"5k coins", "50k coins"}) {
+    SCOPED_TRACE(caption);
+    ResetWorld();
+    LoadScene("Empty");
+    ProgressManager::game().currency = 2'147'480'000;
+    GameCheats::Create();
+    Press(caption);
+    EXPECT_EQ(ProgressManager::game().currency, INT_MAX);
+  }
 }
 
 TEST_F(GameCheatsTest, TheNotificationButtonSchedulesIdThreeInTenSeconds) {

@@ -30,6 +30,18 @@ class RaceOnTestTrackTest : public testing_support::ProgressTest {
     engine::Time::SetTimeScale(1);
     engine::Log::SetEcho(true);
   }
+
+  /// The race of the test level with the ghost on and `run` stored as the level's run of car 0,
+  /// set up and one frame on.
+  RaceManager* RaceWithStoredRun(const std::string& run) {
+    engine::SettingsStore::Current().SetString("1_1_0", run);
+    ProgressManager::settings().isGhost = true;
+    SerializableClasses::LevelData entry;
+    entry.mission = SerializableClasses::LevelData::Mission::Coins;
+    RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+    if (race) RunFrames(1);
+    return race;
+  }
 };
 
 TEST_F(RaceOnTestTrackTest, TheCarDrivesFromTheStartPastTheFinish) {
@@ -141,13 +153,8 @@ TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
     std::snprintf(step, sizeof step, "%.2f 1.50 %d|", 3 + frame * 0.1, (frame * 3) % 360);
     run += step;
   }
-  engine::SettingsStore::Current().SetString("1_1_0", run);
-  ProgressManager::settings().isGhost = true;
-  SerializableClasses::LevelData entry;
-  entry.mission = SerializableClasses::LevelData::Mission::Coins;
-  RaceManager* race = testing_support::TrackRace::Load(world(), entry);
+  RaceManager* race = RaceWithStoredRun(run);
   ASSERT_NE(race, nullptr);
-  RunFrames(1);
   Car2DController* ghost = race->ghostController.get();
   ASSERT_NE(ghost, nullptr) << "the stored run gives a ghost";
   engine::SceneObject& root = ghost->object();
@@ -167,6 +174,30 @@ TEST_F(RaceOnTestTrackTest, TheGhostReplaysAStoredRunWithItsWheelsOn) {
   EXPECT_EQ(checked, 300) << "it drove";
   EXPECT_NEAR(root.transform().position().x, 3 + 0.1f * 299, 0.5f) << "along the stored run, a frame a frame";
   EXPECT_FALSE(log().Contains("NaN"));
+}
+
+// A stored run with a pose that reads as no finite number is refused whole, with one warning: the
+// race runs without its ghost, and nothing that is not a number reaches the physics.
+TEST_F(RaceOnTestTrackTest, AStoredRunWithAPoseThatIsNoNumberIsRefusedAndTheRaceRunsWithoutItsGhost) {
+  for (const char* bad : {"nan", "-inf", "+inf"}) {
+    SCOPED_TRACE(bad);
+    ResetWorld();
+    log().Clear();
+    std::string run = "0 0 0 0 0 1111 1 -1 ";
+    for (int frame = 0; frame < 120; ++frame)
+      run += frame == 40 ? std::string("3.00 ") + bad + " 0|" : std::to_string(3 + frame / 10) + ".00 1.50 0|";
+    RaceManager* race = RaceWithStoredRun(run);
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->ghostController.get(), nullptr);
+    testing_support::TrackRace::Go();
+    for (int frame = 0; frame < 600 && !race->isStarted; ++frame) RunFrames(1);
+    ASSERT_TRUE(race->isStarted);
+    RunFrames(60);
+    EXPECT_FALSE(race->ghostController->object().activeSelf()) << "no ghost in the race";
+    EXPECT_EQ(log().Count("Ghost: the saved record \"1_1_0\" holds"), 1u);
+    EXPECT_FALSE(log().Contains("NaN"));
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "")) << "no errors";
+  }
 }
 
 // The casts of a race, asked beside Box2D's broad phase, come out as the broad phase casts them

@@ -26,6 +26,7 @@ enum class Screen { Garage, Map, Race };
 constexpr const char* kGame = "ProgressManager+Game+p_game";
 constexpr const char* kCars = "ProgressManager+CarUpgrades[]+p_cars";
 constexpr const char* kLevels = "ProgressManager+Levels+p_levels";
+constexpr const char* kSettings = "ProgressManager+Settings+p_settings";
 
 struct OutOfRange {
   const char* name;
@@ -43,6 +44,10 @@ long long Read(const OutOfRange& c) {
   if (field == "activeCar") return game.activeCar;
   if (field == "currency") return game.currency;
   if (field == "energy") return game.energy;
+  if (field == "flipsDone") return game.statistics.flipsDone;
+  if (field == "killsByRam") return game.statistics.killsByRam;
+  if (field == "collectedCoins") return PM::settings().dailyChal[0].collectedCoins;
+  if (field == "makeFlip") return PM::settings().dailyChal[0].makeFlip;
   if (field == "armorActLev") return car.armorActLev;
   if (field == "engineActLev") return car.engineActLev;
   if (field == "activeWheel") return car.activeWheel;
@@ -72,6 +77,10 @@ class ProgressRangesTest : public ProgressTest, public testing::WithParamInterfa
       std::vector<PM::CarUpgrades> cars(5);
       cars[0].nitroActLev = 2;
       text = engine::Xml::Serialize(cars);
+    } else if (std::string(c.key) == kSettingsKey) {
+      PM::Settings settings;
+      settings.forDailyStart = 2;
+      text = engine::Xml::Serialize(settings);
     } else {
       PM::Levels levels;
       levels.total_starts = 7;
@@ -93,11 +102,12 @@ TEST_P(ProgressRangesTest, TakesTheNearestSoundValueWithOneWarningAndTheScreenWo
   PM::instance();
   EXPECT_EQ(Read(c), c.expected);
   EXPECT_EQ(log().Count(std::string("Progress: in the saved ") + c.key), 1u) << "one warning";
-  EXPECT_TRUE(log().Contains(std::string(c.field) + " " + (std::string(c.key) == kCarsKey ? "of car 0 " : "") +
-                             "is " + std::to_string(c.stored)));
   const std::string key = c.key;
+  const char* place = key == kCarsKey ? "of car 0 " : key == kSettingsKey ? "of dailyChal 0 " : "";
+  EXPECT_TRUE(log().Contains(std::string(c.field) + " " + place + "is " + std::to_string(c.stored)));
   if (key == kGameKey) EXPECT_EQ(PM::game().losePodryad, 7) << "the other fields keep their values";
   else if (key == kCarsKey) EXPECT_EQ(PM::GetCar(0).nitroActLev, 2) << "the other fields keep their values";
+  else if (key == kSettingsKey) EXPECT_EQ(PM::settings().forDailyStart, 2) << "the other fields keep their values";
   else EXPECT_EQ(PM::levels().total_starts, 7) << "the other fields keep their values";
 
   switch (c.screen) {
@@ -150,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"CoinsBelow", kGame, "currency", -5, 0, Screen::Garage},
         OutOfRange{"FuelTop", kGame, "energy", INT_MAX, GameEnergyLogic::kMostFuel, Screen::Race},
         OutOfRange{"FuelBelow", kGame, "energy", -40, 0, Screen::Map},
+        // Every count the game adds to reads within what its additions keep.
+        OutOfRange{"FlipsBelow", kGame, "flipsDone", -3, 0, Screen::Race},
+        OutOfRange{"RamKillsBottom", kGame, "killsByRam", INT_MIN, 0, Screen::Map},
+        OutOfRange{"ChallengeCoinsBelow", kSettings, "collectedCoins", -7, 0, Screen::Map},
+        OutOfRange{"ChallengeFlipsBelow", kSettings, "makeFlip", -1, 0, Screen::Race},
         OutOfRange{"PackNone", kLevels, "active_pack", 0, 1, Screen::Map},
         OutOfRange{"PackPast", kLevels, "active_pack", 200, 6, Screen::Race},
         OutOfRange{"LevelPast", kLevels, "active_level", 13, 12, Screen::Map}),

@@ -1,12 +1,17 @@
 // Settings assets: the content's four assets with a value for every field, and the blank instance
 // for a missing or malformed asset.
+#include <functional>
+
+#include "core/fuel/GameEnergyLogic.h"
 #include "core/settings/ChallengesConfig.h"
 #include "core/settings/ConfigFormap.h"
 #include "core/settings/ConfigSettings.h"
 #include "core/settings/PriceConfig.h"
 #include "core/settings/SettingsAsset.h"
 #include "engine/core/Content.h"
+#include "map/bonus/DailyBonusCanvasModel.h"
 #include "tests/core/TablesFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 
@@ -126,6 +131,66 @@ TEST_F(SettingsAssetTest, MalformedAssetIsBlankAndReportedWithFileAndPlace) {
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "PriceConfigSettings.json"));
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.place)) << Problems();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "; the asset is left blank")) << Problems();
+  }
+}
+
+// A number of a settings asset below 0 takes 0 with a warning naming the asset and the field, as a
+// table's does, so that no path pays for it: a daily bonus below 0 takes no coins, a race fee
+// below 0 gives no fuel.
+class SettingsAmountsTest : public testing_support::ProgressTest {
+ protected:
+  SettingsAmountsTest() { Forget(); }
+  ~SettingsAmountsTest() override { Forget(); }
+  static void Forget() {
+    PriceConfig::Reset();
+    ConfigFormap::Reset();
+    ChallengesConfig::Reset();
+  }
+
+  TempContent content_;
+};
+
+TEST_F(SettingsAmountsTest, ANegativeNumberTakesZeroWithAWarningAndPaysNothing) {
+  struct Case {
+    const char* asset;
+    const char* text;
+    const char* warning;
+    std::function<int()> path;
+    int expected;
+  };
+  const Case cases[] = {
+      {"PriceConfigSettings", R"({"dailyBonus": {"day1": -1000, "day2": 150}})", "dailyBonus.day1 is -1000",
+       [] {
+         ProgressManager::game().currency = 500;
+         DailyBonusCanvasModel::Grant(DailyBonusCanvasModel::DayAmount(1), 1);
+         return ProgressManager::game().currency;
+       },
+       500},
+      {"PriceConfigSettings", R"({"energy": {"eachStart": -5, "maxValue": 50, "restoreTime": 3}})",
+       "energy.eachStart is -5",
+       [] {
+         GameEnergyLogic& fuel = GameEnergyLogic::instance();
+         fuel.lastAddedDate();  // a first run's full barrel
+         fuel.AddFuel(20 - fuel.Energy());
+         EXPECT_TRUE(fuel.GetFuelForRace());
+         return fuel.Energy();
+       },
+       20},
+      {"ConfigForMap", R"({"currency": {"CollFuelZaREclamu": -10}})", "currency.CollFuelZaREclamu is -10",
+       [] { return ConfigFormap::instance().currency.CollFuelZaREclamu; }, 0},
+      {"ChallengesConfig", R"({"reward": {"CoinsM": -1000}})", "reward.CoinsM is -",
+       [] { return static_cast<int>(ChallengesConfig::instance().reward.CoinsM); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetWorld();
+    Reload();
+    Forget();
+    log().Clear();
+    content_.Write("settings", std::string(c.asset) + ".json", c.text);
+    EXPECT_EQ(c.path(), c.expected);
+    EXPECT_EQ(log().Count(std::string(c.asset) + ".json: " + c.warning), 1u) << "one warning naming the asset and field";
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "; 0 is used"));
   }
 }
 

@@ -3,13 +3,20 @@
 // its last frame as PNG.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 
 #include "engine/app/Application.h"
 #include "engine/render/CollectionSprite.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SdlBackend.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestIdentity.h"
 
 using namespace engine;
@@ -340,20 +347,30 @@ TEST(BandedDrawingTest, WhatAnOpaqueMeshCoversIsLeftOutAndNothingElse) {
   }
 }
 
-TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
-  testing_support::StorageSwap storage;
-  Log::Capture log;
-  Log::SetEcho(false);
-  auto file = storage.dataDir() / "shot.png";
+namespace {
+
+/// A headless run of three frames of the fixture scene "Drawing" that writes its picture to `shot`.
+AppOptions DrawingRun(const testing_support::StorageSwap& storage, const std::filesystem::path& shot) {
   AppOptions options;
   options.headless = true;
   options.frames = 3;
   options.scene = "Drawing";
   options.contentDir = (testing_support::FixturesDir() / "content").string();
   options.dataDir = storage.dataDir().string();
-  options.screenshot = file.string();
+  options.screenshot = shot.string();
   options.width = kWidth;
   options.height = kHeight;
+  return options;
+}
+
+}  // namespace
+
+TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
+  testing_support::StorageSwap storage;
+  Log::Capture log;
+  Log::SetEcho(false);
+  auto file = storage.dataDir() / "shot.png";
+  const AppOptions options = DrawingRun(storage, file);
   testing_support::ContentSwap restoreContent(Content::root());
   EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 0);
   Log::SetEcho(true);
@@ -367,4 +384,67 @@ TEST(AppScreenshotTest, AHeadlessRunWritesItsLastFrameAsPng) {
   EXPECT_NEAR(car.r, 100, 3);
   EXPECT_EQ(car.g, 0);
   EXPECT_TRUE(log.Contains("screenshot written"));
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A picture that cannot be written whole (the disk fills half-way: here the files of this process
+// may grow to 16 KiB only) is an error, and leaves no partial file: the picture that was there
+// stays, and nothing else is left beside it.
+TEST(AppScreenshotTest, APictureThatCannotBeWrittenWholeLeavesNoPartialFile) {
+  TempDir folder;
+  const std::filesystem::path file = folder / "shot.png";
+  TempDir::Write(file, "the last picture");
+  Image noise;
+  noise.width = noise.height = 256;
+  std::mt19937 random(7);
+  for (int i = 0; i < noise.width * noise.height; ++i)
+    noise.pixels.push_back({static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                            static_cast<uint8_t>(random()), 255});
+  Log::Capture log;
+  Log::SetEcho(false);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16 * 1024;
+  auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = noise.SavePng(file);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousSignal);
+  Log::SetEcho(true);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot " + file.string()));
+  const std::string kept = ReadAll(file);
+  EXPECT_TRUE(kept == "the last picture") << "the file now holds " << kept.size() << " bytes";
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+  EXPECT_EQ(files, 1u) << "nothing left beside it";
+  // Without the limit the same picture is written whole.
+  ASSERT_TRUE(noise.SavePng(file));
+  auto shot = Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 256);
+}
+
+// A run whose picture cannot be written ends as a failure (exit code 1) with the reason, and
+// never says the picture was written.
+TEST(AppScreenshotTest, ARunWhosePictureCannotBeWrittenFails) {
+  testing_support::StorageSwap storage;
+  Log::Capture log;
+  Log::SetEcho(false);
+  const AppOptions options = DrawingRun(storage, storage.dataDir() / "no such folder" / "shot.png");
+  testing_support::ContentSwap restoreContent(Content::root());
+  EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options), 1);
+  Log::SetEcho(true);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot " + options.screenshot));
+  EXPECT_FALSE(log.Contains("screenshot written"));
+  EXPECT_FALSE(std::filesystem::exists(options.screenshot));
 }

@@ -91,6 +91,35 @@ TEST_F(GameCenterWrapperTest, ALoadedSnapshotReplacesTheLocalProgress) {
   EXPECT_FALSE(PM::settings().isMusic);
 }
 
+// A snapshot is checked as a save read from disk is: each number outside its range takes the
+// nearer end with one warning, in memory and in the records written.
+TEST_F(GameCenterWrapperTest, ASnapshotGoesThroughTheChecksOfASavedProgress) {
+  GameCenterWrapper::CloudProgress cloud;
+  cloud.game.currency = -500;
+  cloud.game.activeCar = 9;
+  cloud.game.statistics.flipsDone = -1;
+  cloud.cars.resize(5);
+  cloud.cars[1].armorActLev = 1000;
+  cloud.levels.active_pack = 0;
+  cloud.settings.weekChal.collectedCoins = -3;
+  cloud.settings.weekChal.kilkist = 40;
+  GameCenterWrapper::loadedCloudProgress = cloud;
+  GameCenterWrapper::ReplaceLocalSaveFromCloud();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "as written" : "in memory");
+    EXPECT_EQ(PM::game().currency, 0);
+    EXPECT_EQ(PM::game().activeCar, 4);
+    EXPECT_EQ(PM::game().statistics.flipsDone, 0);
+    EXPECT_EQ(PM::GetCar(1).armorActLev, 6);
+    EXPECT_EQ(PM::levels().active_pack, 1);
+    EXPECT_EQ(PM::settings().weekChal.collectedCoins, 0);
+    EXPECT_EQ(PM::settings().weekChal.kilkist, 40);
+    Reload();
+  }
+  EXPECT_EQ(log().Count("Progress: in the saved ProgressManager+Game+p_game, currency is -500"), 1u);
+  EXPECT_TRUE(log().Contains("collectedCoins of weekChal is -3"));
+}
+
 TEST_F(GameCenterWrapperTest, WaitingForTheSignInLoadsTheSavesOnceSignedIn) {
   Host* host = world().CreateObject("GameCenter").AddComponent<Host>();
   host->StartRoutine(GameCenterWrapper::WaitForGameCenter());
