@@ -12,6 +12,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/Tournament.h"
 #include "core/tables/LevelTable.h"
 #include "devtools/DebugModule/DebugFacade.h"
 #include "engine/core/Content.h"
@@ -148,7 +149,7 @@ bool RaceManager::Setup() {
     Abort("a readable template \"" + playerTemplate + "\" with its car controller");
     return false;
   }
-  if (p != 5) InitPlayerCar();
+  if (!IsTournament(p)) InitPlayerCar();
   carController->EngineModule.Break(true, &carController->object());
   if (ProgressManager::settings().isGhost) ghostController = SpawnGhost();
   std::vector<engine::Transform*> opponents;

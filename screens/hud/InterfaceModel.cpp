@@ -11,6 +11,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/LevelBooster.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -269,7 +270,7 @@ void InterfaceModel::Reload() {
 }
 
 void InterfaceModel::OnButtonRestartClick() {
-  if (ProgressManager::levels().active_pack == 5) {
+  if (IsTournament(ProgressManager::levels().active_pack)) {
     engine::Ref<InterfaceModel> self = this;
     Manager().ShowVeskVideo(false, [self](bool earned) {
       if (!self) return;
@@ -384,10 +385,10 @@ void InterfaceModel::CalculateResult() {
       ProgressManager::OpenNextLevel();
       AnalyticsManager::LogEvent("results_level", "win", label, -1);
       engine::SettingsStore& store = engine::SettingsStore::Current();
-      if (P == 5 && !store.HasKey("TournamentWon")) {
+      if (IsTournament(P) && !store.HasKey("TournamentWon")) {
         bool all = true;
         for (int l = 1; l <= 9; ++l) {
-          auto& entry = levels.Pack(5).Level(l);
+          auto& entry = levels.Pack(kTournamentPack).Level(l);
           all = all && entry.isFirstPlace && entry.isMissionWin;
         }
         if (all) store.SetInt("TournamentWon", 1);

@@ -10,6 +10,7 @@
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "core/tables/LevelTable.h"
 #include "engine/core/Clock.h"
@@ -224,7 +225,7 @@ void CanvasWindows::SetLocationImage() {
 void CanvasWindows::SetMissionImage() {
   HideAllPictures(MissionImages);
   HideAllPictures(MissionImagesNEW);
-  const bool tournament = CurrentLocation == 5;
+  const bool tournament = IsTournament(CurrentLocation);
   Images& images = tournament ? MissionImagesNEW : MissionImages;
   engine::Ref<engine::SceneObject>* picture = nullptr;
   switch (static_cast<Mission>(CurrentRaceTipe)) {
@@ -371,8 +372,8 @@ void CanvasWindows::ShowPause() {
     SetParentActive(CUPText, false);
     SetParentActive(STARText, false);
   } else {
-    SetActive(PauseRestert, pack != 5);
-    SetActive(PauseRestertADS, pack == 5);
+    SetActive(PauseRestert, !IsTournament(pack));
+    SetActive(PauseRestertADS, IsTournament(pack));
     SetActive(ChalengsPause, false);
     SetParentActive(CUPText, true);
     SetParentActive(STARText, true);
@@ -437,8 +438,8 @@ void CanvasWindows::ShowResutl(bool _first, bool _missionWin, int _firstPlaceCoi
   } else {
     SetActive(ResultResumeChallengs, false);
     SetActive(ResultResume, true);
-    SetActive(ResultRestart, pack != 5);
-    SetActive(ResultRestartADS, pack == 5);
+    SetActive(ResultRestart, !IsTournament(pack));
+    SetActive(ResultRestartADS, IsTournament(pack));
   }
   if (win) LevelBooster::LevelWin(pack, level);
   else LevelBooster::LevelLose(pack, level);
@@ -471,7 +472,7 @@ void CanvasWindows::ShowResutl(bool _first, bool _missionWin, int _firstPlaceCoi
     SetActive(ResultVideoAd, false);
     return;
   }
-  if (!win || pack == 5 || challenge) SetActive(ResultVideoAd, false);
+  if (!win || IsTournament(pack) || challenge) SetActive(ResultVideoAd, false);
   const auto& timers = PriceConfig::instance().timers;
   if (BonusCooledDown(timers.resultBonusSeconds)) {
     const std::string percents = "+" + std::to_string(timers.resultBonusPercents) + "%";
