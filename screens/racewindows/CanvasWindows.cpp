@@ -10,6 +10,7 @@
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/StoredStamp.h"
 #include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "core/tables/LevelTable.h"
@@ -488,7 +489,7 @@ bool CanvasWindows::BonusCooledDown(int cooldownSeconds) const {
   engine::DateTime last;
   if (store.HasKey(kResultLastVideoAd)) {
     const std::string stamp = store.GetString(kResultLastVideoAd);
-    if (auto read = engine::DateTime::Parse(stamp, dateTimeFormat)) last = *read;
+    if (auto read = StoredStamp::Read(stamp, dateTimeFormat)) last = *read;
     else engine::Log::Warning("CanvasWindows: \"resultLastVideoAd\" does not read as a time; the bonus counts as never paid");
   }
   return engine::Clock::Now().SecondsSince(last) >= cooldownSeconds;
@@ -630,7 +631,7 @@ void CanvasWindows::VideoAdClicked() {
 }
 
 void CanvasWindows::AddCoinsForVideo(int countToAdd) {
-  engine::SettingsStore::Current().SetString(kResultLastVideoAd, engine::Clock::Now().Format(dateTimeFormat));
+  StoredStamp::WriteKey(kResultLastVideoAd, engine::Clock::Now(), dateTimeFormat);
   if (!ResultVideoAd) return;
   bonusAsked_ = true;
   ResultVideoAd->interactable = false;
