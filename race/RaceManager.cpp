@@ -541,13 +541,16 @@ void RaceManager::WatchStall() {
 void RaceManager::CountChallenge(bool finished) {
   auto& settings = ProgressManager::settings();
   if (!settings.chalengesStart) return;
-  ProgressManager::ForChalenges* target = RunningChallenge(settings);
-  if (!target) return;
-  if (settings.StartMissionsCoin) target->collectedCoins += coins;
-  // A death never counts a cup, and the cups flag does not stop the flags after it either.
-  else if (settings.StartMissionsCups && finished) target->collectedCup += 1;
-  else if (settings.StartMissionsFlips) target->makeFlip += flipsCount;
-  else if (settings.StartMissionsKils) target->killEnemy += enemiesKilled;
+  // A death never counts a cup: the cups flag is then passed over, and a flag after it counts.
+  const std::optional<ChallengePick> pick = PickChallenge(settings, /*passCups=*/!finished);
+  if (!pick) return;
+  ProgressManager::ForChalenges* target = &pick->item;
+  switch (pick->counter) {
+    case ChallengeCounter::Coins: target->collectedCoins += coins; break;
+    case ChallengeCounter::Cups: target->collectedCup += 1; break;
+    case ChallengeCounter::Flips: target->makeFlip += flipsCount; break;
+    case ChallengeCounter::Kills: target->killEnemy += enemiesKilled; break;
+  }
 }
 
 engine::Routine RaceManager::showPausedResult() {

@@ -98,12 +98,10 @@ void InterfaceModel::OnStart() {
       for (auto* icon : {&icons.Coins, &icons.Flips, &icons.Obstacles, &icons.Kills, &icons.Place, &icons.Ram,
                          &icons.WinRaces, &icons.Time})
         if (*icon) (*icon)->SetActive(false);
-      engine::Ref<engine::SceneObject>* shown = settings.StartMissionsCoin    ? &icons.Coins
-                                                : settings.StartMissionsCups  ? &icons.WinRaces
-                                                : settings.StartMissionsFlips ? &icons.Flips
-                                                : settings.StartMissionsKils  ? &icons.Kills
-                                                                              : nullptr;
-      if (shown && *shown) (*shown)->SetActive(true);
+      if (const std::optional<ChallengeCounter> counter = ChallengeCounterOf(settings)) {
+        engine::Ref<engine::SceneObject>* byCounter[] = {&icons.Coins, &icons.WinRaces, &icons.Flips, &icons.Kills};
+        if (engine::Ref<engine::SceneObject>& shown = *byCounter[static_cast<int>(*counter)]) shown->SetActive(true);
+      }
     }
   } else {
     SetPositionProgressBar();
@@ -135,12 +133,10 @@ void InterfaceModel::OnFrame() {
 void InterfaceModel::CHEACK() {
   RaceManager* race = raceManager();
   if (!race || !view || !view->Coin) return;
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
-  const std::optional<int> count = ChallengeReached(s, *item, race->coins, race->flipsCount, race->enemiesKilled);
-  if (!count) return;
-  view->Coin->SetText(std::to_string(*count) + "/" + std::to_string(item->kilkist));
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
+  const int count = ChallengeReached(*pick, race->coins, race->flipsCount, race->enemiesKilled);
+  view->Coin->SetText(std::to_string(count) + "/" + std::to_string(pick->item.kilkist));
 }
 
 // ---------------------------------------------------------------- the display

@@ -200,12 +200,11 @@ engine::Routine CanvasWindows::PreRace() {
   if (settings.chalengesStart) {
     for (Images* images : {&MissionImages, &MissionImagesNEW})
       for (auto* picture : SinglePictures(*images)) SetActive(*picture, false);
-    engine::Ref<engine::SceneObject>* shown = settings.StartMissionsCoin    ? &MissionImages.Coins
-                                              : settings.StartMissionsCups  ? &MissionImages.Place
-                                              : settings.StartMissionsFlips ? &MissionImages.Flips
-                                              : settings.StartMissionsKils  ? &MissionImages.Kills
-                                                                            : nullptr;
-    if (shown) SetActive(*shown, true);
+    if (const std::optional<ChallengeCounter> counter = ChallengeCounterOf(settings)) {
+      engine::Ref<engine::SceneObject>* byCounter[] = {&MissionImages.Coins, &MissionImages.Place, &MissionImages.Flips,
+                                                       &MissionImages.Kills};
+      SetActive(*byCounter[static_cast<int>(*counter)], true);
+    }
   } else {
     SetMissionImage();
   }
@@ -356,6 +355,8 @@ void CanvasWindows::ShowPause() {
   if (!settings.chalengesStart) {
     SetText(LocationText, label);
   } else {
+    // The title asks the month first, the race's pick the day first: a challenge's start sets
+    // only one of the three.
     const char* title = settings.StartMonth ? "MONTHLY CHALLENGE"
                         : settings.StartWeek ? "WEEKLY CHALLENGE"
                         : settings.StartDailt ? "DAILY CHALLENGE"
@@ -382,16 +383,14 @@ void CanvasWindows::ShowPause() {
 }
 
 void CanvasWindows::CHEACK() {
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
   RaceManager* race = RaceManager::instance();
   const int coins = race ? race->coins : 0;
   const int flips = race ? race->flipsCount : 0;
   const int kills = race ? race->enemiesKilled : 0;
-  const std::optional<int> reached = ChallengeReached(s, *item, coins, flips, kills);
-  if (!reached) return;
-  SetText(chalngesssTEXTpause, std::to_string(*reached) + "/" + std::to_string(item->kilkist));
+  const int reached = ChallengeReached(*pick, coins, flips, kills);
+  SetText(chalngesssTEXTpause, std::to_string(reached) + "/" + std::to_string(pick->item.kilkist));
 }
 
 void CanvasWindows::ShowToDoForPause(const SerializableClasses::LevelData& lData) {
@@ -569,23 +568,14 @@ engine::Routine CanvasWindows::ResultsAnimation(bool _first, bool _missionWin, i
 
 void CanvasWindows::CHEACK(engine::UiText& TextCHALENDGs) {
   SetActive(Chalendg, true);
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
   // The race has booked its results by now.
-  const std::optional<int> reached = ChallengeReached(s, *item, 0, 0, 0);
-  if (!reached) return;
-  TextCHALENDGs.SetText(std::to_string(*reached) + "/" + std::to_string(item->kilkist));
-  if (s.StartDailt) DailyChek(*reached, item->kilkist);
-  else if (s.StartWeek) weekChek(*reached, item->kilkist);
-  else monthChek(*reached, item->kilkist);
+  const int reached = ChallengeReached(*pick, 0, 0, 0);
+  TextCHALENDGs.SetText(std::to_string(reached) + "/" + std::to_string(pick->item.kilkist));
+  // The daily, weekly or monthly reward icon is that of the picked item.
+  RewardIcon(pick->item, reached, pick->item.kilkist);
 }
-
-void CanvasWindows::DailyChek(int sobrano, int kilckist) {
-  if (ProgressManager::ForChalenges* item = RunningChallenge(ProgressManager::settings())) RewardIcon(*item, sobrano, kilckist);
-}
-void CanvasWindows::weekChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().weekChal, sobrano, kilckist); }
-void CanvasWindows::monthChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().monthChal, sobrano, kilckist); }
 
 void CanvasWindows::RewardIcon(const ProgressManager::ForChalenges& item, int sobrano, int kilckist) {
   if (sobrano < kilckist) return;
