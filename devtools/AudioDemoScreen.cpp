@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Gui.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 void AudioDemoScreen::OnGui() {
   using engine::Gui;

@@ -6,7 +6,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Gui.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(AudioManagerExample);
 

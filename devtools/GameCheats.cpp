@@ -8,6 +8,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -94,7 +95,7 @@ void GameCheats::Show() {
       {"Email", [] { SendMail::EmailUs("Gravelrush/Suggestion", ""); }},
       {"Defender",
        [] {
-         for (int l = 1; l <= 9; ++l) ProgressManager::levels().Pack(5).Level(l).isMissionWin = true;
+         for (int l = 1; l <= 9; ++l) ProgressManager::levels().Pack(kTournamentPack).Level(l).isMissionWin = true;
        }},
       {"cloud", [] { GameCenterWrapper::ShowCloudProgress(); }},
       {"Levels", [this] { ShowInApps(); }},

@@ -9,7 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(ParticlePoolExampleCall);
 

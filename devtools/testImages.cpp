@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 #include "screens/widgets/AnimatedRawImage.h"
 
 ENGINE_REGISTER_COMPONENT(testImages);

@@ -5,7 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Gui.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(test_pool);
 

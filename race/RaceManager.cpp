@@ -13,6 +13,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/Tournament.h"
 #include "core/tables/LevelTable.h"
 #include "devtools/DebugModule/DebugFacade.h"
 #include "engine/core/Content.h"
@@ -149,7 +150,7 @@ bool RaceManager::Setup() {
     Abort("a readable template \"" + playerTemplate + "\" with its car controller");
     return false;
   }
-  if (p != 5) InitPlayerCar();
+  if (!IsTournament(p)) InitPlayerCar();
   carController->EngineModule.Break(true, &carController->object());
   if (ProgressManager::settings().isGhost) ghostController = SpawnGhost();
   std::vector<engine::Transform*> opponents;
@@ -542,13 +543,16 @@ void RaceManager::WatchStall() {
 void RaceManager::CountChallenge(bool finished) {
   auto& settings = ProgressManager::settings();
   if (!settings.chalengesStart) return;
-  ProgressManager::ForChalenges* target = RunningChallenge(settings);
-  if (!target) return;
-  if (settings.StartMissionsCoin) target->collectedCoins = AddCount(target->collectedCoins, coins);
-  // A death never counts a cup, and the cups flag does not stop the flags after it either.
-  else if (settings.StartMissionsCups && finished) target->collectedCup = AddCount(target->collectedCup, 1);
-  else if (settings.StartMissionsFlips) target->makeFlip = AddCount(target->makeFlip, flipsCount);
-  else if (settings.StartMissionsKils) target->killEnemy = AddCount(target->killEnemy, enemiesKilled);
+  // A death never counts a cup: the cups flag is then passed over, and a flag after it counts.
+  const std::optional<ChallengePick> pick = PickChallenge(settings, /*passCups=*/!finished);
+  if (!pick) return;
+  ProgressManager::ForChalenges* target = &pick->item;
+  switch (pick->counter) {
+    case ChallengeCounter::Coins: target->collectedCoins = AddCount(target->collectedCoins, coins); break;
+    case ChallengeCounter::Cups: target->collectedCup = AddCount(target->collectedCup, 1); break;
+    case ChallengeCounter::Flips: target->makeFlip = AddCount(target->makeFlip, flipsCount); break;
+    case ChallengeCounter::Kills: target->killEnemy = AddCount(target->killEnemy, enemiesKilled); break;
+  }
 }
 
 engine::Routine RaceManager::showPausedResult() {

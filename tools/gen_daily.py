@@ -25,7 +25,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from gen_map import CREAM, FULL, GOLD, INK, button, calls, canvas, image, obj, rect, text  # noqa: E402
+from ui_widgets import CREAM, GOLD, INK, button, calls, canvas, image, node, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -49,14 +49,14 @@ def pairs(*entries):
 
 def day_tile(day, window):
     path = window + "/Days/Day%d" % day
-    tile = obj("Day%d" % day, rect((-400 + 200 * (day - 1), 16), (176, 242)), children=[
-        obj("BgLocked", FULL, [image("dailybonus/day_locked")]),
-        obj("BgActive", FULL, [image("dailybonus/day_active")], active=False),
-        obj("BgCollected", FULL, [image("dailybonus/day_collected")], active=False),
-        obj("Caption", rect((0, 86), (160, 44)), [text("DAY *", 28, LOCKED_TEXT)]),
-        obj("Coins", rect((0, 4), (150, 131)), [image("dailybonus/coins_%d" % day, aspect=True)]),
-        obj("Amount", rect((0, -82), (170, 48)), [text("+0", 36, LOCKED_TEXT)]),
-        obj("Tick", rect((66, -110), (54, 54)), [image("dailybonus/tick")], active=False)])
+    tile = node("Day%d" % day, rect(-400 + 200 * (day - 1), 16, 176, 242), children=[
+        node("BgLocked", stretch(), [image("dailybonus/day_locked")]),
+        node("BgActive", stretch(), [image("dailybonus/day_active")], active=False),
+        node("BgCollected", stretch(), [image("dailybonus/day_collected")], active=False),
+        node("Caption", rect(0, 86, 160, 44), [text("DAY *", 28, LOCKED_TEXT)]),
+        node("Coins", rect(0, 4, 150, 131), [image("dailybonus/coins_%d" % day, aspect=True)]),
+        node("Amount", rect(0, -82, 170, 48), [text("+0", 36, LOCKED_TEXT)]),
+        node("Tick", rect(66, -110, 54, 54), [image("dailybonus/tick")], active=False)])
     cell = {"collectedCheckbox": path + "/Tick", "chekboxText": path + "/Caption", "currencyAmountText": path + "/Amount",
             "currencyBgImageLocked": path + "/BgLocked", "currencyBgImageActive": path + "/BgActive",
             "currencyBgImageCollected": path + "/BgCollected"}
@@ -78,18 +78,18 @@ def daily_bonus_window():
     words += [("DAY *", window + "/Days/Day%d/Caption" % day) for day in range(1, 6)]
     return canvas(root, 40, [
         {"type": "DailyBonusCanvasModel", "canvas": root, "view": window}, pairs(*words)], [
-        obj("Backdrop", FULL, [image(None, BACKDROP, raycast=True), {"type": "Button", "onClick": calls(root, "Close")},
-                               animation("dailybonus_fade")]),
-        obj("Window", rect((0, -6), (1060, 580)), [image("ui/panel", sliced=True, raycast=True), view,
+        node("Backdrop", stretch(), [image(None, BACKDROP, raycast=True), {"type": "Button", "onClick": calls(root, "Close")},
+                                     animation("dailybonus_fade")]),
+        node("Window", rect(0, -6, 1060, 580), [image("ui/panel", sliced=True, raycast=True), view,
                                                   animation("dailybonus_move")], [
-            obj("Sunburst", rect((0, 250), (420, 420)), [image("dailybonus/sunburst")]),
-            obj("Ribbon", rect((0, 276), (560, 112)), [image("dailybonus/ribbon", sliced=True)],
-                [obj("Title", rect((0, 6), (460, 70)), [text("DAILY BONUS", 44, CREAM)])]),
-            obj("Days", FULL, children=list(tiles)),
-            button("Collect", "ui/button_green", (0, -212), (360, 100), calls(root, "Collect"), [
-                obj("Caption", FULL, [text("COLLECT", 40, INK)]),
-                obj("Timer", FULL, [text("00:00:00", 42, CREAM)], active=False)], sliced=True),
-            button("Close", "ui/close", (492, 252), (88, 88), calls(root, "Close"))])])
+             node("Sunburst", rect(0, 250, 420, 420), [image("dailybonus/sunburst")]),
+             node("Ribbon", rect(0, 276, 560, 112), [image("dailybonus/ribbon", sliced=True)],
+                  [node("Title", rect(0, 6, 460, 70), [text("DAILY BONUS", 44, CREAM)])]),
+             node("Days", stretch(), children=list(tiles)),
+             button("Collect", "ui/button_green", (0, -212), (360, 100), calls(root, "Collect"), [
+                node("Caption", stretch(), [text("COLLECT", 40, INK)]),
+                node("Timer", stretch(), [text("00:00:00", 42, CREAM)], active=False)], sliced=True),
+             button("Close", "ui/close", (492, 252), (88, 88), calls(root, "Close"))])])
 
 
 # ---------------------------------------------------------------- the challenges panel
@@ -102,39 +102,39 @@ TITLES = {"Day": "DAILY CHALLENGE", "Week": "WEEKLY CHALLENGE", "Month": "MONTHL
 def challenge_card(i, name, kind, number, band, root):
     path = root + "/Window/Cards/" + name
     go = path + "/Go"
-    go_label = [obj("Text", rect((18 if kind == "Day" else 0, 0), (150, 60)), [text("GO", 38, CREAM)])]
+    go_label = [node("Text", rect(18 if kind == "Day" else 0, 0, 150, 60), [text("GO", 38, CREAM)])]
     if kind == "Day":
-        go_label.append(obj("Video", rect((-52, 0), (54, 54)), [image("ui/video", aspect=True)]))
-    card = obj(name, rect((-488 + 244 * i, -22), (228, 532)),
-               [image("challenges/card_" + band, sliced=True, raycast=True),
-                {"type": "ChallengesItem", "GoBtnImage": go, "Exit": root + "/Window/Exit", "CT": kind, "Go": go,
-                 "Opis": path + "/Opis", "ChallengsTypes": path + "/Title", "Fill": path + "/Bar/Fill",
-                 "RewardColl": path + "/Reward/Amount",
-                 "IcoMissions": [path + "/Mission/" + m for m in ("Coins", "Flips", "Kills", "Wins")],
-                 "IcoReward": [path + "/Reward/" + r for r in ("Fuel", "Coin", "Spin")],
-                 "ControllerBtn": go, "ControllerGlobal": path, "numberMission": number},
-                {"type": "Animator", "controller": "challenges_card"}], [
-            obj("Title", rect((0, 230), (212, 56)), [text(TITLES[kind], 21, CREAM)]),
-            obj("Mission", rect((0, 124), (150, 150)), children=[
-                obj(m, FULL, [image("challenges/mission_" + m.lower())], active=False)
-                for m in ("Coins", "Flips", "Kills", "Wins")]),
-            obj("Opis", rect((0, 22), (206, 76)), [text("COLLECT * COINS", 22, CREAM)]),
-            obj("Bar", rect((0, -38), (196, 36)), [image("challenges/bar_back", sliced=True)], [
-                obj("Fill", rect((0, 0), (186, 26)), [dict(image("challenges/bar_fill"), imageType="Filled",
+        go_label.append(node("Video", rect(-52, 0, 54, 54), [image("ui/video", aspect=True)]))
+    card = node(name, rect(-488 + 244 * i, -22, 228, 532),
+                [image("challenges/card_" + band, sliced=True, raycast=True),
+                 {"type": "ChallengesItem", "GoBtnImage": go, "Exit": root + "/Window/Exit", "CT": kind, "Go": go,
+                  "Opis": path + "/Opis", "ChallengsTypes": path + "/Title", "Fill": path + "/Bar/Fill",
+                  "RewardColl": path + "/Reward/Amount",
+                  "IcoMissions": [path + "/Mission/" + m for m in ("Coins", "Flips", "Kills", "Wins")],
+                  "IcoReward": [path + "/Reward/" + r for r in ("Fuel", "Coin", "Spin")],
+                  "ControllerBtn": go, "ControllerGlobal": path, "numberMission": number},
+                 {"type": "Animator", "controller": "challenges_card"}], [
+            node("Title", rect(0, 230, 212, 56), [text(TITLES[kind], 21, CREAM)]),
+            node("Mission", rect(0, 124, 150, 150), children=[
+                 node(m, stretch(), [image("challenges/mission_" + m.lower())], active=False)
+                 for m in ("Coins", "Flips", "Kills", "Wins")]),
+            node("Opis", rect(0, 22, 206, 76), [text("COLLECT * COINS", 22, CREAM)]),
+            node("Bar", rect(0, -38, 196, 36), [image("challenges/bar_back", sliced=True)], [
+                 node("Fill", rect(0, 0, 186, 26), [dict(image("challenges/bar_fill"), imageType="Filled",
                                                          fillMethod="Horizontal", fillAmount=0)])]),
-            obj("Reward", rect((0, -104), (206, 70)), children=[
-                obj("Fuel", rect((-62, 0), (62, 62)), [image("ui/fuel", aspect=True)], active=False),
-                obj("Coin", rect((-62, 0), (62, 62)), [image("ui/coin", aspect=True)], active=False),
-                obj("Spin", rect((-62, 0), (66, 66)), [image("race_windows/spin", aspect=True)], active=False),
-                obj("Amount", rect((40, 0), (128, 56)), [text("0", 36, GOLD, "MiddleLeft")])]),
+            node("Reward", rect(0, -104, 206, 70), children=[
+                 node("Fuel", rect(-62, 0, 62, 62), [image("ui/fuel", aspect=True)], active=False),
+                 node("Coin", rect(-62, 0, 62, 62), [image("ui/coin", aspect=True)], active=False),
+                 node("Spin", rect(-62, 0, 66, 66), [image("race_windows/spin", aspect=True)], active=False),
+                 node("Amount", rect(40, 0, 128, 56), [text("0", 36, GOLD, "MiddleLeft")])]),
             button("Go", "ui/button_blue", (0, -196), (196, 88), calls(path, "GoToLevel"), [
-                obj("GoLabel", FULL, children=go_label),
-                obj("GetFace", FULL, [image("ui/button_green", sliced=True)], active=False),
-                obj("GetLabel", FULL, [text("COLLECT", 30, INK)], active=False),
-                obj("DoneLabel", FULL, [text("COMPLETED", 24, CREAM)], active=False)], sliced=True,
+                node("GoLabel", stretch(), children=go_label),
+                node("GetFace", stretch(), [image("ui/button_green", sliced=True)], active=False),
+                node("GetLabel", stretch(), [text("COLLECT", 30, INK)], active=False),
+                node("DoneLabel", stretch(), [text("COMPLETED", 24, CREAM)], active=False)], sliced=True,
                 extra=[{"type": "Animator", "controller": "challenges_button"}]),
-            obj("Dim", FULL, [image("challenges/card_" + band, "#0F1A33B0", sliced=True)], active=False),
-            obj("Stamp", rect((0, 100), (170, 170)), [image("challenges/stamp")], active=False)])
+            node("Dim", stretch(), [image("challenges/card_" + band, "#0F1A33B0", sliced=True)], active=False),
+            node("Stamp", rect(0, 100, 170, 170), [image("challenges/stamp")], active=False)])
     return card, path
 
 
@@ -150,12 +150,12 @@ def challenges_panel():
         words += [("GO", path + "/Go/GoLabel/Text"), ("COLLECT", path + "/Go/GetLabel"),
                   ("COMPLETED", path + "/Go/DoneLabel")]
     return canvas(root, 35, [controller, pairs(*words)], [
-        obj("Backdrop", FULL, [image(None, BACKDROP, raycast=True)]),
-        obj("Window", rect((0, -14), (1262, 652)), [image("ui/panel", sliced=True, raycast=True)], [
-            obj("Ribbon", rect((0, 302), (560, 112)), [image("dailybonus/ribbon", sliced=True)],
-                [obj("Title", rect((0, 6), (460, 70)), [text("CHALLENGES", 44, CREAM)])]),
-            obj("Cards", FULL, children=cards),
-            button("Exit", "ui/close", (596, 290), (88, 88), calls(root, "Exit"))])])
+        node("Backdrop", stretch(), [image(None, BACKDROP, raycast=True)]),
+        node("Window", rect(0, -14, 1262, 652), [image("ui/panel", sliced=True, raycast=True)], [
+             node("Ribbon", rect(0, 302, 560, 112), [image("dailybonus/ribbon", sliced=True)],
+                  [node("Title", rect(0, 6, 460, 70), [text("CHALLENGES", 44, CREAM)])]),
+             node("Cards", stretch(), children=cards),
+             button("Exit", "ui/close", (596, 290), (88, 88), calls(root, "Exit"))])])
 
 
 # ---------------------------------------------------------------- clips and state machines

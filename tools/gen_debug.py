@@ -27,8 +27,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from gen_map import CREAM, FULL, GOLD, obj, rect, text  # noqa: E402
-from ui_widgets import image  # noqa: E402
+from ui_widgets import CREAM, GOLD, image, node, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -41,38 +40,38 @@ MARGIN = 16   # frame to grid at the sides and bottom
 
 
 def console():
-    line = obj("Text", rect((10, 8), (1280, 20), anchor=((0, 0), (0, 0)), pivot=(0, 0)),
-               [text("", 17, "#B8F5B0", "LowerLeft", bold=False)])
-    frame = obj("Frame", {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
-                [image(None, "#0A0E18D9"), {"type": "RectMask"}],
-                [obj("Edge", rect((0, 0), (0, 3), anchor=((0, 1), (1, 1)), pivot=(0.5, 1)), [image(None, "#FFD23C")]),
-                 line])
-    return obj("ConsolePrefab", {}, [{"type": "Canvas", "sortingOrder": 990},
-                                     {"type": "DebugConsole", "text": "ConsolePrefab/Frame/Text"}], [frame])
+    line = node("Text", rect(10, 8, 1280, 20, anchor=((0, 0), (0, 0)), pivot=(0, 0)),
+                [text("", 17, "#B8F5B0", "LowerLeft", bold=False)])
+    frame = node("Frame", {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
+                 [image(None, "#0A0E18D9"), {"type": "RectMask"}],
+                 [node("Edge", rect(0, 0, 0, 3, anchor=((0, 1), (1, 1)), pivot=(0.5, 1)), [image(None, GOLD)]),
+                  line])
+    return node("ConsolePrefab", {}, [{"type": "Canvas", "sortingOrder": 990},
+                                      {"type": "DebugConsole", "text": "ConsolePrefab/Frame/Text"}], [frame])
 
 
 def dialog():
     width = 2 * BUTTON[0] + SPACING[0] + 2 * MARGIN
     height = TOP + 3 * BUTTON[1] + 2 * SPACING[1] + MARGIN
-    question = obj("QuestionText", rect((0, -10), (-40, 40), anchor=((0, 1), (1, 1)), pivot=(0.5, 1)),
-                   [text("", 24, GOLD)])
+    question = node("QuestionText", rect(0, -10, -40, 40, anchor=((0, 1), (1, 1)), pivot=(0.5, 1)),
+                    [text("", 24, GOLD)])
     grid = {"type": "GridLayoutGroup", "cellSize": list(BUTTON), "spacing": list(SPACING),
             "childAlignment": "UpperCenter", "constraint": "FixedColumnCount", "constraintCount": 2}
-    buttons = obj("ButtonPanel", {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, (MARGIN - TOP) / 2],
-                                  "sizeDelta": [-2 * MARGIN, -(TOP + MARGIN)]}, [grid])
-    return obj("DialogBoxPrefab", rect((0, 0), (width, height)), [image("ui/panel", sliced=True, raycast=True)],
-               [question, buttons])
+    buttons = node("ButtonPanel", {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, (MARGIN - TOP) / 2],
+                                   "sizeDelta": [-2 * MARGIN, -(TOP + MARGIN)]}, [grid])
+    return node("DialogBoxPrefab", rect(0, 0, width, height), [image("ui/panel", sliced=True, raycast=True)],
+                [question, buttons])
 
 
 def dialog_button():
-    label = obj("Text", dict(FULL, anchoredPosition=[0, 1], sizeDelta=[-12, -4]), [text("", 15, CREAM)])
-    return obj("DialogBoxButtonPrefab", rect((0, 0), BUTTON),
-               [image("ui/button_blue", sliced=True, raycast=True), {"type": "Button"}], [label])
+    label = node("Text", dict(stretch(), anchoredPosition=[0, 1], sizeDelta=[-12, -4]), [text("", 15, CREAM)])
+    return node("DialogBoxButtonPrefab", rect(0, 0, *BUTTON),
+                [image("ui/button_blue", sliced=True, raycast=True), {"type": "Button"}], [label])
 
 
 def popup():
-    message = obj("QuestionText", dict(FULL, sizeDelta=[-40, -24]), [text("", 26, CREAM)])
-    return obj("PopUpPrefab", rect((0, -200), (520, 110)), [image("ui/header", sliced=True)], [message])
+    message = node("QuestionText", dict(stretch(), sizeDelta=[-40, -24]), [text("", 26, CREAM)])
+    return node("PopUpPrefab", rect(0, -200, 520, 110), [image("ui/header", sliced=True)], [message])
 
 
 def dump(value):

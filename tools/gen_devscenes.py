@@ -33,7 +33,7 @@ sys.path.insert(0, TOOLS)
 import gen_sprites as gs  # noqa: E402
 import generated  # noqa: E402
 from gen_tables import TABLES_VERSION, version_list, xml_document  # noqa: E402
-from gen_map import FULL, GOLD, INK, button, canvas, camera, image, obj, rect, scene, text  # noqa: E402
+from ui_widgets import GOLD, INK, button, canvas, camera, image, node, rect, scene, stretch, text  # noqa: E402
 from gen_opponents import test_level, track_camera  # noqa: E402
 import gen_cars  # noqa: E402
 
@@ -63,59 +63,59 @@ LIST_HEIGHT = 420
 
 def caption_button(name, sprite, pos, size, caption, font=30):
     return button(name, sprite, pos, size, sliced=True,
-                  children=[obj("Label", FULL, [text(caption, font)])])
+                  children=[node("Label", stretch(), [text(caption, font)])])
 
 
 def config_row():
     """The template row: the table's name, the cached copy's date, and the Load button."""
-    return obj("Row", rect((0, -ROW_HEIGHT / 2), (LIST_WIDTH - 20, ROW_HEIGHT - 5), anchor=((0.5, 1), (0.5, 1))), [
+    return node("Row", rect(0, -ROW_HEIGHT / 2, LIST_WIDTH - 20, ROW_HEIGHT - 5, anchor=((0.5, 1), (0.5, 1))), [
         image("ui/card", sliced=True),
         {"type": "DebugSceneConfigNode", "nameText": CV + "Frame/List/Content/Row/Name",
          "cacheDateText": CV + "Frame/List/Content/Row/Cached", "loadButton": CV + "Frame/List/Content/Row/Load",
          "loadButtonText": CV + "Frame/List/Content/Row/Load/Label"}], [
-        obj("Name", rect((-250, 0), (440, 40)), [text("", 24, INK, "MiddleLeft")]),
-        obj("Cached", rect((110, 0), (220, 40)), [text("", 24, INK)]),
+        node("Name", rect(-250, 0, 440, 40), [text("", 24, INK, "MiddleLeft")]),
+        node("Cached", rect(110, 0, 220, 40), [text("", 24, INK)]),
         caption_button("Load", "devtools/button_grey", (360, 0), (220, 38), "", 22),
     ])
 
 
 def config_versions_scene():
-    frame = obj("Frame", rect((0, -12), (1120, 660)), [image("ui/panel", sliced=True)], [
-        obj("Header", rect((0, 318), (460, 84)), [image("ui/header", sliced=True)],
-            [obj("Title", FULL, [text("CONFIG VERSIONS", 36)])]),
+    frame = node("Frame", rect(0, -12, 1120, 660), [image("ui/panel", sliced=True)], [
+        node("Header", rect(0, 318, 460, 84), [image("ui/header", sliced=True)],
+             [node("Title", stretch(), [text("CONFIG VERSIONS", 36)])]),
         caption_button("Back", "ui/button_red", (-440, 232), (170, 70), "BACK"),
         caption_button("LoadAll", "ui/button_green", (-230, 232), (210, 70), "LOAD ALL"),
         caption_button("Clear", "ui/button_orange", (-20, 232), (170, 70), "CLEAR"),
-        obj("UseCache", rect((300, 232), (330, 70)), [
-            image("ui/card", sliced=True, raycast=True),
-            {"type": "Toggle", "isOn": False, "graphic": CV + "Frame/UseCache/Box/Mark"}], [
-            obj("Box", rect((-120, 0), (54, 54)), [image("ui/tab", sliced=False)],
-                [obj("Mark", rect((0, 0), (48, 48)), [image("settings/check")])]),
-            obj("Label", rect((34, 0), (230, 60)), [text("USE CACHE", 28, INK, "MiddleLeft")]),
+        node("UseCache", rect(300, 232, 330, 70), [
+             image("ui/card", sliced=True, raycast=True),
+             {"type": "Toggle", "isOn": False, "graphic": CV + "Frame/UseCache/Box/Mark"}], [
+             node("Box", rect(-120, 0, 54, 54), [image("ui/tab", sliced=False)],
+                   [node("Mark", rect(0, 0, 48, 48), [image("settings/check")])]),
+             node("Label", rect(34, 0, 230, 60), [text("USE CACHE", 28, INK, "MiddleLeft")]),
         ]),
-        obj("Headings", rect((0, 168), (LIST_WIDTH - 20, 40)), [], [
-            obj("Table", rect((-250, 0), (440, 40)), [text("TABLE", 24, GOLD, "MiddleLeft")]),
-            obj("Cached", rect((110, 0), (220, 40)), [text("CACHED", 24, GOLD)]),
-            obj("Server", rect((360, 0), (220, 40)), [text("ON THE SERVER", 24, GOLD)]),
+        node("Headings", rect(0, 168, LIST_WIDTH - 20, 40), [], [
+             node("Table", rect(-250, 0, 440, 40), [text("TABLE", 24, GOLD, "MiddleLeft")]),
+             node("Cached", rect(110, 0, 220, 40), [text("CACHED", 24, GOLD)]),
+             node("Server", rect(360, 0, 220, 40), [text("ON THE SERVER", 24, GOLD)]),
         ]),
-        obj("List", rect((0, -70), (LIST_WIDTH, LIST_HEIGHT)), [
-            image(None, "#00000033", raycast=True), {"type": "RectMask"},
-            {"type": "ScrollRect", "content": CV + "Frame/List/Content", "horizontal": False, "vertical": True,
-             "movementType": "Clamped"}], [
-            obj("Content", rect((0, 0), (LIST_WIDTH, 0), anchor=((0.5, 1), (0.5, 1)), pivot=(0.5, 1)), [],
-                [config_row()]),
+        node("List", rect(0, -70, LIST_WIDTH, LIST_HEIGHT), [
+             image(None, "#00000033", raycast=True), {"type": "RectMask"},
+             {"type": "ScrollRect", "content": CV + "Frame/List/Content", "horizontal": False, "vertical": True,
+              "movementType": "Clamped"}], [
+             node("Content", rect(0, 0, LIST_WIDTH, 0, anchor=((0.5, 1), (0.5, 1)), pivot=(0.5, 1)), [],
+                   [config_row()]),
         ]),
     ])
-    loader = obj("Loader", FULL, [image(None, "#0A0614B8", raycast=True)], [
-        obj("Badge", rect((0, 0), (420, 120)), [image("ui/card", sliced=True)],
-            [obj("Label", FULL, [text("LOADING...", 36, INK)])]),
+    loader = node("Loader", stretch(), [image(None, "#0A0614B8", raycast=True)], [
+        node("Badge", rect(0, 0, 420, 120), [image("ui/card", sliced=True)],
+             [node("Label", stretch(), [text("LOADING...", 36, INK)])]),
     ], active=False)
     view = {"type": "DebugSceneView", "model": "Canvas", "backButton": CV + "Frame/Back",
             "loadAllButton": CV + "Frame/LoadAll", "toggle": CV + "Frame/UseCache", "clearButton": CV + "Frame/Clear",
             "loader": CV + "Loader", "configNodeView": CV + "Frame/List/Content/Row",
             "rectScroll": CV + "Frame/List/Content"}
     return scene(camera(), canvas("Canvas", 0, [{"type": "DebugSceneModel"}, view], [
-        obj("Backdrop", FULL, [image("ui/backdrop")]), frame, loader]))
+        node("Backdrop", stretch(), [image("ui/backdrop")]), frame, loader]))
 
 
 # ---------------------------------------------------------------- the harnesses on the test track
@@ -199,18 +199,18 @@ def harness_scenes():
 
 def demo_card(title, lines):
     """A framed card on the right of the screen, clear of the buttons at the top left."""
-    rows = [obj("Line%d" % i, rect((0, 60 - 44 * i), (480, 40)), [text(line, 24, INK, "MiddleLeft", bold=False)])
+    rows = [node("Line%d" % i, rect(0, 60 - 44 * i, 480, 40), [text(line, 24, INK, "MiddleLeft", bold=False)])
             for i, line in enumerate(lines)]
     return canvas("Card", 0, [], [
-        obj("Frame", rect((330, -40), (560, 380)), [image("ui/panel", sliced=True)], [
-            obj("Header", rect((0, 180), (380, 76)), [image("ui/header", sliced=True)],
-                [obj("Title", FULL, [text(title, 32)])]),
-            obj("Body", rect((0, -30), (500, 250)), [image("ui/card", sliced=True)], rows),
+        node("Frame", rect(330, -40, 560, 380), [image("ui/panel", sliced=True)], [
+             node("Header", rect(0, 180, 380, 76), [image("ui/header", sliced=True)],
+                  [node("Title", stretch(), [text(title, 32)])]),
+             node("Body", rect(0, -30, 500, 250), [image("ui/card", sliced=True)], rows),
         ])])
 
 
 def backdrop_canvas():
-    return canvas("Backdrop", -10, [], [obj("Picture", FULL, [image("ui/backdrop")])])
+    return canvas("Backdrop", -10, [], [node("Picture", stretch(), [image("ui/backdrop")])])
 
 
 def demo_scenes():
@@ -221,14 +221,14 @@ def demo_scenes():
         "The same buttons over the facade,", "with names a test scene replaces:", "YOUR_SOUND_NAME_1, _2 and",
         "YOUR_BACKGROUND_SOUND_NAME."]), {"name": "AudioTest", "components": [{"type": "AudioTest"}]})
     yield "DemoLocalization", scene(camera(), canvas("Canvas", 0, [{"type": "TestLocalization", "t": "Canvas/Frame/Code"}], [
-        obj("Picture", FULL, [image("ui/backdrop")]),
-        obj("Frame", rect((0, -10), (640, 420)), [image("ui/panel", sliced=True)], [
-            obj("Header", rect((0, 200), (380, 76)), [image("ui/header", sliced=True)],
-                [obj("Title", FULL, [text("LANGUAGE", 32)])]),
-            obj("Caption", rect((0, 90), (520, 50)), [text("THE NEXT LOAD SPEAKS", 26, INK)]),
-            obj("Code", rect((0, 10), (400, 90)), [text("", 64, INK)]),
-            button("Next", "ui/button_green", (0, -120), (260, 84), [{"target": "Canvas", "message": "OnNext"}],
-                   [obj("Label", FULL, [text("NEXT", 34)])], sliced=True),
+        node("Picture", stretch(), [image("ui/backdrop")]),
+        node("Frame", rect(0, -10, 640, 420), [image("ui/panel", sliced=True)], [
+             node("Header", rect(0, 200, 380, 76), [image("ui/header", sliced=True)],
+                  [node("Title", stretch(), [text("LANGUAGE", 32)])]),
+             node("Caption", rect(0, 90, 520, 50), [text("THE NEXT LOAD SPEAKS", 26, INK)]),
+             node("Code", rect(0, 10, 400, 90), [text("", 64, INK)]),
+             button("Next", "ui/button_green", (0, -120), (260, 84), [{"target": "Canvas", "message": "OnNext"}],
+                    [node("Label", stretch(), [text("NEXT", 34)])], sliced=True),
         ])]))
     yield "DemoShop", scene(camera(), backdrop_canvas(), {"name": "mockLogicShop", "components": [{"type": "mockLogicShop"}]})
     track = test_level("TestCar")
@@ -239,18 +239,18 @@ def demo_scenes():
     yield "DemoParticlePool", scene(pool_camera, track[2],
                                     {"name": "ParticlePoolExampleCall", "components": [{"type": "ParticlePoolExampleCall"}]})
     yield "DemoImages", scene(camera(), canvas("Canvas", 0, [], [
-        obj("Picture", FULL, [image("ui/backdrop")]),
-        obj("Frame", rect((0, -10), (760, 520)), [image("ui/panel", sliced=True)], [
-            obj("Header", rect((0, 250), (420, 76)), [image("ui/header", sliced=True)],
-                [obj("Title", FULL, [text("PICTURE WIPE", 32)])]),
-            obj("Image", rect((0, -20), (640, 400)), [
-                {"type": "RawImage", "raycastTarget": False},
-                {"type": "testImages", "image": "Canvas/Frame/Image",
-                 "textures": ["Preloader/car_%d" % i for i in range(1, 7)]}]),
+        node("Picture", stretch(), [image("ui/backdrop")]),
+        node("Frame", rect(0, -10, 760, 520), [image("ui/panel", sliced=True)], [
+             node("Header", rect(0, 250, 420, 76), [image("ui/header", sliced=True)],
+                  [node("Title", stretch(), [text("PICTURE WIPE", 32)])]),
+             node("Image", rect(0, -20, 640, 400), [
+                  {"type": "RawImage", "raycastTarget": False},
+                  {"type": "testImages", "image": "Canvas/Frame/Image",
+                   "textures": ["Preloader/car_%d" % i for i in range(1, 7)]}]),
         ]),
         # The further wipes, one button each, along the bottom below the frame.
         *[button(wipe, "ui/button_green", (-330 + 220 * i, -318), (200, 56),
-                 [{"target": "Canvas/Frame/Image", "message": wipe}], [obj("Label", FULL, [text(label, 24)])], sliced=True)
+                 [{"target": "Canvas/Frame/Image", "message": wipe}], [node("Label", stretch(), [text(label, 24)])], sliced=True)
           for i, (wipe, label) in enumerate([("TopDown", "TOP DOWN"), ("BottomUp", "BOTTOM UP"),
                                              ("ChangeImage1", "CORNER"), ("ChangeImage2", "DIAGONALS")])],
     ]))

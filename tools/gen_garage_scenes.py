@@ -21,16 +21,13 @@ import os
 import sys
 
 import generated
-from ui_widgets import canvas_scaler, loader_canvas, rect, stretch as fill
+from ui_widgets import GOLD, INK, WHITE, canvas_scaler, image, loader_canvas, rect, stretch as fill, text
 
 ROOT = generated.ROOT
 SCENES = os.path.join(ROOT, "content", "scenes")
 ANIMATIONS = os.path.join(ROOT, "content", "animations")
 ANIMATORS = os.path.join(ROOT, "content", "animators")
 
-WHITE = "#FFFFFF"
-GOLD = "#FFD54A"
-INK = "#1A1220"
 CARS = 5
 
 
@@ -117,28 +114,6 @@ def keyed(node, found):
     return found
 
 
-def image(sprite=None, color=None, sliced=False, raycast=True, aspect=False):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if sliced:
-        c["imageType"] = "Sliced"
-    if not raycast:
-        c["raycastTarget"] = False
-    if aspect:
-        c["preserveAspect"] = True
-    return c
-
-
-def text_component(value, size, color=WHITE, align="MiddleCenter", bold=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    return c
-
-
 def pic(name, sprite, x, y, w, h, color=None, sliced=False, active=True, raycast=False, aspect=False, anchor=(0.5, 0.5)):
     return Node(name, rect(x, y, w, h, anchor), [image(sprite, color, sliced, raycast, aspect)], active=active)
 
@@ -146,11 +121,11 @@ def pic(name, sprite, x, y, w, h, color=None, sliced=False, active=True, raycast
 def label(name, value, x, y, w, h, size, color=WHITE, align="MiddleCenter", key=None, anchor=(0.5, 0.5),
           active=True, shadow=True):
     """A text; with `key` it is filled from the language table (the value is the English text)."""
-    node = Node(name, rect(x, y, w, h, anchor), [text_component(value, size, color, align)], active=active)
+    node = Node(name, rect(x, y, w, h, anchor), [text(value, size, color, align)], active=active)
     node.key = key
     if shadow:
         # A dark copy a little below gives the captions the weight of a game's lettering.
-        shade = Node("Shadow", rect(0, -3, w, h), [text_component(value, size, "#1A122099", align)])
+        shade = Node("Shadow", rect(0, -3, w, h), [text(value, size, INK + "99", align)])
         shade.key = key
         holder = Node(name, rect(x, y, w, h, anchor), [], active=active)
         node.rect = fill()
@@ -168,7 +143,7 @@ def text_of(node):
 
 def button(name, x, y, w, h, sprite=None, sliced=True, anchor=(0.5, 0.5), children=(), calls=None, active=True,
            color=None):
-    comps = [image(sprite, color if color else (None if sprite else "#00000000"), sliced and bool(sprite))]
+    comps = [image(sprite, color if color else (None if sprite else "#00000000"), sliced and bool(sprite), raycast=True)]
     b = {"type": "Button"}
     if calls:
         b["onClick"] = calls
@@ -185,7 +160,7 @@ def canvas(name, order, camera=None, match=1):
 
 
 def camera():
-    return Node("Main Camera", None, [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#1A1220"}],
+    return Node("Main Camera", None, [{"type": "Camera", "orthographicSize": 5, "backgroundColor": INK}],
                 position=[0, 0, -10])
 
 
@@ -402,7 +377,7 @@ def garage_scene():
     view.add(race, race_ad, levels)
 
     # The one-time overlay: the hand points at the engine's button.
-    tutorial = Node("Tutorial", fill(), [image(None, "#000000A8"),
+    tutorial = Node("Tutorial", fill(), [image(None, "#000000A8", raycast=True),
                                          {"type": "Button", "transition": "None",
                                           "onClick": [{"target": Ref(view), "message": "TutorialClick"}]}],
                     active=False)
@@ -423,7 +398,7 @@ def garage_scene():
         "type": "UIShopView", "TutorialGO": Ref(tutorial), "CarNames": plates, "BackButton": Ref(w["back"]),
         "AddCoinsButton": Ref(w["add"]), "Race": Ref(race), "RACEAD": Ref(race_ad), "Levels": Ref(levels),
         "coinsLabel": Ref(text_of(w["coins"])), "infinityFuel": Ref(w["infinity"]), "FueLabel": Ref(text_of(w["fuel"])),
-        "Avalible": "#8CFF70FF", "NotAvalible": "#6E6E7AFF", "Active": "#FFD54AFF",
+        "Avalible": "#8CFF70FF", "NotAvalible": "#6E6E7AFF", "Active": GOLD + "FF",
         "UpgradeEffect": [Ref(e) for e in effects],
         "Engine": panels["Engine"], "Nitro": panels["Nitro"], "Armor": panels["Armor"], "Wheels": panels["Wheels"],
         "Rockets": panels["Rockets"], "Absorb": panels["Absorb"],
@@ -504,8 +479,8 @@ CUPS_TEXT = [0, 17, 0, 0, 14]
 
 
 def locked_window(target):
-    window = Node("LockedWindow", fill(), [image(None, "#000000B0")], active=False)
-    frame = Node("Frame", rect(0, -10, 660, 420), [image("ui/panel", sliced=True)])
+    window = Node("LockedWindow", fill(), [image(None, "#000000B0", raycast=True)], active=False)
+    frame = Node("Frame", rect(0, -10, 660, 420), [image("ui/panel", sliced=True, raycast=True)])
     frame.add(pic("Header", "ui/header", 0, 200, 360, 84, sliced=True),
               label("Title", "LOCKED", 0, 204, 320, 60, 38, key="LOCKED"))
     close = {"target": Ref(target), "message": "CloseLockedWindow"}

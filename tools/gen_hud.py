@@ -28,7 +28,7 @@ import sys
 import gen_world
 import generated
 import hud_overlays
-from ui_widgets import GOLD, WHITE, canvas_scaler, image, node, picture, rect, stretch
+from ui_widgets import GOLD, INK, WHITE, canvas_scaler, image, node, picture, rect, stretch
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -41,7 +41,6 @@ PLANE_DISTANCE = 5
 CAMERA_BACK = -PLANE_DISTANCE * 720 / (2.0 * CAMERA_SIZE)
 
 BUTTON = 150
-INK = "#1A1220"  # the lettering's ink, as tools/gen_sprites.py draws it
 MISSIONS = ["Coins", "Flips", "Kills", "Place", "Time", "Ram", "Obstacles", "WinRaces"]
 MISSION_SPRITES = {k: "briefing/" + k.lower() for k in MISSIONS}
 MISSION_SPRITES["WinRaces"] = "ui/cup"

@@ -26,81 +26,13 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import generated  # noqa: E402
-from ui_widgets import canvas_scaler, image, loader_canvas  # noqa: E402
+from ui_widgets import (CREAM, GOLD, INK, button, calls, canvas, canvas_scaler, camera, image, label, loader_canvas,  # noqa: E402
+                        node, rect, scene, stretch, text)
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
 
 PACK_KEYS = ["EGYPT", "POMPEI", "ANTARCTICA", "TRANSYLVANIA", "NEMEZIDA", "NECROPOLIS"]
-CREAM = "#FFF4DC"
-INK = "#1A1220"
-GOLD = "#FFD23C"
-
-
-# ---------------------------------------------------------------- building blocks
-
-def rect(pos=(0, 0), size=(100, 100), anchor=None, pivot=None):
-    r = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if anchor:
-        r["anchorMin"], r["anchorMax"] = list(anchor[0]), list(anchor[1])
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def obj(name, rect_=None, components=None, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    o["rect"] = rect_ if rect_ is not None else {}
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def text(value, size, color=CREAM, align="MiddleCenter", bold=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    return c
-
-
-def label(name, value, size, pos=(0, 0), box=(300, 60), color=CREAM, align="MiddleCenter"):
-    return obj(name, rect(pos, box), [text(value, size, color, align)])
-
-
-def calls(target, message, argument=None):
-    call = {"target": target, "message": message}
-    if argument is not None:
-        call["argument"] = argument
-    return [call]
-
-
-def button(name, sprite, pos, size, onclick=None, children=None, sliced=False, active=True, extra=None):
-    b = {"type": "Button"}
-    if onclick:
-        b["onClick"] = onclick
-    return obj(name, rect(pos, size), [image(sprite, sliced=sliced, raycast=True), b] + (extra or []), children,
-               active)
-
-
-def canvas(name, order, components, children, whole_width=True):
-    return obj(name, {}, [{"type": "Canvas", "sortingOrder": order}] + canvas_scaler(whole_width=whole_width) +
-               components, children)
-
-
-def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-            "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]}
-
-
-def scene(*objects):
-    return {"objects": list(objects)}
 
 
 # ---------------------------------------------------------------- the main menu
@@ -111,24 +43,24 @@ def location_card(k):
     name = "Card%d" % (k + 1)
     path = "Canvas/Cards/" + name
     stats = [
-        obj("Star", rect((-135, 0), (44, 44)), [image("ui/star")]),
+        node("Star", rect(-135, 0, 44, 44), [image("ui/star")]),
         label("Stars", "0/12", 26, (-78, 0), (80, 40), GOLD),
-        obj("Cup", rect((-12, 0), (44, 44)), [image("ui/cup")]),
+        node("Cup", rect(-12, 0, 44, 44), [image("ui/cup")]),
         label("Cups", "0/12", 26, (45, 0), (80, 40), GOLD),
         label("Progress", "0%", 28, (128, 0), (90, 40)),
     ]
-    card = obj(name, rect((-400 + 400 * col, 100 - 295 * row), (360, 285)),
-               [image("ui/card", sliced=True, raycast=True), {"type": "Button"}],
-               [obj("Picture", rect((0, 40), (330, 175)), [image("locations/location_%d" % (k + 1))]),
-                label("Name", PACK_KEYS[k], 30, (0, -72), (330, 44)),
-                obj("Open", rect((0, -112), (340, 44)), children=stats),
-                obj("Closed", rect((0, 40), (330, 175)), children=[
-                    # the picture's own shape, darkened, so the rounded corners stay round
-                    obj("Shade", FULL, [image("locations/location_%d" % (k + 1), "#0C0818B0")]),
-                    obj("Lock", rect((0, 0), (110, 110)), [image("locations/lock")])]),
-                obj("Completed", rect((140, 112), (120, 120)),
-                    [image("locations/completed"), {"type": "Animator", "controller": "location_completed"}],
-                    active=False)])
+    card = node(name, rect(-400 + 400 * col, 100 - 295 * row, 360, 285),
+                [image("ui/card", sliced=True, raycast=True), {"type": "Button"}],
+                [node("Picture", rect(0, 40, 330, 175), [image("locations/location_%d" % (k + 1))]),
+                 label("Name", PACK_KEYS[k], 30, (0, -72), (330, 44)),
+                 node("Open", rect(0, -112, 340, 44), children=stats),
+                 node("Closed", rect(0, 40, 330, 175), children=[
+                      # the picture's own shape, darkened, so the rounded corners stay round
+                      node("Shade", stretch(), [image("locations/location_%d" % (k + 1), "#0C0818B0")]),
+                      node("Lock", rect(0, 0, 110, 110), [image("locations/lock")])]),
+                 node("Completed", rect(140, 112, 120, 120),
+                      [image("locations/completed"), {"type": "Animator", "controller": "location_completed"}],
+                      active=False)])
     view = {"Open": path + "/Open", "Closed": path + "/Closed",
             "ColoredImages": [path, path + "/Picture"], "ColoredTexts": [path + "/Name"],
             "CompleatedAnimator": path + "/Completed", "Starstext": path + "/Open/Stars",
@@ -142,12 +74,12 @@ def locations_scene():
     return scene(camera(), canvas("Canvas", 0, [
         {"type": "LocationsSelectView", "OpenColor": "#FFFFFF", "ClosedColor": "#8A8496", "LocationsView": list(views)},
         {"type": "interfacesLocalizator", "textsToLocalize": texts}], [
-        obj("Background", FULL, [image("locations/backdrop")]),
-        obj("Heading", rect((0, 305), (800, 70)),
-            [text("LOCATIONS", 52, CREAM)]),
+        node("Background", stretch(), [image("locations/backdrop")]),
+        node("Heading", rect(0, 305, 800, 70),
+             [text("LOCATIONS", 52, CREAM)]),
         button("Shop", "ui/button_orange", (510, 305), (210, 78), calls("Canvas", "LoadCarSelect"),
-               [obj("Label", FULL, [text("SHOP", 34, INK)])], sliced=True),
-        obj("Cards", FULL, children=list(cards))]),
+               [node("Label", stretch(), [text("SHOP", 34, INK)])], sliced=True),
+        node("Cards", stretch(), children=list(cards))]),
         # the daily bonus window greets the player with Collect or its countdown (tools/gen_daily.py)
         {"template": "CanvasDailyBonus"})
 
@@ -177,16 +109,16 @@ def cell_face(level):
 def world_section(pack):
     sky = "parallax/world_%d_4" % pack
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
-    layers = [obj("Sky", FULL, [image(sky)])]
+    layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        layers.append(obj("Planet", rect((330, 190), (230, 230)), [image("parallax/planet")]))
+        layers.append(node("Planet", rect(330, 190, 230, 230), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
-        layers.append(obj(name, rect((0, -360 + h / 2), (SECTION, h)), [image(sprite)]))
-    layers.append(obj("Sign", rect((-250, 190), (380, 78)), [image("ui/header", sliced=True)],
-                      [obj("Name", FULL, [text(PACK_KEYS[pack - 1], 32)])]))
-    return obj("World%d" % pack, rect((section_x(pack), 0), (SECTION, 720)), children=layers)
+        layers.append(node(name, rect(0, -360 + h / 2, SECTION, h), [image(sprite)]))
+    layers.append(node("Sign", rect(-250, 190, 380, 78), [image("ui/header", sliced=True)],
+                       [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])]))
+    return node("World%d" % pack, rect(section_x(pack), 0, SECTION, 720), children=layers)
 
 
 def level_cell(pack, level):
@@ -194,38 +126,38 @@ def level_cell(pack, level):
     number = str(level)
 
     def face(name, sprite, shown=True):
-        return obj(name, FULL, [image(sprite, raycast=True)],
-                   [obj("Number", rect((0, 4), (90, 60)), [text(number, 40, CREAM)])] if name != "Locked" else None,
-                   active=shown)
+        return node(name, stretch(), [image(sprite, raycast=True)],
+                    [node("Number", rect(0, 4, 90, 60), [text(number, 40, CREAM)])] if name != "Locked" else None,
+                    active=shown)
 
-    cell = obj("Cell_%d_%d" % (pack, level), rect(cell_place(pack, level), (100, 100)), [{
+    cell = node("Cell_%d_%d" % (pack, level), rect(*cell_place(pack, level), 100, 100), [{
         "type": "CellContainer", "packNumber": pack, "levelNumber": level,
         "opened": path + "/Opened", "locked": path + "/Locked", "active": path + "/Active",
         "complete": path + "/Complete", "star": path + "/Star", "cup": path + "/Cup", "avatarFB": path + "/Avatar"}], [
         face("Locked", "map/cell_locked"),
         face("Opened", "map/cell_" + cell_face(level), False),
         face("Complete", "map/cell_complete", False),
-        obj("Star", rect((-30, -44), (42, 42)), [image("ui/star")], active=False),
-        obj("Cup", rect((30, -44), (42, 42)), [image("ui/cup")], active=False),
-        obj("Active", rect((0, 86), (70, 70)), [image("map/active"), {"type": "Animator", "controller": "map_active"}],
-            active=False),
+        node("Star", rect(-30, -44, 42, 42), [image("ui/star")], active=False),
+        node("Cup", rect(30, -44, 42, 42), [image("ui/cup")], active=False),
+        node("Active", rect(0, 86, 70, 70), [image("map/active"), {"type": "Animator", "controller": "map_active"}],
+             active=False),
         # a friend's picture, for a social login the game does not have
-        obj("Avatar", rect((0, 64), (44, 44)), [{"type": "RawImage", "raycastTarget": False}], active=False)])
+        node("Avatar", rect(0, 64, 44, 44), [{"type": "RawImage", "raycastTarget": False}], active=False)])
     return cell
 
 
 def teaser(name, car, pack, x):
     path = "Canvas/Scroll/Content/" + name
-    return obj(name, rect((section_x(pack) + x, 150), (250, 192)), children=[
-        obj("Locked", FULL, [image("map/teaser_%d_locked" % car)]),
-        obj("UnLocked", FULL, [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
+    return node(name, rect(section_x(pack) + x, 150, 250, 192), children=[
+        node("Locked", stretch(), [image("map/teaser_%d_locked" % car)]),
+        node("UnLocked", stretch(), [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
 
 
 def cloud_layer(name, rate, clouds, alpha):
-    items = [obj("Cloud%d" % i, rect((x, y), (w, w * 0.36)), [image("map/cloud", "#FFFFFF%02X" % alpha)])
+    items = [node("Cloud%d" % i, rect(x, y, w, w * 0.36), [image("map/cloud", "#FFFFFF%02X" % alpha)])
              for i, (x, y, w) in enumerate(clouds)]
-    return obj(name, rect((0, 0), (1280, 720)),
-               [{"type": "LevelGalleryCloud", "dxyMovement": [rate, 0], "scrollContent": "Canvas/Scroll/Content"}], items)
+    return node(name, rect(0, 0, 1280, 720),
+                [{"type": "LevelGalleryCloud", "dxyMovement": [rate, 0], "scrollContent": "Canvas/Scroll/Content"}], items)
 
 
 def levels_view_canvas_scene():
@@ -234,7 +166,7 @@ def levels_view_canvas_scene():
     defender, defender_path = teaser("TeaserDefender", 4, 5, -420)
     far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(14)]
     near = [(-200 + i * 760, 200 + (i % 2) * 40, 420) for i in range(14)]
-    content = obj("Content", rect((0, 0), (MAP_WIDTH, 720)), [
+    content = node("Content", rect(0, 0, MAP_WIDTH, 720), [
         {"type": "GalleryCanvasView",
          "previewPredatorLocked": predator_path + "/Locked", "previewPredatorUnLocked": predator_path + "/UnLocked",
          "previewDefenderLocked": defender_path + "/Locked", "previewDefenderUnLocked": defender_path + "/UnLocked"}],
@@ -242,10 +174,10 @@ def levels_view_canvas_scene():
     texts = ["Canvas/Scroll/Content/World%d/Sign/Name" % p for p in MAP_ORDER]
     return scene(canvas("Canvas", 0, [
         {"type": "CanvasOnMainCamera"}, {"type": "interfacesLocalizator", "textsToLocalize": texts}], [
-        obj("Scroll", FULL, [image(None, "#00000000", raycast=True),
-                             {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
-                              "vertical": False, "movementType": "Clamped"}],
-            [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])],
+        node("Scroll", stretch(), [image(None, "#00000000", raycast=True),
+                                   {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
+                                    "vertical": False, "movementType": "Clamped"}],
+             [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])],
         whole_width=False))
 
 
@@ -253,7 +185,7 @@ def levels_scene():
     # The settings window sits behind its gear in the lower right corner (tools/gen_settings.py);
     # the back key closes it here before anything else of the map.
     return scene(camera(), canvas("Canvas", 100, [{"type": "LevelGalleryModel", "alpha": "Canvas/Cover"}], [
-        obj("Cover", FULL, [image(None, "#000000")])]), {"template": "CanvasSettings"})
+        node("Cover", stretch(), [image(None, "#000000")])]), {"template": "CanvasSettings"})
 
 
 # ---------------------------------------------------------------- the map's windows
@@ -262,41 +194,41 @@ W = "Canvas/"  # every path of the window layer starts at its canvas
 
 
 def dim(name="Dim"):
-    return obj(name, FULL, [image(None, "#0A0614B8", raycast=True)])
+    return node(name, stretch(), [image(None, "#0A0614B8", raycast=True)])
 
 
 def window(name, size, caption, children, active=False, extra=None):
     """A modal window: the dim cover, a framed panel with a header caption."""
-    frame = obj("Frame", rect((0, -10), size), [image("ui/panel", sliced=True, raycast=True)],
-                [obj("Header", rect((0, size[1] / 2), (380, 84)), [image("ui/header", sliced=True)],
-                     [obj("Title", FULL, [text(caption, 36)])])] + children)
-    return obj(name, FULL, extra, [dim(), frame], active)
+    frame = node("Frame", rect(0, -10, *size), [image("ui/panel", sliced=True, raycast=True)],
+                 [node("Header", rect(0, size[1] / 2, 380, 84), [image("ui/header", sliced=True)],
+                       [node("Title", stretch(), [text(caption, 36)])])] + children)
+    return node(name, stretch(), extra, [dim(), frame], active)
 
 
 def counter(name, pos, icon, value, anchor, plus=None):
-    kids = [obj("Back", FULL, [image("ui/card", "#FFFFFFE0", sliced=True)]),
-            obj("Icon", rect((-78, 0), (62, 62)), [image(icon)]),
+    kids = [node("Back", stretch(), [image("ui/card", "#FFFFFFE0", sliced=True)]),
+            node("Icon", rect(-78, 0, 62, 62), [image(icon)]),
             label("Value", value, 30, (14, 0), (130, 48), GOLD)]
     if plus:
         kids.append(button("Plus", "ui/button_green", (100, 0), (50, 50), plus,
-                           [obj("Label", FULL, [text("+", 34, INK)])], sliced=True))
-    return obj(name, rect(pos, (210, 64), ((anchor, 0.5), (anchor, 0.5))), children=kids)
+                           [node("Label", stretch(), [text("+", 34, INK)])], sliced=True))
+    return node(name, rect(*pos, 210, 64, anchor=((anchor, 0.5), (anchor, 0.5))), children=kids)
 
 
 def top_bar():
     anchor_left, anchor_right = 0, 1
     fuel = counter("Fuel", (-560, 0), "ui/fuel", "0", anchor_right, calls("Canvas", "btnShopClick2", "false"))
-    fuel["children"].append(obj("Infinity", rect((14, 0), (76, 50)), [image("ui/infinity")], active=False))
-    fortune = obj("Fortune", rect((-82, -6), (96, 96), ((1, 0.5), (1, 0.5))),
-                  [image(None, "#00000000", raycast=True), {"type": "Button"}], [
-                      obj("Art", FULL, children=[
-                          obj("glow", rect((0, 0), (150, 150)), [image("fortune/glow")], active=False),
-                          obj("Button", FULL, [image("map/btn_fortune"), {"type": "Animator", "controller": "map_pulse"}])]),
-                      obj("Timer", rect((0, -56), (150, 34)), [image("ui/card", "#0F1A33E8", sliced=True)],
-                          [obj("Text", FULL, [text("FREE", 22, CREAM)])])])
-    return obj("TopBar", rect((0, 0), (0, 116), ((0, 1), (1, 1)), (0.5, 1)), [image("map/topbar", sliced=True)], [
-        obj("Back", rect((66, 0), (88, 88), ((0, 0.5), (0, 0.5))),
-            [image("map/btn_back", raycast=True), {"type": "Button"}]),
+    fuel["children"].append(node("Infinity", rect(14, 0, 76, 50), [image("ui/infinity")], active=False))
+    fortune = node("Fortune", rect(-82, -6, 96, 96, anchor=((1, 0.5), (1, 0.5))),
+                   [image(None, "#00000000", raycast=True), {"type": "Button"}], [
+                      node("Art", stretch(), children=[
+                           node("glow", rect(0, 0, 150, 150), [image("fortune/glow")], active=False),
+                           node("Button", stretch(), [image("map/btn_fortune"), {"type": "Animator", "controller": "map_pulse"}])]),
+                      node("Timer", rect(0, -56, 150, 34), [image("ui/card", "#0F1A33E8", sliced=True)],
+                           [node("Text", stretch(), [text("FREE", 22, CREAM)])])])
+    return node("TopBar", rect(0, 0, 0, 116, anchor=((0, 1), (1, 1)), pivot=(0.5, 1)), [image("map/topbar", sliced=True)], [
+        node("Back", rect(66, 0, 88, 88, anchor=((0, 0.5), (0, 0.5))),
+             [image("map/btn_back", raycast=True), {"type": "Button"}]),
         counter("Cups", (250, 0), "ui/cup", "0/72", anchor_left),
         counter("Stars", (480, 0), "ui/star", "0/72", anchor_left),
         fuel,
@@ -305,29 +237,29 @@ def top_bar():
 
 
 def side_buttons():
-    return obj("Side", rect((0, 0), (0, 0), ((0, 0.5), (0, 0.5))), children=[
-        obj("Tournament", rect((72, 150), (104, 104)), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
-            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
-        obj("Global", rect((0, 0), (0, 0)), children=[
-            obj("Leaderboard", rect((72, 20), (92, 92)), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
-            obj("Achievements", rect((72, -88), (92, 92)),
-                [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
+    return node("Side", rect(0, 0, 0, 0, anchor=((0, 0.5), (0, 0.5))), children=[
+        node("Tournament", rect(72, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
+             [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
+        node("Global", rect(0, 0, 0, 0), children=[
+             node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
+             node("Achievements", rect(72, -88, 92, 92),
+                  [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
         button("CarShop", "ui/button_orange", (110, -210), (190, 70), calls("Canvas", "btnCarShopClick"),
-               [obj("Label", FULL, [text("GARAGE", 28, INK)]),
-                obj("Upgrade", rect((86, 30), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
-                    [obj("Mark", FULL, [text("!", 26, CREAM)])], active=False)], sliced=True)])
+                [node("Label", stretch(), [text("GARAGE", 28, INK)]),
+                 node("Upgrade", rect(86, 30, 40, 40), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                      [node("Mark", stretch(), [text("!", 26, CREAM)])], active=False)], sliced=True)])
 
 
 def video_buttons():
     def video(name, icon, amount, arg, pos):
         return button(name, "ui/button_green", pos, (250, 86), calls("Canvas", "ShowReclama", arg), [
-            obj("Video", rect((-88, 4), (62, 46)), [image("ui/video")]),
-            obj("Icon", rect((-22, 14), (40, 40)), [image(icon)]),
+            node("Video", rect(-88, 4, 62, 46), [image("ui/video")]),
+            node("Icon", rect(-22, 14, 40, 40), [image(icon)]),
             label("Amount", amount, 28, (36, 14), (90, 40), CREAM),
             label("Caption", "WATCH VIDEO", 20, (20, -20), (170, 30), INK)], sliced=True)
-    return obj("Videos", rect((0, 0), (0, 0), ((0, 0), (0, 0))), children=[
+    return node("Videos", rect(0, 0, 0, 0, anchor=((0, 0), (0, 0))), children=[
         video("VideoCoins", "ui/coin", "100", "true", (150, 60)),
-        obj("FuelVideo", rect((0, 0), (0, 0)), children=[video("VideoFuel", "ui/fuel", "10", "false", (420, 60))])])
+        node("FuelVideo", rect(0, 0, 0, 0), children=[video("VideoFuel", "ui/fuel", "10", "false", (420, 60))])])
 
 
 def tournament_list():
@@ -335,40 +267,40 @@ def tournament_list():
     for i in range(12):
         col, row = i % 4, i // 4
         buttons.append(button("Level%d" % (i + 1), "ui/button_purple", (-228 + col * 152, 92 - row * 116), (124, 96),
-                              None, [obj("Label", FULL, [text(str(i + 1), 40, CREAM)])], sliced=True))
-    frame_kids = [obj("Grid", rect((0, -20), (640, 360)), children=buttons),
-                  obj("Exit", rect((366, 236), (84, 84)), [image("ui/close", raycast=True), {"type": "Button"}])]
+                              None, [node("Label", stretch(), [text(str(i + 1), 40, CREAM)])], sliced=True))
+    frame_kids = [node("Grid", rect(0, -20, 640, 360), children=buttons),
+                  node("Exit", rect(366, 236, 84, 84), [image("ui/close", raycast=True), {"type": "Button"}])]
     return window("Turnires", (800, 520), "TOURNAMENT", frame_kids), \
         [W + "Turnires/Frame/Grid/Level%d" % (i + 1) for i in range(12)]
 
 
 def small_windows():
     opened = window("TurnireOpened", (640, 440), "TOURNAMENT", [
-        obj("Picture", rect((0, 60), (360, 190)), [image("locations/location_5")]),
+        node("Picture", rect(0, 60, 360, 190), [image("locations/location_5")]),
         label("Text", "THE TOURNAMENT IS OPEN!", 30, (0, -70), (560, 44)),
-        obj("Win", rect((0, -112), (560, 40)), children=[label("Text", "THE TOURNAMENT CAR IS YOURS!", 24, (0, 0),
-                                                               (560, 40), GOLD)], active=False),
-        button("Ok", "ui/button_green", (0, -190), (200, 76), None, [obj("Label", FULL, [text("OK", 34, INK)])],
+        node("Win", rect(0, -112, 560, 40), children=[label("Text", "THE TOURNAMENT CAR IS YOURS!", 24, (0, 0),
+                                                            (560, 40), GOLD)], active=False),
+        button("Ok", "ui/button_green", (0, -190), (200, 76), None, [node("Label", stretch(), [text("OK", 34, INK)])],
                sliced=True)])
     no_cups = window("NoCups", (600, 360), "TOURNAMENT", [
-        obj("Cup", rect((0, 60), (110, 110)), [image("ui/cup")]),
+        node("Cup", rect(0, 60, 110, 110), [image("ui/cup")]),
         label("Text", "YOU NEED * MORE CUPS", 30, (0, -40), (540, 44)),
         button("Ok", "ui/button_green", (0, -130), (200, 76), calls("Canvas", "CloseNoCups"),
-               [obj("Label", FULL, [text("OK", 34, INK)])], sliced=True)])
+               [node("Label", stretch(), [text("OK", 34, INK)])], sliced=True)])
     return opened, no_cups
 
 
 def social_panels():
     """The social login's panels: plain objects, switched only by the settings window and the cheats."""
     def panel(name, children=None):
-        return obj(name, rect((0, 0), (10, 10)), children=children, active=False)
-    reward = obj("Reward", rect((0, 0), (10, 10)), children=[label("Text", "", 24)], active=False)
+        return node(name, rect(0, 0, 10, 10), children=children, active=False)
+    reward = node("Reward", rect(0, 0, 10, 10), children=[label("Text", "", 24)], active=False)
     beat = panel("fb_beatFriend", [
-        obj("Frame_me", rect((-120, 0), (10, 10)), children=[obj("Avatar_me", rect((0, 0), (64, 64)), [{"type": "RawImage"}])]),
-        obj("Frame_friend", rect((120, 0), (10, 10)),
-            children=[obj("avatar_friend", rect((0, 0), (64, 64)), [{"type": "RawImage"}])]),
+        node("Frame_me", rect(-120, 0, 10, 10), children=[node("Avatar_me", rect(0, 0, 64, 64), [{"type": "RawImage"}])]),
+        node("Frame_friend", rect(120, 0, 10, 10),
+             children=[node("avatar_friend", rect(0, 0, 64, 64), [{"type": "RawImage"}])]),
         label("level_me", "", 24, (-120, -60)), label("level_friend", "", 24, (120, -60))])
-    return obj("Social", FULL, children=[panel("fb_LoginPanel", [reward]), panel("fb_btnLogin"), panel("fb_btnLoginReward"),
+    return node("Social", stretch(), children=[panel("fb_LoginPanel", [reward]), panel("fb_btnLogin"), panel("fb_btnLoginReward"),
                                           beat, panel("fb_ConnectionFailed"), panel("fb_ConnectionSuccess"),
                                           panel("fbNewObj"), panel("fbNewObjConnected"), panel("loadingObj")])
 
@@ -380,51 +312,51 @@ def briefing():
     b = W + "Briefing/Frame/"
 
     def missions(name, suffix, bosses):
-        kids = [obj(m.capitalize(), FULL, [image("briefing/%s%s" % (m, suffix))], active=False) for m in MISSION_SPRITES]
-        kids += [obj("Boss%d" % (i + 1), FULL, [image(("race_windows/boss_%d" if bosses[i] == 6 else "briefing/boss_%d")
+        kids = [node(m.capitalize(), stretch(), [image("briefing/%s%s" % (m, suffix))], active=False) for m in MISSION_SPRITES]
+        kids += [node("Boss%d" % (i + 1), stretch(), [image(("race_windows/boss_%d" if bosses[i] == 6 else "briefing/boss_%d")
                                                         % bosses[i])], active=False) for i in range(len(bosses))]
         images = {m.capitalize(): b + "Mission/%s/%s" % (name, m.capitalize()) for m in MISSION_SPRITES}
         images["Boss"] = [b + "Mission/%s/Boss%d" % (name, i + 1) for i in range(len(bosses))]
-        return obj(name, FULL, children=kids), images
+        return node(name, stretch(), children=kids), images
 
     set14, images14 = missions("Set1_4", "", [1, 2, 3, 4, 5, 6])
     set55, images55 = missions("Set5_5", "_5", [1, 2, 3, 4, 5])
 
     def line(name, icon, y, anim):
-        return obj(name, rect((210, y), (520, 90)), [{"type": "CanvasGroup"}], [
-            obj("Icon", rect((-212, 0), (76, 76)), [image(icon), {"type": "Animator", "controller": anim}]),
-            obj("Text", rect((44, 0), (420, 80)), [text("", 28, CREAM, "MiddleLeft"),
+        return node(name, rect(210, y, 520, 90), [{"type": "CanvasGroup"}], [
+            node("Icon", rect(-212, 0, 76, 76), [image(icon), {"type": "Animator", "controller": anim}]),
+            node("Text", rect(44, 0, 420, 80), [text("", 28, CREAM, "MiddleLeft"),
                                                      {"type": "Animator", "controller": "briefing_text"}])])
 
-    frame = obj("Frame", rect((0, -22), (1000, 580)), [image("ui/panel", sliced=True, raycast=True)], [
+    frame = node("Frame", rect(0, -22, 1000, 580), [image("ui/panel", sliced=True, raycast=True)], [
         # The header takes the colour of the level's kind: plain, boss (9) or arena (10 to 12).
-        obj("Header", rect((0, 290), (380, 84)), [image("ui/header", sliced=True), {"type": "ChangeColorForBriffWindowTrigger"}],
-            [obj("Title", FULL, [text("GOALS", 38)])]),
-        obj("Close", rect((470, 262), (84, 84)), [image("ui/close", raycast=True), {"type": "Button", "onClick":
+        node("Header", rect(0, 290, 380, 84), [image("ui/header", sliced=True), {"type": "ChangeColorForBriffWindowTrigger"}],
+             [node("Title", stretch(), [text("GOALS", 38)])]),
+        node("Close", rect(470, 262, 84, 84), [image("ui/close", raycast=True), {"type": "Button", "onClick":
                                                                                   calls("Canvas", "CloseToDoList")}]),
-        obj("Location", rect((-230, 112), (400, 212)),
-            children=[obj("L%d" % k, FULL, [image("locations/location_%d" % k)], active=False) for k in range(1, 7)]),
-        obj("Mission", rect((140, 150), (150, 150)), children=[set14, set55]),
+        node("Location", rect(-230, 112, 400, 212),
+             children=[node("L%d" % k, stretch(), [image("locations/location_%d" % k)], active=False) for k in range(1, 7)]),
+        node("Mission", rect(140, 150, 150, 150), children=[set14, set55]),
         line("Cup", "ui/cup", 40, "map_pulse"),
         line("Star", "ui/star", -56, "map_pulse"),
-        obj("Stand", rect((-230, -150), (380, 120)), [image("ui/card", "#0F1A33C0", sliced=True)]),
-        obj("CarSpawn", rect((-230, -138), (10, 10))),
-        obj("OverCar", rect((-230, -110), (360, 170)), [image(None, "#00000000", raycast=True), {"type": "Button"}]),
+        node("Stand", rect(-230, -150, 380, 120), [image("ui/card", "#0F1A33C0", sliced=True)]),
+        node("CarSpawn", rect(-230, -138, 10, 10)),
+        node("OverCar", rect(-230, -110, 360, 170), [image(None, "#00000000", raycast=True), {"type": "Button"}]),
         button("CarShop", "ui/button_orange", (110, -200), (230, 84), calls("Canvas", "ToDoCarShop", "false"),
-               [obj("Label", FULL, [text("SHOP", 30, INK)]),
-                obj("Upgrade", rect((104, 34), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
-                    [obj("Mark", FULL, [text("!", 26, CREAM)])])], sliced=True,
+               [node("Label", stretch(), [text("SHOP", 30, INK)]),
+                 node("Upgrade", rect(104, 34, 40, 40), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                      [node("Mark", stretch(), [text("!", 26, CREAM)])])], sliced=True,
                extra=[{"type": "Animator", "controller": "map_pulse"}]),
         button("Garage", "ui/button_orange", (110, -200), (230, 84), calls("Canvas", "ToDoCarShop", "true"),
-               [obj("Label", FULL, [text("GARAGE", 30, INK)]),
-                obj("Upgrade", rect((104, 34), (40, 40)), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
-                    [obj("Mark", FULL, [text("!", 26, CREAM)])])], sliced=True, active=False,
+               [node("Label", stretch(), [text("GARAGE", 30, INK)]),
+                 node("Upgrade", rect(104, 34, 40, 40), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                      [node("Mark", stretch(), [text("!", 26, CREAM)])])], sliced=True, active=False,
                extra=[{"type": "Animator", "controller": "map_pulse"}]),
         button("Race", "ui/button_green", (350, -200), (230, 84), calls("Canvas", "ToDoLoadLevel"),
-               [obj("Label", FULL, [text("RACE", 34, INK)])], sliced=True),
+               [node("Label", stretch(), [text("RACE", 34, INK)])], sliced=True),
         button("RaceVideo", "ui/button_green", (350, -200), (230, 84), calls("Canvas", "ToDoLoadLevel"),
-               [obj("Video", rect((-70, 0), (62, 46)), [image("ui/video")]),
-                obj("Label", rect((30, 0), (130, 60)), [text("RACE", 34, INK)])], sliced=True, active=False)])
+               [node("Video", rect(-70, 0, 62, 46), [image("ui/video")]),
+                 node("Label", rect(30, 0, 130, 60), [text("RACE", 34, INK)])], sliced=True, active=False)])
     fields = {
         "ToDoAnimator": W + "Briefing", "ToDoCaptionText": b + "Header/Title", "Localizator": "Canvas",
         "Cup": b + "Cup", "Star": b + "Star", "CupAnim": b + "Cup/Icon", "CupTextAnim": b + "Cup/Text",
@@ -439,18 +371,18 @@ def briefing():
         "ToDoUpgradeAvailable": b + "CarShop/Upgrade", "ToDoUpgradeAvailable2": b + "Garage/Upgrade"}
     tint = {"type": "ChangeColorForBriffWindow", "ForLevel": "#FFFFFF", "ForArena": "#FFB25C", "ForBoses": "#FF6B5C",
             "ForChelendg": "#8FD3FF"}
-    return obj("Briefing", FULL, [{"type": "Animator", "controller": "briefing_window", "updateMode": "UnscaledTime"}, tint],
-               [dim(), frame], active=False), fields
+    return node("Briefing", stretch(), [{"type": "Animator", "controller": "briefing_window", "updateMode": "UnscaledTime"}, tint],
+                [dim(), frame], active=False), fields
 
 
 def daily_buttons():
     """The top bar's daily bonus and challenges buttons, hanging below its right end. They open the
     windows of tools/gen_daily.py that this scene holds hidden."""
     def hanging(name, sprite, y, caption, target):
-        return obj(name, rect((-82, y), (92, 92), ((1, 0.5), (1, 0.5))),
-                   [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
-                   # no wider than the screen leaves beside the button's centre
-                   [label("Label", caption, 18, (0, -56), (150, 28))])
+        return node(name, rect(-82, y, 92, 92, anchor=((1, 0.5), (1, 0.5))),
+                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
+                    # no wider than the screen leaves beside the button's centre
+                    [label("Label", caption, 18, (0, -56), (150, 28))])
     return [hanging("DailyBonus", "challenges/btn_dailybonus", -170, "DAILY BONUS", "CanvasDailyBonus"),
             hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
 
@@ -505,24 +437,24 @@ def levels_windows_scene():
 def rate_us_template():
     stars = []
     for i in range(5):
-        stars.append(obj("Star%d" % (i + 1), rect((-240 + i * 120, 30), (104, 104)),
-                         [image("map/rate_star_off", raycast=True),
-                          {"type": "Toggle", "isOn": False, "graphic": "CanvasRateUs/Frame/Stars/Star%d/On" % (i + 1)},
-                          {"type": "RateUsPointers"}],
-                         [obj("On", FULL, [image("map/rate_star_on")])]))
-    frame = obj("Frame", rect((0, -10), (760, 480)), [image("ui/panel", sliced=True, raycast=True)], [
-        obj("Header", rect((0, 240), (380, 84)), [image("ui/header", sliced=True)], [obj("Title", FULL, [text("RATE US", 36)])]),
+        stars.append(node("Star%d" % (i + 1), rect(-240 + i * 120, 30, 104, 104),
+                          [image("map/rate_star_off", raycast=True),
+                           {"type": "Toggle", "isOn": False, "graphic": "CanvasRateUs/Frame/Stars/Star%d/On" % (i + 1)},
+                           {"type": "RateUsPointers"}],
+                          [node("On", stretch(), [image("map/rate_star_on")])]))
+    frame = node("Frame", rect(0, -10, 760, 480), [image("ui/panel", sliced=True, raycast=True)], [
+        node("Header", rect(0, 240, 380, 84), [image("ui/header", sliced=True)], [node("Title", stretch(), [text("RATE US", 36)])]),
         label("Question", "DO YOU LIKE GRAVELRUSH?", 30, (0, 140), (680, 48)),
-        obj("Stars", rect((0, 0), (700, 120)), children=stars),
+        node("Stars", rect(0, 0, 700, 120), children=stars),
         button("Rate", "ui/button_green", (0, -100), (260, 84), calls("CanvasRateUs", "RateYes"), [
-            obj("Art", FULL, children=[obj("Label", FULL, [text("RATE", 34, INK)]),
-                                       obj("Trans", FULL, [image("ui/button_green", "#2A2436", sliced=True)])])], sliced=True),
+            node("Art", stretch(), children=[node("Label", stretch(), [text("RATE", 34, INK)]),
+                                             node("Trans", stretch(), [image("ui/button_green", "#2A2436", sliced=True)])])], sliced=True),
         button("Later", "ui/button_blue", (-150, -190), (240, 70), calls("CanvasRateUs", "RateLater"),
-               [obj("Label", FULL, [text("LATER", 28, INK)])], sliced=True),
+               [node("Label", stretch(), [text("LATER", 28, INK)])], sliced=True),
         button("No", "ui/button_red", (150, -190), (240, 70), calls("CanvasRateUs", "RateNo"),
-               [obj("Label", FULL, [text("NO, THANKS", 26, INK)])], sliced=True),
-        obj("Close", rect((356, 216), (84, 84)), [image("ui/close", raycast=True),
-                                                  {"type": "Button", "onClick": calls("CanvasRateUs", "Close")}])])
+               [node("Label", stretch(), [text("NO, THANKS", 26, INK)])], sliced=True),
+        node("Close", rect(356, 216, 84, 84), [image("ui/close", raycast=True),
+                                               {"type": "Button", "onClick": calls("CanvasRateUs", "Close")}])])
     # the answers also close the window
     for b in frame["children"]:
         if b["name"] in ("Rate", "Later", "No"):

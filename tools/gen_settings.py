@@ -30,7 +30,7 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import gen_sprites as gs  # noqa: E402
 import generated  # noqa: E402
-from gen_map import CREAM, FULL, GOLD, button, calls, canvas, image, obj, rect, text  # noqa: E402
+from ui_widgets import CREAM, GOLD, button, calls, canvas, image, node, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -250,23 +250,23 @@ def call(message, argument=None):
 
 
 def caption(name, key, active):
-    return obj(name, rect((0, 232), (560, 70)), [text(key, 46, GOLD)], active=active)
+    return node(name, rect(0, 232, 560, 70), [text(key, 46, GOLD)], active=active)
 
 
 def wide_button(name, sprite, pos, key, message, children=None, argument=None, size=(400, 88), active=True):
-    face = obj("Text", rect((0, 4), (size[0] - 40, size[1] - 16)), [text(key, 32, CREAM)])
+    face = node("Text", rect(0, 4, size[0] - 40, size[1] - 16), [text(key, 32, CREAM)])
     onclick = call(message, argument) if message else None
     return button(name, sprite, pos, size, onclick, [face] + (children or []), sliced=True,
                   active=active, extra=[{"type": "PushBtn"}])
 
 
 def toggle(name, pos, icon, message, group=None, size=(160, 160), picture_size=(112, 112), checkmark="mute"):
-    mark = obj("Mark", rect((0, 0), picture_size), [image("settings/" + checkmark)])
+    mark = node("Mark", rect(0, 0, *picture_size), [image("settings/" + checkmark)])
     t = {"type": "Toggle", "isOn": False, "graphic": path(*TOGGLE_PATHS[name], "Mark"), "onValueChanged": call(message)}
     if group:
         t["group"] = group
-    return obj(name, rect(pos, size), [image("ui/card", sliced=True, raycast=True), t, {"type": "PushBtn"}],
-               [obj("Icon", rect((0, 0), picture_size), [image("settings/" + icon, aspect=True)]), mark])
+    return node(name, rect(*pos, *size), [image("ui/card", sliced=True, raycast=True), t, {"type": "PushBtn"}],
+                [node("Icon", rect(0, 0, *picture_size), [image("settings/" + icon, aspect=True)]), mark])
 
 
 TOGGLE_PATHS = {
@@ -280,34 +280,34 @@ def main_panel():
         toggle("Music", (-300, 100), "music", "MusicToggle"),
         toggle("Sound", (-120, 100), "sound", "SoundToggle"),
         button("Ghost", "ui/card", (60, 100), (160, 160), call("OnGhostButtonClick"),
-               [obj("Icon", rect((0, 14), (104, 104)), [image("settings/ghost")]),
-                obj("GhostOnText", rect((0, -56), (150, 40)), [text("ON", 28, "#7DFF6A")]),
-                obj("GhostOffText", rect((0, -56), (150, 40)), [text("OFF", 28, "#FF6A6A")], active=False)],
+               [node("Icon", rect(0, 14, 104, 104), [image("settings/ghost")]),
+                node("GhostOnText", rect(0, -56, 150, 40), [text("ON", 28, "#7DFF6A")]),
+                node("GhostOffText", rect(0, -56, 150, 40), [text("OFF", 28, "#FF6A6A")], active=False)],
                sliced=True, extra=[{"type": "PushBtn"}]),
         button("Language", "ui/card", (240, 100), (160, 160), call("OnLanguageButton"),
-               [obj("Flag", rect((0, 10), (120, 80)), [image("en-US", aspect=True)])],
+               [node("Flag", rect(0, 10, 120, 80), [image("en-US", aspect=True)])],
                sliced=True, extra=[{"type": "PushBtn"}]),
         wide_button("Controls", "ui/button_blue", (-220, -54), "CONTROLS", "ShowControlsSettings"),
         wide_button("Credits", "ui/button_purple", (220, -54), "CREDITS", "ShowCredits"),
-        obj("Reset", rect((-220, -160), (400, 88)), None, [
-            wide_button("ResetBtn", "ui/button_red", (0, 0), "RESET PROGRESS", "ShowConfirmResetBtns",
-                        [obj("ResetBtnText", rect((0, 4), (360, 72)), None),
-                         obj("ClearedBtnText", rect((0, 4), (360, 72)), [text("PROGRESS CLEARED", 30, CREAM)],
-                             active=False)]),
-            wide_button("ResetYesBtn", "ui/button_green", (-104, 0), "YES", "OnResetYesBtnClick", size=(192, 88),
-                        active=False),
-            wide_button("ResetNoBtn", "ui/button_red", (104, 0), "NO", "ShowResetBtn", size=(192, 88), active=False),
+        node("Reset", rect(-220, -160, 400, 88), None, [
+             wide_button("ResetBtn", "ui/button_red", (0, 0), "RESET PROGRESS", "ShowConfirmResetBtns",
+                         [node("ResetBtnText", rect(0, 4, 360, 72), None),
+                          node("ClearedBtnText", rect(0, 4, 360, 72), [text("PROGRESS CLEARED", 30, CREAM)],
+                               active=False)]),
+             wide_button("ResetYesBtn", "ui/button_green", (-104, 0), "YES", "OnResetYesBtnClick", size=(192, 88),
+                         active=False),
+             wide_button("ResetNoBtn", "ui/button_red", (104, 0), "NO", "ShowResetBtn", size=(192, 88), active=False),
         ]),
         # The window wires this button to ShowWindow itself when it starts; a click message too
         # would open the consent question twice.
         wide_button("GDPR", "ui/button_orange", (220, -160), "ADS CONSENT", None, active=False),
-        obj("Policy", rect((0, -240), (800, 40)), None, [
-            button("Privacy", None, (-215, 0), (420, 40), call("OnPrivacyPolicyClick"),
-                   [obj("Text", rect((0, 0), (420, 40)), [text("PRIVACY POLICY", 22, "#C8B8E8")])],
-                   extra=[{"type": "PushBtn"}]),
-            button("Terms", None, (215, 0), (420, 40), call("OnTermsOfUseClick"),
-                   [obj("Text", rect((0, 0), (420, 40)), [text("TERMS OF USE", 22, "#C8B8E8")])],
-                   extra=[{"type": "PushBtn"}]),
+        node("Policy", rect(0, -240, 800, 40), None, [
+             button("Privacy", None, (-215, 0), (420, 40), call("OnPrivacyPolicyClick"),
+                    [node("Text", rect(0, 0, 420, 40), [text("PRIVACY POLICY", 22, "#C8B8E8")])],
+                    extra=[{"type": "PushBtn"}]),
+             button("Terms", None, (215, 0), (420, 40), call("OnTermsOfUseClick"),
+                    [node("Text", rect(0, 0, 420, 40), [text("TERMS OF USE", 22, "#C8B8E8")])],
+                    extra=[{"type": "PushBtn"}]),
         ]),
     ]
     for link in children[-1]["children"]:
@@ -316,7 +316,7 @@ def main_panel():
     # The reset button's face text is its own object, so that "cleared" can take its place.
     children[6]["children"][0]["children"] = [c for c in children[6]["children"][0]["children"] if c["name"] != "Text"]
     children[6]["children"][0]["children"][0]["components"] = [text("RESET PROGRESS", 30, CREAM)]
-    return obj("SettingsPanel", rect((0, -20), (900, 520)), None, children)
+    return node("SettingsPanel", rect(0, -20, 900, 520), None, children)
 
 
 def controls_panel():
@@ -331,19 +331,19 @@ def controls_panel():
         t["components"][1] = {"type": "Toggle", "isOn": False, "interactable": False, "transition": "None",
                               "graphic": path(*TOGGLE_PATHS[name], "Mark")}
         t["components"].insert(2, {"type": "Button", "onClick": call("ChangeControls", str(i)) + call("ShowControlsSettings")})
-        t["children"][1]["rect"] = rect((70, 80), (56, 56))
-        t["children"].append(obj("Name", rect((0, -86), (200, 40)), [text(kind.upper() if kind != "extra" else "BUTTONS", 26, CREAM)]))
+        t["children"][1]["rect"] = rect(70, 80, 56, 56)
+        t["children"].append(node("Name", rect(0, -86, 200, 40), [text(kind.upper() if kind != "extra" else "BUTTONS", 26, CREAM)]))
         kids.append(t)
-    return obj("ControlsPanel", rect((0, -20), (900, 520)), None, kids, active=False)
+    return node("ControlsPanel", rect(0, -20, 900, 520), None, kids, active=False)
 
 
 def language_panel():
     kids = []
     for i, code in enumerate(LANGUAGES):
         row, col = divmod(i, 5)
-        kids.append(obj(code, rect((-320 + col * 160, 130 - row * 120), (132, 88)),
-                        [image(code, raycast=True), {"type": "SetLanguageButton"}, {"type": "PushBtn"}]))
-    return obj("LanguagePanel", rect((0, -20), (900, 520)), None, kids, active=False)
+        kids.append(node(code, rect(-320 + col * 160, 130 - row * 120, 132, 88),
+                         [image(code, raycast=True), {"type": "SetLanguageButton"}, {"type": "PushBtn"}]))
+    return node("LanguagePanel", rect(0, -20, 900, 520), None, kids, active=False)
 
 
 # The game's makers and the libraries the game ships with, with their licences. Every line but the
@@ -365,9 +365,9 @@ NOT_KEYS = {"GRAVELRUSH"}
 
 def credits_panel():
     # Below the window's header, one line every 44 units.
-    lines = [obj("Line%d" % i, rect((0, 168 - i * 44), (860, 44)), [text(t, s, c)]) for i, (t, s, c) in enumerate(CREDITS)]
-    tap = obj("Tap", rect((0, 0), (900, 520)), [image(None, "#00000000", raycast=True), {"type": "Button", "onClick": call("OcCreditsClick") + call("ActivateCheatCounter")}])
-    return obj("CreditsPanel", rect((0, -20), (900, 520)), None, [tap] + lines, active=False)
+    lines = [node("Line%d" % i, rect(0, 168 - i * 44, 860, 44), [text(t, s, c)]) for i, (t, s, c) in enumerate(CREDITS)]
+    tap = node("Tap", rect(0, 0, 900, 520), [image(None, "#00000000", raycast=True), {"type": "Button", "onClick": call("OcCreditsClick") + call("ActivateCheatCounter")}])
+    return node("CreditsPanel", rect(0, -20, 900, 520), None, [tap] + lines, active=False)
 
 
 # Camera canvases of the map: its gallery draws at 0 and its window layer at 10.
@@ -376,8 +376,8 @@ SHOWN_ORDER = 40
 
 
 def template():
-    window = obj("Window", rect((0, -10), (1000, 620)), [image("ui/panel", sliced=True, raycast=True)], [
-        obj("Header", rect((0, 232), (620, 96)), [image("ui/header", sliced=True)]),
+    window = node("Window", rect(0, -10, 1000, 620), [image("ui/panel", sliced=True, raycast=True)], [
+        node("Header", rect(0, 232, 620, 96), [image("ui/header", sliced=True)]),
         caption("settingsCaption", "SETTINGS", True),
         caption("creditsCaption", "CREDITS", False),
         caption("controlsCaption", "CONTROLS", False),
@@ -387,8 +387,8 @@ def template():
     ])
     # The gear sits on a low camera canvas, under the map's windows (which cover it and take its
     # taps); the open window lifts the canvas over them.
-    view = obj("SettingsView", FULL, [image(None, "#05030CC8", raycast=True),
-                                      {"type": "CanvasOrderWhileShown", "shownOrder": SHOWN_ORDER}], [window], active=False)
+    view = node("SettingsView", stretch(), [image(None, "#05030CC8", raycast=True),
+                                            {"type": "CanvasOrderWhileShown", "shownOrder": SHOWN_ORDER}], [window], active=False)
     gear_button = button("Gear", "settings/gear", (-70, 70), (104, 104), call("ShowSettingsView"),
                          extra=[{"type": "PushBtn"}])
     gear_button["rect"].update({"anchorMin": [1, 0], "anchorMax": [1, 0]})
@@ -433,7 +433,7 @@ def text_pairs(root):
 
 def check_scene():
     """The window over the menu's backdrop, for the developer tools' headless run."""
-    backdrop = canvas("Map", 0, [{"type": "CanvasOnMainCamera"}], [obj("Backdrop", FULL, [image("locations/backdrop")])])
+    backdrop = canvas("Map", 0, [{"type": "CanvasOnMainCamera"}], [node("Backdrop", stretch(), [image("locations/backdrop")])])
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
               "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]}
     return {"objects": [camera, backdrop, {"template": ROOT_NAME}]}

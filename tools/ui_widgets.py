@@ -1,20 +1,26 @@
-"""The widget pieces that the interface generators write into templates and scenes (standard
-library only): a rect transform, a full stretch, and an image component, as content JSON has them.
+"""The widget kit and the palette of every interface generator (standard library only): the
+rect transforms, images, texts, buttons, canvases and objects of templates and scenes, as content
+JSON has them.
 
-    import ui_widgets
-    node = {"name": "Icon", "rect": ui_widgets.rect(-40, 0, 56, 56),
-            "components": [ui_widgets.image("ui/coin", aspect=True)]}
+    from ui_widgets import image, node, rect
+    icon = node("Icon", rect(-40, 0, 56, 56), [image("ui/coin", aspect=True)])
 """
 
-# The race display's palette: the HUD, its overlays and the race windows.
+# The one palette of the screens: the menus, the map, the garage, the HUD and the race windows.
 WHITE = "#FFFFFF"
 CREAM = "#FFF4DC"
 GOLD = "#FFD24A"
+INK = "#1A1220"  # the lettering's ink, as tools/gen_sprites.py draws it
 
 
 def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None):
-    """A box of w × h at (x, y) from its anchor (the parent's centre by default)."""
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    """A box of w × h at (x, y) from its anchor: a point of the parent (its centre by default), or
+    a (min, max) pair of points, between which the box stretches by w × h. The centre is the
+    engine's own anchor, so it is not written."""
+    low, high = (anchor, anchor) if isinstance(anchor[0], (int, float)) else anchor
+    r = {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if (tuple(low), tuple(high)) != ((0.5, 0.5), (0.5, 0.5)):
+        r["anchorMin"], r["anchorMax"] = list(low), list(high)
     if pivot:
         r["pivot"] = list(pivot)
     return r
@@ -70,6 +76,53 @@ def canvas_scaler(match=1, whole_width=True):
     if match == 1 and whole_width:
         parts.append({"type": "UIRootAdjustment", "targetHeight": 720, "widthRatio": 9, "heightRatio": 16})
     return parts
+
+
+def text(value, size, color=CREAM, align="MiddleCenter", bold=True):
+    """A text that lets taps through."""
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if bold:
+        c["fontStyle"] = "Bold"
+    return c
+
+
+def label(name, value, size, pos=(0, 0), box=(300, 60), color=CREAM, align="MiddleCenter"):
+    """A text of its own, in a box of `box` at `pos`."""
+    return node(name, rect(*pos, *box), [text(value, size, color, align)])
+
+
+def calls(target, message, argument=None):
+    """A button's onClick: one message sent to the object at `target`."""
+    call = {"target": target, "message": message}
+    if argument is not None:
+        call["argument"] = argument
+    return [call]
+
+
+def button(name, sprite, pos, size, onclick=None, children=None, sliced=False, active=True, extra=None):
+    """A button of `size` at `pos` with its picture."""
+    b = {"type": "Button"}
+    if onclick:
+        b["onClick"] = onclick
+    return node(name, rect(*pos, *size), [image(sprite, sliced=sliced, raycast=True), b] + (extra or []), children,
+                active)
+
+
+def canvas(name, order, components, children, whole_width=True):
+    """A screen canvas drawn at `order`, with its scaler."""
+    return node(name, {}, [{"type": "Canvas", "sortingOrder": order}] + canvas_scaler(whole_width=whole_width) +
+                components, children)
+
+
+def camera():
+    """The scene's camera."""
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+            "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]}
+
+
+def scene(*objects):
+    """A scene of these objects."""
+    return {"objects": list(objects)}
 
 
 # The rewarded videos' loader, which every scene that offers videos holds (the video flow finds it

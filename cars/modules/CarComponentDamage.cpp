@@ -4,6 +4,7 @@
 
 #include "cars/modules/Car2DHealthModuleBase.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
@@ -11,6 +12,6 @@ ENGINE_REGISTER_COMPONENT(CarComponentDamage);
 
 float CarComponentDamage::HitDamage(float speed) const {
   // The tournament's cars are sturdier against one another's hits than the field is.
-  float divisor = ProgressManager::levels().active_pack == 5 ? 3.0f : 5.0f;
+  float divisor = IsTournament(ProgressManager::levels().active_pack) ? 3.0f : 5.0f;
   return speed / divisor;
 }

@@ -8,6 +8,7 @@
 
 #include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/StoredStamp.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -80,16 +81,16 @@ engine::DateTime GameEnergyLogic::lastAddedDate() {
   const std::string& stored = game.lastAddedDate;
   std::optional<engine::DateTime> date;
   if (!stored.empty()) {
-    date = engine::DateTime::Parse(stored, dddateFormat);
+    date = StoredStamp::Read(stored, dddateFormat);
     // The older form has no year: it is the current one.
-    if (!date) date = engine::DateTime::Parse(std::to_string(Now().year()) + "." + stored, dddateFormat);
+    if (!date) date = StoredStamp::Read(std::to_string(Now().year()) + "." + stored, dddateFormat);
     if (!date)
       engine::Log::Warning("Fuel: the saved refill time " + engine::Text::Quote(stored) +
                            " does not read; the refill clock starts now with a full barrel");
   }
   if (!date) {
     // A first run (or an unreadable time): a full barrel, and the clock from now on.
-    date = engine::DateTime::Parse(Now().Format(dddateFormat), dddateFormat);
+    date = StoredStamp::Read(StoredStamp::Write(Now(), dddateFormat), dddateFormat);
     barrel.SetVolume(barrel.maxVolume);
     game.energy = Energy();
     ProgressManager::SetGame(game);
@@ -99,7 +100,7 @@ engine::DateTime GameEnergyLogic::lastAddedDate() {
     // (a damaged save, a clock that was years off) would hold the refill off for as long.
     engine::Log::Warning("Fuel: the saved refill time " + engine::Text::Quote(stored) +
                          " is more than a day ahead of the clock; the refill clock starts now");
-    SetlastAddedDate(*engine::DateTime::Parse(Now().Format(dddateFormat), dddateFormat));
+    SetlastAddedDate(*StoredStamp::Read(StoredStamp::Write(Now(), dddateFormat), dddateFormat));
     return p_lastDate;
   }
   p_lastDate = *date;
@@ -108,7 +109,7 @@ engine::DateTime GameEnergyLogic::lastAddedDate() {
 
 void GameEnergyLogic::SetlastAddedDate(engine::DateTime value) {
   ProgressManager::Game& game = ProgressManager::game();
-  game.lastAddedDate = value.Format(dddateFormat);
+  game.lastAddedDate = StoredStamp::Write(value, dddateFormat);
   ProgressManager::SetGame(game);
   p_lastDate = value;
 }

@@ -5,7 +5,7 @@
 // the moment it will be full again.
 //
 // The fuel and the start of the refill clock are saved in the Game record ("energy" and
-// "lastAddedDate", the latter as "yyyy.dd.MM HH:mm:ss" local time, whatever the language). The
+// "lastAddedDate", the latter a stored stamp in `dddateFormat`, see StoredStamp). The
 // logic is one component on "_gameEnergy", kept across scenes. Main thread only.
 #include <string>
 #include <vector>

@@ -12,11 +12,28 @@ ProgressManager::ForChalenges* RunningChallenge(ProgressManager::Settings& s) {
   return nullptr;
 }
 
-std::optional<int> ChallengeReached(const ProgressManager::Settings& s, const ProgressManager::ForChalenges& item,
-                                    int coins, int flips, int kills) {
-  if (s.StartMissionsCoin) return AddCount(item.collectedCoins, coins);
-  if (s.StartMissionsCups) return item.collectedCup;
-  if (s.StartMissionsFlips) return AddCount(item.makeFlip, flips);
-  if (s.StartMissionsKils) return AddCount(item.killEnemy, kills);
+std::optional<ChallengeCounter> ChallengeCounterOf(const ProgressManager::Settings& s, bool passCups) {
+  if (s.StartMissionsCoin) return ChallengeCounter::Coins;
+  if (s.StartMissionsCups && !passCups) return ChallengeCounter::Cups;
+  if (s.StartMissionsFlips) return ChallengeCounter::Flips;
+  if (s.StartMissionsKils) return ChallengeCounter::Kills;
   return std::nullopt;
+}
+
+std::optional<ChallengePick> PickChallenge(ProgressManager::Settings& s, bool passCups) {
+  ProgressManager::ForChalenges* item = RunningChallenge(s);
+  const std::optional<ChallengeCounter> counter = ChallengeCounterOf(s, passCups);
+  if (!item || !counter) return std::nullopt;
+  return ChallengePick{*item, *counter};
+}
+
+int ChallengeReached(const ChallengePick& pick, int coins, int flips, int kills) {
+  const ProgressManager::ForChalenges& item = pick.item;
+  switch (pick.counter) {
+    case ChallengeCounter::Coins: return AddCount(item.collectedCoins, coins);
+    case ChallengeCounter::Cups: return item.collectedCup;
+    case ChallengeCounter::Flips: return AddCount(item.makeFlip, flips);
+    case ChallengeCounter::Kills: return AddCount(item.killEnemy, kills);
+  }
+  return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/progress/LevelCount.h"
+#include "core/progress/Tournament.h"
 #include "core/tables/CarData.h"
 #include "core/tables/CarsValues.h"
 #include "core/tables/Config.h"
@@ -156,7 +157,7 @@ void CarSelectModel::BuyCar(int num) {
     ProgressManager::Save(ProgressManager::SaveType::Game);
     TempRefresh();
   } else if (num == 4) {
-    ProgressManager::PackInfo& tournament = ProgressManager::levels().Pack(5);
+    ProgressManager::PackInfo& tournament = ProgressManager::levels().Pack(kTournamentPack);
     const int max = static_cast<int>(tournament._level.size());
     int progress = 0;
     for (int slot = 1; slot <= max - 3; ++slot)

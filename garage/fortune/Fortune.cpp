@@ -5,6 +5,7 @@
 #include "core/audio/Audio.h"
 #include "core/lang/LocalizationObjectReferences.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/StoredStamp.h"
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -19,9 +20,7 @@ namespace {
 
 /// The stored discount start, when there is one that reads.
 std::optional<engine::DateTime> DiscountStart() {
-  engine::SettingsStore& store = engine::SettingsStore::Current();
-  if (!store.HasKey(Fortune::kDiscountKey)) return std::nullopt;
-  return engine::DateTime::Parse(store.GetString(Fortune::kDiscountKey), Fortune::kDateFormat);
+  return StoredStamp::ReadKey(Fortune::kDiscountKey);
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void Fortune::SpinEnd(int sectorNum) {
   if (won && !won->imageToActivate.empty() && won->imageToActivate[0]) won->imageToActivate[0]->SetActive(true);
   if (won && won->sectorType == FortuneSector::SectorType::Discount) {
     engine::SettingsStore& store = engine::SettingsStore::Current();
-    store.SetString(kDiscountKey, engine::Clock::Now().Format(kDateFormat));
+    StoredStamp::WriteKey(kDiscountKey, engine::Clock::Now());
     store.Save();
     if (static_cast<size_t>(sectorNum) < weight.size()) weight[sectorNum] = 0;
   }

@@ -26,7 +26,6 @@ class Fortune final : public FortuneBase {
   static constexpr const char* kTemplate = "CanvasFortune";
   static constexpr const char* kFirstSpinKey = "FortuneFirstSpin";
   static constexpr const char* kDiscountKey = "DiscountCars";
-  static constexpr const char* kDateFormat = "yyyy.dd.MM HH:mm:ss";
   /// The first-spin redraw gives up after this many draws.
   static constexpr int kMaxFirstSpinDraws = 1000;
 

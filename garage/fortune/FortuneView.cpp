@@ -8,6 +8,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/StoredStamp.h"
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -23,8 +24,6 @@
 ENGINE_REGISTER_COMPONENT(FortuneView);
 
 namespace {
-
-constexpr const char* kStampFormat = "yyyy.dd.MM HH:mm:ss";
 
 /// Every image below the button, its own excepted, takes the colour.
 void TintInner(engine::Button* button, engine::Color color) {
@@ -75,9 +74,8 @@ void SetStop(engine::Button* stop, engine::Color color, bool interactable) {
 }  // namespace
 
 engine::DateTime FortuneView::ReadStamp(const char* key) {
-  engine::SettingsStore& store = engine::SettingsStore::Current();
-  if (!store.HasKey(key)) return {};
-  return engine::DateTime::Parse(store.GetString(key), kStampFormat).value_or(engine::DateTime{});
+  // A spin never taken (no key) and a stamp that does not read are the earliest time.
+  return StoredStamp::ReadKey(key).value_or(engine::DateTime{});
 }
 
 std::string FortuneView::ClockText(double seconds) {
@@ -320,7 +318,7 @@ void FortuneView::OnSpinEnded(int sectorNum) {
 
 void FortuneView::SaveAndResetSpinType() {
   engine::SettingsStore& store = engine::SettingsStore::Current();
-  const std::string now = engine::Clock::Now().Format(kStampFormat);
+  const std::string now = StoredStamp::Write(engine::Clock::Now());
   // The stamp is not saved here: PayPrize saves it with the prize in one commit once the prize
   // has shown, so a game killed in between neither keeps the spin used nor loses its prize.
   if (spinType == SpinType::Video) {

@@ -5,7 +5,7 @@
 // wheel's fake spin, lets the player stop it, and pays the prize with a short count-up once the
 // "Prize" clip has played. The progress is saved as soon as a prize is paid.
 //
-// The spin stamps are keys of the settings store, "yyyy.dd.MM HH:mm:ss", local time:
+// The spin stamps are stored stamps (StoredStamp) at keys of the settings store:
 // "fortuneLastFreeSpin" and "fortuneLastVideoSpin". Main thread only.
 #include <functional>
 #include <string>

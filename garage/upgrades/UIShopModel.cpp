@@ -6,6 +6,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/LevelCount.h"
+#include "core/progress/Tournament.h"
 #include "core/tables/Config.h"
 #include "core/tables/LevelTable.h"
 #include "core/tables/GameData.h"
@@ -186,7 +187,7 @@ void UIShopModel::CheckUpgradesAchievements() {
 void UIShopModel::OnPlayBtnClick() {
   // Both Play buttons land here; a start already under way must not charge or load a second time.
   if (startPending_) return;
-  if (ProgressManager::levels().active_pack == 5) {
+  if (IsTournament(ProgressManager::levels().active_pack)) {
     startPending_ = true;
     engine::Ref<UIShopModel> self = this;
     RewardedVideo::Show([self](bool earned) {

@@ -5,6 +5,7 @@
 #include "cars/player/Car2DController.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -57,7 +58,7 @@ void UIShopView::SpawnCar(int car, engine::Transform* parent, float scale) {
 
 void UIShopView::SetPlayButtons() {
   const bool selected = ProgressManager::game().activeLevelSelected;
-  const bool tournament = ProgressManager::levels().active_pack == 5;
+  const bool tournament = IsTournament(ProgressManager::levels().active_pack);
   Show(Race, !tournament && selected);
   Show(RACEAD, tournament && selected);
   Show(Levels, !selected);

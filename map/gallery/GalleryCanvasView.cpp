@@ -5,6 +5,7 @@
 
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
@@ -98,11 +99,11 @@ void GalleryCanvasView::SetLevelState(int pack, int level, bool isLocked, bool i
   if (pack != 2 || level != 3 || !isComplete || game.TurnireShowed) return;
   // The tournament opens once, the first time the map sees pack 2 level 3 complete.
   ProgressManager::Levels& levels = ProgressManager::levels();
-  levels.Pack(5).isOpen = true;
-  levels.Pack(5).Level(1).isOpen = true;
+  levels.Pack(kTournamentPack).isOpen = true;
+  levels.Pack(kTournamentPack).Level(1).isOpen = true;
   AutoScroll(5, 1);
   game.TurnireShowed = true;
-  levels.active_pack = 5;
+  levels.active_pack = kTournamentPack;
   levels.active_level = 1;
   ProgressManager::Save(ProgressManager::SaveType::Levels);
   ProgressManager::Save(ProgressManager::SaveType::Game);

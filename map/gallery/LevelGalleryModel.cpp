@@ -7,6 +7,7 @@
 #include "core/flow/GameManager.h"
 #include "core/progress/LevelCount.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
@@ -96,7 +97,7 @@ void LevelGalleryModel::RefreshLevelsIcon() {
     for (int level = 1; level <= kLevels; ++level) {
       const ProgressManager::LevelInfo info = ProgressManager::levels().Pack(pack).Level(level);
       ProgressManager::Game& game = ProgressManager::game();
-      if (pack == 5 && level == 9 && info.isComplete && !game.BonusCarAdded) {
+      if (IsTournament(pack) && level == 9 && info.isComplete && !game.BonusCarAdded) {
         game.boughtCars[4] = true;
         game.BonusCarAdded = true;
         ProgressManager::Save(ProgressManager::SaveType::Game);
@@ -112,12 +113,12 @@ void LevelGalleryModel::GoToLevel(int pack, int level) {
   ProgressManager::Game& game = ProgressManager::game();
   ProgressManager::Levels& levels = ProgressManager::levels();
   if (game.activeCar != 4) game.RealActiveCar = game.activeCar;
-  if (pack == 5 && levels.Pack(5).Level(level).isOpen && !game.boughtCars[4]) {
+  if (IsTournament(pack) && levels.Pack(pack).Level(level).isOpen && !game.boughtCars[4]) {
     Audio::PlayAsync("btn_push");
     game.activeCar = 4;
     levels.active_level = static_cast<uint8_t>(level);
     levels.isTurnire = true;
-    levels.active_pack = 5;
+    levels.active_pack = kTournamentPack;
   } else {
     levels.isTurnire = false;
     game.activeCar = game.RealActiveCar;

@@ -8,6 +8,7 @@
 #include "core/flow/Utilities.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "core/progress/UpgragesChecker.h"
 #include "core/settings/PriceConfig.h"
 #include "core/tables/LevelTable.h"
@@ -200,7 +201,7 @@ void GalleryCanvasViewWindows::Loadlevel(int levelnum) {
   ProgressManager::Levels& levels = ProgressManager::levels();
   levels.active_level = static_cast<uint8_t>(levelnum);
   levels.isTurnire = true;
-  levels.active_pack = 5;
+  levels.active_pack = kTournamentPack;
   // Like every race from the map, no challenge race.
   ProgressManager::settings().chalengesStart = false;
   const std::optional<LevelData> entry = FindLevelEntry(5, levelnum);
@@ -247,7 +248,7 @@ void GalleryCanvasViewWindows::ShowBeatWindow(const std::string& myTexture, cons
   int myPack = 0, myLevel = 0, frPack = 0, frLevel = 0;
   split(meScore, myPack, myLevel);
   split(frScore, frPack, frLevel);
-  if (myPack == 5 || frPack == 5 || frLevel < 1 || !fb_beatFriend) return;
+  if (IsTournament(myPack) || IsTournament(frPack) || frLevel < 1 || !fb_beatFriend) return;
   engine::Transform& window = fb_beatFriend->transform();
   auto texture = [&window](const char* path, const std::string& name) {
     if (engine::Transform* t = window.Find(path))

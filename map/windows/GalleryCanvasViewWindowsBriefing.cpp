@@ -7,6 +7,7 @@
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "core/progress/UpgragesChecker.h"
 #include "core/tables/LevelTable.h"
 #include "engine/core/Log.h"
@@ -104,7 +105,7 @@ void GalleryCanvasViewWindows::ShowToDo(const LevelData& lData) {
 
   HideAll(missionImages1_4);
   HideAll(missionImages5_5);
-  const bool tournament = pack == 5;
+  const bool tournament = IsTournament(pack);
   const auto* picture = tournament ? PictureOf(missionImages5_5, lData.mission, 4)
                                    : PictureOf(missionImages1_4, lData.mission, pack - 1);
   if (picture) Show(*picture, true);
@@ -192,7 +193,7 @@ void GalleryCanvasViewWindows::ToDoLoadLevel() {
   ProgressManager::settings().chalengesStart = false;
   const int pack = ProgressManager::levels().active_pack;
   const std::string scene = LevelSceneName(pack, leveData_->baseLevel);
-  if (pack == 5) {
+  if (IsTournament(pack)) {
     // A tournament race costs a rewarded video instead of fuel; without one the request has told
     // the player already.
     RewardedVideo::Show([scene](bool done) {
@@ -216,6 +217,6 @@ void GalleryCanvasViewWindows::ToDoLoadLevel() {
 void GalleryCanvasViewWindows::ToDoCarShop(bool toGarage) {
   KTR::AdsController::HideBanner();
   ProgressManager::game().activeLevelSelected = true;
-  const bool lentCar = ProgressManager::levels().active_pack == 5 && !ProgressManager::game().BonusCarAdded;
+  const bool lentCar = IsTournament(ProgressManager::levels().active_pack) && !ProgressManager::game().BonusCarAdded;
   GameManager::instance().LoadLevel(lentCar || toGarage ? "ShopNew 2" : "CarSelect", true);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(BoostEffect);
 

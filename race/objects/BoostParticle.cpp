@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CollectionSprite.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 
 ENGINE_REGISTER_COMPONENT(BoostParticle);
 

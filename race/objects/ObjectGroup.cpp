@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
+#include "race/GameRandom.h"
 #include "race/objects/ObjectActor.h"
 #include "race/objects/ObjectsActivator.h"
 #include "race/objects/props/PropContacts.h"
-#include "race/pools/GameRandom.h"
 #include "race/RaceManager.h"
 #include "race/terrain/ShadowPool.h"
 

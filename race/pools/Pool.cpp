@@ -11,8 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/CollectionSprite.h"
+#include "race/GameRandom.h"
 #include "race/objects/RaceCars.h"
-#include "race/pools/GameRandom.h"
 #include "race/pools/ScrapCommonLogic.h"
 
 ENGINE_REGISTER_COMPONENT(Pool);

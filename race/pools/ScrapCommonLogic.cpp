@@ -5,7 +5,7 @@
 #include "core/SingleInstance.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 #include "race/pools/PoolBase.h"
 
 ENGINE_REGISTER_COMPONENT(ScrapCommonLogic);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -104,7 +105,7 @@ void ParallaxSystem::Create() {
       renderer->SetSortingOrder(-4);
       SetColours(*renderer);
     }
-    planet->SetActive(location == 5);
+    planet->SetActive(IsTournament(location));
   }
   engine::Sprites::UnloadUnused();
 

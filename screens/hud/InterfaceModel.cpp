@@ -11,6 +11,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/LevelBooster.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -97,12 +98,10 @@ void InterfaceModel::OnStart() {
       for (auto* icon : {&icons.Coins, &icons.Flips, &icons.Obstacles, &icons.Kills, &icons.Place, &icons.Ram,
                          &icons.WinRaces, &icons.Time})
         if (*icon) (*icon)->SetActive(false);
-      engine::Ref<engine::SceneObject>* shown = settings.StartMissionsCoin    ? &icons.Coins
-                                                : settings.StartMissionsCups  ? &icons.WinRaces
-                                                : settings.StartMissionsFlips ? &icons.Flips
-                                                : settings.StartMissionsKils  ? &icons.Kills
-                                                                              : nullptr;
-      if (shown && *shown) (*shown)->SetActive(true);
+      if (const std::optional<ChallengeCounter> counter = ChallengeCounterOf(settings)) {
+        engine::Ref<engine::SceneObject>* byCounter[] = {&icons.Coins, &icons.WinRaces, &icons.Flips, &icons.Kills};
+        if (engine::Ref<engine::SceneObject>& shown = *byCounter[static_cast<int>(*counter)]) shown->SetActive(true);
+      }
     }
   } else {
     SetPositionProgressBar();
@@ -134,12 +133,10 @@ void InterfaceModel::OnFrame() {
 void InterfaceModel::CHEACK() {
   RaceManager* race = raceManager();
   if (!race || !view || !view->Coin) return;
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
-  const std::optional<int> count = ChallengeReached(s, *item, race->coins, race->flipsCount, race->enemiesKilled);
-  if (!count) return;
-  view->Coin->SetText(std::to_string(*count) + "/" + std::to_string(item->kilkist));
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
+  const int count = ChallengeReached(*pick, race->coins, race->flipsCount, race->enemiesKilled);
+  view->Coin->SetText(std::to_string(count) + "/" + std::to_string(pick->item.kilkist));
 }
 
 // ---------------------------------------------------------------- the display
@@ -269,7 +266,7 @@ void InterfaceModel::Reload() {
 }
 
 void InterfaceModel::OnButtonRestartClick() {
-  if (ProgressManager::levels().active_pack == 5) {
+  if (IsTournament(ProgressManager::levels().active_pack)) {
     engine::Ref<InterfaceModel> self = this;
     Manager().ShowVeskVideo(false, [self](bool earned) {
       if (!self) return;
@@ -390,10 +387,10 @@ void InterfaceModel::CalculateResult() {
       ProgressManager::OpenNextLevel();
       AnalyticsManager::LogEvent("results_level", "win", label, -1);
       engine::SettingsStore& store = engine::SettingsStore::Current();
-      if (P == 5 && !store.HasKey("TournamentWon")) {
+      if (IsTournament(P) && !store.HasKey("TournamentWon")) {
         bool all = true;
         for (int l = 1; l <= 9; ++l) {
-          auto& entry = levels.Pack(5).Level(l);
+          auto& entry = levels.Pack(kTournamentPack).Level(l);
           all = all && entry.isFirstPlace && entry.isMissionWin;
         }
         if (all) store.SetInt("TournamentWon", 1);

@@ -1,6 +1,7 @@
 #include "screens/hud/RaceReward.h"
 
 #include "core/Saturating.h"
+#include "core/progress/Tournament.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ RaceReward RaceReward::Calculate(const Tally& t, const ProgressManager::LevelInf
   const bool missionNow = MissionAchieved(t) && t.alive;
   r.firstPlaceCoins = firstNow && !stored.isFirstPlace ? 60 * P + 9 * L * P : 0;
   r.missionCoins = missionNow && !stored.isMissionWin ? static_cast<int>(t.entry.reward) : 0;
-  r.bounty = P == 5 ? 9 * t.kills : 6 * P * t.kills;
+  r.bounty = IsTournament(P) ? 9 * t.kills : 6 * P * t.kills;
   if (L == 9) r.bounty *= 20;
   else if (L >= 10) r.bounty *= 3;
 

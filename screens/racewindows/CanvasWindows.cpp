@@ -11,6 +11,8 @@
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/RunningChallenge.h"
+#include "core/progress/StoredStamp.h"
+#include "core/progress/Tournament.h"
 #include "core/settings/PriceConfig.h"
 #include "core/tables/LevelTable.h"
 #include "engine/core/Clock.h"
@@ -199,12 +201,11 @@ engine::Routine CanvasWindows::PreRace() {
   if (settings.chalengesStart) {
     for (Images* images : {&MissionImages, &MissionImagesNEW})
       for (auto* picture : SinglePictures(*images)) SetActive(*picture, false);
-    engine::Ref<engine::SceneObject>* shown = settings.StartMissionsCoin    ? &MissionImages.Coins
-                                              : settings.StartMissionsCups  ? &MissionImages.Place
-                                              : settings.StartMissionsFlips ? &MissionImages.Flips
-                                              : settings.StartMissionsKils  ? &MissionImages.Kills
-                                                                            : nullptr;
-    if (shown) SetActive(*shown, true);
+    if (const std::optional<ChallengeCounter> counter = ChallengeCounterOf(settings)) {
+      engine::Ref<engine::SceneObject>* byCounter[] = {&MissionImages.Coins, &MissionImages.Place, &MissionImages.Flips,
+                                                       &MissionImages.Kills};
+      SetActive(*byCounter[static_cast<int>(*counter)], true);
+    }
   } else {
     SetMissionImage();
   }
@@ -225,7 +226,7 @@ void CanvasWindows::SetLocationImage() {
 void CanvasWindows::SetMissionImage() {
   HideAllPictures(MissionImages);
   HideAllPictures(MissionImagesNEW);
-  const bool tournament = CurrentLocation == 5;
+  const bool tournament = IsTournament(CurrentLocation);
   Images& images = tournament ? MissionImagesNEW : MissionImages;
   engine::Ref<engine::SceneObject>* picture = nullptr;
   switch (static_cast<Mission>(CurrentRaceTipe)) {
@@ -355,6 +356,8 @@ void CanvasWindows::ShowPause() {
   if (!settings.chalengesStart) {
     SetText(LocationText, label);
   } else {
+    // The title asks the month first, the race's pick the day first: a challenge's start sets
+    // only one of the three.
     const char* title = settings.StartMonth ? "MONTHLY CHALLENGE"
                         : settings.StartWeek ? "WEEKLY CHALLENGE"
                         : settings.StartDailt ? "DAILY CHALLENGE"
@@ -372,8 +375,8 @@ void CanvasWindows::ShowPause() {
     SetParentActive(CUPText, false);
     SetParentActive(STARText, false);
   } else {
-    SetActive(PauseRestert, pack != 5);
-    SetActive(PauseRestertADS, pack == 5);
+    SetActive(PauseRestert, !IsTournament(pack));
+    SetActive(PauseRestertADS, IsTournament(pack));
     SetActive(ChalengsPause, false);
     SetParentActive(CUPText, true);
     SetParentActive(STARText, true);
@@ -381,16 +384,14 @@ void CanvasWindows::ShowPause() {
 }
 
 void CanvasWindows::CHEACK() {
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
   RaceManager* race = RaceManager::instance();
   const int coins = race ? race->coins : 0;
   const int flips = race ? race->flipsCount : 0;
   const int kills = race ? race->enemiesKilled : 0;
-  const std::optional<int> reached = ChallengeReached(s, *item, coins, flips, kills);
-  if (!reached) return;
-  SetText(chalngesssTEXTpause, std::to_string(*reached) + "/" + std::to_string(item->kilkist));
+  const int reached = ChallengeReached(*pick, coins, flips, kills);
+  SetText(chalngesssTEXTpause, std::to_string(reached) + "/" + std::to_string(pick->item.kilkist));
 }
 
 void CanvasWindows::ShowToDoForPause(const SerializableClasses::LevelData& lData) {
@@ -438,8 +439,8 @@ void CanvasWindows::ShowResutl(bool _first, bool _missionWin, int _firstPlaceCoi
   } else {
     SetActive(ResultResumeChallengs, false);
     SetActive(ResultResume, true);
-    SetActive(ResultRestart, pack != 5);
-    SetActive(ResultRestartADS, pack == 5);
+    SetActive(ResultRestart, !IsTournament(pack));
+    SetActive(ResultRestartADS, IsTournament(pack));
   }
   if (win) LevelBooster::LevelWin(pack, level);
   else LevelBooster::LevelLose(pack, level);
@@ -472,7 +473,7 @@ void CanvasWindows::ShowResutl(bool _first, bool _missionWin, int _firstPlaceCoi
     SetActive(ResultVideoAd, false);
     return;
   }
-  if (!win || pack == 5 || challenge) SetActive(ResultVideoAd, false);
+  if (!win || IsTournament(pack) || challenge) SetActive(ResultVideoAd, false);
   const auto& timers = PriceConfig::instance().timers;
   if (BonusCooledDown(timers.resultBonusSeconds)) {
     const std::string percents = "+" + std::to_string(timers.resultBonusPercents) + "%";
@@ -488,7 +489,7 @@ bool CanvasWindows::BonusCooledDown(int cooldownSeconds) const {
   engine::DateTime last;
   if (store.HasKey(kResultLastVideoAd)) {
     const std::string stamp = store.GetString(kResultLastVideoAd);
-    if (auto read = engine::DateTime::Parse(stamp, dateTimeFormat)) last = *read;
+    if (auto read = StoredStamp::Read(stamp, dateTimeFormat)) last = *read;
     else engine::Log::Warning("CanvasWindows: \"resultLastVideoAd\" does not read as a time; the bonus counts as never paid");
   }
   return engine::Clock::Now().SecondsSince(last) >= cooldownSeconds;
@@ -568,23 +569,14 @@ engine::Routine CanvasWindows::ResultsAnimation(bool _first, bool _missionWin, i
 
 void CanvasWindows::CHEACK(engine::UiText& TextCHALENDGs) {
   SetActive(Chalendg, true);
-  auto& s = ProgressManager::settings();
-  const ProgressManager::ForChalenges* item = RunningChallenge(s);
-  if (!item) return;
+  const std::optional<ChallengePick> pick = PickChallenge(ProgressManager::settings());
+  if (!pick) return;
   // The race has booked its results by now.
-  const std::optional<int> reached = ChallengeReached(s, *item, 0, 0, 0);
-  if (!reached) return;
-  TextCHALENDGs.SetText(std::to_string(*reached) + "/" + std::to_string(item->kilkist));
-  if (s.StartDailt) DailyChek(*reached, item->kilkist);
-  else if (s.StartWeek) weekChek(*reached, item->kilkist);
-  else monthChek(*reached, item->kilkist);
+  const int reached = ChallengeReached(*pick, 0, 0, 0);
+  TextCHALENDGs.SetText(std::to_string(reached) + "/" + std::to_string(pick->item.kilkist));
+  // The daily, weekly or monthly reward icon is that of the picked item.
+  RewardIcon(pick->item, reached, pick->item.kilkist);
 }
-
-void CanvasWindows::DailyChek(int sobrano, int kilckist) {
-  if (ProgressManager::ForChalenges* item = RunningChallenge(ProgressManager::settings())) RewardIcon(*item, sobrano, kilckist);
-}
-void CanvasWindows::weekChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().weekChal, sobrano, kilckist); }
-void CanvasWindows::monthChek(int sobrano, int kilckist) { RewardIcon(ProgressManager::settings().monthChal, sobrano, kilckist); }
 
 void CanvasWindows::RewardIcon(const ProgressManager::ForChalenges& item, int sobrano, int kilckist) {
   if (sobrano < kilckist) return;
@@ -630,7 +622,7 @@ void CanvasWindows::VideoAdClicked() {
 }
 
 void CanvasWindows::AddCoinsForVideo(int countToAdd) {
-  engine::SettingsStore::Current().SetString(kResultLastVideoAd, engine::Clock::Now().Format(dateTimeFormat));
+  StoredStamp::WriteKey(kResultLastVideoAd, engine::Clock::Now(), dateTimeFormat);
   if (!ResultVideoAd) return;
   bonusAsked_ = true;
   ResultVideoAd->interactable = false;

@@ -249,9 +249,7 @@ class CanvasWindows final : public engine::Component {
   engine::Routine ICoinsAddVideo(int countToAdd);
   engine::Routine LerpText(engine::Ref<engine::UiText> _t, float time, int finCount, int startCount);
   void CHEACK(engine::UiText& TextCHALENDGs);
-  void DailyChek(int sobrano, int kilckist);
-  void weekChek(int sobrano, int kilckist);
-  void monthChek(int sobrano, int kilckist);
+  /// The reward icon of the daily, weekly or monthly challenge `item`, once it is reached.
   void RewardIcon(const ProgressManager::ForChalenges& item, int sobrano, int kilckist);
   void OpenBoosterOffer();
   std::string Word(const std::string& key) const;

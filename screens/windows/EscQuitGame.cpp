@@ -3,6 +3,7 @@
 #include "core/flow/GameManager.h"
 #include "core/lang/LocalizationManagerGRX.h"
 #include "core/progress/ProgressManager.h"
+#include "core/progress/Tournament.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -41,8 +42,8 @@ void EscQuitGame::OnFrame() {
       if (!CheckCarSelect()) Load("Levels");
       break;
     case GameManager::gameState::Shop:
-      // The tournament's garage (pack 5) is entered from the map, the others from car selection.
-      if (!CheckShop()) Load(ProgressManager::levels().active_pack == 5 ? "Levels" : "CarSelect");
+      // The tournament's garage is entered from the map, the others from car selection.
+      if (!CheckShop()) Load(IsTournament(ProgressManager::levels().active_pack) ? "Levels" : "CarSelect");
       break;
     case GameManager::gameState::Finish:
       if (!CheckShopWindow()) Load("Levels");

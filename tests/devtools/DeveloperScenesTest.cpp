@@ -38,7 +38,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/xml/Xml.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 #include "tests/support/ScreensFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/LocalFtpServer.h"

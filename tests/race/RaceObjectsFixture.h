@@ -3,7 +3,7 @@
 // tests/fixtures/race, one physics step per frame, and the level objects' random numbers reseeded.
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "race/pools/GameRandom.h"
+#include "race/GameRandom.h"
 #include "tests/support/EngineFixture.h"
 
 class RaceObjectsTest : public testing_support::EngineTest {

@@ -31,26 +31,43 @@ TEST(RunningChallengeTest, TheFirstPeriodFlagSetPicksTheChallenge) {
   }
 }
 
-TEST(RunningChallengeTest, TheReachedAmountIsTheFirstMissionFlagsCounterWithTheRaceNotYetBooked) {
-  PM::ForChalenges item;
-  item.collectedCoins = 100;
-  item.collectedCup = 4;
-  item.makeFlip = 10;
-  item.killEnemy = 20;
+// The race's pick: the challenge and the counter of the first mission flag set; after a death the
+// cups flag is passed over. The reached amount adds this race's coins, flips and kills.
+TEST(RunningChallengeTest, TheRacesPickIsTheFirstMissionFlagsCounterOfTheRunningChallenge) {
+  using C = ChallengeCounter;
   struct Case {
-    bool coin, cups, flips, kills;
-    std::optional<int> reached;
+    bool coin, cups, flips, kills, passCups;
+    std::optional<C> counter;
+    int reached;
   };
   // The race brings 5 coins, 2 flips and 3 kills; cups are booked only at the finish.
-  for (Case c : {Case{true, true, true, true, 105}, Case{false, true, true, true, 4}, Case{false, false, true, true, 12},
-                 Case{false, false, false, true, 23}, Case{false, false, false, false, std::nullopt}}) {
+  for (Case c : {Case{true, true, true, true, false, C::Coins, 105}, Case{false, true, true, true, false, C::Cups, 4},
+                 Case{false, true, true, true, true, C::Flips, 12}, Case{false, false, true, true, false, C::Flips, 12},
+                 Case{false, false, false, true, false, C::Kills, 23}, Case{false, true, false, false, true, std::nullopt, 0},
+                 Case{false, false, false, false, false, std::nullopt, 0}}) {
+    SCOPED_TRACE(std::to_string(c.coin) + std::to_string(c.cups) + std::to_string(c.flips) + std::to_string(c.kills) +
+                 (c.passCups ? " passing cups" : ""));
     PM::Settings s;
+    s.StartWeek = true;
+    s.weekChal.collectedCoins = 100;
+    s.weekChal.collectedCup = 4;
+    s.weekChal.makeFlip = 10;
+    s.weekChal.killEnemy = 20;
     s.StartMissionsCoin = c.coin;
     s.StartMissionsCups = c.cups;
     s.StartMissionsFlips = c.flips;
     s.StartMissionsKils = c.kills;
-    EXPECT_EQ(ChallengeReached(s, item, 5, 2, 3), c.reached);
+    EXPECT_EQ(ChallengeCounterOf(s, c.passCups), c.counter);
+    const std::optional<ChallengePick> pick = PickChallenge(s, c.passCups);
+    ASSERT_EQ(pick.has_value(), c.counter.has_value());
+    if (!pick) continue;
+    EXPECT_EQ(&pick->item, &s.weekChal);
+    EXPECT_EQ(ChallengeReached(*pick, 5, 2, 3), c.reached);
   }
+  // No challenge running: no pick, whatever the flags.
+  PM::Settings none;
+  none.StartMissionsCoin = true;
+  EXPECT_FALSE(PickChallenge(none).has_value());
 }
 
 }  // namespace

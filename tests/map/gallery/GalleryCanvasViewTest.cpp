@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/progress/StoredStamp.h"
 #include "core/tables/Config.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
@@ -127,7 +128,7 @@ TEST_F(GridTest, TheCarTeasersUnlockAfterTheirWinsUntilTappedOrOwned) {
 TEST_F(GridTest, TheFortuneButtonSaysFreeOrCountsDownWithinADay) {
   PriceConfig::instance().timers.freeFortune = 90'000;
   PriceConfig::instance().timers.videoFortune = 90'000;
-  const std::string now = clock().NowLocal().Format(Fortune::kDateFormat);
+  const std::string now = StoredStamp::Write(clock().NowLocal());
   store().SetString(FortuneView::kFreeSpinKey, now);
   store().SetString(FortuneView::kVideoSpinKey, now);
   Enter();
@@ -147,7 +148,7 @@ TEST_F(GridTest, TheWheelOpensByItselfOnlyWhenTheLastFreeSpinIsOldEnough) {
     SCOPED_TRACE(c.ago);
     store().DeleteKey(FortuneView::kFreeSpinKey);
     if (c.ago >= 0)
-      store().SetString(FortuneView::kFreeSpinKey, clock().NowLocal().AddSeconds(-c.ago).Format(Fortune::kDateFormat));
+      store().SetString(FortuneView::kFreeSpinKey, StoredStamp::Write(clock().NowLocal().AddSeconds(-c.ago)));
     Enter();
     EXPECT_EQ(Fortune::instance() != nullptr, c.opens);
   }
