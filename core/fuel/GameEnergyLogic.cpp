@@ -156,8 +156,6 @@ void GameEnergyLogic::OnFrame() {
 }
 
 bool GameEnergyLogic::GetFuelForRace() {
-  // A start replaces one whose race never came: that fee goes back first, so a race costs one fee.
-  GiveBackPendingFee("the race did not start");
   if (isDebug || ProgressManager::game().isInfinite) return true;
   if (barrel.Volume() < static_cast<float>(energyConfig.eachStart)) return false;
   // No refill time builds up while full: the clock starts with the first unit missing.
@@ -165,8 +163,10 @@ bool GameEnergyLogic::GetFuelForRace() {
   const int before = Energy();
   const float taken = barrel.Use(static_cast<float>(energyConfig.eachStart));
   SetEnergy(before - static_cast<int>(taken));
-  // Stored beside the charge, so the save that holds the one holds the other.
-  if (before > Energy()) Store().SetInt(kPendingRaceFuelKey, before - Energy());
+  // Stored beside the charge, so the save that holds the one holds the other. Charges before the
+  // race has its car add up: whatever was taken goes back if it never comes.
+  if (before > Energy())
+    Store().SetInt(kPendingRaceFuelKey, SaturatingAdd(StoredRaceFee(), before - Energy(), 0, kMostFuel));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);
@@ -176,8 +176,7 @@ bool GameEnergyLogic::GetFuelForRace() {
 
 int GameEnergyLogic::AddFuel(int amount) {
   // The tank stops at the most it holds to the unit, so the fuel never reads as something else.
-  const int target = SaturatingAdd(Energy(), amount, 0, std::max(kMostFuel, Energy()));
-  barrel.Restore(static_cast<float>(target - Energy()));
+  barrel.Restore(std::min(static_cast<float>(amount), std::max(0.0f, static_cast<float>(kMostFuel) - barrel.Volume())));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);
