@@ -53,6 +53,8 @@ void ShopCheck::OpenShop(bool isCoins) {
 
 void ShopCheck::UseFuel() {
   const bool charged = GameEnergyLogic::instance().GetFuelForRace();
+  // No race follows: the fuel stays used.
+  GameEnergyLogic::RaceStarted();
   engine::Log::Info(std::string("ShopCheck: one race's fuel ") + (charged ? "used" : "refused") + "; " + Wallet());
 }
 

@@ -142,7 +142,6 @@ bool RaceManager::Setup() {
   ShadowPool::DisableSizeLess(kShadowCullSize);
   ShadowPool::StartShadows();
 
-  GameEnergyLogic::RaceStarted();
   SpawnGUI();
   start = startMarker;
   carController = SpawnPlayer(startMarker);
@@ -150,6 +149,8 @@ bool RaceManager::Setup() {
     Abort("a readable template \"" + playerTemplate + "\" with its car controller");
     return false;
   }
+  // The race has its car: from here on it is run, and its fuel is spent.
+  GameEnergyLogic::RaceStarted();
   if (!IsTournament(p)) InitPlayerCar();
   carController->EngineModule.Break(true, &carController->object());
   if (ProgressManager::settings().isGhost) ghostController = SpawnGhost();

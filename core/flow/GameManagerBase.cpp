@@ -7,17 +7,21 @@
 
 namespace {
 
-// A race charged for whose scene is not there does not start: its fuel goes back.
-void SceneMissing(const std::string& name) {
-  engine::Log::Error(name + " scene doesn't exists!");
-  GameEnergyLogic::GiveBackRaceFuel();
-}
+void SceneMissing(const std::string& name) { engine::Log::Error(name + " scene doesn't exists!"); }
 
 }  // namespace
+
+bool GameManagerBase::OnLoadingScreen() const {
+  const std::optional<std::string>& preloader = preloaderSceneName();
+  return preloader && *preloader == engine::SceneManager::activeSceneName();
+}
 
 void GameManagerBase::LoadLevel(const std::string& nextLevel, bool showPreloader) {
   if (!engine::SceneManager::CanLoadScene(nextLevel)) {
     SceneMissing(nextLevel);
+    // A race charged for whose scene is not there does not start. On the loading screen the race
+    // is already on its way, whatever else was asked for.
+    if (!OnLoadingScreen()) GameEnergyLogic::GiveBackRaceFuel();
     return;
   }
   SetNextScene(nextLevel);
@@ -27,7 +31,7 @@ void GameManagerBase::LoadLevel(const std::string& nextLevel, bool showPreloader
     return;
   }
   if (!engine::SceneManager::CanLoadScene(*preloader)) {
-    // Without its loading screen the game still gets where it was going.
+    // Without its loading screen the game still gets where it was going, and a race keeps its fee.
     SceneMissing(*preloader);
     engine::SceneManager::LoadScene(nextLevel);
     return;
@@ -35,18 +39,25 @@ void GameManagerBase::LoadLevel(const std::string& nextLevel, bool showPreloader
   engine::SceneManager::LoadScene(showPreloader ? *preloader : nextLevel);
 }
 
-void GameManagerBase::OnSceneLoaded(const std::string&) {
-  const std::optional<std::string>& preloader = preloaderSceneName();
-  if (preloader && *preloader == engine::SceneManager::activeSceneName()) StartRoutine(LoadNextLevel());
+void GameManagerBase::OnSceneLoaded(const std::string& scene) {
+  if (OnLoadingScreen()) StartRoutine(LoadNextLevel());
+  // A scene added to the one in charge changes nothing.
+  if (scene != engine::SceneManager::activeSceneName()) return;
+  raceFuelCheck_.Stop();
+  // From the loading screen the race is still on its way.
+  if (!OnLoadingScreen() && GameEnergyLogic::RaceFuelPending()) raceFuelCheck_ = StartRoutine(CheckRaceFuel());
 }
 
 engine::Routine GameManagerBase::LoadNextLevel() {
   co_await engine::WaitSeconds{kPreloaderSeconds};
-  const std::string next = nextScene();
-  engine::SceneManager::LoadScene(next);
-  // The load happens at the end of this frame; a scene that did not load leaves another active.
+  engine::SceneManager::LoadScene(nextScene());
+}
+
+engine::Routine GameManagerBase::CheckRaceFuel() {
+  // A race's set-up keeps its fee before the scene's first frame is over; any other scene, or a
+  // set-up that did not get as far as the car, leaves it pending, and it goes back.
   co_await engine::NextFrame{};
-  if (engine::SceneManager::activeSceneName() != next) GameEnergyLogic::GiveBackRaceFuel();
+  GameEnergyLogic::GiveBackRaceFuel();
 }
 
 bool GameManagerBase::TogglePause(bool pause) {

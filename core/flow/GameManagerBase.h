@@ -26,9 +26,12 @@ class GameManagerBase : public engine::Component {
   /// Run once by the boot sequence; nothing to do here.
   virtual void InitAll() {}
   /// Changes to a scene, through the loading screen when `showPreloader` is set. A scene that does
-  /// not exist is refused with an error line and changes nothing.
+  /// not exist is refused with an error line and changes nothing, but for a race fee pending
+  /// outside the loading screen, which goes back.
   virtual void LoadLevel(const std::string& nextLevel, bool showPreloader);
-  /// Entering the loading screen, however it was loaded, starts its wait for `nextScene`.
+  /// Entering the loading screen, however it was loaded, starts its wait for `nextScene`. Any
+  /// other scene that takes over ends a race start: unless it is the race and its set-up keeps the
+  /// fee, a fee still pending goes back.
   void OnSceneLoaded(const std::string& scene) override;
 
   /// true stops the time (returns false), false runs it (returns true).
@@ -38,7 +41,11 @@ class GameManagerBase : public engine::Component {
 
  private:
   engine::Routine LoadNextLevel();
+  engine::Routine CheckRaceFuel();
+  /// Whether the loading-screen scene is the active one.
+  bool OnLoadingScreen() const;
 
   std::string _nextScene;
   std::optional<std::string> _preloaderSceneName;
+  engine::RoutineHandle raceFuelCheck_;
 };

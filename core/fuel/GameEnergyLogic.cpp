@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "core/settings/PriceConfig.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/StoredStamp.h"
+#include "core/Saturating.h"
 #include "core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -16,6 +16,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/device/Localization.h"
+#include "engine/store/SettingsStore.h"
 #include "services/notifications/NotificationsWrapper.h"
 
 ENGINE_REGISTER_COMPONENT(GameEnergyLogic);
@@ -32,6 +33,21 @@ constinit NamedInstance<GameEnergyLogic> theLogic{"_gameEnergy", {.keep = true}}
 
 // How far ahead of the clock a saved refill time may be and still be waited for.
 constexpr double kMostAheadSeconds = 24 * 60 * 60;
+
+engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
+
+/// The pending race fee as stored (0: none). A value no charge leaves (a damaged store) is dropped
+/// with a warning rather than poured into the tank.
+int StoredRaceFee() {
+  const char* key = GameEnergyLogic::kPendingRaceFuelKey;
+  if (!Store().HasKey(key)) return 0;
+  const int fee = Store().GetInt(key);
+  if (fee > 0 && fee <= GameEnergyLogic::kMostFuel) return fee;
+  engine::Log::Warning(std::string("Fuel: the saved ") + key + " " + std::to_string(fee) + " is outside 1 … " +
+                       std::to_string(GameEnergyLogic::kMostFuel) + "; nothing is given back");
+  Store().DeleteKey(key);
+  return 0;
+}
 
 }  // namespace
 
@@ -73,6 +89,8 @@ void GameEnergyLogic::OnCreate() {
     notifications.Remove(id);
     ProgressManager::SetNotifications(notifications);
   }
+  // The fee of a race charged for in a run that ended before the race's set-up made the car.
+  GiveBackPendingFee("the race charged for in the last run did not start");
 }
 
 engine::DateTime GameEnergyLogic::lastAddedDate() {
@@ -146,7 +164,10 @@ bool GameEnergyLogic::GetFuelForRace() {
   const int before = Energy();
   const float taken = barrel.Use(static_cast<float>(energyConfig.eachStart));
   SetEnergy(before - static_cast<int>(taken));
-  raceFee_ = before - Energy();
+  // Stored beside the charge, so the save that holds the one holds the other. Charges before the
+  // race has its car add up: whatever was taken goes back if it never comes.
+  if (before > Energy())
+    Store().SetInt(kPendingRaceFuelKey, SaturatingAdd(StoredRaceFee(), before - Energy(), 0, kMostFuel));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);
@@ -165,16 +186,24 @@ int GameEnergyLogic::AddFuel(int amount) {
   return Energy();
 }
 
+// Without a live fuel logic nothing was charged in this run: a stored fee is an older run's, which
+// the logic gives back when it is made.
 void GameEnergyLogic::GiveBackRaceFuel() {
-  GameEnergyLogic* logic = theLogic.live();
-  if (!logic || logic->raceFee_ <= 0) return;
-  const int fee = std::exchange(logic->raceFee_, 0);
-  logic->AddFuel(fee);
-  engine::Log::Info("Fuel: the race did not start; its " + std::to_string(fee) + " fuel is given back");
+  if (GameEnergyLogic* logic = theLogic.live()) logic->GiveBackPendingFee("the race did not start");
 }
 
 void GameEnergyLogic::RaceStarted() {
-  if (GameEnergyLogic* logic = theLogic.live()) logic->raceFee_ = 0;
+  if (theLogic.live()) Store().DeleteKey(kPendingRaceFuelKey);
+}
+
+bool GameEnergyLogic::RaceFuelPending() { return theLogic.live() && StoredRaceFee() > 0; }
+
+void GameEnergyLogic::GiveBackPendingFee(const char* why) {
+  const int fee = StoredRaceFee();
+  if (fee == 0) return;
+  Store().DeleteKey(kPendingRaceFuelKey);
+  AddFuel(fee);
+  engine::Log::Info(std::string("Fuel: ") + why + "; its " + std::to_string(fee) + " fuel is given back");
 }
 
 void GameEnergyLogic::AddNotificationOfFullBarrel(bool changed) {

@@ -7,6 +7,13 @@
 // The fuel and the start of the refill clock are saved in the Game record ("energy" and
 // "lastAddedDate", the latter a stored stamp in `dddateFormat`, see StoredStamp). The
 // logic is one component on "_gameEnergy", kept across scenes. Main thread only.
+//
+// A race's fee is pending from its charge until the race's set-up has made the player's car
+// (RaceStarted); then it is spent. Until then anything that ends the start (a set-up that gives
+// up, a load that ends on another scene, leaving the garage while its start waits, a race scene
+// that is not there) gives it back, once (GiveBackRaceFuel). The pending fee has a settings-store
+// entry of its own, saved with the charge, so a run that ends before the set-up (a scene that does
+// not read, a kill) gives it back when the fuel logic is made at the next start.
 #include <string>
 #include <vector>
 
@@ -69,11 +76,15 @@ class GameEnergyLogic : public engine::Component {
   bool GetFuelForRace();
   /// Adds fuel (above the maximum too) and returns the new fuel.
   int AddFuel(int amount);
-  /// The race last charged for could not start (its scene or its set-up failed): its fee goes
-  /// back into the tank. Nothing once that race has started, or when nothing was charged.
+  /// The race charged for could not start: its fee goes back into the tank. Nothing once that
+  /// race's set-up has made the car, or when nothing is pending.
   static void GiveBackRaceFuel();
-  /// The race last charged for has started: its fee is spent.
+  /// The race charged for has its car: its fee is spent.
   static void RaceStarted();
+  /// Whether a race's fee waits for its set-up.
+  static bool RaceFuelPending();
+  /// The settings-store entry of the pending fee.
+  static constexpr const char* kPendingRaceFuelKey = "pendingRaceFuel";
 
   const std::vector<int>& Values() const { return energyConfig.values; }
   const std::vector<int>& Prices() const { return energyConfig.prices; }
@@ -99,8 +110,8 @@ class GameEnergyLogic : public engine::Component {
  private:
   /// The smallest date: the stored text has not been read yet.
   engine::DateTime p_lastDate;
-  /// The fee of the race charged for that has not started yet.
-  int raceFee_ = 0;
 
   engine::Routine NotificationOfFullBarrel();
+  /// Gives the pending race fee back (once) and logs `why`.
+  void GiveBackPendingFee(const char* why);
 };

@@ -1,6 +1,7 @@
 #include "garage/upgrades/UIShopModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
@@ -205,6 +206,7 @@ void UIShopModel::OnPlayBtnClick() {
   GameEnergyLogic& fuel = GameEnergyLogic::instance();
   if (fuel.isEnoughForRace()) {
     fuel.GetFuelForRace();
+    feeCharged_ = GameEnergyLogic::RaceFuelPending();
     RefreshStats();
     BeginStart();
     return;
@@ -220,6 +222,12 @@ void UIShopModel::BeginStart() {
 
 engine::Routine UIShopModel::StartRace() {
   co_await engine::WaitRealSeconds{0.5f};
+  // Leaving the garage meanwhile gives the fee back; when the scene to leave for was not there the
+  // garage stays, and this start is off.
+  if (std::exchange(feeCharged_, false) && !GameEnergyLogic::RaceFuelPending()) {
+    startPending_ = false;
+    co_return;
+  }
   Audio::Play("car_gas");
   ProgressManager::Levels& levels = ProgressManager::levels();
   uint8_t pack = levels.active_pack;

@@ -101,4 +101,6 @@ class UIShopModel : public engine::Component {
   void BeginStart();
 
   bool startPending_ = false;
+  /// The waiting start charged a race's fee.
+  bool feeCharged_ = false;
 };

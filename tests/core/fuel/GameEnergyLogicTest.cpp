@@ -115,6 +115,7 @@ TEST_F(FuelTest, FuelRefillsAcrossARestartFromTheSavedClock) {
   Save(50, 0);
   ASSERT_TRUE(GameEnergyLogic::instance().GetFuelForRace());
   ASSERT_TRUE(GameEnergyLogic::instance().GetFuelForRace());
+  GameEnergyLogic::RaceStarted();  // the races were run: nothing goes back at the restart
   EXPECT_EQ(ProgressManager::game().energy, 40);
   EXPECT_EQ(SavedClock(), Now()) << "the first race out of a full barrel starts the clock";
 
@@ -294,6 +295,7 @@ TEST_F(FuelTest, StoredRefillTimesInTheOlderFormOrInNoFormAtAll) {
   EXPECT_EQ(ProgressManager::game().energy, 50);
   EXPECT_EQ(log().Count("does not read; the refill clock starts now with a full barrel"), 1u);
   ASSERT_TRUE(next.GetFuelForRace());
+  GameEnergyLogic::RaceStarted();
   EXPECT_EQ(SavedClock(), Now());
 
   // A time far ahead of the clock (years, as a damaged save may hold) counts as now, so the
