@@ -87,14 +87,13 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     world.SetContactFilter(&contacts);
     world.SetDestructionListener(this);
     b2BodyDef def;
-    ground = world.CreateBody(&def);
     anchor = world.CreateBody(&def);
   }
 
   Contacts contacts;  // before the world, which reports to it until it goes
   b2World world;
   CastCache casts;
-  b2Body* ground;  // carries the colliders without a rigid body
+  GroundBodies ground{world};  // carry the colliders without a rigid body
   b2Body* anchor;  // what joints without a connected body hold on to (joined bodies never collide)
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
@@ -258,7 +257,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     Collider2D::Live& live = c.live();
     Rigidbody2D* before = live.owner;
     StaticFixturesChange(casts, c, true);
-    BuildFixtures(c, OwnerOf(c), *ground);
+    BuildFixtures(c, OwnerOf(c), ground);
     StaticFixturesChange(casts, c, false);
     casts.BodiesMoved();
     // The bodies that lost or gained fixtures take their mass anew.
@@ -298,7 +297,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       }
       const PhysicsMaterial2D* m = c.sharedMaterial().get();
       if (m != live.builtMaterial || (m && m->version() != live.builtMaterialVersion)) {
-        ApplyMaterial(c, *ground);
+        ApplyMaterial(c);
         Watch(c.sharedMaterial());
       }
     }
@@ -499,14 +498,16 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     for (b2Fixture* f = live.body->GetFixtureList(); f; f = f->GetNext())
       if (Collider2D* c = ColliderOf(f); c && std::find(owned.begin(), owned.end(), c) == owned.end()) owned.push_back(c);
     for (Collider2D* c : owned) {
-      DetachFixtures(*c, *m.ground);
+      DetachFixtures(*c, m.ground);
       m.Rebuild(*c);
     }
     m.world.DestroyBody(live.body);
     live.body = nullptr;
     m.collidersPending = true;
-    // Keep the write order free of the destroyed body until it is rebuilt.
-    std::erase_if(m.writeOrder, [&](const Impl::Written& w) { return w.rb == &rb; });
+    // The write order is made again before the next step's poses are written; until then it
+    // holds no body (finding this one in it cost a walk through all of them).
+    m.writeOrder.clear();
+    m.orderDirty = true;
   }
   if (live.physics) {
     m.Forget(m.bodies, m.pendingBodies, rb);
@@ -559,7 +560,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
   if (live.owner) m.Queue(*live.owner);  // its mass without this collider
   StaticFixturesChange(m.casts, c, true);
   m.casts.BodiesMoved();
-  DetachFixtures(c, *m.ground);
+  DetachFixtures(c, m.ground);
   live.needsBuild = true;
   if (destroyed && live.physics) m.Forget(m.colliders, m.pendingColliders, c);
 }
