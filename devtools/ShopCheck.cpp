@@ -3,6 +3,7 @@
 #include "core/fuel/GameEnergyLogic.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 #include "garage/fortune/Fortune.h"
@@ -64,7 +65,8 @@ void ShopCheck::OpenWheel() {
   Fortune* wheel = Fortune::instance();
   if (!wheel || watched_.get() == wheel) return;
   watched_ = wheel;
-  if (seed >= 0) wheel->Seed(static_cast<unsigned>(seed));
+  // A seed the run was given wins over the scene's.
+  if (seed >= 0 && !engine::Random::Current().seedAsked()) wheel->Seed(static_cast<unsigned>(seed));
   engine::Ref<ShopCheck> self(this);
   wheel->OnSpinEnded.Add([self](int sectorNum) {
     if (self) self->OnPrize(sectorNum);

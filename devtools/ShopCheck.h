@@ -23,7 +23,8 @@ class ShopCheck final : public engine::Component {
  public:
   /// Opened when the scene starts: "wheel", "coins", "fuel" or nothing.
   std::string open = "wheel";
-  /// Seeds the wheel's draw, so that a run repeats; negative leaves it random.
+  /// Seeds the wheel's draw, so that a run repeats; negative leaves it to the run's seed, and so
+  /// does a run given its seed (--seed).
   int seed = -1;
 
   template <class V>

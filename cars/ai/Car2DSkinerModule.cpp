@@ -53,5 +53,6 @@ void Car2DSkinerModule::BodyNEW::DestroyElement(engine::SceneObject* destrobj) {
 
 void Car2DSkinerModule::Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
                              const std::vector<int>* TuningType, int PaintType, int color) {
-  NEWCar2DSkinerModuleBase::Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color);
+  NEWCar2DSkinerModuleBase::Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType,
+                                  color, NEWCar2DSkinerModuleBase::TuningLines::None);
 }

@@ -62,7 +62,8 @@ class Car2DSkinerModule : public Car2DSkinerModuleBase {
   Absorses AbsorsesSkin;
   Rocket RocketSkin;
 
-  /// Dresses the whole car as the player skin does its parts (NEWCar2DSkinerModuleBase::Dress).
+  /// Dresses the whole car as the player skin does its parts (NEWCar2DSkinerModuleBase::Dress),
+  /// with no log line for the rams.
   void Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType, const std::vector<int>* TuningType,
             int PaintType, int color);
 

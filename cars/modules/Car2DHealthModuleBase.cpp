@@ -24,6 +24,8 @@ void Car2DHealthModuleBase::Subscribe(CarComponentDamage& reporter) {
 }
 
 void Car2DHealthModuleBase::AddDamageComponent(const std::vector<engine::SceneObject*>& parts, int level) {
+  const bool revive = setUp_;
+  setUp_ = true;
   ElementHealth.clear();
   MaxValue = 0;
   Value = 0;
@@ -54,10 +56,11 @@ void Car2DHealthModuleBase::AddDamageComponent(const std::vector<engine::SceneOb
         }
       }
       if (reporter) Subscribe(*reporter);
-      // The part takes the slot of its digit; a second set-up (the revive) builds it again at
-      // the maximum it had, never at a maximum of 0.
+      // The part takes the slot of its digit. A second set-up (the revive) builds it again at the
+      // maximum it had and offers no part without health; the first builds every part, and one of
+      // no health breaks, and the car dies, at the first hit.
       float maximum = static_cast<size_t>(p) < partMaxima_.size() && partMaxima_[p] > 0 ? partMaxima_[p] : BaseValue;
-      if (!(maximum > 0)) continue;
+      if (revive && !(maximum > 0)) continue;
       if (ElementHealth.size() <= static_cast<size_t>(p)) ElementHealth.resize(p + 1);
       if (ElementHealth[p]) continue;
       ElementHealth[p] = ElementInfo{maximum, maximum};
@@ -88,13 +91,11 @@ void Car2DHealthModuleBase::IncreaseHealth(float addhealth) { ChangeHealth(MaxVa
 
 float Car2DHealthModuleBase::ChangeHealth(float dmg) {
   if (!Inited || !Enabled) return Value;
-  // A slot without a maximum is no part: it takes no share.
-  auto isPart = [](const std::optional<ElementInfo>& part) { return part && part->MaxValue > 0; };
-  auto n = std::count_if(ElementHealth.begin(), ElementHealth.end(), isPart);
+  auto n = std::count_if(ElementHealth.begin(), ElementHealth.end(), [](const auto& part) { return part.has_value(); });
   if (n == 0) return Value;
   float share = dmg / static_cast<float>(n);
   for (size_t i = 0; i < ElementHealth.size(); ++i)
-    if (isPart(ElementHealth[i])) ChangeHealth(static_cast<uint8_t>(i), share);
+    if (ElementHealth[i]) ChangeHealth(static_cast<uint8_t>(i), share);
   return Value;
 }
 

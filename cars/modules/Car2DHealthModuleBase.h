@@ -84,4 +84,6 @@ class Car2DHealthModuleBase : public IHealthModule {
   std::vector<engine::Ref<CarComponentDamage>> reporters_;
   /// Each part's maximum as last set, for rebuilding the parts at full health.
   std::vector<float> partMaxima_;
+  /// Set up before: the next set-up is the revive's.
+  bool setUp_ = false;
 };

@@ -200,6 +200,6 @@ void NEWCar2DSkinerModule::Rocket::SetSprite(const std::string& RocketName, engi
 
 void NEWCar2DSkinerModule::Init(int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
                                 const std::vector<int>* TuningType, int PaintType, int color, int weapon) {
-  Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color);
+  Dress(*this, BodyType, WheelsType, TurboType, EngineType, AbsorsType, TuningType, PaintType, color, TuningLines::Written);
   RocketSkin.SetSpriteWeapon(weapon);
 }

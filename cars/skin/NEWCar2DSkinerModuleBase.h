@@ -75,19 +75,23 @@ class NEWCar2DSkinerModuleBase : public engine::Component {
   /// Whether the sprite's collection holds a sprite of that name.
   static bool Has(const engine::CollectionSprite& sprite, const std::string& name);
 
+  /// Whether dressing writes a log line for each ram entry: the player's skin does, the
+  /// opponents' never.
+  enum class TuningLines { Written, None };
+
   /// Dresses the parts every car skin has: body, wheels, turbo, engine, absorbers, rams, decal and
   /// colour. A null (absent) tuning list, or a skin without ram sprites, leaves the rams as the
   /// template has them; PaintType -1 paints no decal; color -1 keeps the colour.
   template <class Skin>
   static void Dress(Skin& skin, int BodyType, int WheelsType, int TurboType, int EngineType, int AbsorsType,
-                    const std::vector<int>* TuningType, int PaintType, int color) {
+                    const std::vector<int>* TuningType, int PaintType, int color, TuningLines lines) {
     skin.BodySkin.SetSprite(BodyType);
     skin.WheelSkin.SetSprite(WheelsType);
     skin.TurboSkin.SetSprite(TurboType);
     skin.engineSkin.SetSprite(EngineType);
     skin.AbsorsesSkin.SetSprite(AbsorsType);
     if (TuningType && !skin.TuningSkin.TuningSprites.empty()) {
-      LogTuning(*TuningType);
+      if (lines == TuningLines::Written) LogTuning(*TuningType);
       skin.TuningSkin.SetSprite(*TuningType);
     }
     if (PaintType != -1) skin.PaintsSkin.SetSprite(PaintType, BodyType);

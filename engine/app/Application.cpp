@@ -42,7 +42,7 @@ std::string UsageText(const AppIdentity& identity) {
          "  --input FILE          replay scripted input (one event a line)\n"
          "  --ads available|none  whether the desktop ad stand-in has videos ready (default available)\n"
          "  --seed N              the seed of chance (default fixed headless, the clock in a window;\n"
-         "                        the log's first line names it)\n"
+         "                        the log's first line names it; it wins over a scene's own seed)\n"
          "  --log-level LEVEL     debug, info, warning or error: the least level of the lines written\n"
          "                        (default info; debug adds the lines written every frame)\n"
          "  --notifications       list the pending local notifications and exit\n"
@@ -138,7 +138,7 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
   const uint64_t seed = options.seed.value_or(
       options.headless ? Random::kHeadlessSeed
                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  Random::Of(world).SetSeed(seed);
+  Random::Of(world).SetSeed(seed, options.seed.has_value());
   Log::Info("seed " + std::to_string(seed) + " (the same --seed repeats this run's chance)");
   AppContext ctx{world, identity, options, script ? &*script : nullptr};
   RunningLayers layers(ctx);

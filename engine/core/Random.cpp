@@ -14,8 +14,9 @@ int Random::Stream::Range(int min, int max) {
 
 Random& Random::Of(World& world) { return world.GetOrAddSystem<Random>(); }
 
-void Random::SetSeed(uint64_t seed) {
+void Random::SetSeed(uint64_t seed, bool asked) {
   seed_ = seed;
+  seedAsked_ = asked;
   for (auto& [user, stream] : streams_) SeedStream(stream, user);
 }
 

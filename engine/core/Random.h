@@ -39,8 +39,11 @@ class Random final : public System {
   static Random& Current() { return Of(World::Current()); }
 
   uint64_t seed() const { return seed_; }
-  /// Every stream starts over from the new seed.
-  void SetSeed(uint64_t seed);
+  /// Every stream starts over from the new seed. `asked`: the run was given it (--seed), and it
+  /// wins over a seed a scene sets for its own draws.
+  void SetSeed(uint64_t seed, bool asked = false);
+  /// Whether the run was given its seed.
+  bool seedAsked() const { return seedAsked_; }
   /// The stream of the user named `user`, made on its first use.
   Stream& For(std::string_view user);
   /// A stream of its own for `user`, started afresh from the run's seed and the name and kept by
@@ -52,6 +55,7 @@ class Random final : public System {
   void SeedStream(Stream& stream, std::string_view user) const;
 
   uint64_t seed_ = kHeadlessSeed;
+  bool seedAsked_ = false;
   std::map<std::string, Stream, std::less<>> streams_;
 };
 

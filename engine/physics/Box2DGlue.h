@@ -175,7 +175,7 @@ struct Rigidbody2D::Live {
 
 struct Collider2D::Live {
   PhysicsWorld* physics = nullptr;
-  Rigidbody2D* owner = nullptr;  // nullptr: on the world's ground body
+  Rigidbody2D* owner = nullptr;  // nullptr: on one of the world's ground bodies
   std::vector<b2Fixture*> fixtures;
   std::vector<ColliderShape> built;  // the shapes in the body's space, as built
   bool builtTrigger = false;

@@ -17,11 +17,6 @@ float Area(const std::vector<b2Vec2>& p) {
   return std::fabs(a) / 2;
 }
 
-b2Body* BodyOf(const Collider2D& c, b2Body& ground) {
-  const Rigidbody2D* owner = c.live().owner;
-  return owner ? owner->live().body : &ground;
-}
-
 // Box2D chains collide on one side only (the right of each segment) and are smooth at their
 // joins. Two chains, one each way, collide from both sides. At the ends the ghost corner lies
 // behind the end point, so the end is round: a neighbouring collider starting there joins
@@ -51,11 +46,11 @@ void AddChain(const std::vector<Vector2>& points, Add& add) {
 
 }  // namespace
 
-void DetachFixtures(Collider2D& c, b2Body& ground) {
+void DetachFixtures(Collider2D& c, GroundBodies& ground) {
   Collider2D::Live& live = c.live();
   if (live.owner) live.owner->live().massDirty = true;
-  if (b2Body* body = BodyOf(c, ground))
-    for (b2Fixture* f : std::vector<b2Fixture*>(live.fixtures)) body->DestroyFixture(f);
+  // Fixtures whose body went were taken off the list as it went.
+  for (b2Fixture* f : std::vector<b2Fixture*>(live.fixtures)) ground.Destroy(*f);
   live.fixtures.clear();
   live.owner = nullptr;
   live.built.clear();
@@ -63,8 +58,8 @@ void DetachFixtures(Collider2D& c, b2Body& ground) {
 }
 
 std::vector<ColliderShape> ShapesInBodyFrame(const Collider2D& c, const Rigidbody2D* owner) {
-  // A collider without a rigid body is ground: its shapes lie in world space on the one static
-  // body (a body for each would cost every step); moving it makes it anew.
+  // A collider without a rigid body is ground: its shapes lie in world space on a static body at
+  // the origin shared with others (a body for each would cost every step); moving it makes it anew.
   Affine toBody = owner ? BodyMatrix(c.transform(), owner->transform()) : WorldMatrix(c.transform());
   std::vector<ColliderShape> shapes;
   c.Shapes(shapes);
@@ -117,7 +112,7 @@ b2FixtureDef FixtureDefFor(const Collider2D& c) {
   return def;
 }
 
-void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
+void BuildFixtures(Collider2D& c, Rigidbody2D* owner, GroundBodies& ground) {
   Collider2D::Live& live = c.live();
   live.needsBuild = false;
   std::vector<ColliderShape> shapes = ShapesInBodyFrame(c, owner);
@@ -136,7 +131,7 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
   if (built && owner == live.owner && shapes == live.built && c.isTrigger() == live.builtTrigger) return;
   DetachFixtures(c, ground);
   if (shapes.empty()) return;
-  b2Body* body = owner ? owner->live().body : &ground;
+  b2Body* body = owner ? owner->live().body : &ground.Take(c.isTrigger());
   if (owner) owner->live().massDirty = true;
   live.owner = owner;
   live.builtTrigger = c.isTrigger();
@@ -145,6 +140,7 @@ void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground) {
   live.builtMaterial = material;
   live.builtMaterialVersion = material ? material->version() : 0;
   MakeFixtures(*body, shapes, FixtureDefFor(c), FixtureTag(&c, false), &live.fixtures);
+  if (!owner) ground.Made(*body, live.fixtures.size());
   live.built = std::move(shapes);
 }
 
@@ -174,7 +170,7 @@ b2MassData MassFor(b2Body& body, float kilograms) {
   return data;
 }
 
-void ApplyMaterial(Collider2D& c, b2Body& ground) {
+void ApplyMaterial(Collider2D& c) {
   Collider2D::Live& live = c.live();
   const PhysicsMaterial2D* m = c.sharedMaterial().get();
   live.builtMaterial = m;
@@ -186,8 +182,8 @@ void ApplyMaterial(Collider2D& c, b2Body& ground) {
     f->SetRestitution(bounciness);
   }
   // Contacts take their friction when they begin; those already touching take it now.
-  if (b2Body* body = BodyOf(c, ground))
-    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+  if (!live.fixtures.empty())
+    for (b2ContactEdge* e = live.fixtures.front()->GetBody()->GetContactList(); e; e = e->next) {
       b2Contact* ct = e->contact;
       if (ColliderOf(ct->GetFixtureA()) == &c || ColliderOf(ct->GetFixtureB()) == &c) {
         ct->ResetFriction();

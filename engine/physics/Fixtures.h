@@ -1,12 +1,13 @@
 #pragma once
-// A collider's Box2D fixtures (not for game code): made from its shapes on its body, or on the
-// world's ground body when it has none.
+// A collider's Box2D fixtures (not for game code): made from its shapes on its body, or on one of
+// the world's ground bodies when it has none.
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/GroundBodies.h"
 
 namespace engine {
 
@@ -25,12 +26,12 @@ void MakeFixtures(b2Body& body, const std::vector<ColliderShape>& shapes, b2Fixt
 /// out); without fixtures, a disc of 0.25 m radius.
 b2MassData MassFor(b2Body& body, float kilograms);
 
-/// Makes the collider's fixtures on `owner`'s body (nullptr: on `ground`), or keeps them when
+/// Makes the collider's fixtures on `owner`'s body (nullptr: on a ground body), or keeps them when
 /// nothing changed.
-void BuildFixtures(Collider2D& c, Rigidbody2D* owner, b2Body& ground);
+void BuildFixtures(Collider2D& c, Rigidbody2D* owner, GroundBodies& ground);
 /// Takes the collider's fixtures off their body; it belongs to no body until built again.
-void DetachFixtures(Collider2D& c, b2Body& ground);
+void DetachFixtures(Collider2D& c, GroundBodies& ground);
 /// The fixtures take the collider's material, and so do contacts already touching.
-void ApplyMaterial(Collider2D& c, b2Body& ground);
+void ApplyMaterial(Collider2D& c);
 
 }  // namespace engine

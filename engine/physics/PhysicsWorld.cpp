@@ -15,6 +15,19 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// Box2D switches a proxy off by walking every proxy made or moved since its last search for new
+// pairs. A race's set-up builds its level's colliders (its casts ask for them) and then switches
+// most of them off, so with many objects that walk made the set-up grow with their square. Past
+// this many proxies waiting, the pairs are found before a collider goes: the contacts of such a
+// level begin in another order, while every level of the game's size keeps its own.
+constexpr size_t kMostWaitingProxies = 1 << 16;
+
+// The broad-phase proxies of the fixtures (one for each child of a chain).
+size_t ProxiesOf(const std::vector<b2Fixture*>& fixtures) {
+  size_t n = 0;
+  for (const b2Fixture* f : fixtures) n += static_cast<size_t>(f->GetShape()->GetChildCount());
+  return n;
+}
 
 // How many ancestors the body's object has, and whether one of them carries a body.
 void Ancestry(const Rigidbody2D& rb, int& depth, bool& bodyAbove) {
@@ -87,14 +100,13 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     world.SetContactFilter(&contacts);
     world.SetDestructionListener(this);
     b2BodyDef def;
-    ground = world.CreateBody(&def);
     anchor = world.CreateBody(&def);
   }
 
   Contacts contacts;  // before the world, which reports to it until it goes
   b2World world;
   CastCache casts;
-  b2Body* ground;  // carries the colliders without a rigid body
+  GroundBodies ground{world};  // carry the colliders without a rigid body
   b2Body* anchor;  // what joints without a connected body hold on to (joined bodies never collide)
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
@@ -118,6 +130,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   std::vector<Collider2D*> pendingColliders;
   std::vector<Rigidbody2D*> pendingBodies;
   bool collidersPending = false;  // a pending collider waits to be made (casts make it first)
+  size_t waitingProxies = 0;      // proxies made since the last step, about (see kMostWaitingProxies)
   bool typesChanged = false;      // a body changed its type: joints may have no dynamic body left
   // The materials the colliders were built with, and the version each was at.
   struct WatchedMaterial {
@@ -177,6 +190,13 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
   }
 
   void Queue(Rigidbody2D& rb) { ListOnce(rb, rb.live().queued, pendingBodies); }
+
+  // Before proxies go: with too many waiting, Box2D finds their pairs first.
+  void PairUpIfCrowded() {
+    if (waitingProxies <= kMostWaitingProxies) return;
+    waitingProxies = 0;
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  }
 
   void Rebuild(Collider2D& c) {
     c.live().needsBuild = true;
@@ -258,8 +278,9 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
     Collider2D::Live& live = c.live();
     Rigidbody2D* before = live.owner;
     StaticFixturesChange(casts, c, true);
-    BuildFixtures(c, OwnerOf(c), *ground);
+    BuildFixtures(c, OwnerOf(c), ground);
     StaticFixturesChange(casts, c, false);
+    if (!live.fixtures.empty() && live.fixtures.front()->GetBody()->IsEnabled()) waitingProxies += ProxiesOf(live.fixtures);
     casts.BodiesMoved();
     // The bodies that lost or gained fixtures take their mass anew.
     if (before) Queue(*before);
@@ -298,7 +319,7 @@ struct PhysicsWorld::Impl : b2DestructionListener, Transform::Watcher {
       }
       const PhysicsMaterial2D* m = c.sharedMaterial().get();
       if (m != live.builtMaterial || (m && m->version() != live.builtMaterialVersion)) {
-        ApplyMaterial(c, *ground);
+        ApplyMaterial(c);
         Watch(c.sharedMaterial());
       }
     }
@@ -382,6 +403,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   Impl& m = *impl_;
   m.Flush(true);
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
+  m.waitingProxies = 0;  // the step finds the pairs of all that waited
   m.AfterStep();
   m.casts.AfterStep();
   m.contacts.Dispatch();
@@ -485,7 +507,11 @@ void PhysicsWorld::ApplySimulated(Rigidbody2D& rb, bool simulated) {
   if (!body || body->IsEnabled() == simulated) return;
   if (body->GetType() == b2_staticBody) impl_->casts.StaticChanged();
   impl_->casts.BodiesMoved();
+  if (!simulated) impl_->PairUpIfCrowded();
   body->SetEnabled(simulated);
+  if (simulated)
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      impl_->waitingProxies += static_cast<size_t>(f->GetShape()->GetChildCount());
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
@@ -494,19 +520,22 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
   if (live.body) {
     if (live.body->GetType() == b2_staticBody) m.casts.StaticChanged();
     m.casts.BodiesMoved();
+    m.PairUpIfCrowded();
     // Its colliders go to the next body up (or become ground) before the next step.
     std::vector<Collider2D*> owned;
     for (b2Fixture* f = live.body->GetFixtureList(); f; f = f->GetNext())
       if (Collider2D* c = ColliderOf(f); c && std::find(owned.begin(), owned.end(), c) == owned.end()) owned.push_back(c);
     for (Collider2D* c : owned) {
-      DetachFixtures(*c, *m.ground);
+      DetachFixtures(*c, m.ground);
       m.Rebuild(*c);
     }
     m.world.DestroyBody(live.body);
     live.body = nullptr;
     m.collidersPending = true;
-    // Keep the write order free of the destroyed body until it is rebuilt.
-    std::erase_if(m.writeOrder, [&](const Impl::Written& w) { return w.rb == &rb; });
+    // The write order is made again before the next step's poses are written; until then it
+    // holds no body (finding this one in it cost a walk through all of them).
+    m.writeOrder.clear();
+    m.orderDirty = true;
   }
   if (live.physics) {
     m.Forget(m.bodies, m.pendingBodies, rb);
@@ -559,7 +588,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool destroyed) {
   if (live.owner) m.Queue(*live.owner);  // its mass without this collider
   StaticFixturesChange(m.casts, c, true);
   m.casts.BodiesMoved();
-  DetachFixtures(c, *m.ground);
+  if (!live.fixtures.empty()) m.PairUpIfCrowded();
+  DetachFixtures(c, m.ground);
   live.needsBuild = true;
   if (destroyed && live.physics) m.Forget(m.colliders, m.pendingColliders, c);
 }

@@ -103,8 +103,16 @@ void FortuneView::OnCreate() {
   if (btnBuy) btnBuy->onClick.AddListener([this] { SpinCoins(); });
   for (engine::Button* stop : {btnFreeStop.get(), btnVideoStop.get(), btnBuyStop.get()})
     if (stop) stop->onClick.AddListener([this] { StopFakeSpin(); });
-  if (txtCoinsText && ProgressManager::facebook().fb_freeSpin() == 1)
-    txtCoinsText->SetText(engine::Localization::Current().GetText("FREE").value_or("FREE"));
+  ShowFreePrice();
+}
+
+void FortuneView::ShowFreePrice() {
+  if (!txtCoinsText || ProgressManager::facebook().fb_freeSpin() != 1) return;
+  engine::Localization& runtime = engine::Localization::Current();
+  const std::string language = runtime.LoadedLanguageCode();
+  if (freePriceLanguage_ == language) return;
+  freePriceLanguage_ = language;
+  txtCoinsText->SetText(runtime.GetText("FREE").value_or("FREE"));
 }
 
 void FortuneView::OnEnable() {
@@ -178,6 +186,7 @@ void FortuneView::UpdateTimers() {
     SetShown(txtVideoTimer.get(), !ready);
     if (!ready) txtVideoTimer->SetText(ClockText(timers.videoFortune - e));
   }
+  ShowFreePrice();
   if (btnBuy) {
     const bool affordable = game.currency >= ticketPrice();
     btnBuy->interactable = affordable;

@@ -8,6 +8,7 @@
 // The spin stamps are stored stamps (StoredStamp) at keys of the settings store:
 // "fortuneLastFreeSpin" and "fortuneLastVideoSpin". Main thread only.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ class FortuneView final : public engine::Component {
 
  private:
   void UpdateTimers();
+  /// While the social-login spin is unused the price label reads "FREE" in the language loaded
+  /// now, written again after each change of language.
+  void ShowFreePrice();
   /// No spin is under way, nor a prize showing: a new spin can start.
   bool WheelIsFree() const;
   void FakeSpin();
@@ -192,4 +196,6 @@ class FortuneView final : public engine::Component {
   bool videoSpinOwed_ = false;
   engine::Event<int>::Id endSubscription_ = 0;
   engine::Event<>::Id startSubscription_ = 0;
+  /// The language the price label's "FREE" was last written in.
+  std::optional<std::string> freePriceLanguage_;
 };

@@ -111,7 +111,8 @@ void GalleryCanvasViewWindows::ShowToDo(const LevelData& lData) {
   if (picture) Show(*picture, true);
 
   const ProgressManager::LevelInfo& info = ProgressManager::levels().Pack(pack).Level(levels.active_level);
-  auto word = [this](const std::string& key) { return Localizator ? Localizator->GetWord(key).value_or(key) : key; };
+  // A key the table lacks gives no text (the lookup names it in the log).
+  auto word = [this](const std::string& key) { return Localizator->GetWord(key).value_or(std::string()); };
   if (ToDoCaptionText && Localizator) ToDoCaptionText->SetText(word(Localizator->Goals));
   if (CupText && Localizator) CupText->SetText(word(Localizator->WinTheRace));
   MarkLine(Cup, info.isFirstPlace, CupAnim, CupTextAnim);

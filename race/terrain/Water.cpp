@@ -91,6 +91,7 @@ void Water::SpawnWater(float Left, float Width, float Top, float Bottom) {
 
   floor_.assign(n, Top);
   floorBefore_.assign(n, Top);
+  lineHeights_.assign(n, Top);
   floorSettled_.assign(n, 0);
   refit_ = false;
 
@@ -138,10 +139,13 @@ void Water::SpawnWater(float Left, float Width, float Top, float Bottom) {
 
 void Water::StepColumns() {
   const size_t n = xpositions.size();
+  lineHeights_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     accelerations[i] = -(springconstant * (ypositions[i] - baseheight) + damping * velocities[i]);
     ypositions[i] += velocities[i];
     velocities[i] += accelerations[i];
+    // The surface line shows each column as its spring left it, before the spreading passes.
+    lineHeights_[i] = ypositions[i];
   }
   // Each pass passes a share of every height difference to both neighbours, first into the
   // velocities and then into the heights. A column takes its left neighbour's share before its
@@ -224,7 +228,7 @@ void Water::UpdateMeshes() {
       // left edge for even i, its right edge for odd i.
       size_t k = std::min(i, n - 2);
       float g = floorBefore_[i % 2 == 0 ? k : k + 1];
-      line->SetPosition(static_cast<int>(i), {xpositions[i], std::max(ypositions[i], g), z});
+      line->SetPosition(static_cast<int>(i), {xpositions[i], std::max(lineHeights_[i], g), z});
     }
   }
   for (size_t i = 0; i + 1 < n; ++i)

@@ -108,6 +108,8 @@ class Water : public engine::Component {
   void KeepFloor();
 
   std::vector<float> floor_, floorBefore_;
+  // Each column's height after its spring update of the last step: where the line shows it.
+  std::vector<float> lineHeights_;
   // Per column: its ground cast met no moving body, so it holds while nothing static changes
   // (floorVersion_), no moving body comes onto the ray and the ray stays where it was cast
   // (floorTop_ down by floorReach_, floorMiss_ where it meets nothing).

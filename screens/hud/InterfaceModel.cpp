@@ -463,13 +463,18 @@ void InterfaceModel::Vesk_OnFernlyClosed(bool a) {
       bonusPaid_ = true;
       float percents = static_cast<float>(PriceConfig::instance().timers.resultBonusPercents);
       const int bonus = AddCoins(0, static_cast<long long>(static_cast<double>(T_total) * percents / 100.0));
-      auto& game = ProgressManager::game();
-      game.currency = AddCoins(game.currency, bonus);
-      game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, bonus);
-      game.useBoosterVideo = true;
-      ProgressManager::SaveAll();
-      engine::Log::Info("Race: result bonus of " + std::to_string(bonus) + " coins");
-      if (view) view->AddCoinsForVideo(bonus);
+      {
+        // The coins and the window's cool-down stamp reach the disk together: a kill between
+        // them must not keep the coins and offer the bonus again within the cool-down.
+        engine::SettingsStore::Transaction together;
+        auto& game = ProgressManager::game();
+        game.currency = AddCoins(game.currency, bonus);
+        game.statistics.coinsEarned = AddCoins(game.statistics.coinsEarned, bonus);
+        game.useBoosterVideo = true;
+        ProgressManager::SaveAll();
+        engine::Log::Info("Race: result bonus of " + std::to_string(bonus) + " coins");
+        if (view) view->AddCoinsForVideo(bonus);
+      }
       break;
     }
     case VideoAdType::Booster:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "devtools/ShopCheck.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiText.h"
 #include "garage/fortune/Fortune.h"
@@ -26,6 +30,27 @@ TEST_F(ShopCheckTest, TheCheckSceneSpinsTheWheelAndLogsThePrize) {
   EXPECT_TRUE(log().Contains("before the prize coins 0"));
   EXPECT_TRUE(log().Contains("ShopCheck: the prize is paid; after the prize"));
   EXPECT_FALSE(fortune->isDraging());
+}
+
+// The scene seeds the wheel's draws with its own 7, unless the run was given a seed (--seed),
+// which wins: the wheel then draws from the run's seed as every other user does.
+TEST_F(ShopCheckTest, ASeedTheRunIsGivenWinsOverTheScenesOwn) {
+  auto firstDraw = [&](std::optional<uint64_t> asked) {
+    ResetWorld();
+    if (asked) engine::Random::Current().SetSeed(*asked, true);
+    EXPECT_TRUE(world().LoadSceneNow("ShopCheck"));
+    RunFrames(2);
+    EXPECT_NE(Fortune::instance(), nullptr);
+    return engine::Random::Current().For("wheel").Next();
+  };
+  std::mt19937 seven(7);
+  EXPECT_EQ(firstDraw(std::nullopt), seven()) << "the scene's seed";
+  for (uint64_t seed : {11u, 12u}) {
+    SCOPED_TRACE(seed);
+    const uint32_t drawn = firstDraw(seed);
+    EXPECT_EQ(drawn, engine::Random::Current().Fresh("wheel").Next()) << "the run's seed";
+    EXPECT_NE(drawn, std::mt19937(7)());
+  }
 }
 
 TEST_F(ShopCheckTest, ThreeDragsRoundTheWheelPayAndStoreNothing) {

@@ -259,6 +259,21 @@ TEST_F(OpponentTest, SkinSetsDamageByNameAndBreaksTheBodyAway) {
   EXPECT_EQ(body.BodySprites->color(), engine::Color::FromBytes(100, 100, 100, 255));
 }
 
+// Given a ram list, the opponent's skin dresses its rams as the player's does, but writes none of
+// the player's "TuningType i" lines.
+TEST_F(OpponentTest, TheSkinDressesRamsWithoutALogLine) {
+  Car2DAIController& ai = Opponent("1");
+  engine::SceneObject& ram = world().CreateObject("Ram0", &ai.SkinerModule.BodySkin.BodySprites->object().transform());
+  auto* sprite = ram.AddComponent<engine::CollectionSprite>();
+  sprite->SetSprite("ram000");
+  ai.SkinerModule.TuningSkin.TuningSprites.push_back(sprite);
+  const std::vector<int> rams{2};
+  log().Clear();
+  ai.SkinerModule.Init(0, 0, 0, 0, 0, &rams, -1, -1);
+  EXPECT_EQ(sprite->spriteName(), "ram020");
+  EXPECT_FALSE(log().Contains("TuningType i"));
+}
+
 // Every pack's racers and boss carry what the controller and activation rely on, with every sprite
 // in their collection and a flame of the race pool; the bar's sprites are in every collection.
 TEST_F(OpponentTest, EveryPacksOpponentTemplatesAreComplete) {

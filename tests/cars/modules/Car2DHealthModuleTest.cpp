@@ -81,6 +81,36 @@ TEST_F(Car2DHealthModuleTest, TheCarDiesOnceBelowAFiftiethAndThenTakesNoMore) {
   EXPECT_FALSE(exact.ElementHealth[0].has_value());
 }
 
+// A car given no health (or less) has its part all the same and dies at the first hit, spread or
+// on the part; only the revive leaves out a part without health.
+TEST_F(Car2DHealthModuleTest, ACarGivenNoHealthHasItsPartAndDiesAtTheFirstHit) {
+  for (float health : {0.0f, -5.0f}) {
+    for (bool spread : {true, false}) {
+      SCOPED_TRACE(std::to_string(health) + (spread ? " spread" : " on the part"));
+      engine::SceneObject& part = world().CreateObject("Part0");
+      part.AddComponent<engine::BoxCollider2D>();
+      Car2DHealthModuleBase module;
+      module.MaxValue = health;
+      module.Init(nullptr, {&part}, 3);
+      module.Enabled = true;
+      int deaths = 0;
+      module.OnDieEvent.Add([&] { ++deaths; });
+      ASSERT_EQ(module.ElementHealth.size(), 1u) << "the part is built";
+      EXPECT_TRUE(module.ElementHealth[0].has_value());
+      if (spread) module.ChangeHealth(-1);
+      else module.ChangeHealth(0, -1);
+      EXPECT_EQ(deaths, 1);
+      EXPECT_FALSE(module.Inited);
+      EXPECT_FLOAT_EQ(module.Value, 0);
+
+      module.MaxValue = health;  // the revive, with no health to give either
+      module.Init(nullptr, {&part}, 3);
+      EXPECT_TRUE(module.ElementHealth.empty() || !module.ElementHealth[0]) << "no part without health offered";
+      world().DestroyImmediate(part);
+    }
+  }
+}
+
 TEST_F(Car2DHealthModuleTest, AHullHitSpreadsByTheTournamentsDivisorAndAListStartingWithHullHasNoParts) {
   engine::SceneObject& hull = world().CreateObject("Hull");
   hull.AddComponent<engine::PolygonCollider2D>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/lang/LocalizationManagerGRX.h"
 #include "engine/store/SettingsStore.h"
 #include "garage/fortune/Fortune.h"
 #include "garage/fortune/FortuneView.h"
@@ -131,6 +132,16 @@ TEST_F(FortuneViewTest, TheSocialLoginSpinIsFreeOnce) {
   FortuneView& view = Open();
   EXPECT_EQ(view.txtCoinsText->text, "FREE");
   EXPECT_EQ(view.ticketPrice(), 0);
+  // The label follows a change of language, also one made while the wheel is hidden.
+  LocalizationManagerGRX::instance().SaveNextAvailableLanguage(std::string("de-DE"));
+  RunFrames(1);
+  EXPECT_EQ(view.txtCoinsText->text, "GRATIS");
+  view.object().SetActive(false);
+  LocalizationManagerGRX::instance().SaveNextAvailableLanguage(std::string("fr-FR"));
+  view.object().SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(view.txtCoinsText->text, "GRATUIT");
+  LocalizationManagerGRX::instance().SaveNextAvailableLanguage(std::string("en-US"));
   view.SpinCoins();
   EXPECT_EQ(ProgressManager::game().currency, 0);
   EXPECT_EQ(ProgressManager::facebook().p_fb_freeSpin, -1);

@@ -87,6 +87,20 @@ TEST_F(BriefingTest, EachMissionShowsItsPictureOfTheRightSetAndItsText) {
   }
 }
 
+// A word key the language table lacks gives no text, the key itself neither; the log names it.
+TEST_F(BriefingTest, AWordKeyTheTableLacksShowsNoText) {
+  GalleryCanvasViewWindows& layer = Enter();
+  ASSERT_TRUE(layer.Localizator);
+  layer.Localizator->Goals = "NO_SUCH_GOALS";
+  layer.Localizator->WinTheRace = "NO_SUCH_CUP";
+  layer.Localizator->CoinsMission = "NO_SUCH_MISSION *";
+  Open(2, Mission::Coins);
+  EXPECT_EQ(layer.ToDoCaptionText->text, "");
+  EXPECT_EQ(layer.CupText->text, "");
+  EXPECT_EQ(layer.StarText->text, "");
+  EXPECT_TRUE(log().Contains("\"NO_SUCH_GOALS\""));
+}
+
 TEST_F(BriefingTest, TheTargetTakesItsShortestFormAndWonLinesAreDimmedAndStill) {
   Win(2, 3, true, false);
   GalleryCanvasViewWindows& layer = Enter();

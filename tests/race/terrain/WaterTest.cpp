@@ -16,11 +16,28 @@ using engine::Vector2;
 
 namespace {
 
+/// The columns as each physics step finds them, taken before the pool's own step (made before the
+/// pool, it steps first).
+class ColumnsBeforeStep final : public engine::Component {
+ public:
+  Water* water = nullptr;
+  std::vector<float> y, v;
+
+  void OnPhysicsStep() override {
+    if (!water) return;
+    y = water->ypositions;
+    v = water->velocities;
+  }
+};
+
 /// The strips and the surface line refitted at every physics step, right after the pool's own
-/// step, each from the strips of the step before and the ground cast afresh.
+/// step, each from the strips of the step before and the ground cast afresh. Each line point
+/// shows its column as the spring update left it (its height plus its old velocity), before the
+/// spreading passes.
 class EveryStepRefit final : public engine::Component {
  public:
   Water* water = nullptr;
+  const ColumnsBeforeStep* before = nullptr;
   std::vector<std::array<engine::Vector3, 4>> strips;
   std::vector<engine::Vector3> line;
 
@@ -39,7 +56,8 @@ class EveryStepRefit final : public engine::Component {
     const size_t n = x.size();
     for (size_t i = 0; i < n; ++i) {
       const auto& under = strips[std::min(i, n - 2)];
-      line[i] = {x[i], std::max(y[i], i % 2 == 0 ? under[2].y : under[3].y), Water::z};
+      const float sprung = before->y[i] + before->v[i];
+      line[i] = {x[i], std::max(sprung, i % 2 == 0 ? under[2].y : under[3].y), Water::z};
     }
     const float top = water->transform().position().y + water->_Top;
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -138,11 +156,14 @@ TEST_F(WaterTest, APushedColumnSwingsBackWithDecayAndStirsItsNeighbours) {
 // into the water and goes, a piece of ground comes and goes, and frames hold two steps or none.
 TEST_F(WaterTest, StripsRefittedWhenDrawnAreThoseOfARefitAtEveryStep) {
   Valley();
+  auto& before = *world().CreateObject("Before").AddComponent<ColumnsBeforeStep>();
   Water& water = MakeWater();
   ASSERT_TRUE(water.Inited);
+  before.water = &water;
   const int ground = engine::Layers::NameToLayer("Ground");
   auto& reference = *world().CreateObject("Reference").AddComponent<EveryStepRefit>();
   reference.Follow(water);
+  reference.before = &before;
   engine::SceneObject& stone = world().CreateObject("Stone");
   stone.SetLayer(ground);
   stone.transform().SetPosition({-4, 0.5f, 0});

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/fuel/GameEnergyLogic.h"
@@ -15,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "map/rateus/RateUs.h"
 #include "screens/hud/RaceReward.h"
+#include "screens/racewindows/CanvasWindows.h"
 #include "tests/screens/hud/HudFixture.h"
 #include "tests/support/KillRounds.h"
 #include "tests/support/SceneAsked.h"
@@ -312,6 +314,29 @@ TEST_F(HudTest, TheBonusPaysItsShareOnceAndSavesIt) {
     ProgressBase<ProgressManager>::ResetInstance();
     EXPECT_EQ(ProgressManager::game().currency, before + bonus) << "saved with the payment";
   }
+}
+
+// The bonus's coins and the result window's cool-down stamp reach the disk in one commit: the file
+// read back holds both, so a kill after the payment can neither keep the coins without the stamp
+// nor offer the bonus again within the cool-down.
+TEST_F(HudTest, TheBonusAndItsCoolDownStampReachTheDiskTogether) {
+  const auto path = dataDir() / "bonus" / "settings.db";
+  engine::SettingsStore::Install(engine::SettingsStore::Open(path));
+  ProgressBase<ProgressManager>::ResetInstance();
+  PriceConfig::instance().timers.resultBonusPercents = 25;
+  Hud();
+  model->T_total = 400;
+  const int before = ProgressManager::game().currency;
+  model->pVideoAd = InterfaceModel::VideoAdType::Percents;
+  model->Vesk_OnFernlyClosed(true);
+  ASSERT_EQ(ProgressManager::game().currency, before + 100);
+  std::shared_ptr<engine::SettingsStore> disk = engine::SettingsStore::Open(path);
+  EXPECT_TRUE(disk->HasKey(CanvasWindows::kResultLastVideoAd)) << "the stamp with the coins";
+  engine::SettingsStore::Install(disk);
+  ProgressBase<ProgressManager>::ResetInstance();
+  EXPECT_EQ(ProgressManager::game().currency, before + 100) << "the coins with the stamp";
+  engine::SettingsStore::Install(nullptr);
+  ProgressBase<ProgressManager>::ResetInstance();
 }
 
 // ---------------------------------------------------------------- the flow
