@@ -33,7 +33,9 @@ void DebugSceneConfigNode::OnLoad() {
     if (!self) return;
     self->loading_ = false;
     if (!loaded) return;
-    self->_cacheDate = self->_serverDate;
+    // A row without a server date (Load all presses those too) fetched a copy no newer than the
+    // one it shows: it keeps its cache date rather than looking uncached.
+    if (!self->_serverDate.empty()) self->_cacheDate = self->_serverDate;
     if (self->cacheDateText) self->cacheDateText->SetText(self->_cacheDate);
     self->SetButton({});
   });

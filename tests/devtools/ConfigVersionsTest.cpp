@@ -251,6 +251,9 @@ TEST_F(ConfigVersionsTest, LoadAllPressesEveryRowsButtonGreyOnesToo) {
     EXPECT_EQ(TempDir::Read(dataDir() / name), TempDir::Read(testing_support::FixturesDir() / "config-server" / name))
         << name;
   EXPECT_EQ(TempDir::Read(dataDir() / "CarSettings2.xml"), "<cached />");
+  // The grey row fetched again is still cached and as new as the server's: its date stays.
+  EXPECT_EQ(RowOf("CarStartValue_1.xml")->cacheDateText->text, "05.12 12:00");
+  EXPECT_EQ(RowOf("LevelData.xml")->cacheDateText->text, "10.12 08:30") << "a green row shows the server's date";
 }
 
 // A content without its version list writes one from its own tables, where the list is read from;
