@@ -204,7 +204,7 @@ void GalleryCanvasViewWindows::ToDoLoadLevel() {
   }
   GameEnergyLogic& fuel = GameEnergyLogic::instance();
   if (!fuel.isEnoughForRace()) {
-    LoadBuyCanvasWindow(false);
+    StartRoutine(LoadBuyCanvasWindow(false));
     return;
   }
   fuel.GetFuelForRace();
