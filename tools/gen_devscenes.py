@@ -36,6 +36,7 @@ from gen_tables import TABLES_VERSION, version_list, xml_document  # noqa: E402
 from ui_widgets import GOLD, INK, button, canvas, camera, image, node, rect, scene, stretch, text  # noqa: E402
 from gen_opponents import test_level, track_camera  # noqa: E402
 import gen_cars  # noqa: E402
+from ui_widgets import loader_canvas  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CONTENT = os.path.join(ROOT, "content")
@@ -230,7 +231,9 @@ def demo_scenes():
              button("Next", "ui/button_green", (0, -120), (260, 84), [{"target": "Canvas", "message": "OnNext"}],
                     [node("Label", stretch(), [text("NEXT", 34)])], sliced=True),
         ])]))
-    yield "DemoShop", scene(camera(), backdrop_canvas(), {"name": "mockLogicShop", "components": [{"type": "mockLogicShop"}]})
+    # the window's video buttons ask for videos as the game's do, so the scene holds their loader
+    yield "DemoShop", scene(camera(), backdrop_canvas(), {"name": "mockLogicShop", "components": [{"type": "mockLogicShop"}]},
+                            loader_canvas())
     track = test_level("TestCar")
     pool_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [2, 3, -10],
                    "components": [{"type": "Camera", "orthographicSize": 6, "backgroundColor": "#8FD3F4"}]}

@@ -162,8 +162,8 @@ void GalleryCanvasViewWindows::btnCarShopClick() {
   GameManager::instance().LoadLevel("CarSelect", false);
 }
 
-void GalleryCanvasViewWindows::LoadBuyCanvasWindow(bool isCoins) {
-  StartRoutine(shopWindow_.LoadAndShow(&_shopWindowModel, isCoins, nullptr));
+engine::Routine GalleryCanvasViewWindows::LoadBuyCanvasWindow(bool isCoins) {
+  return shopWindow_.LoadAndShow(&_shopWindowModel, isCoins, nullptr);
 }
 
 // ---------------------------------------------------------------- the tournament list

@@ -185,9 +185,11 @@ class GalleryCanvasViewWindows final : public engine::Component, public ILevelsW
   void Loadlevel(int levelnum);
 
   // --- the coins-and-fuel window and the car selection ---
-  void btnShopClick() { LoadBuyCanvasWindow(true); }
-  void btnShopClick2(bool check) { LoadBuyCanvasWindow(check); }
-  void LoadBuyCanvasWindow(bool isCoins);
+  void btnShopClick() { StartRoutine(LoadBuyCanvasWindow(true)); }
+  void btnShopClick2(bool check) { StartRoutine(LoadBuyCanvasWindow(check)); }
+  /// Opens the coins-and-fuel window on the coins tab (`isCoins`) or the fuel tab, making its
+  /// controller first when there is none yet.
+  engine::Routine LoadBuyCanvasWindow(bool isCoins);
   void btnCarShopClick();
 
   // --- the briefing ---

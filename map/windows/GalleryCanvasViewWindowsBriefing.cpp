@@ -206,7 +206,7 @@ void GalleryCanvasViewWindows::ToDoLoadLevel() {
   }
   GameEnergyLogic& fuel = GameEnergyLogic::instance();
   if (!fuel.isEnoughForRace()) {
-    LoadBuyCanvasWindow(false);
+    StartRoutine(LoadBuyCanvasWindow(false));
     return;
   }
   fuel.GetFuelForRace();

@@ -82,7 +82,7 @@ TEST_F(VideoButtonsTest, TheEndOfTheSharedCoolDownUnlocksTheMapAndTheWindowAlike
   ForMapBtnVideo& buttons = Enter();
   GalleryCanvasViewWindows* windows = world().FindObjectOfType<GalleryCanvasViewWindows>();
   ASSERT_NE(windows, nullptr);
-  windows->LoadBuyCanvasWindow(true);
+  windows->StartRoutine(windows->LoadBuyCanvasWindow(true));
   RunFrames(2);
   ShopWindowView* shop = windows->shopWindow().view();
   ASSERT_NE(shop, nullptr);

@@ -20,8 +20,10 @@
 namespace {
 
 // The screens whose buttons ask for rewarded videos: the race (revive, booster, bonus, tournament
-// restart), the garage, the car selection and the level map's windows.
-const std::vector<std::string> kVideoScreens = {"RaceManager", "UIShopView", "CarSelectView", "GalleryCanvasViewWindows"};
+// restart), the garage, the car selection and the level map's windows; and the developer scenes
+// that open the coins-and-fuel window or the wheel, whose video buttons ask as the game's do.
+const std::vector<std::string> kVideoScreens = {"RaceManager", "UIShopView", "CarSelectView", "GalleryCanvasViewWindows",
+                                                "ShopCheck", "mockLogicShop"};
 
 bool Holds(const nlohmann::json& node, const std::vector<std::string>& types) {
   for (const auto& c : node.value("components", nlohmann::json::array()))
@@ -54,7 +56,8 @@ TEST(LoaderCanvasContent, EverySceneThatOffersVideosPlacesTheLoaderActiveWithIts
       }
     }
   }
-  EXPECT_EQ(scenes, 48 + 3) << "the race levels, the garage, the car selection and the map's windows";
+  EXPECT_EQ(scenes, 48 + 3 + 2)
+      << "the race levels, the garage, the car selection, the map's windows, ShopCheck and DemoShop";
 }
 
 /// Asks in the frame after it is given a request, as a button does from the frame's input.
