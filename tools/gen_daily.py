@@ -123,10 +123,11 @@ def challenge_card(i, name, kind, number, band, root):
                 obj("Fill", rect((0, 0), (186, 26)), [dict(image("challenges/bar_fill"), imageType="Filled",
                                                          fillMethod="Horizontal", fillAmount=0)])]),
             obj("Reward", rect((0, -104), (206, 70)), children=[
-                obj("Fuel", rect((-62, 0), (62, 62)), [image("ui/fuel", aspect=True)], active=False),
-                obj("Coin", rect((-62, 0), (62, 62)), [image("ui/coin", aspect=True)], active=False),
-                obj("Spin", rect((-62, 0), (66, 66)), [image("race_windows/spin", aspect=True)], active=False),
-                obj("Amount", rect((40, 0), (128, 56)), [text("0", 36, GOLD, "MiddleLeft")])]),
+                # the icon far enough left that a five-figure amount ends clear of the card's rim
+                obj("Fuel", rect((-70, 0), (62, 62)), [image("ui/fuel", aspect=True)], active=False),
+                obj("Coin", rect((-70, 0), (62, 62)), [image("ui/coin", aspect=True)], active=False),
+                obj("Spin", rect((-70, 0), (66, 66)), [image("race_windows/spin", aspect=True)], active=False),
+                obj("Amount", rect((32, 0), (136, 56)), [text("0", 36, GOLD, "MiddleLeft")])]),
             button("Go", "ui/button_blue", (0, -196), (196, 88), calls(path, "GoToLevel"), [
                 obj("GoLabel", FULL, children=go_label),
                 obj("GetFace", FULL, [image("ui/button_green", sliced=True)], active=False),
