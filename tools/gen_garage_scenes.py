@@ -413,13 +413,13 @@ FIGURES = [("EngineText", "SPEED", "engine"), ("RocketsText", "ROCKETS", "rocket
            ("HealthText", "ARMOR", "armor")]
 
 
-def cost_pill(name, icon, value, x, y, w, sprite="garage/price_pill", button_face=False):
+def cost_pill(name, icon, value, x, y, w, sprite="garage/price_pill", button_face=False, key=None):
     comps = [image(sprite, sliced=True, raycast=button_face)]
     if button_face:
         comps.append({"type": "Button"})
     node = Node(name, rect(x, y, w, 44), comps, active=False)
     node.add(pic("Icon", icon, -w / 2 + 26, 0, 38, 38))
-    txt = label("Label", value, 16, 0, w - 56, 38, 26, shadow=False)
+    txt = label("Label", value, 16, 0, w - 56, 38, 26, shadow=False, key=key)
     node.add(txt)
     return node, txt
 
@@ -456,8 +456,13 @@ def car_card(n, x):
     card.add(glow)
     coins, coins_txt = cost_pill("CoinsCost", "ui/coin", "0", 0, -194, 196, "ui/button_orange", button_face=True)
     coins.add(pic("Lock", "carselect/lock", 84, 330, 56, 64))
-    stars, stars_txt = cost_pill("StarsCost", "ui/star", "0", -52, -244, 96)
-    cups, cups_txt = cost_pill("CupsCost", "ui/cup", str(CUPS_TEXT[n]), 52, -244, 96)
+    if CUPS_TEXT[n] == LEVELS_IN_A_ROW:
+        # Its rule in words (the wins in a row its lock window counts), on a wider pill.
+        stars, stars_txt = cost_pill("StarsCost", "ui/star", "0", -70, -244, 80)
+        cups, cups_txt = cost_pill("CupsCost", "ui/cup", LEVELS_IN_A_ROW, 42, -244, 140, key=LEVELS_IN_A_ROW)
+    else:
+        stars, stars_txt = cost_pill("StarsCost", "ui/star", "0", -52, -244, 96)
+        cups, cups_txt = cost_pill("CupsCost", "ui/cup", str(CUPS_TEXT[n]), 52, -244, 96)
     card.add(coins, stars, cups)
     mark = Node("UpgradeAvailable", rect(92, 186, 52, 52), [{"type": "Animator", "controller": "garage_upgrade_mark",
                                                              "updateMode": "UnscaledTime"}], active=False)
@@ -474,8 +479,10 @@ def car_card(n, x):
     return back_layer, card, panel, cups
 
 
-# What the cups panels say (the scene's own text: the levels car 1 needs, the tournament's).
-CUPS_TEXT = [0, 17, 0, 0, 14]
+# What the cups panels say (the scene's own text: the levels car 1 needs won in a row, the
+# tournament's).
+LEVELS_IN_A_ROW = "17 WINS IN A ROW"
+CUPS_TEXT = [0, LEVELS_IN_A_ROW, 0, 0, 14]
 
 
 def locked_window(target):

@@ -233,10 +233,11 @@ def template():
         # The canvas camera first: the race takes the first camera under the canvas.
         {"name": "Camera", "position": [0, 0, CAMERA_BACK],
          "components": [{"type": "Camera", "orthographicSize": CAMERA_SIZE, "clearFlags": "Nothing", "depth": 1}]},
-        node("FORNUMBER", stretch()),
         node("TimeLabel", rect(0, -84, 240, 56, (0.5, 1)), [text("", 44, WHITE)]),
         progress_bar(),
     ] + labels() + top_right() + [
+        # The cars' place labels after the plates, so that a car climbing under one keeps its label.
+        node("FORNUMBER", stretch()),
         # The rocket's target: shown and placed by each report of the player's weapon.
         node("Target", rect(0, 0, 64, 64), [dict(image("hud/target"), enabled=False),
                                             {"type": "Target", "MyCam": NAME + "/Camera"}]),

@@ -79,6 +79,7 @@ DECOR = {4: "Windmill"}
 COIN_HEIGHT = 1.1     # above the ground: the car's body passes through it
 COIN_STEP = 2.4
 START_FLAT = 90       # flat ground past the start for the opponents' drop points
+CALM = 0.6            # the first race's climbs and jumps, of the heights the other tracks have
 
 
 def r3(v):
@@ -152,19 +153,20 @@ class Track:
         if height / length < 0.15:
             self.gentle.append((x0, self.x))
 
-    def jump(self, ramp, height, drop, land):
-        """A ramp up to a lip that throws the car, and a long slope down to land on."""
+    def jump(self, ramp, height, drop, land, lip=0.55):
+        """A ramp up to a lip (of slope `lip`) that throws the car, and a long slope down to land on."""
         self.climbs.append(self.x)
-        self.to(ramp, self.y + height, 0.55)
+        self.to(ramp, self.y + height, lip)
         self.jumps.append(self.x)
         self.to(land * 0.45, self.y - drop * 0.35, -0.5)
         self.to(land * 0.55, self.y - drop * 0.65, 0)
 
-    def valley(self, width, depth, water):
+    def valley(self, width, depth, water, wall=0.3):
+        """Down a wall (`wall` of the width), along the bottom and up the other wall."""
         x0, rim = self.x, self.y
-        self.to(width * 0.3, rim - depth, 0)
-        self.to(width * 0.4, rim - depth, 0)
-        self.to(width * 0.3, rim, 0)
+        self.to(width * wall, rim - depth, 0)
+        self.to(width * (1 - 2 * wall), rim - depth, 0)
+        self.to(width * wall, rim, 0)
         self.valleys.append((x0, self.x, rim - depth, rim, water))
 
     def bridge(self, width, depth):
@@ -180,6 +182,10 @@ def lay_track(pack, base, stage, length):
     t = Track(pack, base, stage)
     rng = random.Random("track-%d-%d" % (pack, base))
     grow = 1 + 0.12 * (stage - 1)   # hills, climbs and jumps grow with the stage
+    # The first race is a newcomer's, who presses only what its lessons ask while the car drives
+    # itself: its climbs stay low enough, its lips flat enough and its valleys' walls long enough
+    # that a car left alone never rears onto its tail.
+    calm = CALM if (pack, base) == (1, 1) else 1.0
     t.to(30, 0, 0, "STRAIGHT")
     t.flat(START_FLAT - 10)
     water = pack == TOURNAMENT
@@ -197,17 +203,17 @@ def lay_track(pack, base, stage, length):
         kind = menu[i % len(menu)] if i < len(menu) else rng.choice(menu)
         i += 1
         if kind == "hill":
-            t.hill(rng.uniform(34, 48), rng.uniform(3.5, 6.0) * grow)
+            t.hill(rng.uniform(34, 48), rng.uniform(3.5, 6.0) * grow * calm)
         elif kind == "rise":
-            h = rng.uniform(4, 7) * grow * (1 if t.y < 12 else -1)
+            h = rng.uniform(4, 7) * grow * calm * (1 if t.y < 12 else -1)
             t.rise(rng.uniform(28, 40), h)
             t.flat(rng.uniform(14, 22))
         elif kind == "jump":
-            t.jump(rng.uniform(16, 22), rng.uniform(4.0, 5.5) * grow, rng.uniform(6, 9) * grow,
-                   rng.uniform(34, 44))
+            t.jump(rng.uniform(16, 22), rng.uniform(4.0, 5.5) * grow * calm, rng.uniform(6, 9) * grow * calm,
+                   rng.uniform(34, 44), 0.55 * calm)
             t.flat(rng.uniform(16, 24))
         elif kind == "valley":
-            t.valley(rng.uniform(30, 40), rng.uniform(4, 5.5), water)
+            t.valley(rng.uniform(30, 40), rng.uniform(4, 5.5) * calm, water, 0.3 if calm == 1.0 else 0.42)
             t.flat(rng.uniform(14, 22))
         elif kind == "bridge":
             t.bridge(rng.choice([16, 20]), 12)

@@ -42,25 +42,28 @@ def location_card(k):
     col, row = k % 3, k // 3
     name = "Card%d" % (k + 1)
     path = "Canvas/Cards/" + name
+    # Each count starts right of its icon and the share ends at the card's right edge, so that a
+    # full card's "12/12" and "100%" keep a gap between them.
     stats = [
-        node("Star", rect(-135, 0, 44, 44), [image("ui/star")]),
-        label("Stars", "0/12", 26, (-78, 0), (80, 40), GOLD),
-        node("Cup", rect(-12, 0, 44, 44), [image("ui/cup")]),
-        label("Cups", "0/12", 26, (45, 0), (80, 40), GOLD),
-        label("Progress", "0%", 28, (128, 0), (90, 40)),
+        node("Star", rect(-146, 0, 38, 38), [image("ui/star")]),
+        label("Stars", "0/12", 23, (-86, 0), (78, 40), GOLD, "MiddleLeft"),
+        node("Cup", rect(-26, 0, 38, 38), [image("ui/cup")]),
+        label("Cups", "0/12", 23, (36, 0), (78, 40), GOLD, "MiddleLeft"),
+        label("Progress", "0%", 25, (120, 0), (84, 40), align="MiddleRight"),
     ]
     card = node(name, rect(-400 + 400 * col, 100 - 295 * row, 360, 285),
-                [image("ui/card", sliced=True, raycast=True), {"type": "Button"}],
-                [node("Picture", rect(0, 40, 330, 175), [image("locations/location_%d" % (k + 1))]),
-                 label("Name", PACK_KEYS[k], 30, (0, -72), (330, 44)),
-                 node("Open", rect(0, -112, 340, 44), children=stats),
-                 node("Closed", rect(0, 40, 330, 175), children=[
-                      # the picture's own shape, darkened, so the rounded corners stay round
-                      node("Shade", stretch(), [image("locations/location_%d" % (k + 1), "#0C0818B0")]),
-                      node("Lock", rect(0, 0, 110, 110), [image("locations/lock")])]),
-                 node("Completed", rect(140, 112, 120, 120),
-                      [image("locations/completed"), {"type": "Animator", "controller": "location_completed"}],
-                      active=False)])
+               [image("ui/card", sliced=True, raycast=True), {"type": "Button"}],
+               [node("Picture", rect(0, 40, 330, 175), [image("locations/location_%d" % (k + 1))]),
+                label("Name", PACK_KEYS[k], 30, (0, -72), (330, 44)),
+                node("Open", rect(0, -112, 340, 44), children=stats),
+                node("Closed", rect(0, 40, 330, 175), children=[
+                    # the picture's own shape, darkened, so the rounded corners stay round
+                    node("Shade", stretch(), [image("locations/location_%d" % (k + 1), "#0C0818B0")]),
+                    node("Lock", rect(0, 0, 110, 110), [image("locations/lock")])]),
+                # the seal on the picture's upper right, inside the card's rim
+                node("Completed", rect(112, 78, 104, 104),
+                    [image("locations/completed"), {"type": "Animator", "controller": "location_completed"}],
+                    active=False)])
     view = {"Open": path + "/Open", "Closed": path + "/Closed",
             "ColoredImages": [path, path + "/Picture"], "ColoredTexts": [path + "/Name"],
             "CompleatedAnimator": path + "/Completed", "Starstext": path + "/Open/Stars",
@@ -87,14 +90,19 @@ def locations_scene():
 # ---------------------------------------------------------------- the level map
 
 MAP_ORDER = [1, 2, 3, 4, 6, 5]          # packs from the left end to the right end
-SECTION = 1280                          # one pack's stretch of the landscape
+# One pack's stretch of the landscape: wider than the screen by enough that, with the map centred
+# on a pack's first or last cell, no cell of the pack beside it shows under the side buttons.
+SECTION = 1600
 CELL_STEP = 84                          # between two levels of a pack
-MAP_WIDTH = SECTION * len(MAP_ORDER)
+# The map's two ends are cut by what a stretch is wider than the screen, so that the scroll's ends
+# put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put.
+EDGE = (SECTION - 1280) / 2
+MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE
 
 
 def section_x(pack):
     """The centre of a pack's stretch, from the centre of the landscape."""
-    return -MAP_WIDTH / 2 + SECTION / 2 + SECTION * MAP_ORDER.index(pack)
+    return -MAP_WIDTH / 2 - EDGE + SECTION / 2 + SECTION * MAP_ORDER.index(pack)
 
 
 def cell_place(pack, level):
@@ -116,9 +124,13 @@ def world_section(pack):
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
         layers.append(node(name, rect(0, -360 + h / 2, SECTION, h), [image(sprite)]))
-    layers.append(node("Sign", rect(-250, 190, 380, 78), [image("ui/header", sliced=True)],
-                       [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])]))
     return node("World%d" % pack, rect(section_x(pack), 0, SECTION, 720), children=layers)
+
+
+def sign(pack):
+    """A pack's name board, over its stretch's upper left."""
+    return node("Sign%d" % pack, rect(section_x(pack) - 250, 190, 380, 78), [image("ui/header", sliced=True)],
+               [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])])
 
 
 def level_cell(pack, level):
@@ -154,30 +166,40 @@ def teaser(name, car, pack, x):
 
 
 def cloud_layer(name, rate, clouds, alpha):
+    """Clouds that drift at `rate` of the map's scroll. The layer lies in the map's content, over
+    the landscape and under the name boards, the teasers and the cells, so it follows the rest of
+    the scroll itself; it starts where the screen's middle is at the map's left end."""
     items = [node("Cloud%d" % i, rect(x, y, w, w * 0.36), [image("map/cloud", "#FFFFFF%02X" % alpha)])
              for i, (x, y, w) in enumerate(clouds)]
-    return node(name, rect(0, 0, 1280, 720),
-                [{"type": "LevelGalleryCloud", "dxyMovement": [rate, 0], "scrollContent": "Canvas/Scroll/Content"}], items)
+    return node(name, rect(-MAP_WIDTH / 2 + 640, 0, 1280, 720),
+               [{"type": "LevelGalleryCloud", "dxyMovement": [rate - 1, 0], "scrollContent": "Canvas/Scroll/Content"}],
+               items)
 
 
 def levels_view_canvas_scene():
     cells = [level_cell(p, l) for p in MAP_ORDER for l in range(1, 13)]
-    predator, predator_path = teaser("TeaserPredator", 1, 2, 420)
-    defender, defender_path = teaser("TeaserDefender", 4, 5, -420)
-    far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(14)]
-    near = [(-200 + i * 760, 200 + (i % 2) * 40, 420) for i in range(14)]
+    # Right of the name board (and, on the tournament's stretch, left of the planet), and clear of
+    # the side buttons with the map on most of the pack's cells.
+    predator, predator_path = teaser("TeaserPredator", 1, 2, 120)
+    defender, defender_path = teaser("TeaserDefender", 4, 5, 80)
+    # Enough clouds for the whole scroll at each layer's rate.
+    scroll = MAP_WIDTH - 1280
+    far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(int(0.55 * scroll / 430) + 5)]
+    near = [(-200 + i * 760, 200 + (i % 2) * 40, 420) for i in range(int(1.25 * scroll / 760) + 4)]
     content = node("Content", rect(0, 0, MAP_WIDTH, 720), [
         {"type": "GalleryCanvasView",
          "previewPredatorLocked": predator_path + "/Locked", "previewPredatorUnLocked": predator_path + "/UnLocked",
          "previewDefenderLocked": defender_path + "/Locked", "previewDefenderUnLocked": defender_path + "/UnLocked"}],
-        [world_section(p) for p in MAP_ORDER] + [predator, defender] + cells)
-    texts = ["Canvas/Scroll/Content/World%d/Sign/Name" % p for p in MAP_ORDER]
+        [world_section(p) for p in MAP_ORDER] +
+        [cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)] +
+        [sign(p) for p in MAP_ORDER] + [predator, defender] + cells)
+    texts = ["Canvas/Scroll/Content/Sign%d/Name" % p for p in MAP_ORDER]
     return scene(canvas("Canvas", 0, [
         {"type": "CanvasOnMainCamera"}, {"type": "interfacesLocalizator", "textsToLocalize": texts}], [
         node("Scroll", stretch(), [image(None, "#00000000", raycast=True),
-                                   {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
-                                    "vertical": False, "movementType": "Clamped"}],
-             [content, cloud_layer("CloudsFar", 0.55, far, 0xD8), cloud_layer("CloudsNear", 1.25, near, 0x90)])],
+                             {"type": "ScrollRect", "content": "Canvas/Scroll/Content", "horizontal": True,
+                              "vertical": False, "movementType": "Clamped"}],
+            [content])],
         whole_width=False))
 
 
@@ -238,12 +260,13 @@ def top_bar():
 
 def side_buttons():
     return node("Side", rect(0, 0, 0, 0, anchor=((0, 0.5), (0, 0.5))), children=[
-        node("Tournament", rect(72, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
-             [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
+        # far enough in that its caption keeps its first letter on screen
+        node("Tournament", rect(86, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
+            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
         node("Global", rect(0, 0, 0, 0), children=[
-             node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
-             node("Achievements", rect(72, -88, 92, 92),
-                  [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
+            node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
+            node("Achievements", rect(72, -88, 92, 92),
+                [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
         button("CarShop", "ui/button_orange", (110, -210), (190, 70), calls("Canvas", "btnCarShopClick"),
                 [node("Label", stretch(), [text("GARAGE", 28, INK)]),
                  node("Upgrade", rect(86, 30, 40, 40), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
@@ -380,10 +403,11 @@ def daily_buttons():
     windows of tools/gen_daily.py that this scene holds hidden."""
     def hanging(name, sprite, y, caption, target):
         return node(name, rect(-82, y, 92, 92, anchor=((1, 0.5), (1, 0.5))),
-                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
-                    # no wider than the screen leaves beside the button's centre
-                    [label("Label", caption, 18, (0, -56), (150, 28))])
-    return [hanging("DailyBonus", "challenges/btn_dailybonus", -170, "DAILY BONUS", "CanvasDailyBonus"),
+                   [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
+                   # no wider than the screen leaves beside the button's centre; a long word takes
+                   # a second line at the same size under the first
+                   [label("Label", caption, 18, (0, -64), (150, 44), align="UpperCenter")])
+    return [hanging("DailyBonus", "challenges/btn_dailybonus", -160, "DAILY BONUS", "CanvasDailyBonus"),
             hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
 
 

@@ -1830,19 +1830,57 @@ def banner_finish(c):
 
 
 def result_back():
-    """The result's backdrop, the same after a win and a loss: the finish line at dusk, a chequered
-    band along the bottom under two soft floodlights. What was won shows on top of it (the cup, the
-    star, the caption), so a lost race shows only the finish it did not make."""
-    c = banner_base([(0.0, hexc("1f2f6a")), (1.0, hexc("2c2450"))])
-    for x in (BANNER_W * 0.18, BANNER_W * 0.82):
-        draw(c, polygon([(x - 8, 0), (x + 8, 0), (x + 150, BANNER_H), (x - 150, BANNER_H)]), hexc("c8d8ff", 0.07),
-             soft=18)
-        banner_glow(c, x, 8, 26, hexc("e8f0ff", 0.5))
-    band_top, cell = BANNER_H - 44, 22
-    for row in range(2):
-        for col in range(int(BANNER_W / cell) + 1):
-            colour = hexc("e8ecf4", 0.22) if (row + col) % 2 == 0 else hexc("10142a", 0.3)
-            draw(c, rbox(col * cell + cell / 2, band_top + row * cell + cell / 2, cell / 2, cell / 2, 0), colour)
+    """The result's backdrop, the same after a win and a loss: the finish of a race at dusk, the
+    chequered gantry over the road between the places of the cup and the star, the grandstands'
+    lit rows on the horizon under two floodlight towers, and the chequered line across the road.
+    What was won shows on top of it (the cup, the star, the caption)."""
+    w, h = BANNER_W, BANNER_H
+    c = banner_base([(0.0, hexc("16224e")), (0.55, hexc("3a3270")), (0.78, hexc("8a4c6e")), (1.0, hexc("d8805a"))])
+    rng = random.Random("result_back")
+    for _ in range(40):
+        draw(c, circle(rng.uniform(0, w), rng.uniform(4, h * 0.4), rng.uniform(0.6, 1.4)),
+             hexc("fff4dc", rng.uniform(0.3, 0.8)))
+    # the grandstands on the horizon, their rows of spectators picked out by the lights
+    horizon = h - 70
+    for x0, x1, top in ((-20, 250, horizon - 46), (510, w + 20, horizon - 52), (230, 530, horizon - 24)):
+        draw(c, polygon([(x0, horizon), (x0 + 18, top), (x1 - 18, top), (x1, horizon)]), hexc("241a3c"))
+        for row in range(3):
+            y = top + 9 + row * 11
+            if y > horizon - 4:
+                break
+            for k in range(int((x1 - x0 - 40) / 9)):
+                draw(c, circle(x0 + 24 + k * 9 + rng.uniform(-1.5, 1.5), y, 2.2),
+                     mixc(hexc("f4c06a"), hexc("c86a8a"), rng.random())[:3] + (0.55,))
+    # two floodlight towers and their beams
+    for x in (w * 0.1, w * 0.9):
+        draw(c, polygon([(x - 10, 26), (x + 10, 26), (x + 170, horizon + 40), (x - 170, horizon + 40)]),
+             hexc("ffe8c0", 0.08), soft=16)
+        draw(c, rbox(x, horizon - 60, 3, 62, 1), hexc("1a1430"))
+        draw(c, rbox(x, 24, 22, 9, 3), hexc("1a1430"))
+        for k in range(4):
+            banner_glow(c, x - 15 + k * 10, 24, 5, hexc("fff8e0", 0.9))
+        banner_glow(c, x, 24, 34, hexc("ffe8b0", 0.35))
+    # the road and the chequered line across it
+    draw(c, polygon([(-10, horizon), (w + 10, horizon), (w + 10, h + 10), (-10, h + 10)]),
+         lambda x, y: mixc(hexc("4a4058"), hexc("2a2436"), (y - horizon) / 70.0))
+    draw(c, rbox(w / 2, horizon + 1, w / 2 + 10, 1.5, 0), hexc("fff4dc", 0.5))
+    cell = 10
+    for row in range(7):
+        for col in range(4):
+            colour = hexc("f4f0ea") if (row + col) % 2 == 0 else hexc("1a1626")
+            draw(c, rbox(w / 2 - 2 * cell + col * cell + cell / 2, horizon + 2 + row * cell + cell / 2, cell / 2,
+                         cell / 2, 0), colour)
+    # the finish gantry: two posts and the chequered banner between them
+    left, right, top = w * 0.38, w * 0.62, 34
+    for x in (left, right):
+        draw(c, rbox(x, (top + horizon + 20) / 2, 5, (horizon + 20 - top) / 2, 2), hexc("1e1832"))
+        draw(c, rbox(x - 1.5, (top + horizon + 20) / 2, 1.5, (horizon + 20 - top) / 2 - 2, 1), hexc("5a5078"))
+    draw(c, rbox(w / 2, top + 14, (right - left) / 2 + 8, 18, 3), hexc("1e1832"))
+    cell = 8
+    for row in range(4):
+        for col in range(int((right - left) / cell)):
+            colour = hexc("f4f0ea") if (row + col) % 2 == 0 else hexc("1a1626")
+            draw(c, rbox(left + 4 + col * cell + cell / 2, top - 1 + row * cell + cell / 2, cell / 2, cell / 2, 0), colour)
     return banner_finish(c)
 
 

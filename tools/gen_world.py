@@ -98,11 +98,31 @@ def fill(canvas, paint):
             canvas.px[row + x] = list(paint(x + 0.5, y + 0.5))
 
 
+class Scaled:
+    """A picture drawn `k` times finer than the coordinates it is drawn in: what a layer shows large
+    (a moon, a plume of smoke) keeps smooth edges on screen instead of showing its pixels."""
+
+    def __init__(self, canvas, k):
+        self.canvas, self.k = canvas, k
+        self.w, self.h = canvas.w // k, canvas.h // k
+
+    def shade(self, sdf, paint, box, soft=0.0):
+        k = self.k
+        finer = paint if not callable(paint) else (lambda x, y: paint(x / k, y / k))
+        self.canvas.shade(lambda x, y: sdf(x / k, y / k) * k, finer, tuple(v * k for v in box), soft * k)
+
+
 def silhouette(canvas, height, paint, x0=0, x1=None):
     """Fills below y = height(x) (y down), column by column, with a smooth top edge; `paint` is a
     colour or paint(x, y, depth) with depth the pixels below the edge."""
-    x1 = canvas.w if x1 is None else x1
     solid = not callable(paint)
+    if isinstance(canvas, Scaled):
+        k = canvas.k
+        silhouette(canvas.canvas, lambda x: height(x / k) * k,
+                   paint if solid else (lambda x, y, d: paint(x / k, y / k, d / k)), x0 * k,
+                   None if x1 is None else x1 * k)
+        return
+    x1 = canvas.w if x1 is None else x1
     for x in range(max(0, x0), min(canvas.w, x1)):
         top = height(x + 0.5)
         start = max(0, int(math.floor(top)))
@@ -333,16 +353,17 @@ def bridge_texture():
 # ---------------------------------------------------------------- the backdrops
 
 LW, LH = 1024, 256   # a layer picture is drawn 64 × 16 world units, repeating sideways
-SW, SH = 512, 256    # a sky: 64 × 32 world units
+SW, SH = 512, 256    # a sky: 64 × 32 world units, drawn SKY_FINE times finer
+SKY_FINE = 4          # the moon and the sun show on screen about as large as they are drawn
+SMOKE_FINE = 2        # Pompeii's far layer, for the plume over the mountain
 # A layer's lower edge runs on below what is drawn, as deep again: the camera widens its view as the
 # car speeds up or flies (to 15 units above and below its centre), and the layers ride on it, so
 # without the skirt its lower edge would show the clear colour under the hills.
-SKIRT = LH
 
 
 def skirted(canvas):
-    """The picture with each column's lowest colour carried on down for SKIRT more rows."""
-    out = gs.Canvas(canvas.w, canvas.h + SKIRT)
+    """The picture with each column's lowest colour carried on down as deep again."""
+    out = gs.Canvas(canvas.w, canvas.h * 2)
     out.px[:canvas.w * canvas.h] = [list(p) for p in canvas.px]
     last = canvas.px[canvas.w * (canvas.h - 1):]
     for y in range(canvas.h, out.h):
@@ -379,16 +400,56 @@ def scatter(rng, count, w, lo=0.0):
     return [x for i, x in enumerate(xs) if i == 0 or x - xs[i - 1] > lo]
 
 
+def _turned(shape, ox, oy, angle):
+    """A shape turned by `angle` degrees (clockwise on the picture) about (ox, oy)."""
+    sdf, (x0, y0, x1, y1) = shape
+    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    reach = max(math.hypot(px - ox, py - oy) for px, py in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)))
+    return (lambda x, y: sdf(ox + (x - ox) * ca + (y - oy) * sa, oy - (x - ox) * sa + (y - oy) * ca),
+            (ox - reach, oy - reach, ox + reach, oy + reach))
+
+
+def _united(*shapes):
+    sdfs = [sdf for sdf, _ in shapes]
+    boxes = [box for _, box in shapes]
+    return (lambda x, y: min(f(x, y) for f in sdfs),
+            (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes)))
+
+
 def tombstone(c, x, gy, h, stone, dark, kind):
+    """A grave: 0 an arched headstone, 1 a stone cross, 2 a slab leaning with the years. Each is
+    outlined in the dark shade, lit from the upper left (a lighter face, a darker right side and
+    foot), with a cut line or cross on its face and a little shadow where it meets the ground."""
+    light = mixc(stone, hexc("ffffff"), 0.28)
+    deep = mixc(stone, dark, 0.55)
+    line = max(1.0, h * 0.045)
     for cx in around(c.w, x, h):
-        if kind == 0:
-            draw(c, gs.rbox(cx, gy - h * 0.45, h * 0.3, h * 0.5, h * 0.28), stone)
-            draw(c, gs.capsules([(cx - h * 0.12, gy - h * 0.55, cx + h * 0.12, gy - h * 0.55)], h * 0.03), dark)
-        elif kind == 1:
-            draw(c, gs.capsules([(cx, gy + 2, cx, gy - h), (cx - h * 0.32, gy - h * 0.68,
-                                                             cx + h * 0.32, gy - h * 0.68)], h * 0.08), stone)
+        hw = h * 0.3
+        if kind == 1:
+            arm = h * 0.3
+            body = gs.capsules([(cx, gy + 1, cx, gy - h), (cx - arm, gy - h * 0.68, cx + arm, gy - h * 0.68)], h * 0.085)
+            left, right = cx - arm, cx + arm
         else:
-            draw(c, gs.rbox(cx, gy - h * 0.3, h * 0.4, h * 0.32, h * 0.06, 6), stone)
+            body = _united(gs.rbox(cx, gy - h * 0.36, hw, h * 0.36, h * 0.04), gs.circle(cx, gy - h * 0.72, hw))
+            left, right = cx - hw, cx + hw
+        if kind == 2:
+            body = _turned(body, cx, gy, 9)
+        top = gy - h * 1.05
+        # the shadow on the ground, the outline, then the lit stone
+        draw(c, gs.ellipse(cx + h * 0.08, gy + 1, h * 0.42, h * 0.09), dark[:3] + (0.55,), soft=1.5)
+        draw(c, gs.offset(body, 0, 0, line), dark)
+        draw(c, body, lambda px, py, l=left, r=right, t=top: mixc(mixc(light, stone, (px - l) / (r - l + 1e-6) * 1.6),
+                                                                 deep, (py - t) / (gy - t + 1e-6) - 0.35))
+        # the shaded right side
+        side = gs.offset(body, -line * 1.4, 0)
+        draw(c, (lambda px, py, f=body[0], g=side[0]: max(f(px, py), -g(px, py)), body[1]), deep)
+        if kind == 1:
+            continue
+        mark = [(cx, gy - h * 0.82, cx, gy - h * 0.46), (cx - h * 0.12, gy - h * 0.7, cx + h * 0.12, gy - h * 0.7)]
+        cut = gs.capsules(mark, line * 0.6)
+        if kind == 2:
+            cut = _turned(cut, cx, gy, 9)
+        draw(c, cut, dark)
 
 
 def dead_tree(c, x, gy, h, colour, rng):
@@ -554,8 +615,9 @@ def cloud(c, x, y, s, colour, shade):
 
 
 def sky_picture(stops, seed, sun=None, moon=None, stars=0, clouds=0, cloud_colour="ffffff", glow=None):
-    c = gs.Canvas(SW, SH)
-    fill(c, lambda x, y: ramp(stops, y / SH))
+    fine = gs.Canvas(SW * SKY_FINE, SH * SKY_FINE)
+    fill(fine, lambda x, y: ramp(stops, y / fine.h))
+    c = Scaled(fine, SKY_FINE)
     rng = random.Random(seed)
     for _ in range(stars):
         x, y = rng.uniform(0, SW), rng.uniform(0, SH * 0.55)
@@ -581,7 +643,7 @@ def sky_picture(stops, seed, sun=None, moon=None, stars=0, clouds=0, cloud_colou
     shade = mixc(hexc(cloud_colour), stops[-1][1], 0.45)[:3] + (0.6,)
     for _ in range(clouds):
         cloud(c, rng.uniform(0, SW), rng.uniform(SH * 0.12, SH * 0.5), rng.uniform(9, 17), colour, shade)
-    return c
+    return fine
 
 
 def world_pictures(loc):
@@ -621,10 +683,10 @@ def world_pictures(loc):
         out[4] = sky_picture([(0, hexc("4a5a7a")), (0.45, hexc("9a8a8a")), (0.8, hexc("e0a070")),
                               (1, hexc("f4c088"))], "sky2", sun=(120, 70, 15, hexc("ffe0b0")), clouds=4,
                              cloud_colour="8a7a78")
-        far = gs.Canvas(LW, LH)
+        far = Scaled(gs.Canvas(LW * SMOKE_FINE, LH * SMOKE_FINE), SMOKE_FINE)
         volcano_cone(far, 330, 60, random.Random("vesuvius"))
         ridge(far, 196, [(6, 3, 0.4), (3, 8, 1.1)], hexc("8a7466"), hexc("6a5a50"))
-        out[3] = far
+        out[3] = far.canvas
         mid = gs.Canvas(LW, LH)
         line = ridge(mid, 138, [(18, 2, 0.7), (9, 6, 2.1), (4, 13, 1.0)], hexc("b09a88"), hexc("8a7464"))
         for x in scatter(rng, 6, LW, 130):
@@ -789,8 +851,12 @@ def world_pictures(loc):
     return out
 
 
+PLANET_FINE = 2  # the planet hangs large over the coast: drawn finer than its 512 units of layout
+
+
 def planet_sprite():
-    c = gs.Canvas(512, 512)
+    fine = gs.Canvas(512 * PLANET_FINE, 512 * PLANET_FINE)
+    c = Scaled(fine, PLANET_FINE)
     cx, cy = 256, 256
     draw(c, gs.circle(cx, cy, 240), hexc("a8c8ff", 0.12), soft=30)
     draw(c, gs.ellipse(cx, cy, 250, 46), hexc("e8d2a8", 0.55))
@@ -807,7 +873,7 @@ def planet_sprite():
     ring = gs.ellipse(cx, cy, 250, 46)[0]
     inner = gs.ellipse(cx, cy, 196, 30)[0]
     draw(c, (lambda x, y: max(ring(x, y), -inner(x, y), cy - y), (0, cy, 512, cy + 50)), hexc("f4e2bc", 0.85))
-    return c
+    return fine
 
 
 DECOR = {1: "egypt", 2: "pompeii", 3: "antarctica", 4: "transylvania", 5: "coast", 6: "necropolis", 7: "coast"}
@@ -1127,7 +1193,7 @@ def make_location(out, loc):
     for key, canvas in world_pictures(loc).items():
         name = "world_%d_%s" % (loc, key)
         out.png("sprites/parallax/%s.png" % name, canvas if key == 4 else skirted(canvas), alpha=key != 4 or loc == 5)
-        sprites[name] = {"pixelsPerUnit": 8 if key == 4 else 16}
+        sprites[name] = {"pixelsPerUnit": canvas.w // 64}  # every layer is 64 units wide
     out.png("sprites/parallax/decor_%d.png" % loc, decor_picture(loc))
     out.json("templates/decor_%d.json" % loc, decor_template(loc))
     return sprites
@@ -1137,7 +1203,7 @@ def make_parallax_rest(out, sprites, whole):
     """What the backdrop shares across locations; the collection only once every location is drawn."""
     out.png("sprites/parallax/planet.png", planet_sprite())
     if whole:
-        out.json("sprites/parallax/collection.json", {"pixelsPerUnit": 16, "sprites": dict({"planet": {"pixelsPerUnit": 24}}, **sprites)})
+        out.json("sprites/parallax/collection.json", {"pixelsPerUnit": 16, "sprites": dict({"planet": {"pixelsPerUnit": 24 * PLANET_FINE}}, **sprites)})
     out.json("templates/Parallax.json", parallax_template())
     out.json("settings/CollorForParallax.json", parallax_colours())
 

@@ -69,8 +69,8 @@ SHOTS = [
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
     ("locations.png", "Locations", "en_US.UTF-8", 60, {"saves": "map-player", "script": "close-daily-bonus.txt"}),
     ("levels.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player"}),
-    # Without ads: a release build shows the stand-in's banner under the briefing 12 frames after the
-    # map asks for it, a development build (ads in test mode) none, and the picture is of either.
+    # Without ads, so that the picture is the same from a release build and a development one
+    # (whose ads are in test mode).
     ("briefing.png", "Levels", "en_US.UTF-8", 170,
      {"saves": "map-player", "script": "map-briefing.txt", "ads": "none"}),
     ("tournament-opened.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-tournament"}),

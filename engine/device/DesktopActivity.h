@@ -2,8 +2,8 @@
 // The native activity on a desktop. It answers on a thread of its own after a short delay, as a
 // phone's does. The delay counts in real time, or on the app's frame timeline (`frameClock`): then
 // the answers come only when the app advances the timeline before each frame, and that call returns
-// once they have run, so a run answers at the same frame however fast the machine draws. Its ads are placeholders: the banners are panels and a rewarded video is an
-// overlay that the player watches to the end or closes early. The drawing layer reads `State()`
+// once they have run, so a run answers at the same frame however fast the machine draws. Its ads are placeholders: the banners are shown in name only (nothing draws them) and a
+// rewarded video is an overlay that the player watches to the end or closes early. The drawing layer reads `State()`
 // each frame to draw them and calls `FinishVideo` / `CloseInterstitial` when the player clicks;
 // tests call the same.
 #include <chrono>

@@ -1,13 +1,11 @@
 #include "engine/device/DesktopAdsView.h"
 
-#include <algorithm>
 #include <string>
 
 namespace engine {
 
 namespace {
 
-constexpr Color kPanel = Color::FromBytes(96, 96, 96, 230);
 constexpr Color kShade = Color::FromBytes(0, 0, 0, 220);
 constexpr Color kButton = Color::FromBytes(40, 120, 200);
 constexpr Color kCaption = Color::White();
@@ -40,15 +38,6 @@ void Button(RenderBackend& backend, const Rect& rect, std::string text) {
 DesktopAdsView::Layout DesktopAdsView::LayOut(const DesktopActivity::Snapshot& state, Vector2 screen) {
   Layout layout;
   Rect whole{0, 0, screen.x, screen.y};
-  if (state.bannerShown) {
-    float w = std::min(state.bannerSize.x, screen.x), h = std::min(state.bannerSize.y, screen.y);
-    layout.banner = Rect{(screen.x - w) / 2, state.bannerTop ? 0 : screen.y - h, w, h};
-  }
-  if (state.loadingBannerShown) {
-    // The activity places it from the bottom-left corner, as the phone reports native ads.
-    Rect r = DesktopActivity::LayOut(screen, state.loadingBannerSize, state.loadingBannerPosition);
-    layout.loadingBanner = Rect{r.x, screen.y - r.y - r.height, r.width, r.height};
-  }
   if (state.interstitialOpen) {
     layout.interstitial = whole;
     layout.interstitialClose = Rect{screen.x - kButtonSize.x - 20, 20, kButtonSize.x, kButtonSize.y};
@@ -65,14 +54,6 @@ DesktopAdsView::Layout DesktopAdsView::LayOut(const DesktopActivity::Snapshot& s
 void DesktopAdsView::Draw(const DesktopActivity::Snapshot& state, RenderBackend& backend) {
   Vector2 screen{static_cast<float>(backend.width()), static_cast<float>(backend.height())};
   Layout layout = LayOut(state, screen);
-  if (layout.banner) {
-    Fill(backend, *layout.banner, kPanel);
-    Caption(backend, *layout.banner, "Banner ad", 16);
-  }
-  if (layout.loadingBanner) {
-    Fill(backend, *layout.loadingBanner, kPanel);
-    Caption(backend, *layout.loadingBanner, "Loading ad", 20);
-  }
   if (layout.interstitial) {
     Fill(backend, *layout.interstitial, kShade);
     Caption(backend, *layout.interstitial, "Interstitial ad", 32);

@@ -1,8 +1,10 @@
 #pragma once
-// How the desktop activity's ads look in the game window: grey placeholder panels for the small
-// banner and the loading banner, and full-window overlays for an interstitial (with a close
-// button) and a rewarded video (watch it to the end, or close it early). Everything is in target
-// pixels from the top-left corner, as the drawing backend takes it.
+// How the desktop activity's ads look in the game window: full-window overlays for an interstitial
+// (with a close button) and a rewarded video (watch it to the end, or close it early), whose
+// buttons end them on a desktop. The small banner and the loading banner draw nothing: a desktop
+// has no ad to put there, and a grey box would only cover the screens under it (the activity
+// still answers for them, sizes and callbacks alike). Everything is in target pixels from the
+// top-left corner, as the drawing backend takes it.
 //
 // The frame loop draws it over everything else each frame and offers it each tap first (a tap on
 // an overlay goes no further), once the render pass and the input system take part.
@@ -17,8 +19,6 @@ class DesktopAdsView {
  public:
   /// Where each part sits on a screen of that size; a part that is not shown has no rectangle.
   struct Layout {
-    std::optional<Rect> banner;
-    std::optional<Rect> loadingBanner;
     std::optional<Rect> interstitial;
     std::optional<Rect> interstitialClose;
     std::optional<Rect> video;

@@ -1,7 +1,6 @@
 #pragma once
 // The floating place label over a car: it trails the car's screen position on the race's canvas
 // and reads the car's place in the ranking with an English ordinal suffix (1st, 2nd, 3rd, 4th).
-// Labels of cars close together stack: each rises clear of the labels before it under its parent.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -28,9 +27,6 @@ class NumberCarPosition : public engine::Component {
 
   void TargetDirect(float x, float y);
   void Anim();
-  /// Lifts the label above every label before it under the same parent that its text would
-  /// overlap (the text's own width, its font's height), so that no two labels cover each other.
-  void KeepClear();
 
   void OnStart() override;
   void OnLateFrame() override;

@@ -18,8 +18,12 @@
 // With the keyboard's hands it drives the same way through the keys a player presses in a window
 // (the turn keys, left Shift held for the nitro, Space for a rocket), each key change queued as the
 // line of an input script would queue it and kept, so that a recorder can write them out.
+//
+// As a newcomer (`AnswerLessonsOnly`) it does only what the tutorial's lessons ask: the lesson's
+// key pressed once when the lesson shows, and nothing else all race.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cars/ai/Car2DAIController.h"
@@ -172,6 +176,29 @@ class LevelDriver {
 
   /// What the driver did: turbo presses, rocket taps, leans of the phone, and the presses that
   /// did not take (the button not pressed, or the car not told) in the frame after.
+  /// Before each frame of the race, as a newcomer: presses the key of a lesson that shows (a turn
+  /// key for the balance), lets it go the frame after, and touches nothing else.
+  void AnswerLessonsOnly() {
+    if (lessonKey_) SetKey(std::exchange(lessonKey_, nullptr), false);
+    FindDisplay();
+    const TutorialInterface* lesson = nullptr;
+    for (const auto& t : lessons_)
+      if (t && t->transperent && t->transperent->activeInHierarchy()) lesson = t.get();
+    if (!lesson) {
+      lessonAnswered_ = false;
+      return;
+    }
+    if (lessonAnswered_) return;
+    auto shown = [](const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); };
+    lessonKey_ = shown(lesson->textNitro) ? "left-shift" : shown(lesson->textRocket) ? "space" : balanceKey_;
+    SetKey(lessonKey_, true);
+    lessonAnswered_ = true;
+    ++lessonsAnswered_;
+  }
+  /// The turn key the newcomer answers the balance lesson with ("left" or "right").
+  void SetBalanceKey(const char* key) { balanceKey_ = key; }
+  int lessonsAnswered() const { return lessonsAnswered_; }
+
   int turboPresses() const { return turboPresses_; }
   int rocketTaps() const { return rocketTaps_; }
   int leans() const { return leans_; }
@@ -446,6 +473,10 @@ class LevelDriver {
   int airFrames_ = 0;
   int cooldown_ = 0;
   int tapWait_ = 0;
+  const char* lessonKey_ = nullptr;  // down since the last frame
+  const char* balanceKey_ = "left";
+  bool lessonAnswered_ = false;
+  int lessonsAnswered_ = 0;
   bool flipping_ = false;
   float flipTurn_ = 0;
   float lastAngle_ = 0;

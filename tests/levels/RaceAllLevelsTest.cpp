@@ -350,4 +350,44 @@ INSTANTIATE_TEST_SUITE_P(Levels, RaceAllLevelsTest, ::testing::ValuesIn(Levels()
                            return "Level_" + std::to_string(info.param.pack) + "_" + std::to_string(info.param.level);
                          });
 
+// The first race of a newcomer who does only what the tutorial's lessons ask, each lesson's key
+// pressed once as it shows (the balance with either turn key) and nothing else: the car drives
+// itself over level 1-1 and wins, on the headless run's own seed and on others.
+class FirstRaceLessonsOnlyTest : public LevelRaceTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(FirstRaceLessonsOnlyTest, IsWon) {
+  const uint64_t seed = GetParam();
+  const std::optional<LevelData> found = FindLevelEntry(1, 1);
+  ASSERT_TRUE(found);
+  for (const char* balance : {"left", "right"}) {
+    SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", the balance answered with " + balance);
+    SetProgress({1, 1}, LoadoutOf(1));  // again a new player at the first race
+    ProgressManager::settings().isTilt = false;  // a new player's buttons, pressed by their keys
+    ProgressManager::SaveAll();
+    RunFrames(1);
+    engine::Random::Current().SetSeed(seed);
+    testing_support::LevelDriver newcomer(world(), {}, testing_support::LevelDriver::Hands::Keys);
+    newcomer.SetBalanceKey(balance);
+    bool ended = false;
+    int lessons = 0;
+    RaceManager* race = RaceOnce(LevelSceneName(1, found->baseLevel), false,
+                                 [&](RaceManager&) { newcomer.AnswerLessonsOnly(); }, ended, lessons);
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(newcomer.lessonsAnswered(), 3) << "each lesson answered once";
+    InterfaceModel* booked = InterfaceModel::instance();
+    ASSERT_NE(booked, nullptr);
+    Car2DController* car = race->carController.get();
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(race->isFinished && !booked->T_death && (booked->T_first || booked->T_missionWin))
+        << "the car stopped at x " << car->transform().position().x << " of " << race->finish->position().x
+        << " in place " << race->position << (booked->T_death ? ", wrecked" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstRaceLessonsOnlyTest,
+                         ::testing::Values(engine::Random::kHeadlessSeed, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                           return "Seed_" + std::to_string(info.param);
+                         });
+
 }  // namespace

@@ -25,29 +25,18 @@ const engine::DrawRecord* Drawn(const DesktopActivity& activity, engine::NullBac
   return backend.FindText(text);
 }
 
-TEST(DesktopAdsViewTest, BannersArePanelsWhereTheActivityPutsThem) {
+// A desktop has no banner to show: shown banners draw nothing over the screens under them, while
+// the activity still holds them shown at their sizes for the facade.
+TEST(DesktopAdsViewTest, ShownBannersDrawNothing) {
   DesktopActivity activity(Quick());
   engine::NullBackend backend(1280, 720);
-  EXPECT_EQ(Drawn(activity, backend, "Banner ad"), nullptr);
-
   activity.ShowBanner(nullptr, 0);
-  ASSERT_TRUE(activity.WaitFor([](const auto& s) { return s.bannerShown; }, 10));
-  auto* banner = Drawn(activity, backend, "Banner ad");
-  ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(banner->rect, (Rect{480, 670, 320, 50})) << "bottom centre";
-
-  struct Case {
-    int code;
-    Rect rect;
-  } cases[] = {{5, {0, 0, 300, 250}}, {0, {490, 470, 300, 250}}, {3, {980, 235, 300, 250}}};
-  for (const auto& c : cases) {
-    activity.HideLoadingBanner();
-    activity.ShowLoadingBanner(nullptr, c.code);
-    ASSERT_TRUE(activity.WaitFor([&](const auto& s) { return s.loadingBannerShown && s.loadingBannerPosition == c.code; }, 10));
-    auto* loading = Drawn(activity, backend, "Loading ad");
-    ASSERT_NE(loading, nullptr) << c.code;
-    EXPECT_EQ(loading->rect, c.rect) << c.code;
-  }
+  activity.ShowLoadingBanner(nullptr, 4);
+  ASSERT_TRUE(activity.WaitFor([](const auto& s) { return s.bannerShown && s.loadingBannerShown; }, 10));
+  EXPECT_EQ(activity.State().bannerSize, (engine::Vector2{320, 50}));
+  EXPECT_EQ(activity.State().loadingBannerSize, (engine::Vector2{300, 250}));
+  Drawn(activity, backend, "");
+  EXPECT_TRUE(backend.records().empty());
 }
 
 TEST(DesktopAdsViewTest, TheVideoOverlayIsWatchedOrClosedByTap) {

@@ -63,7 +63,7 @@ TEST_F(BriefingTest, EachMissionShowsItsPictureOfTheRightSetAndItsText) {
   const Case cases[] = {
       {Mission::Coins, "Set1_4/Coins", "Set5_5/Coins", "COLLECT 30 COINS"},
       {Mission::Kills, "Set1_4/Kills", "Set5_5/Kills", "KILL 30 ENEMIES"},
-      {Mission::Flips, "Set1_4/Flips", "Set5_5/Flips", "PERFORM 30 FLIP(S)"},
+      {Mission::Flips, "Set1_4/Flips", "Set5_5/Flips", "FLIPS TO PERFORM: 30"},
       {Mission::Time, "Set1_4/Time", "Set5_5/Time", "FINISH IN 30 SECONDS"},
       {Mission::KillBoss, "Set1_4/Boss2", "Set5_5/Boss5", "DESTROY THE BOSS"},
       {Mission::Demolisher, "", "", "KEPT 30"},

@@ -106,39 +106,6 @@ TEST_F(ProgressDisplayTest, APlaceLabelReadsItsCarsPlaceAndHidesWhenTheCarIsGone
   EXPECT_FALSE(label.activeSelf());
 }
 
-// Labels of a close pack stack upwards in their order under the parent; one clear of the others
-// stays where its car puts it, and an empty label (before the start) takes no room.
-TEST_F(ProgressDisplayTest, PlaceLabelsOfCarsCloseTogetherStackInsteadOfOverlapping) {
-  engine::SceneObject& parent = world().CreateObject("FORNUMBER");
-  auto label = [&](const char* name, float x, float y, const char* place) {
-    engine::SceneObject& o = world().CreateObject(name);
-    o.transform().SetParent(&parent.transform());
-    o.transform().SetPosition({x, y, 0});
-    auto* text = o.AddComponent<engine::UiText>();
-    text->text = place;
-    text->fontSize = 30;
-    auto* number = o.AddComponent<NumberCarPosition>();
-    number->texts = text;
-    return number;
-  };
-  NumberCarPosition* first = label("First", 0, 0, "1st");
-  NumberCarPosition* empty = label("Empty", 0, 100, "");
-  NumberCarPosition* second = label("Second", 10, 5, "2nd");
-  NumberCarPosition* third = label("Third", -10, 20, "3rd");
-  NumberCarPosition* apart = label("Apart", 500, 0, "4th");
-  for (NumberCarPosition* l : {first, empty, second, third, apart}) l->KeepClear();
-
-  const float height = 30 + 6;  // the font and the gap between two labels
-  EXPECT_EQ(first->transform().position().y, 0);
-  EXPECT_FLOAT_EQ(second->transform().position().y, height);
-  EXPECT_FLOAT_EQ(third->transform().position().y, 2 * height) << "over both labels before it";
-  EXPECT_EQ(apart->transform().position().y, 0);
-  EXPECT_EQ(empty->transform().position().y, 100);
-  // Another frame finds them clear and leaves them.
-  third->KeepClear();
-  EXPECT_FLOAT_EQ(third->transform().position().y, 2 * height);
-}
-
 }  // namespace
 
 // The fields nothing reads are there all the same: the place label's three factors with their

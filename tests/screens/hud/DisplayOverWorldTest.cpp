@@ -1,8 +1,8 @@
 // The race display is drawn over the whole world in every frame of a real race: level 6-3 loaded
 // through the loading screen from the saves of the pack-6 screenshot, with its opponents from their
-// Car_Enemy_* templates climbing the first hill into the display's corner. What the render pass
-// draws is heard in order, with the camera that draws it, and the null backend's records give
-// where each draw lands on the screen.
+// Car_Enemy_* templates climbing the first hill into the display's corner, their place labels
+// over the display's plates. What the render pass draws is heard in order, with the camera that
+// draws it, and the null backend's records give where each draw lands on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +34,14 @@ bool OnACar(const engine::Renderer& renderer) {
          renderer.object().GetComponentInParent<Car2DController>();
 }
 
+/// A place label's text: a number and its ordinal suffix ("1st", "12th").
+bool IsPlaceLabel(const std::string& text) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  const std::string suffix = text.substr(digits);
+  return digits > 0 && (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th");
+}
+
 /// One frame as the render pass drew it.
 struct Frame {
   struct Draw {
@@ -60,7 +68,7 @@ TEST_F(MapTest, TheRaceDisplayIsDrawnOverEveryCarAndTheWholeWorld) {
   GameManager::instance().LoadLevel(scene, true);
   ASSERT_GT(RunUntilLoaded(scene, 60 * 8), 0) << "through the loading screen";
 
-  int raceFrames = 0, carsUnderThePlate = 0;
+  int raceFrames = 0, carsUnderThePlate = 0, placeLabels = 0;
   for (int i = 0; i < 60 * 30 && carsUnderThePlate < 60; ++i) {
     frame.draws.clear();
     RunFrames(1);
@@ -102,6 +110,16 @@ TEST_F(MapTest, TheRaceDisplayIsDrawnOverEveryCarAndTheWholeWorld) {
       if (records[r].texture == "hud/plate" && Overlap(records[r].rect, icon->rect)) plate = &records[r];
     ASSERT_TRUE(plate);
 
+    // The cars' place labels are drawn after every plate of the display, never hidden under one.
+    size_t lastPlate = displayFirst;
+    for (size_t r = displayFirst; r < displayEnd; ++r)
+      if (records[r].texture == "hud/plate") lastPlate = r;
+    for (size_t r = displayFirst; r < displayEnd; ++r) {
+      if (records[r].kind != engine::DrawRecord::Kind::Text || !IsPlaceLabel(records[r].text)) continue;
+      ++placeLabels;
+      EXPECT_GT(r, lastPlate) << "\"" << records[r].text << "\" under a plate in frame " << i;
+    }
+
     // A car's draws under the plate: they all come before the display's first.
     bool underThePlate = false;
     for (size_t d = 0; d < at; ++d) {
@@ -114,6 +132,7 @@ TEST_F(MapTest, TheRaceDisplayIsDrawnOverEveryCarAndTheWholeWorld) {
   }
   EXPECT_GT(raceFrames, 0) << "the race started";
   EXPECT_GT(carsUnderThePlate, 0) << "some car climbed under the coin plate";
+  EXPECT_GT(placeLabels, 0) << "the cars' place labels show";
 }
 
 }  // namespace
