@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Saturating.h"
 #include "core/progress/ProgressManager.h"
 #include "core/progress/StoredDateTime.h"
 #include "core/settings/ConfigFormap.h"
@@ -33,7 +34,12 @@ int VideoCoolDown::Stage() {
   return 0;
 }
 
-int VideoCoolDown::CoinsForVideo() { return ConfigFormap::instance().currency.CollCoinZaREclamu * Stage(); }
+int VideoCoolDown::CoinsForVideo() { return CoinsForVideo(Stage()); }
+
+int VideoCoolDown::CoinsForVideo(int stage) {
+  // A step the asset allows times the fifth stage may be more than coins hold.
+  return AddCoins(0, static_cast<long long>(ConfigFormap::instance().currency.CollCoinZaREclamu) * stage);
+}
 
 std::string VideoCoolDown::Countdown(double secondsLeft) {
   const int minutes = static_cast<int>(std::trunc(std::fmod(secondsLeft, 3600.0))) / 60;

@@ -43,6 +43,8 @@ class VideoCoolDown {
   static int Stage();
   /// What a coin video pays now: the coin step times the stage.
   static int CoinsForVideo();
+  /// The coin step times `stage`, stopping at the most coins hold.
+  static int CoinsForVideo(int stage);
   /// "mm:ss" of the seconds left: minutes within the hour, so 3605 s shows "00:05".
   static std::string Countdown(double secondsLeft);
 

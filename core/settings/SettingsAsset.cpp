@@ -6,7 +6,10 @@
 #include "engine/core/Log.h"
 
 void SettingsAsset::KeepAmount(const std::string& file, const std::string& field, int& value) {
-  Config::KeepWithin("Settings asset: " + file, field, value, 0, kMostCount);
+  // The fuel tank's size is a count of fuel, which stops lower than the others: a larger tank
+  // filled would hold fuel that no longer reads back as a count.
+  const int most = field == "energy.maxValue" ? kMostFuel : kMostCount;
+  Config::KeepWithin("Settings asset: " + file, field, value, 0, most);
 }
 
 void SettingsAsset::KeepAmount(const std::string& file, const std::string& field, float& value) {

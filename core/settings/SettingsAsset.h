@@ -5,7 +5,8 @@
 // Every number of an asset is a price, a reward, a count, a time or a factor, none of which is
 // negative: as with the data tables, one that reads but is below 0 takes 0 with a warning naming
 // the asset and the field (a negative daily bonus would take coins, a negative race fee give
-// fuel), and a count above what the game holds takes the most it does.
+// fuel), and a count above what the game holds takes the most it does (the fuel tank's size: the
+// most fuel holds).
 #include <memory>
 #include <optional>
 #include <string>

@@ -388,9 +388,9 @@ void FortuneView::AnimateTextFromTo(engine::UiText* txt, int from, int to) {
 }
 
 engine::Routine FortuneView::IAnimateTextFromTo(engine::Ref<engine::UiText> txt, int from, int to) {
-  const int step = (to - from) / 10;
+  const long long step = (static_cast<long long>(to) - from) / 10;
   for (int i = 0; i < 10; ++i) {
-    if (txt) txt->SetText(engine::Text::FormatInt(from + i * step));
+    if (txt) txt->SetText(engine::Text::FormatInt(SaturatingAdd(from, i * step)));
     co_await engine::WaitFrames{4};
   }
   if (txt) txt->SetText(engine::Text::FormatInt(to));

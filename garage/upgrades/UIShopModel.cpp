@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Saturating.h"
 #include "core/audio/Audio.h"
 #include "core/flow/GameManager.h"
 #include "core/fuel/GameEnergyLogic.h"
@@ -62,7 +63,7 @@ bool UIShopModel::LevelUp(int Record::*level, int Record::*fitted, const std::ve
     Audio::PlayAsync("btn_push");
     return false;
   }
-  SetTotalCoins(TotalCoins() - price[next]);
+  SetTotalCoins(AddCoins(TotalCoins(), -static_cast<long long>(price[next])));
   car.*level = next;
   if (fitted) car.*fitted = next;
   Purchased("shop_upgrade", label);
@@ -114,7 +115,7 @@ bool UIShopModel::RamUpgrade(int num) {
   Record& car = Car();
   const bool owned = Owned(car.ramSkiner, num, 1);
   if (CanRamUpgrade(num) && !owned && num < static_cast<int>(car.ramSkiner.size())) {
-    SetTotalCoins(TotalCoins() - CarInfo.PriceData.Ram1[num]);
+    SetTotalCoins(AddCoins(TotalCoins(), -static_cast<long long>(CarInfo.PriceData.Ram1[num])));
     car.ramSkiner[num] = 1;
     Purchased("shop_upgrade", "ram");
     return true;
@@ -138,7 +139,7 @@ bool UIShopModel::CanDecalUpgrade(int num) const {
 bool UIShopModel::DecalUpgrade(int num) {
   Record& car = Car();
   if (CanDecalUpgrade(num)) {
-    SetTotalCoins(TotalCoins() - CarInfo.PriceData.Decals[num]);
+    SetTotalCoins(AddCoins(TotalCoins(), -static_cast<long long>(CarInfo.PriceData.Decals[num])));
     car.boughtDecals[num] = true;
     car.activeDecal = num;
     Purchased("shop_painting", "stickers");

@@ -29,7 +29,7 @@ void ForMapBtnVideo::OnStart() {
   for (size_t p = 1; allMade && p <= 5; ++p) allMade = packs[p].has_value();
   const int step = allMade ? VideoCoolDown::Stage() : 1;
   if (_objNextVideoFuel) _objNextVideoFuel->SetText(engine::Text::FormatInt(currency.CollFuelZaREclamu));
-  if (_objNextVideoCoin) _objNextVideoCoin->SetText(engine::Text::FormatInt(currency.CollCoinZaREclamu * step));
+  if (_objNextVideoCoin) _objNextVideoCoin->SetText(engine::Text::FormatInt(VideoCoolDown::CoinsForVideo(step)));
 }
 
 void ForMapBtnVideo::OnFrame() {

@@ -136,7 +136,7 @@ TEST_F(SettingsAssetTest, MalformedAssetIsBlankAndReportedWithFileAndPlace) {
 
 // A number of a settings asset below 0 takes 0 with a warning naming the asset and the field, as a
 // table's does, so that no path pays for it: a daily bonus below 0 takes no coins, a race fee
-// below 0 gives no fuel.
+// below 0 gives no fuel. A tank larger than fuel holds takes the most it does.
 class SettingsAmountsTest : public testing_support::ProgressTest {
  protected:
   SettingsAmountsTest() { Forget(); }
@@ -150,13 +150,14 @@ class SettingsAmountsTest : public testing_support::ProgressTest {
   TempContent content_;
 };
 
-TEST_F(SettingsAmountsTest, ANegativeNumberTakesZeroWithAWarningAndPaysNothing) {
+TEST_F(SettingsAmountsTest, ANumberOutOfRangeTakesTheNearerEndWithAWarningAndPaysNothing) {
   struct Case {
     const char* asset;
     const char* text;
     const char* warning;
     std::function<int()> path;
     int expected;
+    const char* kept = "0";
   };
   const Case cases[] = {
       {"PriceConfigSettings", R"({"dailyBonus": {"day1": -1000, "day2": 150}})", "dailyBonus.day1 is -1000",
@@ -180,6 +181,17 @@ TEST_F(SettingsAmountsTest, ANegativeNumberTakesZeroWithAWarningAndPaysNothing) 
        [] { return ConfigFormap::instance().currency.CollFuelZaREclamu; }, 0},
       {"ChallengesConfig", R"({"reward": {"CoinsM": -1000}})", "reward.CoinsM is -",
        [] { return static_cast<int>(ChallengesConfig::instance().reward.CoinsM); }, 0},
+      // The tank's size is fuel: above the most fuel holds, a first run's full tank would not
+      // read back as a count.
+      {"PriceConfigSettings", R"({"energy": {"eachStart": 5, "maxValue": 2147483647, "restoreTime": 3}})",
+       "energy.maxValue is 2147483647",
+       [] {
+         ProgressManager::game().lastAddedDate.clear();
+         GameEnergyLogic& fuel = GameEnergyLogic::instance();
+         fuel.lastAddedDate();  // a first run's full barrel
+         return fuel.Energy();
+       },
+       GameEnergyLogic::kMostFuel, "16777216"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -190,7 +202,7 @@ TEST_F(SettingsAmountsTest, ANegativeNumberTakesZeroWithAWarningAndPaysNothing) 
     content_.Write("settings", std::string(c.asset) + ".json", c.text);
     EXPECT_EQ(c.path(), c.expected);
     EXPECT_EQ(log().Count(std::string(c.asset) + ".json: " + c.warning), 1u) << "one warning naming the asset and field";
-    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "; 0 is used"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, std::string("; ") + c.kept + " is used"));
   }
 }
 

@@ -42,6 +42,18 @@ TEST_F(VideoButtonsTest, ACoinVideoPaysByTheFurthestOpenPack) {
   }
 }
 
+// A video's coins are the asset's step times the stage, a product that stops at the most coins
+// hold however large the step the asset gives: shown and paid alike, onto a purse near the top.
+TEST_F(VideoButtonsTest, ACoinVideoOfALargeStepStopsAtTheMostCoinsHold) {
+  for (int p = 1; p <= 6; ++p) levels().Pack(p).isOpen = true;  // the fifth stage
+  ConfigFormap::instance().currency.CollCoinZaREclamu = 1'000'000'000;
+  ProgressManager::game().currency = 5;
+  ForMapBtnVideo& buttons = Enter();
+  EXPECT_EQ(buttons._objNextVideoCoin->text, "2147483647");
+  buttons.ShowReclama(true);
+  EXPECT_EQ(ProgressManager::game().currency, 2147483647);
+}
+
 TEST_F(VideoButtonsTest, UnmadePacksShowTheFirstStepAndAFailedVideoPaysNothing) {
   levels().Pack(2).isOpen = true;  // packs 3 to 5 never made
   ForMapBtnVideo& buttons = Enter();
