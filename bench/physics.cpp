@@ -4,9 +4,10 @@
 // The bare world is made with plain Box2D calls from the engine scene's values: the same bodies
 // in the same order, the same fixtures (the engine's own shape helpers give the geometry, so the
 // vertices are the same floats), masses, frictions, filters and joints. Like the engine, the bare
-// program listens for contacts (it keeps the pairs that begin and end in a step) and drives its
-// joints before each step (motors, limits and the springs' stiffness from the bodies' masses, set
-// with the engine joints' values). Each iteration steps both by 0.02 s, the engine (Box2D's step,
+// program listens for contacts (it keeps the pairs that begin and end in a step) and sets its
+// joints' motors, limits and springs (their stiffness from the bodies' masses) from the engine
+// joints' values when it makes them; as nothing changes them afterwards, it sets nothing before a
+// step, as a bare program driving these cars would. Each iteration steps both by 0.02 s, the engine (Box2D's step,
 // poses written back, contacts dispatched) and then the bare world, timing each
 // (bench/SideBySide.h). Before and after the timed steps the two worlds' bodies
 // must move identically, or the benchmark fails: it would be measuring two different things.
@@ -79,36 +80,13 @@ struct BareWorld {
   b2World world{b2Vec2(0, -9.81f)};
   std::vector<b2Body*> bodies;  // as Scene::bodies
   BareListener listener;
-  // The joints with the engine joint whose values drive them.
-  std::vector<std::pair<b2Joint*, const Joint2D*>> joints;
 
   BareWorld() { world.SetContactListener(&listener); }
 
-  /// Sets each joint's motor, limits and spring as the engine's joints ask, then steps.
+  /// Steps. Nothing in this benchmark changes a joint once it is made, so, as a bare program
+  /// driving these cars would, this one set its joints' motors, limits and springs when it made
+  /// them and sets nothing before a step.
   void Step() {
-    for (auto [joint, from] : joints) {
-      if (auto* hinge = dynamic_cast<const HingeJoint2D*>(from)) {
-        auto* r = static_cast<b2RevoluteJoint*>(joint);
-        r->EnableMotor(hinge->useMotor());
-        r->SetMotorSpeed(hinge->motor().motorSpeed * kDeg2Rad);
-        r->SetMaxMotorTorque(hinge->motor().maxMotorTorque);
-        r->EnableLimit(hinge->useLimits());
-        r->SetLimits(hinge->limits().min * kDeg2Rad, std::max(hinge->limits().min, hinge->limits().max) * kDeg2Rad);
-      } else if (auto* slider = dynamic_cast<const SliderJoint2D*>(from)) {
-        auto* p = static_cast<b2PrismaticJoint*>(joint);
-        p->EnableMotor(slider->useMotor());
-        p->SetMotorSpeed(slider->motor().motorSpeed);
-        p->SetMaxMotorForce(slider->motor().maxMotorTorque);
-        p->EnableLimit(slider->useLimits());
-        p->SetLimits(slider->limits().min, std::max(slider->limits().min, slider->limits().max));
-      } else if (auto* spring = dynamic_cast<const SpringJoint2D*>(from)) {
-        auto* d = static_cast<b2DistanceJoint*>(joint);
-        float stiffness, damping;
-        b2LinearStiffness(stiffness, damping, spring->frequency(), spring->dampingRatio(), d->GetBodyA(), d->GetBodyB());
-        d->SetStiffness(stiffness);
-        d->SetDamping(damping);
-      }
-    }
     listener.begun.clear();
     listener.ended.clear();
     world.Step(0.02f, 8, 3);
@@ -154,7 +132,7 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
       def.minLength = 0;
       def.maxLength = FLT_MAX;
       b2LinearStiffness(def.stiffness, def.damping, spring->frequency(), spring->dampingRatio(), a, b);
-      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
+      bare.world.CreateJoint(&def);
     } else if (auto* slider = dynamic_cast<SliderJoint2D*>(j)) {
       auto def = frame.Definition<b2PrismaticJointDef>();
       float r = slider->angle() * kDeg2Rad;
@@ -162,16 +140,21 @@ void BuildBare(const Scene& scene, PhysicsWorld& physics, BareWorld& bare) {
       def.referenceAngle = b->GetAngle() - a->GetAngle();
       def.enableLimit = slider->useLimits();
       def.lowerTranslation = slider->limits().min;
-      def.upperTranslation = slider->limits().max;
+      def.upperTranslation = std::max(slider->limits().min, slider->limits().max);
+      def.enableMotor = slider->useMotor();
+      def.motorSpeed = slider->motor().motorSpeed;
       def.maxMotorForce = slider->motor().maxMotorTorque;
-      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
+      bare.world.CreateJoint(&def);
     } else if (auto* hinge = dynamic_cast<HingeJoint2D*>(j)) {
       auto def = frame.Definition<b2RevoluteJointDef>();
       def.referenceAngle = b->GetAngle() - a->GetAngle();
       def.enableMotor = hinge->useMotor();
       def.motorSpeed = hinge->motor().motorSpeed * kDeg2Rad;
       def.maxMotorTorque = hinge->motor().maxMotorTorque;
-      bare.joints.emplace_back(bare.world.CreateJoint(&def), j);
+      def.enableLimit = hinge->useLimits();
+      def.lowerAngle = hinge->limits().min * kDeg2Rad;
+      def.upperAngle = std::max(hinge->limits().min, hinge->limits().max) * kDeg2Rad;
+      bare.world.CreateJoint(&def);
     }
   }
 }

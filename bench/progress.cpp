@@ -1,13 +1,17 @@
 // Cost of ProgressManager::SaveAll on a fully played progress (every pack and level open and won,
 // every car upgraded, a year of retention days), with the store on an SQLite file as in the game,
-// beside bare SQLite writing the same bytes: after each save, the entries the save changed are
-// written to a second file with plain SQLite calls (bench/BareStore.h).
+// beside what a bare program does for the same save: the records the save changed serialised with
+// pugixml, the XML library under engine::Xml (bench/PugiRecords.h), and written to a second file
+// with plain SQLite calls (bench/BareStore.h). The bare side's texts must be the save's, byte for
+// byte, or the benchmark fails: it would be measuring other work.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 
 #include "bench/BareStore.h"
 #include "bench/FullProgress.h"
+#include "bench/PugiRecords.h"
 #include "bench/SideBySide.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Log.h"
@@ -27,6 +31,12 @@ class Progress {
     full_progress::PlayEverything();
     PM::SaveAll();
     Changed();
+    // The live records (references to them stay good), each serialised as a bare program would.
+    std::vector<std::function<std::string()>> serialisers = {
+        Of(PM::game()), Of(PM::cars()), Of(PM::levels()), Of(PM::review()), Of(PM::settings()),
+        Of(PM::notifications()), Of(PM::facebook()), Of(PM::tutorial())};
+    std::vector<std::string> keys = full_progress::RecordKeys();
+    for (size_t i = 0; i < keys.size(); ++i) serialise_[keys[i]] = std::move(serialisers[i]);
   }
   ~Progress() {
     ProgressBase<PM>::ResetInstance();
@@ -44,14 +54,18 @@ class Progress {
     return changed;
   }
 
-  /// SaveAll, and then the same bytes through bare SQLite.
+  /// SaveAll, and then the records it changed serialised by pugixml and written by bare SQLite.
   void Save(SideBySide& timing, benchmark::State& state) {
     timing.Engine([] { PM::SaveAll(); });
     BareStore::Entries changed = Changed();
     bytes_ += WrittenBytes(changed);
+    BareStore::Entries bare;
+    bare.reserve(changed.size());
     timing.Bare([&] {
-      if (!bare_.Save(changed)) state.SkipWithError("bare save failed");
+      for (const auto& [key, text] : changed) bare.emplace_back(key, serialise_.at(key)());
+      if (!bare_.Save(bare)) state.SkipWithError("bare save failed");
     });
+    if (bare != changed) state.SkipWithError("pugixml wrote other text than the save");
   }
 
   /// Bytes written per save, on average.
@@ -66,9 +80,15 @@ class Progress {
     return n;
   }
 
+  template <class R>
+  static std::function<std::string()> Of(R& record) {
+    return [&record] { return pugi_records::Serialize(record); };
+  }
+
   TempDir folder_;
   BareStore bare_{folder_ / "bare.db"};
   std::map<std::string, std::string> saved_;
+  std::map<std::string, std::function<std::string()>> serialise_;
   size_t bytes_ = 0;
 };
 

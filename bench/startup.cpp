@@ -1,116 +1,148 @@
-// Start-up in a window: from an empty process (the engine's caches cold: every iteration runs in a
-// child process of its own, forked before anything was loaded) to the end of the first frame of a
-// scene, drawn and presented in a 1280 x 720 window (the window system done with the picture): the
-// layers a run of the app starts (store, device, input, audio, window, widgets), the scene loaded,
-// one frame. A race level (its player car, the opponents with their health labels, the race's
-// sounds) beside the empty scene, whose figure is the cost of the window and the layers themselves.
-// Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for a real window; with SDL's dummy driver it
-// draws offscreen.
+// Start-up as a player meets it: the built game launched (exec, its shared libraries linked, its
+// static initialisers, the layers a run starts: store, devices, ads, input, audio, window, widgets),
+// from the launch to its first picture in a 1280 x 720 window, the window system done with it.
+// Beside it, launched alternately in the same run, a bare SDL2 program (bench/peers/bare_window.cpp)
+// that opens the same window and presents once. Neither program is changed to be timed: a
+// preloaded library (bench/peers/first_picture.cpp) reports the moment the first picture was put
+// in the window and ends the process there. Two scenes of the game: the empty scene (the window
+// and the layers alone) and a race level of the first pack (its player car, the opponents, the
+// race's sounds). And `gravelrush --help` from exec to exit beside the bare program's `--help`:
+// the launch itself, the dynamic linking and the static initialisers.
+// Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for a real window.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/app/Layers.h"
-#include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
 #include "tests/support/TempDir.h"
+
+extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-const engine::AppIdentity kIdentity{
-    .name = "gravelrush",
-    .title = "Gravelrush",
-    .firstScene = "Empty",
-    .dataFolderName = "gravelrush",
-    .appId = "com.gravelrush.game",
-    .keptServices = {},
-};
-
 struct Took {
-  double seconds = -1;  // wall time
-  double cpu = 0;       // the process's CPU time (all its threads), steadier on a busy machine
+  double seconds = 0;  // wall time from the launch
+  double cpu = 0;      // the child's CPU time, all its threads
 };
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return s(usage.ru_utime) + s(usage.ru_stime);
+double Seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9; }
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return Seconds(now);
 }
 
-/// In the child: the time from nothing to the end of the first frame of `scene` (seconds -1: it
-/// did not load).
-Took FirstFrame(const std::string& scene, const std::string& dataDir) {
-  engine::Log::SetEcho(false);
-  auto started = Clock::now();
-  engine::AppOptions options;
-  options.scene = scene;
-  options.dataDir = dataDir;
-  {
-    engine::World world;
-    engine::AppContext ctx{world, kIdentity, options, nullptr};
-    engine::RunningLayers layers(ctx);
-    if (!world.LoadSceneNow(scene)) return {};
-    world.RunFrame(1.0f / 60.0f);
-    // On screen: the picture handed to the window and the window system done with it.
-    if (auto* render = world.GetSystem<engine::RenderSystem>()) {
-      render->backend().Present();
-      if (auto* window = dynamic_cast<engine::SdlBackend*>(&render->backend())) window->lastPresented();
-    }
-    return {std::chrono::duration<double>(Clock::now() - started).count(), CpuSeconds()};
-  }
-}
-
-void BM_FirstFrameInWindow(benchmark::State& state, const char* scene) {
-  TempDir data;
-  double cpu = 0;
-  for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      Took took = FirstFrame(scene, data.path().string());
-      [[maybe_unused]] auto written = write(fds[1], &took, sizeof took);
-      _exit(0);  // the world is gone; skip the parent's static destructors
-    }
+/// Launches `args` (its output to /dev/null) and waits for it. With `firstPicture` the preloaded
+/// library ends it at its first picture and the time is taken there; else at its exit. Nothing
+/// when it did not start, failed, or showed no picture.
+std::optional<Took> Launch(const std::vector<std::string>& args, bool firstPicture) {
+  int fds[2] = {-1, -1};
+  if (firstPicture && pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  if (firstPicture) {
+    int childEnd = fcntl(fds[1], F_DUPFD, 3);  // without close-on-exec
     close(fds[1]);
-    Took took;
-    bool read_ok = child > 0 && read(fds[0], &took, sizeof took) == sizeof took;
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    if (!read_ok || took.seconds < 0) {
-      state.SkipWithError("the scene did not start");
-      break;
-    }
-    state.SetIterationTime(took.seconds);
-    cpu += took.cpu;
+    fds[1] = childEnd;
+    env.push_back(std::string("LD_PRELOAD=") + GRAVELRUSH_FIRST_PICTURE_LIBRARY);
+    env.push_back("GRAVELRUSH_FIRST_PICTURE_FD=" + std::to_string(childEnd));
   }
-  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& e : env) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const double started = Now();
+  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  double ended = -1;
+  if (firstPicture) {
+    close(fds[1]);
+    timespec shown{};
+    if (spawned == 0 && read(fds[0], &shown, sizeof shown) == sizeof shown) ended = Seconds(shown);
+    close(fds[0]);
+  }
+  if (spawned != 0) return std::nullopt;
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!firstPicture) ended = Now();
+  if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return Took{ended - started, Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
+}
+
+/// The game and the bare program launched alternately (which goes first alternates too, so that
+/// neither always meets the files the other just read); the game's times are the benchmark's, the
+/// counters give the bare program's and the ratios.
+void LaunchBoth(benchmark::State& state, const std::vector<std::string>& game, const std::vector<std::string>& bare,
+                bool firstPicture) {
+  double gameWall = 0, bareWall = 0, gameCpu = 0, bareCpu = 0;
+  bool gameFirst = true;
+  for (auto _ : state) {
+    std::optional<Took> g, b;
+    if (gameFirst) {
+      g = Launch(game, firstPicture);
+      b = Launch(bare, firstPicture);
+    } else {
+      b = Launch(bare, firstPicture);
+      g = Launch(game, firstPicture);
+    }
+    gameFirst = !gameFirst;
+    if (!g || !b) {
+      state.SkipWithError(!g ? "the game did not start or showed no picture" : "the bare SDL2 program failed");
+      return;
+    }
+    state.SetIterationTime(g->seconds);
+    gameWall += g->seconds;
+    bareWall += b->seconds;
+    gameCpu += g->cpu;
+    bareCpu += b->cpu;
+  }
+  auto perIteration = [&](double seconds) { return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
+  state.counters["cpu_ms"] = perIteration(gameCpu);
+  state.counters["bare_ms"] = perIteration(bareWall);
+  state.counters["bare_cpu_ms"] = perIteration(bareCpu);
+  if (bareWall > 0) state.counters["ratio"] = gameWall / bareWall;
+  if (bareCpu > 0) state.counters["cpu_ratio"] = gameCpu / bareCpu;
+}
+
+void BM_FirstPictureInWindow(benchmark::State& state, const char* scene) {
+  TempDir data;
+  LaunchBoth(state,
+             {GRAVELRUSH_GAME_PROGRAM, "--scene", scene, "--window", "1280x720", "--data-dir", data.path().string()},
+             {GRAVELRUSH_BARE_WINDOW_PROGRAM}, true);
+}
+
+void BM_Help(benchmark::State& state) {
+  LaunchBoth(state, {GRAVELRUSH_GAME_PROGRAM, "--help"}, {GRAVELRUSH_BARE_WINDOW_PROGRAM, "--help"}, false);
 }
 
 // The empty scene (the window and the layers alone) and a race level of the first pack.
-BENCHMARK_CAPTURE(BM_FirstFrameInWindow, empty_scene, "Empty")
+BENCHMARK_CAPTURE(BM_FirstPictureInWindow, empty_scene, "Empty")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(6)
     ->Repetitions(3);
-BENCHMARK_CAPTURE(BM_FirstFrameInWindow, race_1_1, "1_1")
+BENCHMARK_CAPTURE(BM_FirstPictureInWindow, race_1_1, "1_1")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(6)
     ->Repetitions(3);
+BENCHMARK(BM_Help)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
 }  // namespace
 

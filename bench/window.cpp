@@ -13,12 +13,16 @@
 // what is drawn). Beside the presents: how late each wake came after its due time, and how long
 // from the wake its present took to reach the window (the late bands' copy included), and the share
 // of frames drawn straight into the window's surface (their drawing began after the last present).
-// With BENCH_WINDOW_SLOWEST=n in the environment it also lists the n slowest frames of each size:
-// their parts, and how long this process's threads waited for a core during each (a thread
-// ready to run that the machine gave no core).
+// Beside them the CPU time of the frame's own thread outside drawing (`own_cpu`: the game's own
+// work, which waiting for a core does not lengthen), its median and 99th percentile and their
+// ratio. With BENCH_WINDOW_SLOWEST=n in the environment it also lists the n slowest frames of each
+// size, by work and by own CPU: their parts, and how long this process's threads waited for a core
+// during each (a thread ready to run that the machine gave no core), and when it woke (the
+// monotonic clock's seconds, to find the frame in a profile recorded with that clock).
 // Run it under `xvfb-run -a env SDL_VIDEODRIVER=x11` for an X window; with SDL's dummy driver it
 // has no window to open and says so.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +56,13 @@ constexpr int kFrames = 60 * 20;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+/// The CPU time of the calling thread (ms).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// How long this process's threads have waited, ready to run, for a core (ms, all threads
 /// together, as the kernel's scheduler counts it).
 double WaitedForCores() {
@@ -76,7 +87,7 @@ void BM_RaceInWindow(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir data;
   auto previous = engine::DataFolder::Install(std::make_shared<engine::DataFolder>(data.path()));
-  std::vector<double> work, drawing, waiting, rest, intervals, lateWakes, presentTimes, coreWaits;
+  std::vector<double> work, drawing, waiting, rest, ownCpu, intervals, lateWakes, presentTimes, coreWaits, wakes;
   int inWindow = 0;
   const int slowest = std::getenv("BENCH_WINDOW_SLOWEST") ? std::atoi(std::getenv("BENCH_WINDOW_SLOWEST")) : 0;
   for (auto _ : state) {
@@ -104,7 +115,9 @@ void BM_RaceInWindow(benchmark::State& state) {
       const Clock::time_point due = pacer.Due(60);
       std::this_thread::sleep_until(due);
       Clock::time_point wake = Clock::now();
+      const double cpuAtWake = ThreadCpuMs();
       lateWakes.push_back(Ms(wake - due));
+      wakes.push_back(std::chrono::duration<double>(wake.time_since_epoch()).count());
       screen.Present();
       float delta = pacer.Begin(wake);
       if (race) testing_support::TrackRace::Steer(*race);
@@ -114,6 +127,7 @@ void BM_RaceInWindow(benchmark::State& state) {
       drawing.push_back(stats.drawingSeconds * 1e3);
       waiting.push_back(stats.windowWaitSeconds * 1e3);
       rest.push_back(work.back() - drawing.back() - waiting.back());
+      ownCpu.push_back(ThreadCpuMs() - cpuAtWake - stats.drawingCpuSeconds * 1e3);
       inWindow += stats.drawnInWindow;
       Clock::time_point presented = screen.lastPresented();
       if (n > 0) {
@@ -128,16 +142,21 @@ void BM_RaceInWindow(benchmark::State& state) {
       }
     }
   }
-  if (slowest > 0 && !work.empty()) {
+  // The slowest frames by their work, and by the CPU time of the frame's own thread outside drawing.
+  for (const auto& [by, key] : {std::pair{"work", &work}, std::pair{"own_cpu", &ownCpu}}) {
+    if (slowest <= 0 || work.empty()) break;
+    const std::vector<double>& of = *key;
     std::vector<size_t> order(work.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return work[a] > work[b]; });
-    std::fprintf(stderr, "%dx%d, the slowest frames (ms): frame work drawing wait rest late_wake last_present cores_waited\n",
-                 width, height);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return of[a] > of[b]; });
+    std::fprintf(stderr,
+                 "%dx%d, the slowest frames by %s (ms): frame work drawing wait rest own_cpu late_wake last_present "
+                 "cores_waited wake_s\n",
+                 width, height, by);
     for (size_t k = 0; k < std::min(order.size(), static_cast<size_t>(slowest)); ++k) {
       const size_t i = order[k];
-      std::fprintf(stderr, "%5zu %6.2f %6.2f %5.2f %5.2f %5.2f %5.2f %6.2f\n", i, work[i], drawing[i], waiting[i], rest[i],
-                   lateWakes[i], i > 0 ? presentTimes[i - 1] : 0.0, coreWaits[i]);
+      std::fprintf(stderr, "%5zu %6.2f %6.2f %5.2f %5.2f %5.2f %5.2f %5.2f %6.2f %.6f\n", i, work[i], drawing[i],
+                   waiting[i], rest[i], ownCpu[i], lateWakes[i], i > 0 ? presentTimes[i - 1] : 0.0, coreWaits[i], wakes[i]);
     }
   }
   double mean = 0, square = 0;
@@ -145,12 +164,15 @@ void BM_RaceInWindow(benchmark::State& state) {
   mean /= std::max<size_t>(intervals.size(), 1);
   for (double v : intervals) square += (v - mean) * (v - mean);
   const std::pair<const char*, const std::vector<double>*> spreads[] = {
-      {"work", &work}, {"drawing", &drawing}, {"window_wait", &waiting}, {"rest", &rest}, {"wake_late", &lateWakes},
-      {"present", &presentTimes}};
+      {"work", &work}, {"drawing", &drawing}, {"window_wait", &waiting}, {"rest", &rest}, {"own_cpu", &ownCpu},
+      {"wake_late", &lateWakes}, {"present", &presentTimes}};
   for (const auto& [name, values] : spreads) {
     state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);
     state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
   }
+  // The goal for the frame's own work: its slow frames at most twice its median.
+  if (const double median = Percentile(ownCpu, 0.50); median > 0)
+    state.counters["own_cpu_p99_over_p50"] = Percentile(ownCpu, 0.99) / median;
   state.counters["present_interval_mean_ms"] = mean;
   state.counters["present_interval_sd_ms"] = std::sqrt(square / std::max<size_t>(intervals.size(), 1));
   state.counters["present_interval_p99_ms"] = Percentile(intervals, 0.99);

@@ -1,6 +1,7 @@
 #include "engine/net/Transfer.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +37,49 @@ namespace {
 
 std::atomic<bool> g_workerAlive{false};
 
+// The libcurl calls the network thread makes.
+#define GRAVELRUSH_CURL_CALLS(X)                                                                        \
+  X(global_init) X(multi_init) X(multi_cleanup) X(multi_wakeup) X(multi_add_handle) X(multi_remove_handle) \
+  X(multi_perform) X(multi_info_read) X(multi_poll) X(easy_init) X(easy_setopt) X(easy_getinfo)          \
+  X(easy_cleanup) X(easy_strerror) X(slist_append) X(slist_free_all)
+
+/// libcurl, loaded when the first transfer starts rather than linked: only the developer tools
+/// transfer anything, and linking it brought some two dozen libraries (its TLS, LDAP, SSH and
+/// Kerberos stack) into every launch of the game, each to be found and relocated before the first
+/// picture.
+struct Curl {
+#define GRAVELRUSH_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+  GRAVELRUSH_CURL_CALLS(GRAVELRUSH_CURL_POINTER)
+#undef GRAVELRUSH_CURL_POINTER
+  /// Why the library could not be used; empty when every call above is there.
+  std::string error;
+
+  static const Curl& Get() {
+    static const Curl curl = Load();
+    return curl;
+  }
+
+ private:
+  static Curl Load() {
+    static constexpr const char* kLibrary = "libcurl.so.4";
+    Curl c;
+    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);  // kept open for the process' life
+    if (!library) {
+      const char* why = dlerror();
+      c.error = std::string("the network library ") + kLibrary + " cannot be loaded (" + (why ? why : "not found") +
+                "); scripts/install-deps installs it";
+      return c;
+    }
+#define GRAVELRUSH_CURL_FIND(name)                                                                   \
+  c.name = reinterpret_cast<decltype(c.name)>(dlsym(library, "curl_" #name));                        \
+  if (!c.name && c.error.empty()) c.error = std::string("the network library ") + kLibrary + " has no curl_" #name;
+    GRAVELRUSH_CURL_CALLS(GRAVELRUSH_CURL_FIND)
+#undef GRAVELRUSH_CURL_FIND
+    return c;
+  }
+};
+#undef GRAVELRUSH_CURL_CALLS
+
 /// One thread drives every transfer through a curl multi handle, so a slow server never holds up
 /// another request and the main thread only ever reads finished responses.
 class Worker {
@@ -53,7 +97,7 @@ class Worker {
     Wake();
   }
 
-  void Wake() { curl_multi_wakeup(multi_); }
+  void Wake() { curl_.multi_wakeup(multi_); }
 
  private:
   struct Active {
@@ -66,8 +110,8 @@ class Worker {
   };
 
   Worker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    curl_.global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_.multi_init();
     g_workerAlive = true;
     thread_ = std::thread([this] { Run(); });
   }
@@ -80,7 +124,7 @@ class Worker {
     }
     Wake();
     thread_.join();
-    curl_multi_cleanup(multi_);
+    curl_.multi_cleanup(multi_);
   }
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
@@ -104,7 +148,7 @@ class Worker {
   }
 
   void Begin(std::shared_ptr<Transfer::State> state) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_.easy_init();
     if (!easy) {
       Response failed;
       failed.error = "the network library could not start a transfer";
@@ -114,47 +158,47 @@ class Worker {
     auto active = std::make_unique<Active>();
     active->state = std::move(state);
     const Request& r = active->state->request;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
+    curl_.easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curl_.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
+    curl_.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutSeconds * 1000));
+    curl_.easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
+    curl_.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnWrite);
+    curl_.easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
     // A size the server announces up front stops the transfer before it starts.
-    if (r.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
+    if (r.maxBytes > 0) curl_.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
     if (!r.username.empty()) {
-      curl_easy_setopt(easy, CURLOPT_USERNAME, r.username.c_str());
-      curl_easy_setopt(easy, CURLOPT_PASSWORD, r.password.c_str());
+      curl_.easy_setopt(easy, CURLOPT_USERNAME, r.username.c_str());
+      curl_.easy_setopt(easy, CURLOPT_PASSWORD, r.password.c_str());
     }
-    for (const std::string& line : r.headers) active->headers = curl_slist_append(active->headers, line.c_str());
-    if (active->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
+    for (const std::string& line : r.headers) active->headers = curl_.slist_append(active->headers, line.c_str());
+    if (active->headers) curl_.easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
     switch (r.method) {
       case Method::Get:
         break;
       case Method::Post:
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        curl_.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_.easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
         break;
       case Method::Upload:
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::OnRead);
-        curl_easy_setopt(easy, CURLOPT_READDATA, active.get());
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_.easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_.easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::OnRead);
+        curl_.easy_setopt(easy, CURLOPT_READDATA, active.get());
+        curl_.easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         break;
       case Method::List:
-        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
+        curl_.easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
         break;
       case Method::FileTime:
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(easy, CURLOPT_FILETIME, 1L);
+        curl_.easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl_.easy_setopt(easy, CURLOPT_FILETIME, 1L);
         break;
     }
-    curl_multi_add_handle(multi_, easy);
+    curl_.multi_add_handle(multi_, easy);
     active_.emplace(easy, std::move(active));
   }
 
@@ -163,10 +207,10 @@ class Worker {
     Active& active = *it->second;
     Response result;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
     const char* scheme = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
+    curl_.easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
     bool http = scheme && strncasecmp(scheme, "http", 4) == 0;
     if (active.state->cancelled) {
       result.error = "cancelled";
@@ -174,12 +218,12 @@ class Worker {
       result.error = "the answer is larger than the limit of " + std::to_string(active.state->request.maxBytes) + " bytes";
       active.body.clear();
     } else if (code != CURLE_OK) {
-      result.error = active.error[0] ? active.error : curl_easy_strerror(code);
+      result.error = active.error[0] ? active.error : curl_.easy_strerror(code);
     } else if (http && status >= 400) {
       result.error = "HTTP " + std::to_string(status);
     } else if (active.state->request.method == Method::FileTime) {
       curl_off_t time = -1;
-      curl_easy_getinfo(easy, CURLINFO_FILETIME_T, &time);
+      curl_.easy_getinfo(easy, CURLINFO_FILETIME_T, &time);
       if (time < 0)
         result.error = "the server gave no modification time";
       else
@@ -188,9 +232,9 @@ class Worker {
     result.ok = result.error.empty();
     // Without a body curl writes the FTP server's header lines; they are no content.
     if (active.state->request.method != Method::FileTime) result.body = std::move(active.body);
-    curl_multi_remove_handle(multi_, easy);
-    curl_slist_free_all(active.headers);
-    curl_easy_cleanup(easy);
+    curl_.multi_remove_handle(multi_, easy);
+    curl_.slist_free_all(active.headers);
+    curl_.easy_cleanup(easy);
     auto state = std::move(active.state);
     active_.erase(it);
     state->Finish(std::move(result));
@@ -219,14 +263,15 @@ class Worker {
       if (stop) return;
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_.multi_perform(multi_, &running);
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi_, &queued))
+      while (CURLMsg* message = curl_.multi_info_read(multi_, &queued))
         if (message->msg == CURLMSG_DONE) End(message->easy_handle, message->data.result);
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_.multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
+  const Curl& curl_ = Curl::Get();
   std::mutex mutex_;
   std::vector<std::shared_ptr<Transfer::State>> incoming_;
   bool stop_ = false;
@@ -276,6 +321,7 @@ bool Transfer::Wait(double seconds) const {
 }
 
 std::shared_ptr<Transfer> Start(Request request) {
+  if (const std::string& missing = Curl::Get().error; !missing.empty()) return Failed(missing);
   auto state = std::make_shared<Transfer::State>(std::move(request));
   Worker::Instance().Add(state);
   return std::make_shared<Transfer>(std::move(state));

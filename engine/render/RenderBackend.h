@@ -70,6 +70,7 @@ struct RenderStats {
   int texts = 0;
   int textureUploads = 0;
   double drawingSeconds = 0;     // carrying out the draw calls (the rows of every layer)
+  double drawingCpuSeconds = 0;  // the CPU time of the frame's own thread in that drawing
   // Waiting for the window system to give back the surface to draw into (it is still presenting
   // the picture before last).
   double windowWaitSeconds = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/SdlBackend.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,12 @@ constexpr int kLeastSkip = 16;
 constexpr auto kSpinAfterFlush = std::chrono::microseconds(50);
 // How long the frame's thread waits awake for the bands others are drawing before it sleeps.
 constexpr auto kSpinForBands = std::chrono::microseconds(200);
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -678,6 +685,7 @@ void SdlBackend::Flush() {
   if (inWindow_ && handedOver_) WaitPresented();
   WaitForSurface();
   auto started = std::chrono::steady_clock::now();
+  const double cpuStarted = ThreadCpuSeconds();
   SortIntoBands();
   if (workers_.empty()) {
     // Band by band on one thread too: a band's rows stay in the core's cache while every layer
@@ -704,6 +712,7 @@ void SdlBackend::Flush() {
   }
   DropRecorded();
   stats_.drawingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  stats_.drawingCpuSeconds += ThreadCpuSeconds() - cpuStarted;
 }
 
 void SdlBackend::DropRecorded() {

@@ -31,6 +31,23 @@ const net::Response& Finish(const std::shared_ptr<net::Transfer>& transfer) {
   return transfer->response();
 }
 
+bool CurlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// First in this file: a run of the whole program in one process would have loaded it already.
+TEST(TransferTest, TheNetworkLibraryIsLoadedByTheFirstTransferNotAtLaunch) {
+  EXPECT_FALSE(CurlMapped()) << "libcurl (and its TLS, LDAP and SSH libraries) loaded before any transfer";
+  LocalHttpServer server;
+  server.Route("/hello", 200, "hi there");
+  EXPECT_EQ(Finish(net::Start(net::Request(server.Url("/hello")))).body, "hi there");
+  EXPECT_TRUE(CurlMapped());
+}
+
 TEST(TransferTest, HttpGetReportsStatusAndBodyAndErrorsAsErrors) {
   LocalHttpServer server;
   server.Route("/hello", 200, "hi there");
