@@ -158,9 +158,9 @@ def level_cell(pack, level):
     return cell
 
 
-def teaser(name, car, pack, x):
+def teaser(name, car, pack, x, width=250):
     path = "Canvas/Scroll/Content/" + name
-    return node(name, rect(section_x(pack) + x, 150, 250, 192), children=[
+    return node(name, rect(section_x(pack) + x, 150, width, round(width * 0.768)), children=[
         node("Locked", stretch(), [image("map/teaser_%d_locked" % car)]),
         node("UnLocked", stretch(), [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
 
@@ -179,8 +179,10 @@ def cloud_layer(name, rate, clouds, alpha):
 def levels_view_canvas_scene():
     cells = [level_cell(p, l) for p in MAP_ORDER for l in range(1, 13)]
     # Right of the name board (and, on the tournament's stretch, left of the planet), and clear of
-    # the side buttons with the map on most of the pack's cells.
-    predator, predator_path = teaser("TeaserPredator", 1, 2, 120)
+    # the side buttons with the map on most of the pack's cells. Pompeii's is smaller and just right
+    # of its board, so that with the map on its level 1, a new player's first view of the pack, it
+    # ends left of the daily bonus caption, and it stays right of the tournament button up to level 9.
+    predator, predator_path = teaser("TeaserPredator", 1, 2, 32, 170)
     defender, defender_path = teaser("TeaserDefender", 4, 5, 80)
     # Enough clouds for the whole scroll at each layer's rate.
     scroll = MAP_WIDTH - 1280
@@ -402,11 +404,12 @@ def daily_buttons():
     """The top bar's daily bonus and challenges buttons, hanging below its right end. They open the
     windows of tools/gen_daily.py that this scene holds hidden."""
     def hanging(name, sprite, y, caption, target):
-        return node(name, rect(-82, y, 92, 92, anchor=((1, 0.5), (1, 0.5))),
+        # far enough in that the caption keeps its last letter on a 4:3 screen too
+        return node(name, rect(-96, y, 92, 92, anchor=((1, 0.5), (1, 0.5))),
                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
                    # no wider than the screen leaves beside the button's centre; a long word takes
                    # a second line at the same size under the first
-                   [label("Label", caption, 18, (0, -64), (150, 44), align="UpperCenter")])
+                   [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter")])
     return [hanging("DailyBonus", "challenges/btn_dailybonus", -160, "DAILY BONUS", "CanvasDailyBonus"),
             hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
 

@@ -51,8 +51,8 @@ SHOTS = [
      {"saves": "garage-player", "script": "car-select-locked.txt"}),
     ("garage.png", "CarSelect", "en_US.UTF-8", 134, {"saves": "garage-player", "script": "garage.txt"}),
     ("daily-bonus.png", "Locations", "en_US.UTF-8", 40, {"maker": "challenge-player.py"}),
-    ("challenges.png", "ChallengesCheck", "en_US.UTF-8", 40,
-     {"content": "tests/fixtures/dailybonus", "maker": "challenge-player.py"}),
+    # Opened from the map, whose scenes choose the device's language for the panel's texts.
+    ("challenges.png", "Levels", "en_US.UTF-8", 150, {"maker": "challenge-player.py", "script": "map-challenges.txt"}),
     # The race display on its check level: mid-race after the script's turbo, and the countdown's "2".
     ("race-hud.png", "RaceUiCheck", "en_US.UTF-8", 450,
      {"content": "tests/fixtures/race-ui", "saves": "../race-ui/saves/level-2", "script": "race-ui.txt"}),
