@@ -167,7 +167,7 @@ bool GameEnergyLogic::GetFuelForRace() {
   // Stored beside the charge, so the save that holds the one holds the other. Charges before the
   // race has its car add up: whatever was taken goes back if it never comes.
   if (before > Energy())
-    Store().SetInt(kPendingRaceFuelKey, SaturatingAdd(StoredRaceFee(), before - Energy(), 0, kMostFuel));
+    Store().SetInt(kPendingRaceFuelKey, AddFuelUnits(StoredRaceFee(), before - Energy()));
   ProgressManager::Game& game = ProgressManager::game();
   game.energy = Energy();
   ProgressManager::SetGame(game);

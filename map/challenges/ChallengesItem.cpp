@@ -1,7 +1,6 @@
 #include "map/challenges/ChallengesItem.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/Saturating.h"
 #include "core/audio/Audio.h"
@@ -129,9 +128,7 @@ void ChallengesItem::takeReward() {
   switch (RT) {
     case RewardType::Coin: ProgressManager::game().currency = AddCoins(ProgressManager::game().currency, c.revard); break;
     case RewardType::Fuel: GameEnergyLogic::instance().AddFuel(c.revard); break;
-    case RewardType::Spin:
-      ProgressManager::game().freespins = SaturatingAdd(ProgressManager::game().freespins, c.revard, 0, INT_MAX);
-      break;
+    case RewardType::Spin: ProgressManager::game().freespins = AddCount(ProgressManager::game().freespins, c.revard); break;
   }
   if (RewardColl) RewardColl->SetText(engine::Text::FormatInt(c.revard));
   if (ControllerGlobal) ControllerGlobal->SetTrigger("get_reward");
