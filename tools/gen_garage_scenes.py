@@ -138,6 +138,10 @@ def label(name, value, x, y, w, h, size, color=WHITE, align="MiddleCenter", key=
 
 
 def text_of(node):
+    """The text of a label, for a field the code writes. A label with a drop copy cannot be one: the
+    copy keeps the words it was made with and would show the old figure behind the new one."""
+    if any(child.name == "Shadow" for child in node.children):
+        raise ValueError("%s: a text the code writes is made with shadow=False" % node.name)
     return getattr(node, "text", node)
 
 
@@ -200,7 +204,7 @@ def top_bar(title_key, title):
     fortune.add(art)
     w["fortune"] = fortune
     # The time to the next spin sits on the wheel's foot.
-    w["timer"] = label("Timer", "FREE", -62, -90, 120, 28, 19, color=GOLD, anchor=(1, 1))
+    w["timer"] = label("Timer", "FREE", -62, -90, 120, 28, 19, color=GOLD, anchor=(1, 1), shadow=False)
     bar.add(w["back"], *([w["title"]] if title_key else []), coins, fuel, fortune, w["timer"])
     return bar, w
 
@@ -244,7 +248,7 @@ def upgrade_panel(field, key, icon, x, y):
     off = pic("DisActiveBtn", "garage/button_grey", 0, 0, 206, 58, sliced=True, active=False)
     price_panel = Node("PricePanel", rect(0, 2, 200, 56))
     price_panel.add(pic("Coin", "ui/coin", -62, 0, 40, 40))
-    price = label("Price", "0", 16, 0, 120, 44, 30)
+    price = label("Price", "0", 16, 0, 120, 44, 30, shadow=False)
     price_panel.add(price)
     top = Node("UpgradetPanel", rect(0, 2, 200, 56), active=False)
     top.add(pic("Ribbon", "garage/max", 0, 0, 150, 50), label("Max", "MAX", 0, 2, 140, 44, 30, color=INK, key="MAX",
@@ -496,13 +500,13 @@ def locked_window(target):
     levels.add(pic("Emblem", "carselect/locked_levels", -190, 10, 200, 200),
                label("Text", "WIN LEVELS IN A ROW TO UNLOCK THIS CAR", 100, 58, 340, 110, 28,
                      key="WIN LEVELS IN A ROW TO UNLOCK THIS CAR"))
-    level_count = label("Count", "0/17", 100, -40, 300, 70, 56, color=GOLD)
+    level_count = label("Count", "0/17", 100, -40, 300, 70, 56, color=GOLD, shadow=False)
     levels.add(level_count)
     tournament = Node("Tournament", fill(), active=False)
     tournament.add(pic("Emblem", "carselect/locked_tournament", -190, 10, 200, 200),
                    label("Text", "COMPLETE THE TOURNAMENT TO GET THIS CAR", 100, 58, 340, 110, 28,
                          key="COMPLETE THE TOURNAMENT TO GET THIS CAR"))
-    progress = label("Count", "0/14", 100, -40, 300, 70, 56, color=GOLD)
+    progress = label("Count", "0/14", 100, -40, 300, 70, 56, color=GOLD, shadow=False)
     tournament.add(progress)
     ok = button("Ok", 0, -150, 220, 74, "ui/button_green", calls=[close])
     ok.add(label("Caption", "OK", 0, 2, 200, 60, 36, key="OK"))
