@@ -119,8 +119,9 @@ def world_section(pack):
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
     layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        # left of the name board, rising from behind the top bar, clear of the tournament button
-        layers.append(node("Planet", rect(-636, 250, 180, 180), [image("parallax/planet")]))
+        # over the sea, under the name board's left end and left of the first cell's marker, where
+        # it stays clear of the tournament button on a 4:3 screen too
+        layers.append(node("Planet", rect(-461, 70, 150, 150), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
@@ -271,7 +272,7 @@ def side_buttons():
     return node("Side", rect(0, 0, 0, 0, anchor=((0, 0.5), (0, 0.5))), children=[
         # far enough in that its caption keeps its first letter on screen
         node("Tournament", rect(86, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
-            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
+            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28), outline=2)]),
         node("Global", rect(0, 0, 0, 0), children=[
             node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
             node("Achievements", rect(72, -88, 92, 92),
@@ -421,7 +422,8 @@ def daily_buttons():
                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
                    # no wider than the screen leaves beside the button's centre; a long word takes
                    # a second line at the same size under the first
-                   [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter")])
+                   # inked, as it may stand on the sky's sun or a light pyramid
+                   [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter", outline=2)])
     # As high as the wheel's pill leaves room for, so that the challenges caption ends above the
     # level cells' top row, and a two-line daily bonus caption above the challenges button.
     return [hanging("DailyBonus", "challenges/btn_dailybonus", -132, "DAILY BONUS", "CanvasDailyBonus"),
