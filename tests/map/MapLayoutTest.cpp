@@ -161,7 +161,7 @@ class MapLayoutTest : public map_testing::MapTest {
                         item.source->name() == "Planet";
       if (!kept || item.kind == engine::UiDrawItem::Kind::Text) continue;
       const std::string& name = item.source->name();
-      const bool face = name == "Locked" || name == "Opened" || name == "Complete";
+      const bool face = &t->object() == item.source || name == "Locked" || name == "Opened" || name == "Complete";
       things.emplace_back(face ? top : top + "/" + name, item.Bounds());
     }
     return things;
