@@ -119,7 +119,9 @@ def world_section(pack):
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
     layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        layers.append(node("Planet", rect(330, 190, 230, 230), [image("parallax/planet")]))
+        # over the sea, under the name board's left end and left of the first cell's marker, where
+        # it stays clear of the tournament button on a 4:3 screen too
+        layers.append(node("Planet", rect(-461, 70, 150, 150), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
@@ -128,8 +130,10 @@ def world_section(pack):
 
 
 def sign(pack):
-    """A pack's name board, over its stretch's upper left."""
-    return node("Sign%d" % pack, rect(section_x(pack) - 250, 190, 380, 78), [image("ui/header", sliced=True)],
+    """A pack's name board, over the pack's first cells: with the map on the pack's first level it
+    ends left of the wheel's pill on a 4:3 screen, and with the map on Egypt's middle it starts right
+    of the tournament button."""
+    return node("Sign%d" % pack, rect(section_x(pack) - 300, 190, 380, 78), [image("ui/header", sliced=True)],
                [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])])
 
 
@@ -158,9 +162,9 @@ def level_cell(pack, level):
     return cell
 
 
-def teaser(name, car, pack, x, width=250):
+def teaser(name, car, pack, x, y, width):
     path = "Canvas/Scroll/Content/" + name
-    return node(name, rect(section_x(pack) + x, 150, width, round(width * 0.768)), children=[
+    return node(name, rect(section_x(pack) + x, y, width, round(width * 0.768)), children=[
         node("Locked", stretch(), [image("map/teaser_%d_locked" % car)]),
         node("UnLocked", stretch(), [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
 
@@ -178,12 +182,13 @@ def cloud_layer(name, rate, clouds, alpha):
 
 def levels_view_canvas_scene():
     cells = [level_cell(p, l) for p in MAP_ORDER for l in range(1, 13)]
-    # Right of the name board (and, on the tournament's stretch, left of the planet), and clear of
-    # the side buttons with the map on most of the pack's cells. Pompeii's is smaller and just right
-    # of its board, so that with the map on its level 1, a new player's first view of the pack, it
-    # ends left of the daily bonus caption, and it stays right of the tournament button up to level 9.
-    predator, predator_path = teaser("TeaserPredator", 1, 2, 32, 170)
-    defender, defender_path = teaser("TeaserDefender", 4, 5, 80)
+    # Clear of the side buttons on a 4:3, a 16:9 and a 21:9 screen with the map on the pack's first
+    # level, where a player first sees the pack. Pompeii's stands under the left end of its name
+    # board, left of the first cell's marker: a 4:3 screen leaves no room right of the board, and
+    # further left a 21:9 screen would show it under the daily bonus button from Egypt. The
+    # tournament's stands right of its board, left of the daily bonus caption.
+    predator, predator_path = teaser("TeaserPredator", 1, 2, -471, 70, 160)
+    defender, defender_path = teaser("TeaserDefender", 4, 5, 4, 150, 200)
     # Enough clouds for the whole scroll at each layer's rate.
     scroll = MAP_WIDTH - 1280
     far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(int(0.55 * scroll / 430) + 5)]
@@ -243,13 +248,16 @@ def top_bar():
     anchor_left, anchor_right = 0, 1
     fuel = counter("Fuel", (-560, 0), "ui/fuel", "0", anchor_right, calls("Canvas", "btnShopClick2", "false"))
     fuel["children"].append(node("Infinity", rect(14, 0, 76, 50), [image("ui/infinity")], active=False))
-    fortune = node("Fortune", rect(-82, -6, 96, 96, anchor=((1, 0.5), (1, 0.5))),
+    # In line with the daily bonus and challenges buttons below it, so that its pill holds the
+    # longest "FREE" of the languages with a margin inside the screen.
+    fortune = node("Fortune", rect(-96, -6, 96, 96, anchor=((1, 0.5), (1, 0.5))),
                    [image(None, "#00000000", raycast=True), {"type": "Button"}], [
                       node("Art", stretch(), children=[
                            node("glow", rect(0, 0, 150, 150), [image("fortune/glow")], active=False),
                            node("Button", stretch(), [image("map/btn_fortune"), {"type": "Animator", "controller": "map_pulse"}])]),
-                      node("Timer", rect(0, -56, 150, 34), [image("ui/card", "#0F1A33E8", sliced=True)],
-                           [node("Text", stretch(), [text("FREE", 22, CREAM)])])])
+                      node("Timer", rect(0, -56, 180, 34), [image("ui/card", "#0F1A33E8", sliced=True)],
+                           # clear of the pill's round ends
+                           [node("Text", rect(0, 0, -24, 0, anchor=((0, 0), (1, 1))), [text("FREE", 22, CREAM)])])])
     return node("TopBar", rect(0, 0, 0, 116, anchor=((0, 1), (1, 1)), pivot=(0.5, 1)), [image("map/topbar", sliced=True)], [
         node("Back", rect(66, 0, 88, 88, anchor=((0, 0.5), (0, 0.5))),
              [image("map/btn_back", raycast=True), {"type": "Button"}]),
@@ -264,7 +272,7 @@ def side_buttons():
     return node("Side", rect(0, 0, 0, 0, anchor=((0, 0.5), (0, 0.5))), children=[
         # far enough in that its caption keeps its first letter on screen
         node("Tournament", rect(86, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
-            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28))]),
+            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28), outline=2)]),
         node("Global", rect(0, 0, 0, 0), children=[
             node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
             node("Achievements", rect(72, -88, 92, 92),
@@ -276,15 +284,20 @@ def side_buttons():
 
 
 def video_buttons():
+    """Low enough that the stars and cups under the level cells above them stay in view. The video
+    sign, the reward and its amount make the upper row of the button's face, the caption the lower
+    one across the whole face, on one line even where a small screen rounds its letters wider."""
     def video(name, icon, amount, arg, pos):
-        return button(name, "ui/button_green", pos, (250, 86), calls("Canvas", "ShowReclama", arg), [
-            node("Video", rect(-88, 4, 62, 46), [image("ui/video")]),
-            node("Icon", rect(-22, 14, 40, 40), [image(icon)]),
-            label("Amount", amount, 28, (36, 14), (90, 40), CREAM),
-            label("Caption", "WATCH VIDEO", 20, (20, -20), (170, 30), INK)], sliced=True)
+        caption = label("Caption", "WATCH VIDEO", 17, (0, -15), (214, 26), INK)
+        caption["components"][0]["wrap"] = False
+        return button(name, "ui/button_green", pos, (250, 78), calls("Canvas", "ShowReclama", arg), [
+            node("Video", rect(-62, 16, 40, 30), [image("ui/video")]),
+            node("Icon", rect(-14, 16, 28, 28), [image(icon)]),
+            label("Amount", amount, 22, (38, 16), (70, 28), CREAM),
+            caption], sliced=True)
     return node("Videos", rect(0, 0, 0, 0, anchor=((0, 0), (0, 0))), children=[
-        video("VideoCoins", "ui/coin", "100", "true", (150, 60)),
-        node("FuelVideo", rect(0, 0, 0, 0), children=[video("VideoFuel", "ui/fuel", "10", "false", (420, 60))])])
+        video("VideoCoins", "ui/coin", "100", "true", (150, 47)),
+        node("FuelVideo", rect(0, 0, 0, 0), children=[video("VideoFuel", "ui/fuel", "10", "false", (420, 47))])])
 
 
 def tournament_list():
@@ -409,9 +422,12 @@ def daily_buttons():
                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
                    # no wider than the screen leaves beside the button's centre; a long word takes
                    # a second line at the same size under the first
-                   [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter")])
-    return [hanging("DailyBonus", "challenges/btn_dailybonus", -160, "DAILY BONUS", "CanvasDailyBonus"),
-            hanging("Challenges", "challenges/btn_challenges", -300, "CHALLENGES", "CanvasChallenges")]
+                   # inked, as it may stand on the sky's sun or a light pyramid
+                   [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter", outline=2)])
+    # As high as the wheel's pill leaves room for, so that the challenges caption ends above the
+    # level cells' top row, and a two-line daily bonus caption above the challenges button.
+    return [hanging("DailyBonus", "challenges/btn_dailybonus", -132, "DAILY BONUS", "CanvasDailyBonus"),
+            hanging("Challenges", "challenges/btn_challenges", -272, "CHALLENGES", "CanvasChallenges")]
 
 
 def levels_windows_scene():

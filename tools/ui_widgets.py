@@ -78,17 +78,20 @@ def canvas_scaler(match=1, whole_width=True):
     return parts
 
 
-def text(value, size, color=CREAM, align="MiddleCenter", bold=True):
-    """A text that lets taps through."""
+def text(value, size, color=CREAM, align="MiddleCenter", bold=True, outline=0):
+    """A text that lets taps through; `outline` canvas units of ink around its letters, for a
+    caption that stands on any picture."""
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if bold:
         c["fontStyle"] = "Bold"
+    if outline:
+        c.update({"outlineColor": INK, "outlineWidth": outline})
     return c
 
 
-def label(name, value, size, pos=(0, 0), box=(300, 60), color=CREAM, align="MiddleCenter"):
+def label(name, value, size, pos=(0, 0), box=(300, 60), color=CREAM, align="MiddleCenter", outline=0):
     """A text of its own, in a box of `box` at `pos`."""
-    return node(name, rect(*pos, *box), [text(value, size, color, align)])
+    return node(name, rect(*pos, *box), [text(value, size, color, align, outline=outline)])
 
 
 def calls(target, message, argument=None):

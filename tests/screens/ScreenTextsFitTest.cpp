@@ -4,24 +4,21 @@
 // path, language and words.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/Content.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "tests/support/LanguageTables.h"
 #include "tests/support/ScreensFixture.h"
 
 namespace {
 
-using Table = std::map<std::string, std::string>;
+using Table = testing_support::WordTable;
 
 std::string PathOf(const engine::SceneObject& object) {
   std::string path = object.name();
@@ -31,15 +28,6 @@ std::string PathOf(const engine::SceneObject& object) {
 
 class ScreenTextsFitTest : public screens_testing::ScreensTest {
  protected:
-  ScreenTextsFitTest() {
-    std::ifstream list(engine::Content::root() / "lang" / "languages.json");
-    for (const auto& language : nlohmann::json::parse(list)) {
-      const std::string code = language.at("code");
-      std::ifstream in(engine::Content::root() / "lang" / (code + ".json"));
-      languages_.emplace_back(code, nlohmann::json::parse(in).get<Table>());
-    }
-  }
-
   /// Lays the loaded screen out and tries each of its texts; returns what overflows.
   std::vector<std::string> Overflowing(const std::string& screen) {
     for (engine::Canvas* canvas : world().FindObjectsOfType<engine::Canvas>(true))
@@ -66,7 +54,7 @@ class ScreenTextsFitTest : public screens_testing::ScreensTest {
     return found;
   }
 
-  std::vector<std::pair<std::string, Table>> languages_;
+  std::vector<std::pair<std::string, Table>> languages_ = testing_support::LanguageTables();
 };
 
 TEST_F(ScreenTextsFitTest, EveryTextOfEveryScreenFitsItsBoxInEveryLanguage) {

@@ -1,0 +1,233 @@
+// The level map as drawn on a 4:3, a 16:9 and a 21:9 screen in every language: with the map where
+// a player first sees it, the buttons at its sides and their captions leave the level cells, the
+// name boards, the car teasers and the tournament's planet in view; and the captions of the
+// wheel's pill and of the video buttons keep inside them with a margin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/UiDraw.h"
+#include "map/bonus/DailyBonus.h"
+#include "map/gallery/GalleryCanvasView.h"
+#include "map/windows/GalleryCanvasViewWindows.h"
+#include "tests/support/LanguageTables.h"
+#include "tests/support/MapFixture.h"
+
+namespace {
+
+using engine::Rect;
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+constexpr Shape kShapes[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
+
+// The map opens on the active level: a pack's first level when the pack has just opened (the
+// tournament's when it opens), and a level inside Egypt for a player on their way.
+struct View {
+  int pack, level;
+};
+constexpr View kViews[] = {{1, 1}, {1, 5}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {5, 1}};
+
+// The window layer's captions, by their word keys.
+struct Caption {
+  const char* path;
+  const char* key;
+};
+constexpr Caption kCaptions[] = {
+    {"TopBar/DailyBonus/Label", "DAILY BONUS"}, {"TopBar/Challenges/Label", "CHALLENGES"},
+    {"Side/Tournament/Label", "TOURNAMENT"},    {"Side/CarShop/Label", "GARAGE"},
+    {"TopBar/Fortune/Timer/Text", "FREE"},      {"Videos/VideoCoins/Caption", "WATCH VIDEO"},
+    {"Videos/FuelVideo/VideoFuel/Caption", "WATCH VIDEO"}};
+constexpr const char* kPackKeys[] = {"EGYPT", "POMPEI", "ANTARCTICA", "TRANSYLVANIA", "NEMEZIDA", "NECROPOLIS"};
+
+// What stands at the map's sides over the scrolling map.
+constexpr const char* kSideParts[] = {
+    "Side/Tournament",         "Side/Tournament/Label", "Side/Global/Leaderboard", "Side/Global/Achievements",
+    "Side/CarShop",            "TopBar/Fortune/Art/Button", "TopBar/Fortune/Timer", "TopBar/DailyBonus",
+    "TopBar/DailyBonus/Label", "TopBar/Challenges",     "TopBar/Challenges/Label", "Videos/VideoCoins",
+    "Videos/FuelVideo/VideoFuel"};
+
+// The face of the game's buttons lies this far in from the picture's edges, inside its ink rim
+// and the shade below it (tools/gen_sprites.py, button_face), in canvas units.
+constexpr float kFaceSide = 8, kFaceTop = 9, kFaceBottom = 11;
+// A caption keeps this much of its pill on either side, clear of the pill's round ends.
+constexpr float kPillMargin = 10;
+// Two things that do not touch leave this many pixels between them.
+constexpr float kGap = 2;
+
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
+}
+std::string Show(const Rect& r) {
+  return "[" + std::to_string(static_cast<int>(r.x)) + ".." + std::to_string(static_cast<int>(r.xMax())) + " x " +
+         std::to_string(static_cast<int>(r.y)) + ".." + std::to_string(static_cast<int>(r.yMax())) + "]";
+}
+
+class MapLayoutTest : public map_testing::MapTest {
+ protected:
+  MapLayoutTest() {
+    DailyBonus::SetLastCollectedDB(clock().NowLocal().AddSeconds(-3600));
+    // Every level won, so that every cell shows its star and cup under it and the leaderboard and
+    // achievements buttons show.
+    for (int pack = 1; pack <= 6; ++pack)
+      for (int level = 1; level <= 12; ++level) Win(pack, level);
+    ResetWorld();
+    LoadScene("Levels");
+    RunFrames(3);
+  }
+
+  GalleryCanvasView& grid() { return *world().FindObjectOfType<GalleryCanvasView>(); }
+  engine::Transform& windowLayer() { return world().FindObjectOfType<GalleryCanvasViewWindows>()->transform(); }
+  engine::Transform& mapContent() { return grid().transform(); }
+  engine::SceneObject& Part(engine::Transform& root, const std::string& path) {
+    engine::Transform* found = root.Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found->object();
+  }
+
+  /// Lays the map and its window layer out on a screen of this shape, the map opened on `view`,
+  /// with the captions in `words`; then collects what both draw.
+  void Draw(const Shape& shape, const View& view, const testing_support::WordTable& words) {
+    engine::RenderSystem::Of(world()).SetBackend(std::make_unique<engine::NullBackend>(shape.width, shape.height));
+    RunFrames(1);  // the window layer's height follows the screen's shape
+    for (const Caption& caption : kCaptions)
+      Part(windowLayer(), caption.path).GetComponent<engine::UiText>()->SetText(words.at(caption.key));
+    for (int pack = 1; pack <= 6; ++pack)
+      Part(mapContent(), "Sign" + std::to_string(pack) + "/Name")
+          .GetComponent<engine::UiText>()
+          ->SetText(words.at(kPackKeys[pack - 1]));
+    const engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    engine::Canvas& map = *engine::Canvas::Find(mapContent());
+    engine::Canvas& layer = *engine::Canvas::Find(windowLayer());
+    engine::LayOutCanvas(map, screen);
+    grid().AutoScroll(view.pack, view.level);
+    engine::LayOutCanvas(map, screen);
+    engine::LayOutCanvas(layer, screen);
+    mapItems_.Clear();
+    layerItems_.Clear();
+    engine::CollectCanvas(map, mapItems_);
+    engine::CollectCanvas(layer, layerItems_);
+    screenHeight_ = screen.y;
+    screen_ = {0, 0, screen.x, screen.y};
+  }
+
+  /// Where an object of the window layer shows: its picture, or its text's lines.
+  std::vector<Rect> Drawn(const engine::SceneObject& object) const {
+    std::vector<Rect> found;
+    const engine::UiDrawItem* item = layerItems_.Find(object);
+    if (!item) return found;
+    if (item->kind != engine::UiDrawItem::Kind::Text) return {item->Bounds()};
+    const Rect box = item->Bounds();
+    engine::TextDraw text;
+    text.text = item->text;
+    text.font = item->font;
+    text.size = std::max(1, item->fontSize);
+    text.style = item->fontStyle;
+    text.box = {box.x, screenHeight_ - box.yMax(), box.width, box.height};
+    text.alignment = item->alignment;
+    text.wrap = item->wrap;
+    text.lineSpacing = item->lineSpacing;
+    for (const engine::TextLine& line : engine::LayoutText(text))
+      found.push_back({line.box.x, screenHeight_ - line.box.yMax(), line.box.width, line.box.height});
+    return found;
+  }
+  std::vector<Rect> Drawn(const std::string& path) { return Drawn(Part(windowLayer(), path)); }
+
+  /// What the map draws on screen that must stay in view: each cell of the pack the map is on with
+  /// its marks, each name board, each teaser and the planet, named by the map's object they belong
+  /// to. (A screen wider than 16:9 shows the ends of the packs beside at its edges.)
+  std::vector<std::pair<std::string, Rect>> MapThings(int pack) {
+    const std::string cells = "Cell_" + std::to_string(pack) + "_";
+    std::vector<std::pair<std::string, Rect>> things;
+    for (const engine::UiDrawItem& item : mapItems_.items()) {
+      if (!item.source || !item.Bounds().Overlaps(screen_)) continue;
+      const engine::Transform* t = &item.source->transform();
+      while (t->parent() && t->parent() != &mapContent()) t = t->parent();
+      const std::string& top = t->object().name();
+      const bool kept = top.rfind(cells, 0) == 0 || top.rfind("Sign", 0) == 0 || top.rfind("Teaser", 0) == 0 ||
+                        item.source->name() == "Planet";
+      if (!kept || item.kind == engine::UiDrawItem::Kind::Text) continue;
+      const std::string& name = item.source->name();
+      const bool face = &t->object() == item.source || name == "Locked" || name == "Opened" || name == "Complete";
+      things.emplace_back(face ? top : top + "/" + name, item.Bounds());
+    }
+    return things;
+  }
+
+  engine::UiDrawList mapItems_, layerItems_;
+  float screenHeight_ = 720;
+  Rect screen_;
+  std::vector<std::pair<std::string, testing_support::WordTable>> languages_ = testing_support::LanguageTables();
+};
+
+TEST_F(MapLayoutTest, TheSideButtonsAndTheirCaptionsLeaveTheMapsCellsBoardsAndTeasersInView) {
+  ASSERT_EQ(languages_.size(), 13u);
+  std::set<std::string> faults;
+  for (const Shape& shape : kShapes)
+    for (const auto& [code, words] : languages_)
+      for (const View& view : kViews) {
+        Draw(shape, view, words);
+        const auto things = MapThings(view.pack);
+        const std::string where = std::string(shape.name) + " [" + code + "] map on " + std::to_string(view.pack) + "-" +
+                                  std::to_string(view.level) + ": ";
+        for (const char* part : kSideParts)
+          for (const Rect& side : Drawn(part))
+            for (const auto& [thing, rect] : things)
+              if (Grown(side, kGap).Overlaps(rect)) faults.insert(where + part + " on " + thing);
+      }
+  std::string list;
+  for (const std::string& line : faults) list += "\n  " + line;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:" << list;
+}
+
+TEST_F(MapLayoutTest, TheWheelsPillAndTheVideoButtonsHoldTheirCaptionsWithAMargin) {
+  // Each language's words, and the wheel's countdown in place of its "FREE"
+  auto cases = languages_;
+  cases.emplace_back("countdown", languages_.front().second);
+  cases.back().second["FREE"] = "88:88:88";
+  std::vector<std::string> faults;
+  for (const Shape& shape : kShapes)
+    for (const auto& [code, words] : cases) {
+      Draw(shape, {1, 5}, words);
+      const float scale = engine::Canvas::Find(windowLayer())->scaleFactor();
+      const std::string where = std::string(shape.name) + " [" + code + "] ";
+      const std::vector<Rect> pill = Drawn("TopBar/Fortune/Timer");
+      ASSERT_EQ(pill.size(), 1u);
+      const Rect inner{pill[0].x + kPillMargin * scale, pill[0].y, pill[0].width - 2 * kPillMargin * scale,
+                       pill[0].height};
+      for (const Rect& line : Drawn("TopBar/Fortune/Timer/Text"))
+        if (!Inside(line, inner))
+          faults.push_back(where + "\"" + words.at("FREE") + "\" " + Show(line) + " not within " + Show(inner));
+      for (const char* button : {"Videos/VideoCoins", "Videos/FuelVideo/VideoFuel"}) {
+        const Rect b = Drawn(button).at(0);
+        const Rect face{b.x + kFaceSide * scale, b.y + kFaceBottom * scale, b.width - 2 * kFaceSide * scale,
+                        b.height - (kFaceTop + kFaceBottom) * scale};
+        for (const Rect& line : Drawn(std::string(button) + "/Caption")) {
+          if (!Inside(line, face))
+            faults.push_back(where + button + " caption " + Show(line) + " not within the face " + Show(face));
+          for (const char* other : {"Video", "Icon", "Amount"})
+            for (const Rect& r : Drawn(std::string(button) + "/" + other))
+              if (Grown(line, kGap).Overlaps(r))
+                faults.push_back(where + button + " caption " + Show(line) + " on its " + other + " " + Show(r));
+        }
+      }
+    }
+  std::string list;
+  for (const std::string& line : faults) list += "\n  " + line;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " captions out of place:" << list;
+}
+
+}  // namespace
