@@ -417,21 +417,19 @@ def _united(*shapes):
 
 
 def tombstone(c, x, gy, h, stone, dark, kind):
-    """A grave: 0 an arched headstone, 1 a stone cross, 2 a slab leaning with the years. Each is
-    outlined in the dark shade, lit from the upper left (a lighter face, a darker right side and
-    foot), with a cut line or cross on its face and a little shadow where it meets the ground."""
+    """A grave: 0 an arched headstone, 1 a stone cross (stone_cross), 2 a slab leaning with the
+    years. Each is outlined in the dark shade, lit from the upper left (a lighter face, a darker right
+    side and foot), with a cut line or cross on its face and a little shadow where it meets the ground."""
     light = mixc(stone, hexc("ffffff"), 0.28)
     deep = mixc(stone, dark, 0.55)
     line = max(1.0, h * 0.045)
     for cx in around(c.w, x, h):
         hw = h * 0.3
         if kind == 1:
-            arm = h * 0.3
-            body = gs.capsules([(cx, gy + 1, cx, gy - h), (cx - arm, gy - h * 0.68, cx + arm, gy - h * 0.68)], h * 0.085)
-            left, right = cx - arm, cx + arm
-        else:
-            body = _united(gs.rbox(cx, gy - h * 0.36, hw, h * 0.36, h * 0.04), gs.circle(cx, gy - h * 0.72, hw))
-            left, right = cx - hw, cx + hw
+            stone_cross(c, cx, gy, h, stone, dark, light, deep, line, hash01(int(x * 16), int(gy * 16)))
+            continue
+        body = _united(gs.rbox(cx, gy - h * 0.36, hw, h * 0.36, h * 0.04), gs.circle(cx, gy - h * 0.72, hw))
+        left, right = cx - hw, cx + hw
         if kind == 2:
             body = _turned(body, cx, gy, 9)
         top = gy - h * 1.05
@@ -443,13 +441,83 @@ def tombstone(c, x, gy, h, stone, dark, kind):
         # the shaded right side
         side = gs.offset(body, -line * 1.4, 0)
         draw(c, (lambda px, py, f=body[0], g=side[0]: max(f(px, py), -g(px, py)), body[1]), deep)
-        if kind == 1:
-            continue
         mark = [(cx, gy - h * 0.82, cx, gy - h * 0.46), (cx - h * 0.12, gy - h * 0.7, cx + h * 0.12, gy - h * 0.7)]
         cut = gs.capsules(mark, line * 0.6)
         if kind == 2:
             cut = _turned(cut, cx, gy, 9)
         draw(c, cut, dark)
+
+
+def stone_cross(c, cx, gy, h, stone, dark, light, deep, line, seed):
+    """A cross hewn from square stone: a bevelled face lit from the upper left, its thickness
+    showing dark on the right and under the arm, corners chipped by the years, a crack, a few
+    stains, and its shadow cast to the right on the ground. `seed` in [0, 1) picks the wear."""
+    # the shaft and the arm end square, a little past their lines as a worn round end would
+    half, foot, bar = h * 0.085, gy - h * 0.68, h * 0.02
+    arm, top = h * 0.3 + half * 0.6, gy - h - half * 0.6
+    face = _united(gs.rbox(cx, (top + gy + 1) / 2, half, (gy + 1 - top) / 2, bar),
+                   gs.rbox(cx, foot, arm, half, bar))
+    # the worn edge: a corner knocked off and a notch or two bitten out of the edges
+    corners = [(cx - half, top), (cx + half, top), (cx - arm, foot - half), (cx + arm, foot + half),
+               (cx + arm, foot - half), (cx - arm, foot + half)]
+    key = int(seed * 1e6)
+    u = hash01(key, 0)
+    bx, by = corners[int(u * len(corners))]
+    bites = [gs.circle(bx, by, half * (0.9 + 0.4 * hash01(key, 1)))]
+    edges = [lambda t: (cx - half, foot + half + t * (gy - foot - half)),
+             lambda t: (cx + half, top + t * (foot - top)),
+             lambda t: (cx - arm + t * (arm - half), foot - half),
+             lambda t: (cx + half + t * (arm - half), foot + half)]
+    for k in range(2 if hash01(key, 2) < 0.6 else 1):
+        ex, ey = edges[int(hash01(key, 3 + k) * len(edges))](0.2 + 0.6 * hash01(key, 5 + k))
+        bites.append(gs.circle(ex, ey, half * (0.45 + 0.3 * hash01(key, 7 + k))))
+    whole = face[0]
+    worn = (lambda px, py: max(whole(px, py), -min(b[0](px, py) for b in bites)), face[1])
+    depth_x, depth_y = max(1.5, h * 0.085), max(0.8, h * 0.04)
+    thick = (lambda px, py, f=worn[0]: min(f(px - depth_x * t, py - depth_y * t) for t in (0.0, 0.34, 0.67, 1.0)),
+             (face[1][0], face[1][1], face[1][2] + depth_x, face[1][3] + depth_y))
+    # the shadow falls to the right, away from the light
+    shadow = mixc(dark, hexc("000000"), 0.45)
+    draw(c, gs.ellipse(cx + h * 0.2, gy + 1.5, h * 0.38, h * 0.1), shadow[:3] + (0.55,), soft=1.5)
+    draw(c, gs.ellipse(cx + h * 0.06, gy + 1, h * 0.18, h * 0.06), shadow[:3] + (0.7,), soft=0.8)
+    draw(c, gs.offset(thick, 0, 0, line), dark)
+    draw(c, thick, lambda px, py: mixc(deep, dark, 0.45 + 0.35 * (py - top) / h))
+    bevel = max(1.0, h * 0.07)
+    f = worn[0]
+
+    def paint(px, py):
+        d = f(px, py)
+        nx, ny = f(px + 0.5, py) - f(px - 0.5, py), f(px, py + 0.5) - f(px, py - 0.5)
+        n = math.hypot(nx, ny) or 1.0
+        facing = -(nx + ny) / (n * 1.4142)  # 1 where the edge faces the light, -1 away from it
+        colour = mixc(mixc(stone, light, 0.25), deep, max(0.0, (py - top) / h - 0.3) * 0.7)
+        grain = hash01(int(px), int(py), int(seed * 997)) - 0.5
+        colour = mixc(colour, light if grain > 0 else deep, abs(grain) * 0.3)
+        edge = max(0.0, 1.0 + d / bevel)
+        if edge > 0.0:
+            lit = mixc(light, hexc("ffffff"), 0.25) if facing > 0 else mixc(deep, dark, 0.3)
+            colour = mixc(colour, lit, min(1.0, edge * 1.4) * min(1.0, abs(facing) * 1.5))
+        return colour
+
+    draw(c, worn, paint)
+    if h < 24:
+        return  # too small to show a crack or a stain but as a smudge
+    # a crack from the arm down the shaft, cut dark with a lit lip beside it
+    side = 1 if seed < 0.5 else -1
+    x0, y0 = cx + side * half * 0.3, foot + half * 0.4
+    crack = [(x0, y0, x0 - side * half * 0.45, y0 + h * 0.1), (x0 - side * half * 0.45, y0 + h * 0.1,
+                                                                x0 + side * half * 0.1, y0 + h * 0.19)]
+    draw(c, gs.capsules([(a + 0.6, b + 0.4, cc + 0.6, dd + 0.4) for a, b, cc, dd in crack], line * 0.3),
+         light[:3] + (0.6,))
+    draw(c, gs.capsules(crack, line * 0.32), dark[:3] + (0.85,))
+    # stains of the weather: darker blots low on the shaft and along the arm's top
+    for k in range(3):
+        u, v = hash01(key, 10 + k), hash01(key, 20 + k)
+        if k < 2:
+            sx, sy = cx + (u - 0.5) * half, gy - h * (0.1 + 0.25 * v)
+        else:
+            sx, sy = cx + (u - 0.5) * arm * 1.4, foot - half * 0.5
+        draw(c, gs.ellipse(sx, sy, half * 0.45, half * 0.3), dark[:3] + (0.22,), soft=0.8)
 
 
 def dead_tree(c, x, gy, h, colour, rng):

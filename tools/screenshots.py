@@ -67,7 +67,8 @@ SHOTS = [
     ("race-booster.png", "RaceWindowsBooster", "en_US.UTF-8", 90, {"content": "tests/fixtures/race-windows"}),
     ("race-pause.png", "RaceWindowsPause", "en_US.UTF-8", 60, {"content": "tests/fixtures/race-windows"}),
     ("race-result.png", "RaceWindowsResult", "en_US.UTF-8", 330, {"content": "tests/fixtures/race-windows"}),
-    ("locations.png", "Locations", "en_US.UTF-8", 60, {"saves": "map-player", "script": "close-daily-bonus.txt"}),
+    # The main menu of a player who has completed Egypt (its card with the seal) and is on in Pompeii.
+    ("locations.png", "Locations", "en_US.UTF-8", 60, {"saves": "map-tournament", "script": "close-daily-bonus.txt"}),
     ("levels.png", "Levels", "en_US.UTF-8", 120, {"saves": "map-player"}),
     # Without ads, so that the picture is the same from a release build and a development one
     # (whose ads are in test mode).
