@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
@@ -38,7 +40,19 @@ std::mutex& FaceMutex() {
 
 TTF_Font* OpenFace(const char* file, int size, long index = 0) {
   std::lock_guard lock(FaceMutex());
-  return TTF_OpenFontIndex(file, size, index);
+  // Each file is read once and kept: a face reads its glyphs as it needs them, which from a file
+  // is a seek and a read each, and a label growing or shrinking opens a face at each size.
+  static auto* files = new std::map<std::string, std::string, std::less<>>;  // never freed: faces read them until exit
+  auto it = files->find(file);
+  if (it == files->end()) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) bytes.clear();
+    if (bytes.empty()) return TTF_OpenFontIndex(file, size, index);  // it says why it cannot
+    it = files->emplace(file, std::move(bytes)).first;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+  return stream ? TTF_OpenFontIndexRW(stream, 1, size, index) : nullptr;
 }
 
 void CloseFace(TTF_Font* face) {
@@ -210,6 +224,7 @@ struct Font::Impl {
     std::shared_ptr<Texture> texture;
     std::string error;
     std::unique_ptr<Impl> faces;
+    int width = 0;  // as Measure gives it
   };
   std::unordered_map<std::string, Background<Drawn>, TextHash, std::equal_to<>> ahead;
   bool opened = false;
@@ -238,6 +253,17 @@ struct Font::Impl {
     Open();
     if (!font) Log::Error("font " + file + " cannot be opened: " + TTF_GetError());
     return font;
+  }
+
+  /// The line's width in pixels, its runs side by side.
+  int Width(std::string_view line) {
+    int width = 0;
+    for (const Run& run : Runs(line)) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+      width += w;
+    }
+    return width;
   }
 
   /// The line drawn and made a texture (nullptr and why, when it cannot be).
@@ -303,12 +329,9 @@ Vector2 Font::Measure(std::string_view line) const {
   if (!face) return {line.size() * size_ * 0.5f, static_cast<float>(size_)};
   const float height = static_cast<float>(TTF_FontHeight(face));
   if (auto it = impl_->widths.find(line); it != impl_->widths.end()) return {static_cast<float>(it->second), height};
-  int width = 0;
-  for (const Impl::Run& run : impl_->Runs(line)) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
-    width += w;
-  }
+  // A line drawn ahead was measured there too (its faces are this font's).
+  auto ahead = impl_->ahead.find(line);
+  const int width = ahead != impl_->ahead.end() && ahead->second.ready() ? ahead->second.Get().width : impl_->Width(line);
   // Wrapping tries many candidate lines once each: forget them all rather than grow without end.
   if (impl_->widths.size() >= kWidthsKept) impl_->widths.clear();
   impl_->widths.emplace(line, width);
@@ -357,13 +380,21 @@ void Font::RenderAhead(std::string_view line) {
     own->Open();
     if (!own->font) return Impl::Drawn{nullptr, "font " + file + " cannot be opened: " + TTF_GetError(), nullptr};
     Impl::Drawn drawn = own->DrawLine(key);
+    drawn.width = own->Width(key);
     drawn.faces = std::move(own);
     return drawn;
   }));
 }
 
 void Font::DropAhead(std::string_view line) {
-  if (auto it = impl_->ahead.find(line); it != impl_->ahead.end()) impl_->ahead.erase(it);
+  auto it = impl_->ahead.find(line);
+  if (it == impl_->ahead.end()) return;
+  // Its faces are closed, and its picture freed, on a background thread, which nothing waits for.
+  Background<bool>([dropped = std::make_shared<Background<Impl::Drawn>>(std::move(it->second))]() mutable {
+    dropped.reset();
+    return true;
+  }, BackgroundWork::Urgency::CanWait);
+  impl_->ahead.erase(it);
 }
 
 bool Font::renderingAhead(std::string_view line) const { return impl_->ahead.contains(line); }

@@ -22,7 +22,7 @@ TEST(FontAheadTest, LinesDrawnAheadWhileTheFrameDrawsAreThePicturesItWouldDraw) 
   for (int size = kFirst; size < kFirst + kSizes; ++size)
     for (const char* line : kLines) Font::Get("", size, FontStyle::Normal).RenderAhead(line);
   // Meanwhile the frame's thread opens faces of other sizes and draws with them; every other size
-  // drops one line before a job may have drawn it (its faces closed by whichever thread ends last).
+  // drops one line, its faces closed on a background thread.
   for (int size = kFirst; size < kFirst + kSizes; ++size) {
     Font& here = Font::Get("", size + 200, FontStyle::Normal);
     for (const char* line : kLines) ASSERT_NE(here.Render(line), nullptr) << size << " " << line;
@@ -35,6 +35,7 @@ TEST(FontAheadTest, LinesDrawnAheadWhileTheFrameDrawsAreThePicturesItWouldDraw) 
     Font& same = Font::Get("DejaVuSans", size);  // the same face by its own name: drawn here
     for (const char* line : kLines) {
       SCOPED_TRACE(std::to_string(size) + " " + line);
+      EXPECT_EQ(ahead.Measure(line), same.Measure(line));  // measured by the job, once it is done
       auto drawn = ahead.Render(line);
       auto drawnHere = same.Render(line);
       ASSERT_TRUE(drawn && drawnHere);
