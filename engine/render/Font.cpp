@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
@@ -27,8 +31,41 @@ constexpr size_t kLinesKept = 512;
 // Measured widths kept per font (a few bytes each).
 constexpr size_t kWidthsKept = 4096;
 
+// Faces are made and freed one at a time: they share the font library, which is not safe to
+// change from two threads at once (drawing with two faces at once is).
+std::mutex& FaceMutex() {
+  static std::mutex* mutex = new std::mutex;  // never freed: fonts are freed at exit, after it
+  return *mutex;
+}
+
+TTF_Font* OpenFace(const char* file, int size, long index = 0) {
+  std::lock_guard lock(FaceMutex());
+  // Each file is read once and kept: a face reads its glyphs as it needs them, which from a file
+  // is a seek and a read each, and a label growing or shrinking opens a face at each size.
+  static auto* files = new std::map<std::string, std::string, std::less<>>;  // never freed: faces read them until exit
+  auto it = files->find(file);
+  if (it == files->end()) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) bytes.clear();
+    if (bytes.empty()) return TTF_OpenFontIndex(file, size, index);  // it says why it cannot
+    it = files->emplace(file, std::move(bytes)).first;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+  return stream ? TTF_OpenFontIndexRW(stream, 1, size, index) : nullptr;
+}
+
+void CloseFace(TTF_Font* face) {
+  std::lock_guard lock(FaceMutex());
+  TTF_CloseFont(face);
+}
+
 bool EnsureTtf() {
   static bool ready = [] {
+    // SDL shares one description of each pixel format among all surfaces, made by the first and
+    // freed by the last under a lock of its own. Those a line is drawn in are made here, before
+    // any line is drawn ahead, and kept: no background job makes or frees one another reads.
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) SDL_AllocFormat(format);
     if (TTF_WasInit() || TTF_Init() == 0) return true;
     Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
     return false;
@@ -92,6 +129,8 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
 struct Font::Impl {
   TTF_Font* font = nullptr;
   int size = 0;
+  std::string file;
+  bool setStyle = false;  // the style is drawn by the font library (the file has none of its own)
   int styleFlags = 0;  // what the fallbacks draw with: none of them has its own bold face
   bool fallbacksOpened = false;
   std::vector<TTF_Font*> fallbacks;
@@ -107,7 +146,7 @@ struct Font::Impl {
       fallbacksOpened = true;
       for (const char* file : kFallbackFonts) {
         if (!std::filesystem::exists(file)) continue;
-        if (TTF_Font* fallback = TTF_OpenFontIndex(file, size, 0)) {
+        if (TTF_Font* fallback = OpenFace(file, size)) {
           TTF_SetFontStyle(fallback, styleFlags);
           fallbacks.push_back(fallback);
         }
@@ -179,10 +218,76 @@ struct Font::Impl {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+  /// Lines asked for ahead (RenderAhead), each drawn by a job with faces of its own, which the
+  /// font takes over when it has none yet.
+  struct Drawn {
+    std::shared_ptr<Texture> texture;
+    std::string error;
+    std::unique_ptr<Impl> faces;
+    int width = 0;  // as Measure gives it
+  };
+  std::unordered_map<std::string, Background<Drawn>, TextHash, std::equal_to<>> ahead;
+  bool opened = false;
+
+  /// Opens the face of `file` at `size` with the style flags.
+  void Open() {
+    opened = true;
+    font = OpenFace(file.c_str(), size);
+    if (font && setStyle) TTF_SetFontStyle(font, styleFlags);
+  }
+
+  /// The face, opened on first use: a font asked for only ahead so far takes the face a line
+  /// drawn ahead opened (its glyphs loaded already), so the frame opens none.
+  TTF_Font* Face() {
+    if (opened) return font;
+    if (!ahead.empty()) {
+      Drawn& drawn = ahead.begin()->second.Get();
+      if (drawn.faces && drawn.faces->font) {
+        opened = true;
+        std::swap(font, drawn.faces->font);
+        std::swap(fallbacks, drawn.faces->fallbacks);
+        std::swap(fallbacksOpened, drawn.faces->fallbacksOpened);
+        return font;
+      }
+    }
+    Open();
+    if (!font) Log::Error("font " + file + " cannot be opened: " + TTF_GetError());
+    return font;
+  }
+
+  /// The line's width in pixels, its runs side by side.
+  int Width(std::string_view line) {
+    int width = 0;
+    for (const Run& run : Runs(line)) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+      width += w;
+    }
+    return width;
+  }
+
+  /// The line drawn and made a texture (nullptr and why, when it cannot be).
+  Drawn DrawLine(const std::string& key) {
+    Drawn drawn;
+    SDL_Surface* surface = Draw(Runs(key));
+    if (!surface) {
+      drawn.error = "text \"" + key + "\" cannot be drawn: " + TTF_GetError();
+      return drawn;
+    }
+    // A line drawn at a new size each frame (a label growing or shrinking) makes a texture each
+    // frame: converted straight into it, with no surface or list of pixels between.
+    std::string error;
+    drawn.texture = Texture::FromSurface(surface, key, &error);
+    SDL_FreeSurface(surface);
+    if (!drawn.texture) drawn.error = "text \"" + key + "\" cannot be converted: " + error;
+    else drawn.texture->SetWrap(TextureWrap::Clamp);
+    return drawn;
+  }
+
   ~Impl() {
     if (!TTF_WasInit()) return;
-    for (TTF_Font* fallback : fallbacks) TTF_CloseFont(fallback);
-    if (font) TTF_CloseFont(font);
+    for (TTF_Font* fallback : fallbacks) CloseFace(fallback);
+    if (font) CloseFace(font);
   }
 };
 
@@ -201,30 +306,32 @@ Font& Font::Get(std::string_view name, int pixelSize, FontStyle style) {
                      (style == FontStyle::Italic || style == FontStyle::BoldItalic ? TTF_STYLE_ITALIC : 0);
   if (EnsureTtf()) {
     auto [file, styled] = ResolveFile(name, style);
-    impl->font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!impl->font) {
-      Log::Error("font " + file + " cannot be opened: " + TTF_GetError());
-    } else if (!styled && style != FontStyle::Normal) {
-      TTF_SetFontStyle(impl->font, impl->styleFlags);
-    }
+    impl->file = file;
+    impl->setStyle = !styled && style != FontStyle::Normal;
+  } else {
+    impl->opened = true;  // no face to draw with: sizes are guessed
   }
   auto font = std::unique_ptr<Font>(new Font(std::move(impl), pixelSize));
   return *fonts.emplace(key, std::move(font)).first->second;
 }
 
-int Font::lineHeight() const { return impl_->font ? TTF_FontLineSkip(impl_->font) : size_; }
-int Font::ascent() const { return impl_->font ? TTF_FontAscent(impl_->font) : size_; }
+int Font::lineHeight() const {
+  TTF_Font* face = impl_->Face();
+  return face ? TTF_FontLineSkip(face) : size_;
+}
+int Font::ascent() const {
+  TTF_Font* face = impl_->Face();
+  return face ? TTF_FontAscent(face) : size_;
+}
 
 Vector2 Font::Measure(std::string_view line) const {
-  if (!impl_->font) return {line.size() * size_ * 0.5f, static_cast<float>(size_)};
-  const float height = static_cast<float>(TTF_FontHeight(impl_->font));
+  TTF_Font* face = impl_->Face();
+  if (!face) return {line.size() * size_ * 0.5f, static_cast<float>(size_)};
+  const float height = static_cast<float>(TTF_FontHeight(face));
   if (auto it = impl_->widths.find(line); it != impl_->widths.end()) return {static_cast<float>(it->second), height};
-  int width = 0;
-  for (const Impl::Run& run : impl_->Runs(line)) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
-    width += w;
-  }
+  // A line drawn ahead was measured there too (its faces are this font's).
+  auto ahead = impl_->ahead.find(line);
+  const int width = ahead != impl_->ahead.end() && ahead->second.ready() ? ahead->second.Get().width : impl_->Width(line);
   // Wrapping tries many candidate lines once each: forget them all rather than grow without end.
   if (impl_->widths.size() >= kWidthsKept) impl_->widths.clear();
   impl_->widths.emplace(line, width);
@@ -232,35 +339,65 @@ Vector2 Font::Measure(std::string_view line) const {
 }
 
 std::shared_ptr<Texture> Font::Render(std::string_view line) {
-  if (line.empty() || !impl_->font) return nullptr;
+  if (line.empty() || !impl_->Face()) return nullptr;
   std::string key(line);
   if (auto it = impl_->lines.find(key); it != impl_->lines.end()) {
     impl_->ages.splice(impl_->ages.begin(), impl_->ages, it->second.age);
     return it->second.texture;
   }
-  SDL_Surface* surface = impl_->Draw(impl_->Runs(key));
-  if (!surface) {
-    Log::Error("text \"" + key + "\" cannot be drawn: " + TTF_GetError());
+  Impl::Drawn drawn;
+  if (auto it = impl_->ahead.find(key); it != impl_->ahead.end()) {
+    drawn = std::move(it->second.Get());
+    impl_->ahead.erase(it);
+  } else {
+    drawn = impl_->DrawLine(key);
+  }
+  if (!drawn.texture) {
+    Log::Error(drawn.error);
     return nullptr;
   }
-  // A line drawn at a new size each frame (a label growing or shrinking) makes a texture each
-  // frame: converted straight into it, with no surface or list of pixels between.
-  std::string error;
-  auto texture = Texture::FromSurface(surface, key, &error);
-  SDL_FreeSurface(surface);
-  if (!texture) {
-    Log::Error("text \"" + key + "\" cannot be converted: " + error);
-    return nullptr;
-  }
-  texture->SetWrap(TextureWrap::Clamp);
   impl_->ages.push_front(key);
-  impl_->lines[key] = {texture, impl_->ages.begin()};
+  impl_->lines[key] = {drawn.texture, impl_->ages.begin()};
   while (impl_->lines.size() > kLinesKept) {
     impl_->lines.erase(impl_->ages.back());
     impl_->ages.pop_back();
   }
-  return texture;
+  return drawn.texture;
 }
+
+void Font::RenderAhead(std::string_view line) {
+  if (line.empty() || impl_->file.empty() || (impl_->opened && !impl_->font) || impl_->ahead.contains(line)) return;
+  std::string key(line);
+  if (impl_->lines.contains(key)) return;
+  impl_->ahead.emplace(key, Background<Impl::Drawn>([file = impl_->file, size = size_, flags = impl_->styleFlags,
+                                                     setStyle = impl_->setStyle, key] {
+    // The same file, size and style as this font's face: the same picture.
+    auto own = std::make_unique<Impl>();
+    own->file = file;
+    own->size = size;
+    own->styleFlags = flags;
+    own->setStyle = setStyle;
+    own->Open();
+    if (!own->font) return Impl::Drawn{nullptr, "font " + file + " cannot be opened: " + TTF_GetError(), nullptr};
+    Impl::Drawn drawn = own->DrawLine(key);
+    drawn.width = own->Width(key);
+    drawn.faces = std::move(own);
+    return drawn;
+  }));
+}
+
+void Font::DropAhead(std::string_view line) {
+  auto it = impl_->ahead.find(line);
+  if (it == impl_->ahead.end()) return;
+  // Its faces are closed, and its picture freed, on a background thread, which nothing waits for.
+  Background<bool>([dropped = std::make_shared<Background<Impl::Drawn>>(std::move(it->second))]() mutable {
+    dropped.reset();
+    return true;
+  }, BackgroundWork::Urgency::CanWait);
+  impl_->ahead.erase(it);
+}
+
+bool Font::renderingAhead(std::string_view line) const { return impl_->ahead.contains(line); }
 
 namespace {
 

@@ -38,6 +38,15 @@ class Font {
   Vector2 Measure(std::string_view line) const;
   /// The line drawn white on transparent (kept for reuse; nullptr for an empty line).
   std::shared_ptr<Texture> Render(std::string_view line);
+  /// Starts drawing the line on a background thread, with a face of its own, unless it is drawn
+  /// already: a label growing or shrinking asks for the size it will likely have next, so that
+  /// the frame that draws it there finds it drawn (Render takes it, waiting for it or drawing it
+  /// there if no thread has begun). The picture is the one Render draws.
+  void RenderAhead(std::string_view line);
+  /// Forgets a line asked for ahead and not drawn (the label took another size).
+  void DropAhead(std::string_view line);
+  /// Whether the line was asked for ahead and not taken since.
+  bool renderingAhead(std::string_view line) const;
 
   ~Font();
   Font(const Font&) = delete;

@@ -192,6 +192,11 @@ Bounds ParticleSystem::bounds() const {
   return b;
 }
 
+void ParticleSystem::Prefetch() {
+  if (sprite.empty()) return;
+  if (const Sprite* s = CachedSprite(sprite, cachedSprite_, cachedName_, cachedGeneration_)) s->Prefetch();
+}
+
 void ParticleSystem::Draw(RenderContext& context) {
   if (particles_.empty()) return;
   const Sprite* s = sprite.empty() ? nullptr : CachedSprite(sprite, cachedSprite_, cachedName_, cachedGeneration_);

@@ -74,6 +74,7 @@ class ParticleSystem : public Renderer {
 
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
+  void Prefetch() override;
 
   template <class V>
   void Fields(V& v) {

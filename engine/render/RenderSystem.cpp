@@ -52,6 +52,7 @@ void RenderSystem::ListObject(SceneObject& object) {
     }
     seen.from = renderer->boundsFrom_;
     seen.visible = renderer->visible_;
+    if (drawing_ == Drawing::EveryFrame) renderer->PrefetchWhenListed(seen.enabled);
     // A renderer tells one pass of its changes; two passes over one world each ask every entry.
     if (renderer->pass_ && renderer->pass_ != this) renderer->pass_->askEveryEntry_ = askEveryEntry_ = true;
     renderer->pass_ = this;

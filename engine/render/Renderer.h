@@ -72,6 +72,13 @@ class Renderer : public Component {
   /// Called in frames that draw, for renderers in or near a camera's view before any is drawn:
   /// starts loading the pictures Draw will need off the frame path (Sprite::Prefetch).
   virtual void Prefetch() {}
+  /// Called when a render pass that draws every frame lists the renderer (its scene or template
+  /// was built): starts loading the pictures that may show at once rather than come into view, so
+  /// that the frame that first shows them does not decode them. By default those of a renderer
+  /// not shown yet (a copy waiting in a pool, a part shown later).
+  virtual void PrefetchWhenListed(bool shown) {
+    if (!shown) Prefetch();
+  }
   /// Screen-space renderers draw after every camera, over the whole screen, in pixels.
   virtual bool screenSpace() const { return false; }
   /// When set, only this camera draws the renderer.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -750,7 +751,22 @@ const raster::Picture* SdlBackend::Upload(const Texture& texture) {
 }
 
 void SdlBackend::Evict() {
-  std::erase_if(textures_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kEvictAfterFrames; });
+  // A picture's pixels go back to the system when freed (a large block is unmapped), which takes
+  // a frame's time: they are freed on a background thread, which nothing waits for.
+  std::vector<Converted> evicted;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      evicted.push_back(std::move(it->second));
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!evicted.empty())
+    Background<bool>([evicted = std::make_shared<std::vector<Converted>>(std::move(evicted))]() mutable {
+      evicted.reset();
+      return true;
+    }, BackgroundWork::Urgency::CanWait);
 }
 
 bool SdlBackend::ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasLayer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPaint.h"
 #include "engine/ui/UiSystem.h"
@@ -79,6 +80,11 @@ void Canvas::Draw(RenderContext& context) {
   UiDrawList list;
   CollectCanvas(*this, list);
   PaintUi(context.backend, list);
+}
+
+void Canvas::PrefetchWhenListed(bool) {
+  if (!isRootCanvas()) return;  // its root fetches them
+  for (const Graphic* graphic : object().GetComponentsInChildren<Graphic>(true)) graphic->Prefetch();
 }
 
 void Canvas::UpdateRoot(Vector2 screen) {

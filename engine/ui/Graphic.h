@@ -32,6 +32,8 @@ class Graphic : public Component {
   virtual bool HitTest(Vector2 worldPoint) const;
   /// Adds what it draws; the draw pass calls it in hierarchy order.
   virtual void Draw(UiDrawList& list, const UiDrawState& state) const = 0;
+  /// Starts loading the pictures Draw will need off the frame path (Sprite::Prefetch).
+  virtual void Prefetch() const {}
 
  private:
   Color tint_ = Color::White();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -23,6 +24,17 @@ void UiImage::Draw(UiDrawList& list, const UiDrawState& state) const {
     if (item.fill.amount <= 0) return;
   }
   list.Add(std::move(item));
+}
+
+void UiImage::Prefetch() const {
+  for (const std::string* name : {&sprite, &overrideSprite()})
+    if (!name->empty())
+      if (const Sprite* s = Sprites::Find(*name)) s->Prefetch();
+}
+
+void RawImage::Prefetch() const {
+  if (texture || textureName.empty()) return;
+  if (const Sprite* s = Sprites::Find(textureName)) s->Prefetch();
 }
 
 void RawImage::Draw(UiDrawList& list, const UiDrawState& state) const {

@@ -47,6 +47,7 @@ class UiImage : public Graphic {
   void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
 
   void Draw(UiDrawList& list, const UiDrawState& state) const override;
+  void Prefetch() const override;
 
  private:
   std::string overrideSprite_;
@@ -69,6 +70,7 @@ class RawImage : public Graphic {
   }
 
   void Draw(UiDrawList& list, const UiDrawState& state) const override;
+  void Prefetch() const override;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -87,7 +88,42 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
     }
   }
   item.shade = shadeColor;
+  DrawNextSizeAhead(item.fontSize);
   list.Add(std::move(item));
+}
+
+void UiText::DrawNextSizeAhead(int size) const {
+  if (size == drawnSize_ && ahead_.empty()) return;
+  std::vector<int> guesses;
+  if (size != drawnSize_) {
+    const int before = drawnBefore_, last = drawnSize_;
+    drawnBefore_ = last;
+    drawnSize_ = size;
+    if (last != 0) {
+      // The next step from this one and how the steps change (an animation that eases in or
+      // out), and a size to each side of it for the rounding.
+      const int step = size - last;
+      const int change = before != 0 && before != last ? step - (last - before) : 0;
+      const int next = size + step + change;
+      for (int guessed : {next, next - 1, next + 1})
+        if (guessed >= 1 && guessed != size) guesses.push_back(guessed);
+    }
+  }
+  // The lines the label draws: its paragraphs (one that wraps at the guessed size only wastes a
+  // background thread's time).
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  // Guesses not taken are dropped, so that no picture of a size never drawn is kept.
+  for (int guessed : ahead_)
+    if (guessed != size && std::find(guesses.begin(), guesses.end(), guessed) == guesses.end())
+      for (std::string_view line : lines) Font::Get(font, guessed, fontStyle).DropAhead(line);
+  for (int guessed : guesses)
+    for (std::string_view line : lines) Font::Get(font, guessed, fontStyle).RenderAhead(line);
+  ahead_ = std::move(guesses);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // drawn at the largest size down to `minFontSize` at which it fits, so that a longer translation
 // stays inside its box.
 #include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -94,6 +95,13 @@ class UiText : public Graphic {
     float width = -1;
   };
   mutable Width width_;
+  /// The sizes it was last drawn at (0: none), and those it asked to be drawn at ahead.
+  mutable int drawnSize_ = 0;
+  mutable int drawnBefore_ = 0;
+  mutable std::vector<int> ahead_;
+  /// Guesses the size the next frame draws a growing or shrinking label at, and has its lines
+  /// drawn there on a background thread (what this frame's sizes show of its pace).
+  void DrawNextSizeAhead(int size) const;
 };
 
 }  // namespace engine

@@ -103,3 +103,39 @@ TEST(FontTest, WrappedTextBreaksBetweenCharactersWhereNoSpacesAre) {
   }
   EXPECT_EQ(words, text.text) << "broken at the spaces only";
 }
+
+// A line drawn ahead on a background thread, with a face of its own, is the picture the frame
+// draws: the bold face at that size opened by its own file name draws it on the frame's thread.
+// A font asked for only ahead takes the face the job opened.
+TEST(FontTest, ALineDrawnAheadIsThePictureTheFrameDraws) {
+  // The default face by its own name; its bold face by the bold file's name (glyphs from the
+  // fallback font are drawn bold by the library only where the style is asked for).
+  const struct {
+    const char* line;
+    engine::FontStyle style;
+    const char* sameFace;
+  } cases[] = {{"GO!", engine::FontStyle::Bold, "DejaVuSans-Bold"}, {"GO! 中文", engine::FontStyle::Normal, "DejaVuSans"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Font& ahead = Font::Get("", 157, c.style);
+    ahead.RenderAhead(c.line);
+    EXPECT_TRUE(ahead.renderingAhead(c.line));
+    auto drawn = ahead.Render(c.line);
+    EXPECT_FALSE(ahead.renderingAhead(c.line));
+    Font& here = Font::Get(c.sameFace, 157);
+    auto drawnHere = here.Render(c.line);
+    ASSERT_TRUE(drawn && drawnHere);
+    EXPECT_EQ(drawn->width(), drawnHere->width());
+    EXPECT_EQ(drawn->height(), drawnHere->height());
+    EXPECT_TRUE(drawn->GetPixels32() == drawnHere->GetPixels32());
+    EXPECT_EQ(ahead.Measure(c.line), here.Measure(c.line));
+  }
+  // Dropped, it is drawn afresh when asked.
+  Font& dropped = Font::Get("", 158, engine::FontStyle::Bold);
+  dropped.RenderAhead("GO!");
+  dropped.DropAhead("GO!");
+  EXPECT_FALSE(dropped.renderingAhead("GO!"));
+  auto drawn = dropped.Render("GO!");
+  ASSERT_TRUE(drawn);
+  EXPECT_TRUE(drawn->GetPixels32() == Font::Get("DejaVuSans-Bold", 158).Render("GO!")->GetPixels32());
+}

@@ -191,6 +191,35 @@ TEST_F(DrawTest, AnOutlinedTextLaysItsRimUnderTheLettersAndFadesItWithThem) {
   EXPECT_NEAR(reach, px, 1e-3f);
 }
 
+// A label growing or shrinking frame by frame (an animated scale) has its lines drawn ahead at
+// the size its pace says the next frame draws it at, and a guess not taken is dropped.
+TEST_F(DrawTest, AShrinkingLabelHasItsNextSizeDrawnAhead) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& rect = MakeRect(*canvas.rectTransform(), "Go", {0, 0}, {600, 200});
+  auto* text = rect.object().AddComponent<UiText>();
+  text->text = "GO!";
+  text->fontSize = 100;
+  text->fontStyle = FontStyle::Bold;
+  auto ahead = [&](int size) { return Font::Get("", size, FontStyle::Bold).renderingAhead("GO!"); };
+  auto drawAt = [&](float scale) {
+    rect.SetLocalScale({scale, scale, 1});
+    const UiDrawList list = ui().CollectDraw();
+    for (const auto& item : list.items())
+      if (item.kind == UiDrawItem::Kind::Text) Font::Get(item.font, item.fontSize, item.fontStyle).Render(item.text);
+  };
+  drawAt(1.8f);  // 180: no pace yet
+  EXPECT_FALSE(ahead(150));
+  drawAt(1.5f);  // 150: 30 a frame
+  for (int size : {119, 120, 121}) EXPECT_TRUE(ahead(size)) << size;
+  drawAt(1.3f);  // 130: 20 a frame, slowing by 10, so 120 next
+  for (int size : {119, 120, 121}) EXPECT_TRUE(ahead(size)) << size;
+  drawAt(1.2f);  // 120, taken from the line drawn ahead; the pace says 120 again
+  for (int size : {119, 121}) EXPECT_TRUE(ahead(size)) << size;
+  EXPECT_FALSE(ahead(120));
+  drawAt(1.2f);  // held: the guesses are dropped
+  for (int size = 100; size <= 150; ++size) EXPECT_FALSE(ahead(size)) << size;
+}
+
 TEST_F(DrawTest, ATextTooLongForItsBoxShrinksToFitUnlessBestFitIsOff) {
   Canvas& canvas = MakeCanvas("Canvas");
   RectTransform& rect = MakeRect(*canvas.rectTransform(), "Caption", {0, 0}, {200, 40});
