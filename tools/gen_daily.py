@@ -102,9 +102,12 @@ TITLES = {"Day": "DAILY CHALLENGE", "Week": "WEEKLY CHALLENGE", "Month": "MONTHL
 def challenge_card(i, name, kind, number, band, root):
     path = root + "/Window/Cards/" + name
     go = path + "/Go"
-    go_label = [node("Text", rect(18 if kind == "Day" else 0, 0, 150, 60), [text("GO", 38, CREAM)])]
+    # A daily card's "GO" stands right of the video icon, in a box clear of it: a longer word
+    # ("ВПЕРЁД") shrinks to that room instead of running under the icon.
+    go_label = [node("Text", rect(28 if kind == "Day" else 0, 0, 118 if kind == "Day" else 150, 60),
+                     [text("GO", 38, CREAM)])]
     if kind == "Day":
-        go_label.append(node("Video", rect(-52, 0, 54, 54), [image("ui/video", aspect=True)]))
+        go_label.append(node("Video", rect(-62, 0, 54, 54), [image("ui/video", aspect=True)]))
     card = node(name, rect(-488 + 244 * i, -22, 228, 532),
                 [image("challenges/card_" + band, sliced=True, raycast=True),
                  {"type": "ChallengesItem", "GoBtnImage": go, "Exit": root + "/Window/Exit", "CT": kind, "Go": go,

@@ -146,8 +146,9 @@ def pause_window():
 # ---------------------------------------------------------------- the result window
 
 def mark(name, path, x, sprite, key):
-    """A cup or star that pops in when shown, with its caption below."""
+    """A cup or star that pops in when shown, with its caption below (in the player's language)."""
     me = path + "/" + name
+    LOCALIZED.append(me + "/Text")
     return node(name, rect(x, 128, 150, 150), [
         image(sprite, aspect=True),
         {"type": "CanvasGroup"},

@@ -10,6 +10,9 @@
 #include "engine/app/InputScript.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/RectTransform.h"
 #include "map/challenges/ChallengesController.h"
 #include "map/challenges/ChallengesItem.h"
 #include "map/bonus/DailyBonus.h"
@@ -89,6 +92,29 @@ TEST_F(MapTest, TheChallengesPanelHasThreeDailyCardsAWeeklyAndAMonthlyOne) {
     EXPECT_NE(card_->FindParameter("get_reward"), nullptr);
     EXPECT_NE(button->FindState("challenges_actionBtn_completed_on2"), nullptr);
     EXPECT_NE(card_->FindState("Challenges_completed_effect2"), nullptr);
+  }
+}
+
+// A daily card's go button holds the video icon and the word beside it; the word's box is clear of
+// the icon, so a long word ("ВПЕРЁД") shrinks into the room right of it rather than under it.
+TEST_F(MapTest, TheDailyCardsGoWordsStandClearOfTheirVideoIcon) {
+  engine::SceneObject* panel = world().Instantiate("CanvasChallenges");
+  ASSERT_NE(panel, nullptr);
+  auto* canvas = panel->GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  engine::LayOutCanvas(*canvas, {1280, 720});
+  auto* controller = panel->GetComponent<ChallengesController>();
+  ASSERT_NE(controller, nullptr);
+  for (const ChallengesItem* card : {controller->Day1.get(), controller->Day2.get(), controller->Day3.get()}) {
+    ASSERT_NE(card, nullptr);
+    const engine::Transform* label = card->transform().Find("Go/GoLabel");
+    ASSERT_NE(label, nullptr) << card->object().name();
+    const engine::Transform* word = label->Find("Text");
+    const engine::Transform* icon = label->Find("Video");
+    ASSERT_TRUE(word && icon) << card->object().name();
+    const float iconRight = icon->object().GetComponent<engine::RectTransform>()->GetWorldCorners()[2].x;
+    const float wordLeft = word->object().GetComponent<engine::RectTransform>()->GetWorldCorners()[0].x;
+    EXPECT_GE(wordLeft, iconRight) << card->object().name() << ": the word's box runs under the video icon";
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/flow/GameManager.h"
+#include "core/lang/interfacesLocalizator.h"
 #include "core/progress/LevelBooster.h"
 #include "core/progress/ProgressManager.h"
 #include "core/settings/PriceConfig.h"
@@ -18,6 +20,7 @@
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/screens/hud/HudFixture.h"
+#include "tests/support/LanguageTables.h"
 #include "tests/support/SceneAsked.h"
 
 namespace {
@@ -91,6 +94,26 @@ TEST_F(CanvasWindowsTest, TheTemplateHoldsEveryWindowPictureAndButton) {
   CanvasWindows& again = CanvasWindows::instance();
   EXPECT_EQ(CanvasWindows::live(), &again) << "made anew in the next scene";
   EXPECT_TRUE(again.ResultWindow && again.PauseWindow) << "from its template";
+}
+
+// A caption made of a word of the language tables shows in the player's language: the word holder
+// translates it, unless the windows' code writes it ("PAUSE" becomes the result's caption, the
+// pause lines take the level's goals). The cup's and the star's captions read English otherwise.
+TEST_F(CanvasWindowsTest, EveryCaptionOfAWordIsTranslatedOrWrittenByTheCode) {
+  CanvasWindows& w = CanvasWindows::instance();
+  ASSERT_TRUE(w.Localizator);
+  const testing_support::WordTable english = testing_support::LanguageTables().front().second;
+  std::set<const engine::UiText*> handled;
+  for (const auto& text : w.Localizator->textsToLocalize) handled.insert(text.get());
+  for (const auto& written : {w.Caption, w.LocationText, w.CUPText, w.STARText}) handled.insert(written.get());
+  int words = 0;
+  for (engine::UiText* text : w.object().GetComponentsInChildren<engine::UiText>(true)) {
+    if (english.count(text->text) == 0) continue;
+    ++words;
+    EXPECT_TRUE(handled.count(text)) << text->object().name() << " under " << text->transform().parent()->object().name()
+                                     << " stays \"" << text->text << "\" in every language";
+  }
+  EXPECT_GT(words, 10);
 }
 
 // ---------------------------------------------------------------- the pre-race step
