@@ -90,16 +90,17 @@ def locations_scene():
 # ---------------------------------------------------------------- the level map
 
 MAP_ORDER = [1, 2, 3, 4, 6, 5]          # packs from the left end to the right end
-# One pack's stretch of the landscape: wider than the screen by enough that, with the map centred
-# on a pack's first or last cell, no cell of the pack beside it shows under the side buttons.
+# One pack's stretch of the landscape, with room between two packs for a car teaser.
 SECTION = 1600
-# Between two levels of a pack: close enough that with the map at its right end the tournament's
-# level 11 keeps its arrow left of the challenges button and its caption.
-CELL_STEP = 70
+CELL_STEP = 84                          # between two levels of a pack
 # The map's two ends are cut by what a stretch is wider than the screen, so that the scroll's ends
-# put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put.
+# put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put; but the
+# right end keeps this much more of the tournament's shore, so that with the map there the
+# tournament's level 11 keeps its arrow left of the challenges button and its caption. (The
+# packs on the way to it stand that share of it left of the middle.)
 EDGE = (SECTION - 1280) / 2
-MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE
+RIGHT_SHORE = 100
+MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE + RIGHT_SHORE
 
 
 def section_x(pack):
@@ -121,9 +122,9 @@ def world_section(pack):
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
     layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        # in the sky right of the name board and above the cells' arrows, where a 4:3 screen opened
-        # on the pack's first level keeps it clear of the tournament button
-        layers.append(node("Planet", rect(-30, 150, 150, 150), [image("parallax/planet")]))
+        # in the sky right of the name board and above the cells' arrows, clear of the side
+        # buttons with the map on the pack's first level
+        layers.append(node("Planet", rect(90, 150, 150, 150), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
@@ -134,8 +135,10 @@ def world_section(pack):
 def sign(pack):
     """A pack's name board, over the pack's first cells: with the map on the pack's first level it
     ends left of the wheel's pill on a 4:3 screen, and with the map on Egypt's middle it starts right
-    of the tournament button."""
-    return node("Sign%d" % pack, rect(section_x(pack) - 300, 190, 380, 78), [image("ui/header", sliced=True)],
+    of the tournament button. The tournament's stands further right, as the map's longer right end
+    shows that pack further left."""
+    x = section_x(pack) - (200 if pack == 5 else 300)
+    return node("Sign%d" % pack, rect(x, 190, 380, 78), [image("ui/header", sliced=True)],
                [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])])
 
 
