@@ -2,11 +2,13 @@
 // on any level of any pack, the buttons at its sides and their captions leave every level cell on
 // screen (the open pack's and its neighbours', with their marks and the opened level's arrow) and
 // the car teasers in view, and where a player first sees a pack, its name board and the
-// tournament's planet too; and the captions of the wheel's pill and of the video buttons keep
-// inside them with a margin.
+// tournament's planet too; the captions of the wheel's pill and of the video buttons keep inside
+// them with a margin; and each challenge card holds the largest reward its kind can pay with a
+// margin inside its rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,7 +21,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/UiDraw.h"
+#include "core/progress/ProgressManager.h"
+#include "engine/core/Text.h"
 #include "map/bonus/DailyBonus.h"
+#include "map/challenges/ChallengesController.h"
 #include "map/gallery/CellContainer.h"
 #include "map/gallery/GalleryCanvasView.h"
 #include "map/windows/GalleryCanvasViewWindows.h"
@@ -77,6 +82,8 @@ constexpr float kFaceSide = 8, kFaceTop = 9, kFaceBottom = 11;
 constexpr float kPillMargin = 10;
 // Two things that do not touch leave this many pixels between them.
 constexpr float kGap = 2;
+// A challenge card's reward row keeps this far in from the card's edges: its rim and some air.
+constexpr float kCardMargin = 22;
 // The opened level's arrow bobs this far above its place (tools/gen_map.py, map_active_bounce).
 constexpr float kArrowBounce = 14;
 
@@ -278,6 +285,57 @@ TEST_F(MapLayoutTest, TheWheelsPillAndTheVideoButtonsHoldTheirCaptionsWithAMargi
   std::string list;
   for (const std::string& line : faults) list += "\n  " + line;
   EXPECT_TRUE(faults.empty()) << faults.size() << " captions out of place:" << list;
+}
+
+TEST_F(MapLayoutTest, EachChallengeCardHoldsTheLargestRewardOfItsKindWithAMargin) {
+  // The largest amount each kind of card can pay: every reward of every pack's place on the map,
+  // as the panel's own computation gives it. (The amount is written in digits alone, the same in
+  // every language.)
+  using CT = ChallengesController::ChallengsType;
+  using RT = ChallengesController::RewardType;
+  std::map<CT, int> largest;
+  for (int pack = 1; pack <= 6; ++pack) {
+    levels().active_pack = pack;
+    for (CT kind : {CT::Day, CT::Week, CT::Month})
+      for (RT reward : {RT::Coin, RT::Fuel, RT::Spin}) {
+        ChallengesController::FORREWARDANDKOLL(kind, ChallengesController::MissionType::Coins, reward, 0);
+        ProgressManager::Settings& saved = ProgressManager::settings();
+        const int amount = (kind == CT::Day ? saved.dailyChal[0] : kind == CT::Week ? saved.weekChal : saved.monthChal).revard;
+        largest[kind] = std::max(largest[kind], amount);
+      }
+  }
+  ASSERT_GE(largest[CT::Month], 10000);
+
+  auto* panel = world().FindObjectOfType<ChallengesController>(true);
+  ASSERT_NE(panel, nullptr);
+  panel->object().SetActive(true);
+  const Shape shape = kShapes[1];
+  engine::RenderSystem::Of(world()).SetBackend(std::make_unique<engine::NullBackend>(shape.width, shape.height));
+  std::vector<std::string> faults;
+  for (ChallengesItem* card : {panel->Day1.get(), panel->Day2.get(), panel->Day3.get(), panel->Week1.get(),
+                               panel->Month1.get()}) {
+    ASSERT_NE(card, nullptr);
+    card->RewardColl->SetText(engine::Text::FormatInt(largest[card->CT]));
+    for (auto& icon : card->IcoReward) icon->SetActive(true);  // each has its own width
+    engine::Canvas& canvas = *engine::Canvas::Find(panel->transform());
+    engine::LayOutCanvas(canvas, ScreenSize(shape));
+    layerItems_.Clear();
+    engine::CollectCanvas(canvas, layerItems_);
+    screenHeight_ = ScreenSize(shape).y;
+    const float in = kCardMargin * canvas.scaleFactor();
+    const Rect face = Drawn(card->object()).at(0);
+    const Rect inner{face.x + in, face.y + in, face.width - 2 * in, face.height - 2 * in};
+    std::vector<Rect> row = Drawn(card->RewardColl->object());
+    for (auto& icon : card->IcoReward)
+      for (const Rect& r : Drawn(*icon)) row.push_back(r);
+    for (const Rect& r : row)
+      if (!Inside(r, inner))
+        faults.push_back(card->object().name() + " \"" + card->RewardColl->text + "\": " + Show(r) +
+                         " not within " + Show(inner));
+  }
+  std::string list;
+  for (const std::string& line : faults) list += "\n  " + line;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " out of place:" << list;
 }
 
 }  // namespace
