@@ -126,11 +126,12 @@ def challenge_card(i, name, kind, number, band, root):
                  node("Fill", rect(0, 0, 186, 26), [dict(image("challenges/bar_fill"), imageType="Filled",
                                                          fillMethod="Horizontal", fillAmount=0)])]),
             node("Reward", rect(0, -104, 206, 70), children=[
-                # the icon far enough left that a five-figure amount ends clear of the card's rim
-                node("Fuel", rect(-70, 0, 62, 62), [image("ui/fuel", aspect=True)], active=False),
-                node("Coin", rect(-70, 0, 62, 62), [image("ui/coin", aspect=True)], active=False),
-                node("Spin", rect(-70, 0, 66, 66), [image("race_windows/spin", aspect=True)], active=False),
-                node("Amount", rect(32, 0, 136, 56), [text("0", 36, GOLD, "MiddleLeft")])]),
+                # the icon and the largest amount a card pays (five figures, the monthly one) make
+                # a row centred on the card, with as much of the card's face on either side of it
+                node("Fuel", rect(-58, 0, 54, 54), [image("ui/fuel", aspect=True)], active=False),
+                node("Coin", rect(-58, 0, 54, 54), [image("ui/coin", aspect=True)], active=False),
+                node("Spin", rect(-58, 0, 58, 58), [image("race_windows/spin", aspect=True)], active=False),
+                node("Amount", rect(43, 0, 136, 56), [text("0", 32, GOLD, "MiddleLeft")])]),
             button("Go", "ui/button_blue", (0, -196), (196, 88), calls(path, "GoToLevel"), [
                 node("GoLabel", stretch(), children=go_label),
                 node("GetFace", stretch(), [image("ui/button_green", sliced=True)], active=False),

@@ -90,14 +90,17 @@ def locations_scene():
 # ---------------------------------------------------------------- the level map
 
 MAP_ORDER = [1, 2, 3, 4, 6, 5]          # packs from the left end to the right end
-# One pack's stretch of the landscape: wider than the screen by enough that, with the map centred
-# on a pack's first or last cell, no cell of the pack beside it shows under the side buttons.
+# One pack's stretch of the landscape, with room between two packs for a car teaser.
 SECTION = 1600
 CELL_STEP = 84                          # between two levels of a pack
 # The map's two ends are cut by what a stretch is wider than the screen, so that the scroll's ends
-# put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put.
+# put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put; but the
+# right end keeps this much more of the tournament's shore, so that with the map there the
+# tournament's level 11 keeps its arrow left of the challenges button and its caption. (The
+# packs on the way to it stand that share of it left of the middle.)
 EDGE = (SECTION - 1280) / 2
-MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE
+RIGHT_SHORE = 100
+MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE + RIGHT_SHORE
 
 
 def section_x(pack):
@@ -119,9 +122,9 @@ def world_section(pack):
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
     layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        # over the sea, under the name board's left end and left of the first cell's marker, where
-        # it stays clear of the tournament button on a 4:3 screen too
-        layers.append(node("Planet", rect(-461, 70, 150, 150), [image("parallax/planet")]))
+        # in the sky right of the name board and above the cells' arrows, clear of the side
+        # buttons with the map on the pack's first level
+        layers.append(node("Planet", rect(90, 150, 150, 150), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
@@ -132,8 +135,10 @@ def world_section(pack):
 def sign(pack):
     """A pack's name board, over the pack's first cells: with the map on the pack's first level it
     ends left of the wheel's pill on a 4:3 screen, and with the map on Egypt's middle it starts right
-    of the tournament button."""
-    return node("Sign%d" % pack, rect(section_x(pack) - 300, 190, 380, 78), [image("ui/header", sliced=True)],
+    of the tournament button. The tournament's stands further right, as the map's longer right end
+    shows that pack further left."""
+    x = section_x(pack) - (200 if pack == 5 else 300)
+    return node("Sign%d" % pack, rect(x, 190, 380, 78), [image("ui/header", sliced=True)],
                [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])])
 
 
@@ -162,9 +167,14 @@ def level_cell(pack, level):
     return cell
 
 
-def teaser(name, car, pack, x, y, width):
+def teaser(name, car, pack, width):
+    """A car's teaser, on the ground of the pack's stretch halfway between the cells of the pack
+    before and the pack's first cell. The side buttons stand above and below the cells' band, so
+    none of them comes over it wherever the map opens."""
     path = "Canvas/Scroll/Content/" + name
-    return node(name, rect(section_x(pack) + x, y, width, round(width * 0.768)), children=[
+    before = cell_place(MAP_ORDER[MAP_ORDER.index(pack) - 1], 12)[0]
+    x = (before + cell_place(pack, 1)[0]) / 2
+    return node(name, rect(x, -150, width, round(width * 0.768)), children=[
         node("Locked", stretch(), [image("map/teaser_%d_locked" % car)]),
         node("UnLocked", stretch(), [image("map/teaser_%d" % car, raycast=True), {"type": "Button"}], active=False)]), path
 
@@ -182,13 +192,8 @@ def cloud_layer(name, rate, clouds, alpha):
 
 def levels_view_canvas_scene():
     cells = [level_cell(p, l) for p in MAP_ORDER for l in range(1, 13)]
-    # Clear of the side buttons on a 4:3, a 16:9 and a 21:9 screen with the map on the pack's first
-    # level, where a player first sees the pack. Pompeii's stands under the left end of its name
-    # board, left of the first cell's marker: a 4:3 screen leaves no room right of the board, and
-    # further left a 21:9 screen would show it under the daily bonus button from Egypt. The
-    # tournament's stands right of its board, left of the daily bonus caption.
-    predator, predator_path = teaser("TeaserPredator", 1, 2, -471, 70, 160)
-    defender, defender_path = teaser("TeaserDefender", 4, 5, 4, 150, 200)
+    predator, predator_path = teaser("TeaserPredator", 1, 2, 160)
+    defender, defender_path = teaser("TeaserDefender", 4, 5, 200)
     # Enough clouds for the whole scroll at each layer's rate.
     scroll = MAP_WIDTH - 1280
     far = [(-560 + i * 430, 280 - (i % 3) * 26, 300 + (i * 37) % 110) for i in range(int(0.55 * scroll / 430) + 5)]
@@ -269,18 +274,28 @@ def top_bar():
 
 
 def side_buttons():
-    return node("Side", rect(0, 0, 0, 0, anchor=((0, 0.5), (0, 0.5))), children=[
+    """The buttons at the map's left keep out of the level cells' band, which the map scrolls through
+    them: the tournament button and the game-services buttons above it, the garage below it, in
+    the bottom row right of the video buttons."""
+    left = ((0, 0.5), (0, 0.5))
+    # in the bottom row right of the video buttons; its mark keeps inside that row, under the
+    # cells' stars and cups
+    garage = button("CarShop", "ui/button_orange", (660, 47), (190, 70), calls("Canvas", "btnCarShopClick"),
+                    [node("Label", stretch(), [text("GARAGE", 28, INK)]),
+                     node("Upgrade", rect(92, 14, 36, 36), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
+                          [node("Mark", stretch(), [text("!", 24, CREAM)])], active=False)], sliced=True)
+    garage["rect"].update({"anchorMin": [0, 0], "anchorMax": [0, 0]})
+    return node("Side", stretch(), children=[
         # far enough in that its caption keeps its first letter on screen
-        node("Tournament", rect(86, 150, 104, 104), [image("map/btn_tournament", raycast=True), {"type": "Button"}],
-            [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28), outline=2)]),
-        node("Global", rect(0, 0, 0, 0), children=[
-            node("Leaderboard", rect(72, 20, 92, 92), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
-            node("Achievements", rect(72, -88, 92, 92),
-                [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
-        button("CarShop", "ui/button_orange", (110, -210), (190, 70), calls("Canvas", "btnCarShopClick"),
-                [node("Label", stretch(), [text("GARAGE", 28, INK)]),
-                 node("Upgrade", rect(86, 30, 40, 40), [image("ui/badge"), {"type": "Animator", "controller": "map_pulse"}],
-                      [node("Mark", stretch(), [text("!", 26, CREAM)])], active=False)], sliced=True)])
+        node("Tournament", rect(86, 150, 104, 104, anchor=left),
+             [image("map/btn_tournament", raycast=True), {"type": "Button"}],
+             [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28), outline=2)]),
+        # side by side between the tournament caption and the cells' top row
+        node("Global", rect(0, 0, 0, 0, anchor=left), children=[
+            node("Leaderboard", rect(52, 16, 84, 84), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
+            node("Achievements", rect(142, 16, 84, 84),
+                 [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
+        garage])
 
 
 def video_buttons():

@@ -389,7 +389,9 @@ def template():
     # taps); the open window lifts the canvas over them.
     view = node("SettingsView", stretch(), [image(None, "#05030CC8", raycast=True),
                                             {"type": "CanvasOrderWhileShown", "shownOrder": SHOWN_ORDER}], [window], active=False)
-    gear_button = button("Gear", "settings/gear", (-70, 70), (104, 104), call("ShowSettingsView"),
+    # In the map's bottom row, in line with its video buttons: the cells' stars and cups above it
+    # keep clear of it wherever the map stands.
+    gear_button = button("Gear", "settings/gear", (-58, 46), (82, 82), call("ShowSettingsView"),
                          extra=[{"type": "PushBtn"}])
     gear_button["rect"].update({"anchorMin": [1, 0], "anchorMax": [1, 0]})
     inspector = {"type": "SettingsInspector",

@@ -1,10 +1,14 @@
-// The level map as drawn on a 4:3, a 16:9 and a 21:9 screen in every language: with the map where
-// a player first sees it, the buttons at its sides and their captions leave the level cells, the
-// name boards, the car teasers and the tournament's planet in view; and the captions of the
-// wheel's pill and of the video buttons keep inside them with a margin.
+// The level map as drawn on a 4:3, a 16:9 and a 21:9 screen in every language: with the map opened
+// on any level of any pack, the buttons at its sides and their captions leave every level cell on
+// screen (the open pack's and its neighbours', with their marks and the opened level's arrow) and
+// the car teasers in view, and where a player first sees a pack, its name board and the
+// tournament's planet too; the captions of the wheel's pill and of the video buttons keep inside
+// them with a margin; and each challenge card holds the largest reward its kind can pay with a
+// margin inside its rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,7 +21,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/UiDraw.h"
+#include "core/progress/ProgressManager.h"
+#include "engine/core/Text.h"
 #include "map/bonus/DailyBonus.h"
+#include "map/challenges/ChallengesController.h"
+#include "map/gallery/CellContainer.h"
 #include "map/gallery/GalleryCanvasView.h"
 #include "map/windows/GalleryCanvasViewWindows.h"
 #include "tests/support/LanguageTables.h"
@@ -33,12 +41,20 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
 
-// The map opens on the active level: a pack's first level when the pack has just opened (the
-// tournament's when it opens), and a level inside Egypt for a player on their way.
+// The map opens on the active level, which may be any level of any pack.
 struct View {
   int pack, level;
 };
-constexpr View kViews[] = {{1, 1}, {1, 5}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {5, 1}};
+std::vector<View> EveryLevel() {
+  std::vector<View> views;
+  for (int pack = 1; pack <= 6; ++pack)
+    for (int level = 1; level <= 12; ++level) views.push_back({pack, level});
+  return views;
+}
+// Where a player first sees a pack: its first level when it has just opened (the tournament's
+// when it opens), and Egypt's middle for a player on their way. The name boards and the planet,
+// which scroll by with the landscape, are to be in view there.
+bool FirstSight(const View& view) { return view.level == 1 || (view.pack == 1 && view.level == 5); }
 
 // The window layer's captions, by their word keys.
 struct Caption {
@@ -57,7 +73,7 @@ constexpr const char* kSideParts[] = {
     "Side/Tournament",         "Side/Tournament/Label", "Side/Global/Leaderboard", "Side/Global/Achievements",
     "Side/CarShop",            "TopBar/Fortune/Art/Button", "TopBar/Fortune/Timer", "TopBar/DailyBonus",
     "TopBar/DailyBonus/Label", "TopBar/Challenges",     "TopBar/Challenges/Label", "Videos/VideoCoins",
-    "Videos/FuelVideo/VideoFuel"};
+    "Videos/FuelVideo/VideoFuel", "Side/CarShop/Upgrade"};
 
 // The face of the game's buttons lies this far in from the picture's edges, inside its ink rim
 // and the shade below it (tools/gen_sprites.py, button_face), in canvas units.
@@ -66,6 +82,10 @@ constexpr float kFaceSide = 8, kFaceTop = 9, kFaceBottom = 11;
 constexpr float kPillMargin = 10;
 // Two things that do not touch leave this many pixels between them.
 constexpr float kGap = 2;
+// A challenge card's reward row keeps this far in from the card's edges: its rim and some air.
+constexpr float kCardMargin = 22;
+// The opened level's arrow bobs this far above its place (tools/gen_map.py, map_active_bounce).
+constexpr float kArrowBounce = 14;
 
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -92,15 +112,21 @@ class MapLayoutTest : public map_testing::MapTest {
   GalleryCanvasView& grid() { return *world().FindObjectOfType<GalleryCanvasView>(); }
   engine::Transform& windowLayer() { return world().FindObjectOfType<GalleryCanvasViewWindows>()->transform(); }
   engine::Transform& mapContent() { return grid().transform(); }
+  // The settings window's gear in the map's lower right corner, on a canvas of its own.
+  engine::SceneObject& settingsGear() {
+    engine::SceneObject* settings = world().Find("CanvasSettings");
+    EXPECT_NE(settings, nullptr);
+    return Part(settings->transform(), "Gear");
+  }
   engine::SceneObject& Part(engine::Transform& root, const std::string& path) {
     engine::Transform* found = root.Find(path);
     EXPECT_NE(found, nullptr) << path;
     return found->object();
   }
 
-  /// Lays the map and its window layer out on a screen of this shape, the map opened on `view`,
-  /// with the captions in `words`; then collects what both draw.
-  void Draw(const Shape& shape, const View& view, const testing_support::WordTable& words) {
+  /// Lays the window layer out on a screen of this shape with the captions in `words`, and collects
+  /// what it draws. The map under it keeps its own place.
+  void DrawLayer(const Shape& shape, const testing_support::WordTable& words) {
     engine::RenderSystem::Of(world()).SetBackend(std::make_unique<engine::NullBackend>(shape.width, shape.height));
     RunFrames(1);  // the window layer's height follows the screen's shape
     for (const Caption& caption : kCaptions)
@@ -109,19 +135,40 @@ class MapLayoutTest : public map_testing::MapTest {
       Part(mapContent(), "Sign" + std::to_string(pack) + "/Name")
           .GetComponent<engine::UiText>()
           ->SetText(words.at(kPackKeys[pack - 1]));
-    const engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
-    engine::Canvas& map = *engine::Canvas::Find(mapContent());
-    engine::Canvas& layer = *engine::Canvas::Find(windowLayer());
-    engine::LayOutCanvas(map, screen);
-    grid().AutoScroll(view.pack, view.level);
-    engine::LayOutCanvas(map, screen);
-    engine::LayOutCanvas(layer, screen);
-    mapItems_.Clear();
+    // The garage's mark that an upgrade is affordable, as a player with coins to spare sees it.
+    Part(windowLayer(), "Side/CarShop/Upgrade").SetActive(true);
     layerItems_.Clear();
+    for (engine::Transform* root : {&windowLayer(), &settingsGear().transform().root()}) {
+      engine::Canvas& canvas = *engine::Canvas::Find(*root);
+      engine::LayOutCanvas(canvas, ScreenSize(shape));
+      engine::CollectCanvas(canvas, layerItems_);
+    }
+    screenHeight_ = ScreenSize(shape).y;
+    screen_ = {0, 0, ScreenSize(shape).x, ScreenSize(shape).y};
+  }
+
+  /// Lays the map out on a screen of this shape (the one the last DrawLayer set), opened on `view`
+  /// with that level's arrow shown, and collects what it draws.
+  void DrawMap(const Shape& shape, const View& view) {
+    engine::Canvas& map = *engine::Canvas::Find(mapContent());
+    engine::LayOutCanvas(map, ScreenSize(shape));
+    grid().AutoScroll(view.pack, view.level);
+    CellContainer* opened = grid().cell(view.pack, view.level);
+    ASSERT_NE(opened, nullptr);
+    opened->SetActive(true);
+    engine::LayOutCanvas(map, ScreenSize(shape));
+    mapItems_.Clear();
     engine::CollectCanvas(map, mapItems_);
-    engine::CollectCanvas(layer, layerItems_);
-    screenHeight_ = screen.y;
-    screen_ = {0, 0, screen.x, screen.y};
+    opened->SetActive(false);
+  }
+
+  void Draw(const Shape& shape, const View& view, const testing_support::WordTable& words) {
+    DrawLayer(shape, words);
+    DrawMap(shape, view);
+  }
+
+  static engine::Vector2 ScreenSize(const Shape& shape) {
+    return {static_cast<float>(shape.width), static_cast<float>(shape.height)};
   }
 
   /// Where an object of the window layer shows: its picture, or its text's lines.
@@ -146,23 +193,25 @@ class MapLayoutTest : public map_testing::MapTest {
   }
   std::vector<Rect> Drawn(const std::string& path) { return Drawn(Part(windowLayer(), path)); }
 
-  /// What the map draws on screen that must stay in view: each cell of the pack the map is on with
-  /// its marks, each name board, each teaser and the planet, named by the map's object they belong
-  /// to. (A screen wider than 16:9 shows the ends of the packs beside at its edges.)
-  std::vector<std::pair<std::string, Rect>> MapThings(int pack) {
-    const std::string cells = "Cell_" + std::to_string(pack) + "_";
+  /// What the map draws on screen that must stay in view, named by the map's object it belongs to:
+  /// each cell on screen with its marks and arrow (a screen wider than 16:9 shows the ends of the
+  /// packs beside), each teaser, and with `boards` each name board and the planet.
+  std::vector<std::pair<std::string, Rect>> MapThings(bool boards) {
     std::vector<std::pair<std::string, Rect>> things;
+    const engine::Transform* content = &mapContent();
     for (const engine::UiDrawItem& item : mapItems_.items()) {
       if (!item.source || !item.Bounds().Overlaps(screen_)) continue;
       const engine::Transform* t = &item.source->transform();
-      while (t->parent() && t->parent() != &mapContent()) t = t->parent();
+      while (t->parent() && t->parent() != content) t = t->parent();
       const std::string& top = t->object().name();
-      const bool kept = top.rfind(cells, 0) == 0 || top.rfind("Sign", 0) == 0 || top.rfind("Teaser", 0) == 0 ||
-                        item.source->name() == "Planet";
-      if (!kept || item.kind == engine::UiDrawItem::Kind::Text) continue;
       const std::string& name = item.source->name();
+      const bool kept = top.rfind("Cell_", 0) == 0 || top.rfind("Teaser", 0) == 0 ||
+                        (boards && (top.rfind("Sign", 0) == 0 || name == "Planet"));
+      if (!kept || item.kind == engine::UiDrawItem::Kind::Text) continue;
       const bool face = &t->object() == item.source || name == "Locked" || name == "Opened" || name == "Complete";
-      things.emplace_back(face ? top : top + "/" + name, item.Bounds());
+      Rect bounds = item.Bounds();
+      if (name == "Active") bounds = {bounds.x, bounds.y - kArrowBounce, bounds.width, bounds.height + kArrowBounce};
+      things.emplace_back(face ? top : top + "/" + name, bounds);
     }
     return things;
   }
@@ -176,18 +225,26 @@ class MapLayoutTest : public map_testing::MapTest {
 TEST_F(MapLayoutTest, TheSideButtonsAndTheirCaptionsLeaveTheMapsCellsBoardsAndTeasersInView) {
   ASSERT_EQ(languages_.size(), 13u);
   std::set<std::string> faults;
-  for (const Shape& shape : kShapes)
-    for (const auto& [code, words] : languages_)
-      for (const View& view : kViews) {
-        Draw(shape, view, words);
-        const auto things = MapThings(view.pack);
-        const std::string where = std::string(shape.name) + " [" + code + "] map on " + std::to_string(view.pack) + "-" +
-                                  std::to_string(view.level) + ": ";
-        for (const char* part : kSideParts)
-          for (const Rect& side : Drawn(part))
-            for (const auto& [thing, rect] : things)
-              if (Grown(side, kGap).Overlaps(rect)) faults.insert(where + part + " on " + thing);
-      }
+  for (const Shape& shape : kShapes) {
+    // The side buttons stand where they stand over any part of the map; only their captions
+    // change with the language.
+    std::vector<std::pair<std::string, Rect>> sides;
+    for (const auto& [code, words] : languages_) {
+      DrawLayer(shape, words);
+      for (const char* part : kSideParts)
+        for (const Rect& side : Drawn(part)) sides.emplace_back(part, side);
+      for (const Rect& gear : Drawn(settingsGear())) sides.emplace_back("the settings gear", gear);
+    }
+    for (const View& view : EveryLevel()) {
+      DrawMap(shape, view);
+      const std::string where =
+          std::string(shape.name) + " map on " + std::to_string(view.pack) + "-" + std::to_string(view.level) + ": ";
+      const auto things = MapThings(FirstSight(view));
+      for (const auto& [part, side] : sides)
+        for (const auto& [thing, rect] : things)
+          if (Grown(side, kGap).Overlaps(rect)) faults.insert(where + part + " on " + thing);
+    }
+  }
   std::string list;
   for (const std::string& line : faults) list += "\n  " + line;
   EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:" << list;
@@ -228,6 +285,57 @@ TEST_F(MapLayoutTest, TheWheelsPillAndTheVideoButtonsHoldTheirCaptionsWithAMargi
   std::string list;
   for (const std::string& line : faults) list += "\n  " + line;
   EXPECT_TRUE(faults.empty()) << faults.size() << " captions out of place:" << list;
+}
+
+TEST_F(MapLayoutTest, EachChallengeCardHoldsTheLargestRewardOfItsKindWithAMargin) {
+  // The largest amount each kind of card can pay: every reward of every pack's place on the map,
+  // as the panel's own computation gives it. (The amount is written in digits alone, the same in
+  // every language.)
+  using CT = ChallengesController::ChallengsType;
+  using RT = ChallengesController::RewardType;
+  std::map<CT, int> largest;
+  for (int pack = 1; pack <= 6; ++pack) {
+    levels().active_pack = pack;
+    for (CT kind : {CT::Day, CT::Week, CT::Month})
+      for (RT reward : {RT::Coin, RT::Fuel, RT::Spin}) {
+        ChallengesController::FORREWARDANDKOLL(kind, ChallengesController::MissionType::Coins, reward, 0);
+        ProgressManager::Settings& saved = ProgressManager::settings();
+        const int amount = (kind == CT::Day ? saved.dailyChal[0] : kind == CT::Week ? saved.weekChal : saved.monthChal).revard;
+        largest[kind] = std::max(largest[kind], amount);
+      }
+  }
+  ASSERT_GE(largest[CT::Month], 10000);
+
+  auto* panel = world().FindObjectOfType<ChallengesController>(true);
+  ASSERT_NE(panel, nullptr);
+  panel->object().SetActive(true);
+  const Shape shape = kShapes[1];
+  engine::RenderSystem::Of(world()).SetBackend(std::make_unique<engine::NullBackend>(shape.width, shape.height));
+  std::vector<std::string> faults;
+  for (ChallengesItem* card : {panel->Day1.get(), panel->Day2.get(), panel->Day3.get(), panel->Week1.get(),
+                               panel->Month1.get()}) {
+    ASSERT_NE(card, nullptr);
+    card->RewardColl->SetText(engine::Text::FormatInt(largest[card->CT]));
+    for (auto& icon : card->IcoReward) icon->SetActive(true);  // each has its own width
+    engine::Canvas& canvas = *engine::Canvas::Find(panel->transform());
+    engine::LayOutCanvas(canvas, ScreenSize(shape));
+    layerItems_.Clear();
+    engine::CollectCanvas(canvas, layerItems_);
+    screenHeight_ = ScreenSize(shape).y;
+    const float in = kCardMargin * canvas.scaleFactor();
+    const Rect face = Drawn(card->object()).at(0);
+    const Rect inner{face.x + in, face.y + in, face.width - 2 * in, face.height - 2 * in};
+    std::vector<Rect> row = Drawn(card->RewardColl->object());
+    for (auto& icon : card->IcoReward)
+      for (const Rect& r : Drawn(*icon)) row.push_back(r);
+    for (const Rect& r : row)
+      if (!Inside(r, inner))
+        faults.push_back(card->object().name() + " \"" + card->RewardColl->text + "\": " + Show(r) +
+                         " not within " + Show(inner));
+  }
+  std::string list;
+  for (const std::string& line : faults) list += "\n  " + line;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " out of place:" << list;
 }
 
 }  // namespace
