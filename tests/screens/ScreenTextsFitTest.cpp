@@ -14,17 +14,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "tests/support/LanguageTables.h"
+#include "tests/support/LocalizedTexts.h"
 #include "tests/support/ScreensFixture.h"
 
 namespace {
 
 using Table = testing_support::WordTable;
 
-std::string PathOf(const engine::SceneObject& object) {
-  std::string path = object.name();
-  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
-  return path;
-}
+using testing_support::PathOf;
 
 class ScreenTextsFitTest : public screens_testing::ScreensTest {
  protected:
