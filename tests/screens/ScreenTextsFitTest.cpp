@@ -91,7 +91,8 @@ TEST_F(ScreenTextsFitTest, ALongWordKeepsItsRowsSizeAndClearsTheEdgesOfItsHeader
   };
   const Row rows[] = {
       {"CanvasWindow", {"PauseWindow/PauseLevels/Label", "PauseWindow/PauseRestert/Label", "PauseWindow/Pauseresume/Label"}, 0},
-      {"CanvasChallenges", {"Window/Cards/Day1/Title", "Window/Cards/Week1/Title", "Window/Cards/Month1/Title"}, 16},
+      // the card's coloured header stands some 21 units in from its sides
+      {"CanvasChallenges", {"Window/Cards/Day1/Title", "Window/Cards/Week1/Title", "Window/Cards/Month1/Title"}, 29},
   };
   const Table& english = languages_.front().second;
   for (const Row& row : rows) {
