@@ -117,7 +117,9 @@ def challenge_card(i, name, kind, number, band, root):
                   "IcoReward": [path + "/Reward/" + r for r in ("Fuel", "Coin", "Spin")],
                   "ControllerBtn": go, "ControllerGlobal": path, "numberMission": number},
                  {"type": "Animator", "controller": "challenges_card"}], [
-            node("Title", rect(0, 230, 212, 56), [text(TITLES[kind], 21, CREAM)]),
+            # inside the card's coloured header (some 21 units in from the card's sides) with room at
+            # both ends for the longest word
+            node("Title", rect(0, 230, 168, 56), [text(TITLES[kind], 21, CREAM)]),
             node("Mission", rect(0, 124, 150, 150), children=[
                  node(m, stretch(), [image("challenges/mission_" + m.lower())], active=False)
                  for m in ("Coins", "Flips", "Kills", "Wins")]),

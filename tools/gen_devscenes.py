@@ -221,7 +221,11 @@ def demo_scenes():
     yield "DemoAudioFacade", scene(camera(), backdrop_canvas(), demo_card("SOUND FACADE", [
         "The same buttons over the facade,", "with names a test scene replaces:", "YOUR_SOUND_NAME_1, _2 and",
         "YOUR_BACKGROUND_SOUND_NAME."]), {"name": "AudioTest", "components": [{"type": "AudioTest"}]})
-    yield "DemoLocalization", scene(camera(), canvas("Canvas", 0, [{"type": "TestLocalization", "t": "Canvas/Frame/Code"}], [
+    # its captions in the language of the moment, so that a reload after Next shows the switch
+    words = {"type": "LocalizationObjectReferences", "Pairs": [
+        {"StringKey": "LANGUAGE", "UITextReference": "Canvas/Frame/Header/Title"},
+        {"StringKey": "NEXT", "UITextReference": "Canvas/Frame/Next/Label"}]}
+    yield "DemoLocalization", scene(camera(), canvas("Canvas", 0, [{"type": "TestLocalization", "t": "Canvas/Frame/Code"}, words], [
         node("Picture", stretch(), [image("ui/backdrop")]),
         node("Frame", rect(0, -10, 640, 420), [image("ui/panel", sliced=True)], [
              node("Header", rect(0, 200, 380, 76), [image("ui/header", sliced=True)],

@@ -51,18 +51,21 @@ def label(name, r, key, size, color=WHITE, path=None, **kw):
 
 
 def button(name, path, x, y, w, h, face, caption=None, icon=None, message=None, active=True, extra=None,
-           children=None, caption_size=30):
-    """A pressable face with an icon on its left and a caption; `message` goes to the canvas."""
+           children=None, caption_size=30, snug=False):
+    """A pressable face with an icon on its left and a caption; `message` goes to the canvas. A snug
+    button keeps a smaller icon close to its left end, leaving the caption more room."""
     me = path + "/" + name
     comps = [image("ui/" + face, sliced=True, raycast=True), {"type": "Button"}]
     if message:
         comps[1]["onClick"] = [{"target": NAME, "message": message}]
     comps += extra or []
     kids = []
+    # the icon's size and centre from the left end; the caption's room is what the icon leaves
+    icon_size, icon_x, room, label_x = (44, 34, 70, 25) if snug else (56, 44, 96, 30)
     if icon:
-        kids.append(picture("Icon", icon, -w / 2 + 44, 2, 56, 56))
+        kids.append(picture("Icon", icon, -w / 2 + icon_x, 2, icon_size, icon_size))
     if caption is not None:
-        kids.append(label("Label", rect(30 if icon else 0, 2, w - (96 if icon else 30), h - 16), caption,
+        kids.append(label("Label", rect(label_x if icon else 0, 2, w - (room if icon else 30), h - 16), caption,
                           caption_size, path=me))
     kids += children or []
     return node(name, rect(x, y, w, h), comps, kids, active)
@@ -135,10 +138,16 @@ def pause_window():
             label("Title", rect(0, 30, 560, 44), "CHALLENGE", 28, GOLD, path=path + "/ChalengsPause"),
             node("chalngesssTEXTpause", rect(0, -22, 560, 56), [text("0/0", 44, WHITE)]),
         ], active=False),
-        button("PauseLevels", path, -270, -232, 220, 96, "button_blue", "LEVELS", "race_windows/icon_levels"),
-        button("PauseRestert", path, 0, -232, 240, 96, "button_orange", "RESTART", "race_windows/icon_restart"),
-        button("PauseRestertADS", path, 0, -232, 240, 96, "button_orange", "RESTART", "ui/video", active=False),
-        button("Pauseresume", path, 270, -232, 240, 96, "button_green", "RESUME", "race_windows/icon_play"),
+        # three wide snug buttons: the longest word of the languages ("RECOMMENCER", "ПРОДОЛЖИТЬ")
+        # stays near the size of the words beside it
+        button("PauseLevels", path, -268, -232, 256, 96, "button_blue", "LEVELS", "race_windows/icon_levels",
+               caption_size=26, snug=True),
+        button("PauseRestert", path, 0, -232, 256, 96, "button_orange", "RESTART", "race_windows/icon_restart",
+               caption_size=26, snug=True),
+        button("PauseRestertADS", path, 0, -232, 256, 96, "button_orange", "RESTART", "ui/video", active=False,
+               caption_size=26, snug=True),
+        button("Pauseresume", path, 268, -232, 256, 96, "button_green", "RESUME", "race_windows/icon_play",
+               caption_size=26, snug=True),
     ], active=False)
     return window, cup_text, star_text
 

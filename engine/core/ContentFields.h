@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -291,6 +292,25 @@ struct CloneContext {
           return;
         }
       }
+    }
+  }
+};
+
+/// Calls `each(type, target)` for every object a record's fields point at, in nested records, lists
+/// and optionals too; `type` is the type the field names (tests find the texts a screen's code writes).
+struct ReferenceWalk {
+  const std::function<void(const std::type_index&, Object*)>& each;
+  template <class F>
+  void operator()(const char*, F& field) {
+    if constexpr (IsRef<F>::value) {
+      if (auto* target = field.get()) each(typeid(std::remove_pointer_t<decltype(target)>), target);
+    } else if constexpr (IsOptional<F>::value) {
+      if (field) (*this)("", *field);
+    } else if constexpr (IsVector<F>::value || IsStdArray<F>::value) {
+      if constexpr (!std::is_same_v<typename F::value_type, bool>)
+        for (auto& item : field) (*this)("", item);
+    } else if constexpr (Reflected<F>) {
+      field.Fields(*this);
     }
   }
 };

@@ -23,6 +23,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::function<void(Component&, const Json&, ReadContext&)> read;
   std::function<void(const Component&, Component&, const CloneContext&)> copy;
+  /// Walks the objects the component's fields point at (ReferenceWalk).
+  std::function<void(Component&, const std::function<void(const std::type_index&, Object*)>&)> references;
 };
 
 class ComponentRegistry {
@@ -44,6 +46,12 @@ class ComponentRegistry {
     };
     t.copy = [](const Component& from, Component& to, const CloneContext& ctx) {
       CopyFields(static_cast<const T&>(from), static_cast<T&>(to), ctx);
+    };
+    t.references = [](Component& c, const std::function<void(const std::type_index&, Object*)>& each) {
+      if constexpr (Reflected<T>) {
+        ReferenceWalk walk{each};
+        static_cast<T&>(c).Fields(walk);
+      }
     };
     return Add(std::move(t));
   }

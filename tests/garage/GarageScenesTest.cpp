@@ -7,7 +7,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/lang/LocalizationObjectReferences.h"
@@ -15,7 +14,6 @@
 #include "core/tables/GameData.h"
 #include "core/tables/ShopData.h"
 #include "engine/core/Content.h"
-#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiText.h"
 #include "engine/store/SettingsStore.h"
@@ -23,35 +21,17 @@
 #include "garage/upgrades/UIShopView.h"
 #include "tests/garage/GarageFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LocalizedTexts.h"
 
 namespace {
-
-/// Every text a view's fields point at, nested records and lists of records included: the texts
-/// its code writes.
-struct WrittenTexts {
-  std::vector<engine::UiText*> found;
-  template <class F>
-  void operator()(const char*, F& field) {
-    if constexpr (std::is_same_v<F, engine::Ref<engine::UiText>>) {
-      if (field) found.push_back(field.get());
-    } else if constexpr (engine::Reflected<F>) {
-      field.Fields(*this);
-    } else if constexpr (requires { typename F::value_type; field.begin(); }) {
-      if constexpr (engine::Reflected<typename F::value_type> ||
-                    std::is_same_v<typename F::value_type, engine::Ref<engine::UiText>>)
-        for (auto& item : field) (*this)("", item);
-    }
-  }
-};
 
 /// A caption's dark drop copy ("Shadow" beside its "Text") keeps the words it was made with, so a
 /// text the code writes must have none: it would show the old figure behind the new one.
 template <class View>
 void ExpectNoDropCopyBehindWrittenTexts(View& view, const std::string& scene) {
-  WrittenTexts texts;
-  view.Fields(texts);
-  EXPECT_GT(texts.found.size(), 5u) << scene;
-  for (engine::UiText* text : texts.found) {
+  const std::vector<engine::UiText*> texts = testing_support::WrittenTexts(view);
+  EXPECT_GT(texts.size(), 5u) << scene;
+  for (engine::UiText* text : texts) {
     engine::Transform* holder = text->transform().parent();
     if (holder == nullptr) continue;
     for (engine::Transform* sibling : holder->children())

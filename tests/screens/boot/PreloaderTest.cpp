@@ -7,6 +7,8 @@
 #include "core/flow/GameManager.h"
 #include "core/progress/ProgressManager.h"
 #include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiText.h"
 #include "screens/boot/Preloader.h"
 #include "engine/core/SceneManager.h"
 #include "tests/support/GameStatics.h"
@@ -56,9 +58,21 @@ TEST_F(PreloaderTest, EveryStarOfTheLabelTakesTheNumber) {
   ProgressManager::levels().active_level = 2;
   GameManager::instance().SetNextScene("Race");
   world().LoadSceneNow("Preloader");
-  world().FindObjectOfType<Preloader>()->levelLabel->SetText("*-*");  // before the label is filled
-  RunFrames(2);
+  RunFrames(1);  // the label has its words, the number comes a frame later
+  world().FindObjectOfType<Preloader>()->levelLabel->SetText("*-*");
+  RunFrames(1);
   EXPECT_EQ(world().FindObjectOfType<Preloader>()->levelLabel->text, "20-20");
+}
+
+// The captions and the level label show the player's language; the number goes into the
+// translated label.
+TEST_F(PreloaderTest, TheScreenSpeaksThePlayersLanguage) {
+  engine::SettingsStore::Current().SetString("currentlyLanguageCode", "ru-RU");
+  Preloader& screen = Enter(2, 4);
+  EXPECT_EQ(screen.levelLabel->text, "УРОВЕНЬ 13");
+  EXPECT_EQ(screen.pompeiText->GetComponent<engine::UiText>()->text, "ПОМПЕИ");
+  EXPECT_EQ(screen.nemesisText->GetComponent<engine::UiText>()->text, "НЕМЕЗИДА");
+  EXPECT_EQ(world().Find("Loading")->GetComponent<engine::UiText>()->text, "ЗАГРУЗКА");
 }
 
 TEST_F(PreloaderTest, OnlyThePacksCaptionAndCarShowAndAnUnknownPackShowsNoCaption) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include "race/RaceManager.h"
 #include "screens/hud/InterfaceModel.h"
 #include "tests/screens/hud/HudFixture.h"
-#include "tests/support/LanguageTables.h"
+#include "tests/support/LocalizedTexts.h"
 #include "tests/support/SceneAsked.h"
 
 namespace {
@@ -102,18 +101,8 @@ TEST_F(CanvasWindowsTest, TheTemplateHoldsEveryWindowPictureAndButton) {
 TEST_F(CanvasWindowsTest, EveryCaptionOfAWordIsTranslatedOrWrittenByTheCode) {
   CanvasWindows& w = CanvasWindows::instance();
   ASSERT_TRUE(w.Localizator);
-  const testing_support::WordTable english = testing_support::LanguageTables().front().second;
-  std::set<const engine::UiText*> handled;
-  for (const auto& text : w.Localizator->textsToLocalize) handled.insert(text.get());
-  for (const auto& written : {w.Caption, w.LocationText, w.CUPText, w.STARText}) handled.insert(written.get());
-  int words = 0;
-  for (engine::UiText* text : w.object().GetComponentsInChildren<engine::UiText>(true)) {
-    if (english.count(text->text) == 0) continue;
-    ++words;
-    EXPECT_TRUE(handled.count(text)) << text->object().name() << " under " << text->transform().parent()->object().name()
-                                     << " stays \"" << text->text << "\" in every language";
-  }
-  EXPECT_GT(words, 10);
+  ASSERT_GT(w.Localizator->textsToLocalize.size(), 10u);
+  for (const std::string& line : testing_support::UntranslatedWords(w.object())) ADD_FAILURE() << line;
 }
 
 // ---------------------------------------------------------------- the pre-race step
