@@ -96,8 +96,8 @@ CELL_STEP = 84                          # between two levels of a pack
 # The map's two ends are cut by what a stretch is wider than the screen, so that the scroll's ends
 # put cells [1, 5] and [5, 5] in the screen's middle, as every cell between them is put; but the
 # right end keeps this much more of the tournament's shore, so that with the map there the
-# tournament's level 11 keeps its arrow left of the challenges button and its caption. (The
-# packs on the way to it stand that share of it left of the middle.)
+# tournament's last levels stand clear of the screen's right edge and of the buttons hanging
+# there. (The packs on the way to it stand that share of it left of the middle.)
 EDGE = (SECTION - 1280) / 2
 RIGHT_SHORE = 100
 MAP_WIDTH = SECTION * len(MAP_ORDER) - 2 * EDGE + RIGHT_SHORE
@@ -122,9 +122,9 @@ def world_section(pack):
     far = "parallax/world_6_3_1" if pack == 6 else "parallax/world_%d_3" % pack
     layers = [node("Sky", stretch(), [image(sky)])]
     if pack == 5:
-        # in the sky right of the name board and above the cells' arrows, clear of the side
-        # buttons with the map on the pack's first level
-        layers.append(node("Planet", rect(90, 150, 150, 150), [image("parallax/planet")]))
+        # in the sky at the name board's left end and above the cells' arrows, clear of the
+        # tournament button and of the challenges button with the map on the pack's first level
+        layers.append(node("Planet", rect(-380, 150, 130, 130), [image("parallax/planet")]))
     for name, sprite, share in (("Far", far, 0.78), ("Middle", "parallax/world_%d_2" % pack, 0.62),
                                 ("Near", "parallax/world_%d_1" % pack, 0.5)):
         h = round(720 * share)
@@ -134,11 +134,13 @@ def world_section(pack):
 
 def sign(pack):
     """A pack's name board, over the pack's first cells: with the map on the pack's first level it
-    ends left of the wheel's pill on a 4:3 screen, and with the map on Egypt's middle it starts right
-    of the tournament button. The tournament's stands further right, as the map's longer right end
-    shows that pack further left."""
-    x = section_x(pack) - (200 if pack == 5 else 300)
-    return node("Sign%d" % pack, rect(x, 190, 380, 78), [image("ui/header", sliced=True)],
+    ends left of the challenges button on a 4:3 screen, and with the map on Egypt's middle it starts
+    right of the tournament button. Pompeii's and Antarctica's stand further left, where a 4:3
+    screen shows their first level further right; Pompeii's no further than keeps it right of the
+    wheel's pill with the map on Egypt on a 21:9 screen. The tournament's stands further right, as
+    the map's longer right end shows that pack further left."""
+    x = section_x(pack) - {2: 390, 3: 420, 5: 200}.get(pack, 300)
+    return node("Sign%d" % pack, rect(x, 190, 340, 78), [image("ui/header", sliced=True)],
                [node("Name", stretch(), [text(PACK_KEYS[pack - 1], 32)])])
 
 
@@ -253,7 +255,7 @@ def top_bar():
     anchor_left, anchor_right = 0, 1
     fuel = counter("Fuel", (-560, 0), "ui/fuel", "0", anchor_right, calls("Canvas", "btnShopClick2", "false"))
     fuel["children"].append(node("Infinity", rect(14, 0, 76, 50), [image("ui/infinity")], active=False))
-    # In line with the daily bonus and challenges buttons below it, so that its pill holds the
+    # In line with the daily bonus button below it, so that its pill holds the
     # longest "FREE" of the languages with a margin inside the screen.
     fortune = node("Fortune", rect(-96, -6, 96, 96, anchor=((1, 0.5), (1, 0.5))),
                    [image(None, "#00000000", raycast=True), {"type": "Button"}], [
@@ -274,9 +276,10 @@ def top_bar():
 
 
 def side_buttons():
-    """The buttons at the map's left keep out of the level cells' band, which the map scrolls through
-    them: the tournament button and the game-services buttons above it, the garage below it, in
-    the bottom row right of the video buttons."""
+    """The buttons at the map's sides keep out of the level cells' band, which the map scrolls
+    through them, and out of the band of the top row's arrows, which every open level not yet won
+    wears: the tournament button high on the left, the garage and the game-services buttons in the
+    bottom row right of the video buttons."""
     left = ((0, 0.5), (0, 0.5))
     # in the bottom row right of the video buttons; its mark keeps inside that row, under the
     # cells' stars and cups
@@ -290,10 +293,10 @@ def side_buttons():
         node("Tournament", rect(86, 150, 104, 104, anchor=left),
              [image("map/btn_tournament", raycast=True), {"type": "Button"}],
              [label("Label", "TOURNAMENT", 18, (0, -58), (170, 28), outline=2)]),
-        # side by side between the tournament caption and the cells' top row
-        node("Global", rect(0, 0, 0, 0, anchor=left), children=[
-            node("Leaderboard", rect(52, 16, 84, 84), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
-            node("Achievements", rect(142, 16, 84, 84),
+        # side by side right of the garage and its mark, as low and as tall as the settings gear
+        node("Global", rect(0, 0, 0, 0, anchor=((0, 0), (0, 0))), children=[
+            node("Leaderboard", rect(828, 46, 82, 82), [image("map/btn_leaderboard", raycast=True), {"type": "Button"}]),
+            node("Achievements", rect(920, 46, 82, 82),
                  [image("map/btn_achievements", raycast=True), {"type": "Button"}])], active=False),
         garage])
 
@@ -431,17 +434,18 @@ def briefing():
 def daily_buttons():
     """The top bar's daily bonus and challenges buttons, hanging below its right end. They open the
     windows of tools/gen_daily.py that this scene holds hidden."""
-    def hanging(name, sprite, y, caption, target):
-        # far enough in that the caption keeps its last letter on a 4:3 screen too
-        return node(name, rect(-96, y, 92, 92, anchor=((1, 0.5), (1, 0.5))),
+    def hanging(name, sprite, x, caption, target):
+        # as high as the wheel's pill leaves room for, far enough in that the caption keeps its last
+        # letter on a 4:3 screen too
+        return node(name, rect(x, -132, 92, 92, anchor=((1, 0.5), (1, 0.5))),
                    [image(sprite, raycast=True), {"type": "Button", "onClick": calls(target, "Open")}],
                    # no wider than the screen leaves beside the button's centre; a long word takes
                    # a second line at the same size under the first
                    # inked, as it may stand on the sky's sun or a light pyramid
                    [label("Label", caption, 18, (0, -64), (170, 44), align="UpperCenter", outline=2)])
-    # As high as the wheel's pill leaves room for, so that the challenges caption ends above the
-    # level cells' top row, and a two-line daily bonus caption above the challenges button.
-    return [hanging("DailyBonus", "challenges/btn_dailybonus", -132, "DAILY BONUS", "CanvasDailyBonus"),
+    # Side by side under the wheel, a caption's width apart, so that both captions end above the
+    # band of the top row's arrows, which every open level not yet won wears.
+    return [hanging("DailyBonus", "challenges/btn_dailybonus", -96, "DAILY BONUS", "CanvasDailyBonus"),
             hanging("Challenges", "challenges/btn_challenges", -272, "CHALLENGES", "CanvasChallenges")]
 
 

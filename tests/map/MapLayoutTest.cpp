@@ -51,6 +51,22 @@ std::vector<View> EveryLevel() {
     for (int level = 1; level <= 12; ++level) views.push_back({pack, level});
   return views;
 }
+// Every level open and not yet won wears its arrow, so with the map on `view` some player also sees
+// these: the tournament's first level, not raced yet; the next pack's first level, which a won
+// boss (level 9) opens, with the map left on that boss or on an arena after it; and the arenas
+// (levels 10 to 12) of the pack and of the packs before it, which a player may leave for later.
+std::vector<View> ArrowsBeside(const View& view) {
+  constexpr int kOrder[] = {1, 2, 3, 4, 6, 5};  // the packs from the map's left end
+  std::vector<View> beside;
+  if (view.pack != 5) beside.push_back({5, 1});
+  if (view.level >= 9 && view.pack <= 4) beside.push_back({view.pack == 4 ? 6 : view.pack + 1, 1});
+  for (int pack : kOrder) {
+    for (int level = 10; level <= 12; ++level)
+      if (pack != view.pack || level != view.level) beside.push_back({pack, level});
+    if (pack == view.pack) break;
+  }
+  return beside;
+}
 // Where a player first sees a pack: its first level when it has just opened (the tournament's
 // when it opens), and Egypt's middle for a player on their way. The name boards and the planet,
 // which scroll by with the landscape, are to be in view there.
@@ -148,18 +164,22 @@ class MapLayoutTest : public map_testing::MapTest {
   }
 
   /// Lays the map out on a screen of this shape (the one the last DrawLayer set), opened on `view`
-  /// with that level's arrow shown, and collects what it draws.
-  void DrawMap(const Shape& shape, const View& view) {
+  /// with that level's arrow shown and those of `beside`, and collects what it draws.
+  void DrawMap(const Shape& shape, const View& view, const std::vector<View>& beside = {}) {
     engine::Canvas& map = *engine::Canvas::Find(mapContent());
     engine::LayOutCanvas(map, ScreenSize(shape));
     grid().AutoScroll(view.pack, view.level);
-    CellContainer* opened = grid().cell(view.pack, view.level);
-    ASSERT_NE(opened, nullptr);
-    opened->SetActive(true);
+    std::vector<CellContainer*> arrows;
+    for (const View& shown : beside) arrows.push_back(grid().cell(shown.pack, shown.level));
+    arrows.push_back(grid().cell(view.pack, view.level));
+    for (CellContainer* cell : arrows) {
+      ASSERT_NE(cell, nullptr);
+      cell->SetActive(true);
+    }
     engine::LayOutCanvas(map, ScreenSize(shape));
     mapItems_.Clear();
     engine::CollectCanvas(map, mapItems_);
-    opened->SetActive(false);
+    for (CellContainer* cell : arrows) cell->SetActive(false);
   }
 
   void Draw(const Shape& shape, const View& view, const testing_support::WordTable& words) {
@@ -236,7 +256,7 @@ TEST_F(MapLayoutTest, TheSideButtonsAndTheirCaptionsLeaveTheMapsCellsBoardsAndTe
       for (const Rect& gear : Drawn(settingsGear())) sides.emplace_back("the settings gear", gear);
     }
     for (const View& view : EveryLevel()) {
-      DrawMap(shape, view);
+      DrawMap(shape, view, ArrowsBeside(view));
       const std::string where =
           std::string(shape.name) + " map on " + std::to_string(view.pack) + "-" + std::to_string(view.level) + ": ";
       const auto things = MapThings(FirstSight(view));
