@@ -152,16 +152,17 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
       if (SceneObject* service = world.Instantiate(name)) world.DontDestroyOnLoad(*service);
     }
   }
+  // Headless, no one sees the frames: only the one --screenshot writes is drawn (the last of a
+  // run of known length; of an open-ended run, each could be the last). Set before the first
+  // scene is built, which may ask for pictures ahead of its first frame.
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  bool drawLastOnly = options.headless && (options.screenshot.empty() || options.frames > 0);
+  if (render && drawLastOnly) render->SetDrawing(RenderSystem::Drawing::WhenAsked);
+
   if (!world.LoadSceneNow(scene)) {
     Log::Error("the first scene \"" + scene + "\" could not be loaded");
     return 1;
   }
-
-  // Headless, no one sees the frames: only the one --screenshot writes is drawn (the last of a
-  // run of known length; of an open-ended run, each could be the last).
-  RenderSystem* render = world.GetSystem<RenderSystem>();
-  bool drawLastOnly = options.headless && (options.screenshot.empty() || options.frames > 0);
-  if (render && drawLastOnly) render->SetDrawing(RenderSystem::Drawing::WhenAsked);
 
   FramePacer pacer(FramePacer::Clock::now());
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -180,6 +181,9 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
     if (DesktopActivity* activity = DesktopActivity::Installed()) activity->Advance(delta);
     if (beforeFrame) beforeFrame(world);
     world.RunFrame(delta);
+    // The first picture goes to the window as soon as it is drawn: the window shows nothing yet,
+    // so there is no pace to keep, and the next wake only put off the launch's first picture.
+    if (frame == 0 && !options.headless && render) render->backend().Present();
   }
   layers.Stop();
   if (!world.failure().empty()) {

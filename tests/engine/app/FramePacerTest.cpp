@@ -24,11 +24,24 @@ FramePacer::Clock::time_point RunFrames(FramePacer& pacer, int frames, int fps, 
 
 }  // namespace
 
+double Seconds(FramePacer::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+TEST(FramePacerTest, TheFirstFrameIsDueAtOnceAndCountsOnePeriod) {
+  const FramePacer::Clock::time_point start = FramePacer::Clock::time_point{} + 5s;
+  FramePacer pacer(start);
+  EXPECT_EQ(pacer.Due(60), start);
+  EXPECT_NEAR(pacer.Begin(start + 2ms), 1.0 / 60, 1e-6);
+  // The next is due a period after the first was.
+  EXPECT_EQ(pacer.Due(60) - start, kFrame);
+  EXPECT_NEAR(pacer.Begin(start + kFrame), Seconds(kFrame - 2ms), 1e-6);
+}
+
 TEST(FramePacerTest, FramesKeepToTheTimelineHoweverLateEachWakes) {
   const FramePacer::Clock::time_point start{};
   FramePacer pacer(start);
-  // Every frame wakes 0.7 ms late: 600 frames still take 10 s, not 10 s plus 600 late wake-ups.
-  EXPECT_EQ(RunFrames(pacer, 600, 60, 700us) - start, 10s + 700us);
+  // Every frame wakes 0.7 ms late: the 601st (frame 600) still begins at 10 s, not 10 s plus 600
+  // late wake-ups.
+  EXPECT_EQ(RunFrames(pacer, 601, 60, 700us) - start, 10s + 700us);
   EXPECT_EQ(pacer.Due(60) - start, 10s + kFrame);
 }
 
@@ -52,6 +65,7 @@ TEST(FramePacerTest, FramesMissedInAStallAreSkippedNotCaughtUp) {
 TEST(FramePacerTest, AChangeOfRateStartsANewTimelineAtTheLastFrame) {
   const FramePacer::Clock::time_point start{};
   FramePacer pacer(start);
+  // Frames 0 to 29 at 60 a second, then 30 at 30 a second from the last of them.
   RunFrames(pacer, 30, 60, 0us);
-  EXPECT_EQ(RunFrames(pacer, 30, 30, 0us) - start, 1500ms);
+  EXPECT_NEAR(Seconds(RunFrames(pacer, 30, 30, 0us) - start), 29.0 / 60 + 1.0, 1e-6);
 }
