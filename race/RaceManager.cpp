@@ -93,6 +93,9 @@ void RaceManager::OnCreate() {
   if (!setUpRace) return;
   engine::Time::SetTimeScale(0);
   if (Quorva::DebugModule::DebugFacade::isDebug()) CreateDebugEventSystem();
+  // The backdrop decodes while the rest of the race is built, not in the first frame that draws it.
+  const auto& levels = ProgressManager::levels();
+  ParallaxSystem::PrefetchPictures(levels.active_pack, levels.active_level);
 }
 
 void RaceManager::OnDestroy() { _instance.Release(*this); }

@@ -44,6 +44,9 @@ class RenderSystem final : public System, private Transform::PoseListener {
   void SetDrawing(Drawing drawing) { drawing_ = drawing; }
   /// The next frame draws (with Drawing::WhenAsked).
   void AskForFrame() { asked_ = true; }
+  /// Whether every frame draws: where only some do (headless), pictures fetched ahead of their
+  /// first frame would be decoded for nothing.
+  bool drawsEveryFrame() const { return drawing_ == Drawing::EveryFrame; }
   /// Whether this frame's pass draws pixels (after a frame: whether it did); what else draws
   /// through backend() in the frame (the GUI, overlays) draws only when it does.
   bool drawing() const { return drawingFrame_; }

@@ -1,5 +1,6 @@
 #include "race/terrain/ParallaxSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/progress/ProgressManager.h"
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "race/terrain/CollorForParallax.h"
 
@@ -22,13 +24,29 @@ int ParallaxSystem::location = 0;
 
 namespace {
 bool PictureExists(std::string_view name) { return engine::Sprites::Exists(name); }
+int KnownLocation(int location) { return location >= 1 && location <= 7 ? location : 1; }
 }  // namespace
 
 engine::SceneObject* ParallaxSystem::Create(engine::Transform* camera, int _location) {
   mainCamera = camera;
-  location = _location >= 1 && _location <= 7 ? _location : 1;
+  location = KnownLocation(_location);
   engine::World* world = engine::World::CurrentOrNull();
   return world ? world->Instantiate("Parallax") : nullptr;
+}
+
+void ParallaxSystem::PrefetchPictures(int location, int level) {
+  engine::World* world = engine::World::CurrentOrNull();
+  const engine::RenderSystem* render = world ? world->GetSystem<engine::RenderSystem>() : nullptr;
+  if (!render || !render->drawsEveryFrame()) return;
+  // The template's layers are keyed '1' to '4' by their pictures' last character. The largest
+  // picture goes first: it takes longest, and the threads take the pictures in the order asked.
+  std::vector<const engine::Sprite*> pictures;
+  for (char key : {'1', '2', '3', '4'})
+    if (LayerChoice choice = ChooseLayer(KnownLocation(location), key, level, PictureExists); !choice.picture.empty())
+      if (const engine::Sprite* sprite = engine::Sprites::Find(choice.picture)) pictures.push_back(sprite);
+  const auto area = [](const engine::Sprite* s) { return s->rect().width * s->rect().height; };
+  std::stable_sort(pictures.begin(), pictures.end(), [&](auto* a, auto* b) { return area(a) > area(b); });
+  for (const engine::Sprite* sprite : pictures) sprite->Prefetch();
 }
 
 ParallaxSystem::LayerChoice ParallaxSystem::ChooseLayer(int loc, char key, int level,

@@ -53,6 +53,10 @@ class ParallaxSystem : public engine::Component {
 
   /// Makes the backdrop of a location (1 to 7; anything else counts as 1) for a camera.
   static engine::SceneObject* Create(engine::Transform* camera, int location);
+  /// Starts decoding the layers' pictures of a location at a level (what Create will choose) in a
+  /// world that draws every frame: the backdrop is the largest picture a race shows from its first
+  /// frame and it is made late in the set-up, so the race asks for it as soon as it is built.
+  static void PrefetchPictures(int location, int level);
   /// Builds the layers, the planet and the strips.
   void Create();
   /// Every layer on the drawing layer "Parallax".

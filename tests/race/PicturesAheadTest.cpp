@@ -1,13 +1,19 @@
-// The pictures that show at once in a race (the race display's, and the effects waiting in the
-// pool) decode on the background threads when the race is set up, not in the frame that first
-// shows them.
+// The pictures that show at once in a race (the race display's, the effects waiting in the pool,
+// and the backdrop, made late in the set-up) decode on the background threads when the race is
+// built or set up, not in the frame that first shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/GameIdentity.h"
+#include "engine/app/Application.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "tests/race/TrackRace.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ProgressFixture.h"
 
 namespace {
@@ -23,14 +29,19 @@ class PicturesAheadTest : public testing_support::ProgressTest {
     engine::Log::SetEcho(true);
   }
 
-  /// The test level's race set up in a world drawn every frame (or only when asked).
-  void SetUpRace(engine::RenderSystem::Drawing drawing) {
+  /// The test level's race built in a world drawn every frame (or only when asked); its first
+  /// frame, which sets it up, runs unless `firstFrame` is false.
+  void SetUpRace(engine::RenderSystem::Drawing drawing, bool firstFrame = true) {
     auto& render = world().AddSystem<engine::RenderSystem>(std::make_unique<engine::NullBackend>(1280, 720));
     render.SetDrawing(drawing);
     ASSERT_NE(testing_support::TrackRace::LoadAgainst(world(), "1_1,2_1,3_1"), nullptr);
-    world().RunFrame(1.0f / 60);
+    if (firstFrame) world().RunFrame(1.0f / 60);
   }
 };
+
+// The backdrop of the race's location (pack 1): its four layers, the largest picture first.
+constexpr const char* kBackdrop[] = {"parallax/world_1_4", "parallax/world_1_3", "parallax/world_1_2",
+                                     "parallax/world_1_1"};
 
 // Shown later in a race: a beaten opponent's face on the race display, the countdown's last
 // number, and the skull of a kill's effect (a copy in the pool).
@@ -46,8 +57,53 @@ TEST_F(PicturesAheadTest, PicturesThatShowAtOnceAreDecodingWhenTheRaceIsSetUp) {
 }
 
 TEST_F(PicturesAheadTest, AHeadlessRunDecodesNothingAhead) {
-  SetUpRace(engine::RenderSystem::Drawing::WhenAsked);
+  SetUpRace(engine::RenderSystem::Drawing::WhenAsked, false);
+  for (const char* name : kBackdrop) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
+  world().RunFrame(1.0f / 60);
   for (const char* name : kShownLater) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
+}
+
+// The backdrop is made late in the race's set-up and its farthest layer is the largest picture of
+// the race: it decodes from the moment the race is built, before the first frame, and that frame
+// draws the decoded picture (taken from the background job, not a placeholder).
+TEST_F(PicturesAheadTest, TheBackdropDecodesFromTheMomentTheRaceIsBuilt) {
+  SetUpRace(engine::RenderSystem::Drawing::EveryFrame, false);
+  for (const char* name : kBackdrop) {
+    const engine::Sprite* sprite = engine::Sprites::Find(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->prefetched()) << name;
+  }
+  world().RunFrame(1.0f / 60);
+  const engine::Sprite* sky = engine::Sprites::Find(kBackdrop[0]);
+  EXPECT_FALSE(sky->prefetched()) << "the first frame drew it";
+  const auto& texture = sky->texture();
+  EXPECT_NE(texture, engine::Sprites::PlaceholderTexture());
+  auto direct = engine::Texture::LoadPng(engine::Content::root() / "sprites" / (std::string(kBackdrop[0]) + ".png"));
+  ASSERT_NE(direct, nullptr);
+  ASSERT_EQ(texture->width(), direct->width());
+  ASSERT_EQ(texture->height(), direct->height());
+  EXPECT_TRUE(std::equal(texture->rows(), texture->rows() + direct->width() * direct->height(), direct->rows()));
+}
+
+// A headless run draws only when asked from before its first scene is built: launched straight
+// into a race, it decodes no backdrop ahead.
+TEST(PicturesAheadLaunchTest, AHeadlessLaunchIntoARaceDecodesNoBackdropAhead) {
+  engine::Log::SetEcho(false);
+  engine::Sprites::Reset();
+  testing_support::StorageSwap storage;
+  engine::AppOptions options;
+  options.headless = true;
+  options.frames = 1;
+  options.scene = "1_1";
+  options.dataDir = storage.dataDir().string();
+  std::vector<std::string> prefetched;
+  const auto before = [&](engine::World&) {
+    for (const char* name : kBackdrop)
+      if (engine::Sprites::Find(name)->prefetched()) prefetched.push_back(name);
+  };
+  EXPECT_EQ(engine::Application::Run(kGravelrush, options, before), 0);
+  engine::Log::SetEcho(true);
+  EXPECT_TRUE(prefetched.empty()) << prefetched.front();
 }
 
 }  // namespace
