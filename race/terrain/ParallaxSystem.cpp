@@ -82,7 +82,7 @@ void ParallaxSystem::SetColours(engine::Renderer& renderer) const {
   m.SetColor("_Color4", bottom_);
 }
 
-void ParallaxSystem::Create() {
+void ParallaxSystem::ShowLocation() {
   const ProgressManager::Levels& levels = ProgressManager::levels();
   int pack = levels.active_pack, level = levels.active_level;
   colours_ = CollorForParallax::instance().Pick(pack, level, ProgressManager::settings().chalengesStart, top_, bottom_);
@@ -125,6 +125,8 @@ void ParallaxSystem::Create() {
     }
     planet->SetActive(IsTournament(location));
   }
+  // What the scene before left decoded, and the template's pictures, go now: after the first draw
+  // the pictures that draw drew would go too, held by nothing but the library, and decode again.
   engine::Sprites::UnloadUnused();
 
   if (engine::Transform* camera = mainCamera.get()) {
@@ -132,6 +134,9 @@ void ParallaxSystem::Create() {
     transform().SetPosition({at.x, at.y, 0});
     transform().SetParent(camera, true);
   }
+}
+
+void ParallaxSystem::Create() {
   Resize();
   MakeStrips();
   for (ParallaxPart& part : ParallaxParts) part.Speed.y = 0;

@@ -4,7 +4,8 @@
 // each other so that one is always on screen. Pictures come by name per location ("world_L_c",
 // "decor_L"); the layers are tinted per pack and kind of level from "CollorForParallax".
 //
-// Made by Create(camera, location) from the template "Parallax"; it builds itself before its first
+// Made by Create(camera, location) from the template "Parallax": it shows the location's layers on
+// the camera as it is made (the frame that makes it may draw it), adds the strips before its first
 // frame and moves after everything else in the frame (the camera has been placed by then).
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ class ParallaxSystem : public engine::Component {
   /// world that draws every frame: the backdrop is the largest picture a race shows from its first
   /// frame and it is made late in the set-up, so the race asks for it as soon as it is built.
   static void PrefetchPictures(int location, int level);
-  /// Builds the layers, the planet and the strips.
+  /// Builds the strips (the layers and the planet show the location from when it is made).
   void Create();
   /// Every layer on the drawing layer "Parallax".
   void Resize();
@@ -74,6 +75,7 @@ class ParallaxSystem : public engine::Component {
   /// A texture offset moved by `step`, kept within (-1, 1) however the layer scrolls.
   static float ScrollOffset(float offset, float step);
 
+  void OnCreate() override { ShowLocation(); }
   void OnStart() override { Create(); }
   void OnLateFrame() override;
   /// After the camera and its shake.
@@ -87,6 +89,8 @@ class ParallaxSystem : public engine::Component {
   }
 
  private:
+  /// The layers' pictures, order and colours, the planet, and the place on the camera.
+  void ShowLocation();
   void SetColours(engine::Renderer& renderer) const;
   void MakeStrips();
   bool colours_ = false;

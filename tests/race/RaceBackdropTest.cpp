@@ -1,0 +1,74 @@
+// The first frames of a real race of a later location (level 3-x from the saves of the pack-3
+// screenshot, its scene loaded straight away), drawn every frame through the null backend: the
+// first frame already shows the location's own backdrop on the camera, and no picture that frame
+// drew is decoded again in the frames after it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/tables/Config.h"
+#include "core/tables/GameData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "race/terrain/ParallaxSystem.h"
+#include "tests/support/MapFixture.h"
+
+namespace {
+
+class RaceBackdropTest : public map_testing::MapTest {
+ protected:
+  /// Loads the race of the pack-3 saves; its first frame is left to the test.
+  void LoadRaceOfPackThree() {
+    engine::RenderSystem::Of(world());  // drawing every frame, before the scene's renderers come
+    UseSaves("data/race-3");
+    const auto& levels = ProgressManager::levels();
+    ASSERT_EQ(levels.active_pack, 3);
+    const int base = Config::Load<GameData>("LevelData").packs[2].levels[levels.active_level - 1].baseLevel;
+    LoadScene("3_" + std::to_string(base));
+  }
+  /// The names of the sprite pictures the frame's draws used (the null backend's records).
+  std::vector<std::string> DrawnPictures() {
+    std::vector<std::string> names;
+    const auto& backend = dynamic_cast<const engine::NullBackend&>(engine::RenderSystem::Of(world()).backend());
+    for (const engine::DrawRecord& record : backend.records())
+      if (record.kind == engine::DrawRecord::Kind::Quad && engine::Sprites::Find(record.texture))
+        names.push_back(record.texture);
+    return names;
+  }
+};
+
+TEST_F(RaceBackdropTest, TheFirstFrameDrawsTheLocationsOwnBackdropOnTheCamera) {
+  LoadRaceOfPackThree();
+  RunFrames(1);
+  int layers = 0;
+  for (const std::string& name : DrawnPictures()) {
+    if (name.rfind("parallax/world_", 0) != 0) continue;
+    ++layers;
+    EXPECT_EQ(name.rfind("parallax/world_3_", 0), 0u) << name << " drawn in the first frame of a race of pack 3";
+  }
+  EXPECT_GE(layers, 3) << "the backdrop's layers are drawn";
+  ParallaxSystem* backdrop = world().FindObjectOfType<ParallaxSystem>();
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  EXPECT_EQ(backdrop->transform().parent(), &engine::Camera::main()->transform()) << "it rides on the camera";
+}
+
+TEST_F(RaceBackdropTest, NoPictureTheFirstFrameDrewDecodesAgainInTheFramesAfterIt) {
+  LoadRaceOfPackThree();
+  RunFrames(1);
+  // Held weakly: the pixels stay only as long as the library keeps them.
+  std::vector<std::pair<std::string, std::weak_ptr<engine::Texture>>> drawn;
+  for (const std::string& name : DrawnPictures()) drawn.emplace_back(name, engine::Sprites::FindTexture(name));
+  ASSERT_GT(drawn.size(), 10u);
+  RunFrames(3);
+  for (const auto& [name, texture] : drawn) {
+    EXPECT_FALSE(texture.expired()) << name << " was dropped after the first frame";
+    EXPECT_EQ(engine::Sprites::FindTexture(name), texture.lock()) << name << " decoded again";
+  }
+}
+
+}  // namespace
