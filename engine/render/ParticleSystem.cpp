@@ -203,17 +203,15 @@ void ParticleSystem::Draw(RenderContext& context) {
   const Texture* texture = s ? s->texture().get() : DotTexture().get();
   float ppu = context.pixelsPerUnit();
   Color tint = material().color();
-  QuadDraw quad;
-  quad.texture = texture;
-  if (s) quad.source = s->rect();
+  // One call for them all: the backend records a few hundred particles as one, not one each.
+  spots_.clear();
   for (const Particle& p : particles_) {
     float t = p.age / p.lifetime;
     float size = Mathf::LerpUnclamped(startSize, endSize, t) * ppu;
     Vector2 at = context.ToPixels(worldSpace ? p.position : transform().TransformPoint(p.position));
-    quad.destination = {at.x - size / 2, at.y - size / 2, size, size};
-    quad.color = Multiply(Color::Lerp(startColor, endColor, t), tint);
-    context.backend.DrawQuad(quad);
+    spots_.push_back({{at.x - size / 2, at.y - size / 2, size, size}, Multiply(Color::Lerp(startColor, endColor, t), tint)});
   }
+  context.backend.DrawQuads(texture, s ? s->rect() : Rect{}, spots_);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -115,6 +116,7 @@ class ParticleSystem : public Renderer {
   float emitCarry_ = 0;
   uint64_t random_ = 0;
   std::vector<Particle> particles_;
+  std::vector<QuadSpot> spots_;  // the particles' rectangles drawn last (kept for its room)
   const Sprite* cachedSprite_ = nullptr;
   std::string cachedName_;
   unsigned cachedGeneration_ = 0;

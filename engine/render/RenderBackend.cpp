@@ -22,6 +22,19 @@ Rect RenderBackend::clip() const {
   return {0, 0, static_cast<float>(width()), static_cast<float>(height())};
 }
 
+void RenderBackend::DrawQuads(const Texture* texture, const Rect& source, std::span<const QuadSpot> spots,
+                              BlendMode blend) {
+  QuadDraw quad;
+  quad.texture = texture;
+  quad.source = source;
+  quad.blend = blend;
+  for (const QuadSpot& spot : spots) {
+    quad.destination = spot.destination;
+    quad.color = spot.color;
+    DrawQuad(quad);
+  }
+}
+
 void RenderBackend::ResetClip() {
   clips_.clear();
   ApplyClip(std::nullopt);

@@ -44,6 +44,12 @@ struct QuadDraw {
   Color corners[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
 };
 
+/// One of many rectangles of the same picture drawn alike (a particle system's): where, in what tint.
+struct QuadSpot {
+  Rect destination;
+  Color color = Color::White();
+};
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
@@ -106,6 +112,11 @@ class RenderBackend {
   /// Fills the current clip rectangle with a colour, replacing what was there.
   virtual void Clear(Color color) = 0;
   virtual void DrawQuad(const QuadDraw& quad) = 0;
+  /// The spots in order, each as DrawQuad draws `source` of `texture` (none: plain rectangles)
+  /// unturned and unflipped over its destination in its colour; one call for them all, so that a
+  /// backend may record them as one.
+  virtual void DrawQuads(const Texture* texture, const Rect& source, std::span<const QuadSpot> spots,
+                         BlendMode blend = BlendMode::Alpha);
   /// Triangles: three indices each (empty indices: the vertices taken three at a time).
   virtual void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                              std::span<const int> indices = {}, BlendMode blend = BlendMode::Alpha) = 0;

@@ -586,6 +586,7 @@ void SdlBackend::ExecuteRows(const raster::Clip& band, int y0, int y1, size_t fi
         break;
       case Command::Kind::Blit: raster::Draw(target_, c.blit, columns_, clip.y0, clip.y1, skip); break;
       case Command::Kind::Triangle: raster::Draw(target_, c.triangle, clip.y0, clip.y1); break;
+      case Command::Kind::Spots: DrawSpots(c, clip, skip); break;
     }
   }
 }
@@ -721,6 +722,7 @@ void SdlBackend::DropRecorded() {
   covers_.clear();
   columns_.cols.clear();
   columns_.runs.clear();
+  spots_.clear();
 }
 
 const raster::Picture* SdlBackend::Upload(const Texture& texture) {
@@ -844,6 +846,64 @@ void SdlBackend::DrawQuad(const QuadDraw& quad) {
   }
   AddTriangle(picture, {k[0], k[1], k[2]}, quad.blend, false);
   AddTriangle(picture, {k[2], k[3], k[0]}, quad.blend, false);
+}
+
+void SdlBackend::DrawQuads(const Texture* texture, const Rect& source, std::span<const QuadSpot> spots, BlendMode blend) {
+  if (spots.empty()) return;
+  stats_.quads += static_cast<int>(spots.size());
+  Prepare();
+  const raster::Picture* picture = texture ? Upload(*texture) : nullptr;
+  if (texture && !picture) return;
+  const bool repeat = texture && texture->wrap() == TextureWrap::Repeat;
+  // Each spot is what DrawQuad records for it; what the frame's thread does for one is its clip.
+  // Spots are worked out where they are drawn (their columns scale with their pixels).
+  Command* group = nullptr;
+  for (const QuadSpot& spot : spots) {
+    const Rect& d = spot.destination;
+    raster::Clip clip;
+    if (!ClipTo(d.x, d.y, d.xMax(), d.yMax(), clip)) continue;
+    if (clip.x0 <= 0 && clip.x1 >= width_) {
+      // It may hide rows whole, which a rectangle of its own records.
+      group = nullptr;
+      QuadDraw quad;
+      quad.texture = texture;
+      quad.source = source;
+      quad.destination = d;
+      quad.color = spot.color;
+      quad.blend = blend;
+      --stats_.quads;  // counted again there
+      DrawQuad(quad);
+      continue;
+    }
+    if (!group) {
+      group = &commands_.emplace_back();
+      group->kind = Command::Kind::Spots;
+      group->clip = clip;
+      group->picture = picture;
+      group->source = source;
+      group->blend = blend;
+      group->repeat = repeat;
+      group->spotsFrom = group->spotsTo = static_cast<uint32_t>(spots_.size());
+    }
+    spots_.push_back({clip, d, spot.color});
+    ++group->spotsTo;
+    group->clip = {std::min(group->clip.x0, clip.x0), std::min(group->clip.y0, clip.y0), std::max(group->clip.x1, clip.x1),
+                   std::max(group->clip.y1, clip.y1)};
+  }
+}
+
+void SdlBackend::DrawSpots(const Command& c, const raster::Clip& rows, const raster::Skip* skips) const {
+  thread_local raster::BlitColumns columns;
+  for (uint32_t k = c.spotsFrom; k < c.spotsTo; ++k) {
+    const Spot& s = spots_[k];
+    if (s.clip.y1 <= rows.y0 || s.clip.y0 >= rows.y1) continue;
+    columns.cols.clear();
+    columns.runs.clear();
+    raster::PreparedBlit blit;
+    if (raster::PrepareBlit(target_, s.clip, c.picture, c.source, s.destination, s.tint, c.blend, false, false, c.repeat,
+                            nullptr, columns, blit))
+      raster::Draw(target_, blit, columns, rows.y0, rows.y1, skips);
+  }
 }
 
 void SdlBackend::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,

@@ -51,6 +51,9 @@ class SdlBackend final : public RenderBackend {
   void Present() override;
   void Clear(Color color) override;
   void DrawQuad(const QuadDraw& quad) override;
+  /// Recorded as one command (a spot reaching across the whole target as a rectangle of its own);
+  /// each spot is worked out in the bands it reaches, by the threads that draw them.
+  void DrawQuads(const Texture* texture, const Rect& source, std::span<const QuadSpot> spots, BlendMode blend) override;
   void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
                      BlendMode blend) override;
   Image ReadPixels() override;
@@ -72,7 +75,7 @@ class SdlBackend final : public RenderBackend {
 
  private:
   struct Command {
-    enum class Kind : uint8_t { Fill, Blit, Triangle } kind = Kind::Fill;
+    enum class Kind : uint8_t { Fill, Blit, Triangle, Spots } kind = Kind::Fill;
     raster::Clip clip;
     const raster::Picture* picture = nullptr;
     BlendMode blend = BlendMode::Alpha;
@@ -83,6 +86,13 @@ class SdlBackend final : public RenderBackend {
     Color corners[4];
     raster::PreparedTriangle triangle;  // worked out once, drawn in every band it reaches
     raster::PreparedBlit blit;          // likewise
+    uint32_t spotsFrom = 0, spotsTo = 0;  // Spots: spots_[spotsFrom, spotsTo), drawn with `source`
+  };
+  /// A rectangle of a Spots command: its clip (as a Blit's), where and in what tint.
+  struct Spot {
+    raster::Clip clip;
+    Rect destination;
+    Color tint;
   };
   struct Converted {
     std::vector<uint32_t> pixels;
@@ -145,6 +155,8 @@ class SdlBackend final : public RenderBackend {
   /// nothing of the box is inside.
   bool ClipTo(float x0, float y0, float x1, float y1, raster::Clip& out) const;
   void AddTriangle(const raster::Picture* picture, const raster::Corner (&corners)[3], BlendMode blend, bool repeat);
+  /// The spots of a Spots command within rows `rows` of a band (`skips` one a row from rows.y0).
+  void DrawSpots(const Command& c, const raster::Clip& rows, const raster::Skip* skips) const;
   void Presenter();
   /// Returns once no picture is on its way to the window (whose surface is then free to change).
   void WaitPresented();
@@ -174,6 +186,7 @@ class SdlBackend final : public RenderBackend {
   std::unordered_map<uint64_t, Converted> textures_;
   std::vector<Command> commands_;
   raster::BlitColumns columns_;  // the recorded rectangles' columns
+  std::vector<Spot> spots_;      // the recorded Spots commands' rectangles
   /// Commands [from, to) that together write every pixel of rows [y0, y1) opaque, so that nothing
   /// recorded before them shows there: a fill or an opaque rectangle across the whole target (those
   /// rows), or an opaque mesh (rows that it may cover; each band finds out which it does).

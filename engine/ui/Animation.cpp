@@ -105,6 +105,33 @@ void Animation::Apply(State& state) {
   pose.Apply(object());
 }
 
+bool Animation::HeightAhead(const SceneObject& object, std::span<float> factors) {
+  std::fill(factors.begin(), factors.end(), 1.0f);
+  bool scaled = false;
+  for (const Transform* holder = &object.transform(); holder; holder = holder->parent()) {
+    for (const auto& component : holder->object().components()) {
+      const auto* animation = ComponentKinds::Cast<Animation>(component.get());
+      if (!animation || !animation->isActiveAndEnabled()) continue;
+      const float dt = animation->unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+      for (const State& s : animation->states_) {
+        if (!s.playing || !s.clip) continue;
+        for (const AnimationClip::Curve& curve : s.clip->curves()) {
+          if (curve.property != AnimationClip::Property::Scale) continue;
+          const Transform* target = curve.path.empty() ? holder : holder->Find(curve.path);
+          if (!target || !object.transform().IsChildOf(*target)) continue;
+          // The clip writes the height it samples (its second number).
+          const float from = curve.Sample(s.clip->WrapTime(s.time)).v[1];
+          if (from == 0) continue;
+          scaled = true;
+          for (size_t k = 0; k < factors.size(); ++k)
+            factors[k] *= curve.Sample(s.clip->WrapTime(s.time + dt * s.speed * static_cast<float>(k + 1))).v[1] / from;
+        }
+      }
+    }
+  }
+  return scaled;
+}
+
 void Animation::OnLateFrame() {
   float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   for (auto& s : states_) {

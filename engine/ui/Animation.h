@@ -5,6 +5,7 @@
 //   { "type": "Animation", "clip": "count_pulse", "clips": ["count_pulse", "count_out"],
 //     "playAutomatically": false }
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ class Animation : public Component {
   /// run by itself until it is played again (the older toolkit's window animations drive clips
   /// this way).
   void Hold(const std::string& name, float time);
+
+  /// How many times its present height the clips playing on `object` and above it will have made
+  /// its height in each of the next frames (`factors[k]`: k + 1 frames from now), each clip stepping
+  /// as far a frame as it did in this one; false when no clip playing there scales it. (A clip is
+  /// data: a text drawn at its scale knows the sizes it will need before the frames that draw them.)
+  static bool HeightAhead(const SceneObject& object, std::span<float> factors);
 
   void OnCreate() override;
   void OnEnable() override;

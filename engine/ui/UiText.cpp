@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -66,7 +68,8 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
   float scale = rect->lossyScale().y;
   if (state.canvas && !state.canvas->drawsAsOverlay() && rect->rect().height > 0)
     scale = (state.ToScreen(corners[1]) - state.ToScreen(corners[0])).Length() / rect->rect().height;
-  item.fontSize = static_cast<int>(fittedFontSize() * (scale > 0 ? scale : 1) + 0.5f);
+  const float size = static_cast<float>(fittedFontSize()) * (scale > 0 ? scale : 1);
+  item.fontSize = static_cast<int>(size + 0.5f);
   item.fontStyle = fontStyle;
   item.alignment = alignment;
   item.wrap = wrap;
@@ -88,14 +91,32 @@ void UiText::Draw(UiDrawList& list, const UiDrawState& state) const {
     }
   }
   item.shade = shadeColor;
-  DrawNextSizeAhead(item.fontSize);
+  DrawNextSizeAhead(item.fontSize, size);
   list.Add(std::move(item));
 }
 
-void UiText::DrawNextSizeAhead(int size) const {
-  if (size == drawnSize_ && ahead_.empty()) return;
+void UiText::DrawNextSizeAhead(int size, float unrounded) const {
   std::vector<int> guesses;
-  if (size != drawnSize_) {
+  // A clip that scales it: the sizes of the next few frames, from the clip itself (and one to each
+  // side, for a frame a little longer or shorter), so that a thread has frames to draw each.
+  std::array<float, kFramesAhead> factors;
+  const bool animated = Animation::HeightAhead(object(), factors);
+  int previous = size;
+  for (float factor : animated ? std::span<const float>(factors) : std::span<const float>()) {
+    const int then = static_cast<int>(unrounded * factor + 0.5f);
+    if (then == previous) continue;  // held there
+    previous = then;
+    for (int guessed : {then, then - 1, then + 1})
+      if (guessed >= 1 && guessed != size && std::find(guesses.begin(), guesses.end(), guessed) == guesses.end())
+        guesses.push_back(guessed);
+  }
+  if (animated) {
+    if (size != drawnSize_) drawnBefore_ = drawnSize_;
+    drawnSize_ = size;
+    if (guesses.empty() && ahead_.empty()) return;
+  } else if (size == drawnSize_ && ahead_.empty()) {
+    return;
+  } else if (size != drawnSize_) {
     const int before = drawnBefore_, last = drawnSize_;
     drawnBefore_ = last;
     drawnSize_ = size;

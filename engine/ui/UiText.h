@@ -70,6 +70,8 @@ class UiText : public Graphic {
   bool overflows() const { return !FitsAt(fittedFontSize()); }
 
   void Draw(UiDrawList& list, const UiDrawState& state) const override;
+  /// The pixel size it was last drawn at (0: not drawn yet).
+  int drawnFontSize() const { return drawnSize_; }
 
  private:
   /// The last fit worked out, and what it was worked out for.
@@ -99,9 +101,11 @@ class UiText : public Graphic {
   mutable int drawnSize_ = 0;
   mutable int drawnBefore_ = 0;
   mutable std::vector<int> ahead_;
-  /// Guesses the size the next frame draws a growing or shrinking label at, and has its lines
-  /// drawn there on a background thread (what this frame's sizes show of its pace).
-  void DrawNextSizeAhead(int size) const;
+  /// Has the lines of a growing or shrinking label drawn on a background thread at the sizes the
+  /// next frames will draw it at: those its animation clip gives it, else a guess from the pace of
+  /// this frame's sizes. `unrounded`: this frame's size before rounding.
+  void DrawNextSizeAhead(int size, float unrounded) const;
+  static constexpr int kFramesAhead = 3;
 };
 
 }  // namespace engine

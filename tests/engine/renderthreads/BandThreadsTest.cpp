@@ -281,4 +281,42 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   }
 }
 
+// A particle system's spots are recorded on the frame's thread and worked out by the threads that
+// draw their bands, each in rows of its own: frame after frame, the picture is the spots drawn one
+// by one as quads (by one thread).
+TEST(BandThreadsTest, SpotsAreWorkedOutByTheThreadsThatDrawTheirBands) {
+  std::string error;
+  auto threaded = SdlBackend::CreateOffscreen(211, 407, &error, 6);
+  auto alone = SdlBackend::CreateOffscreen(211, 407, &error, 1);
+  ASSERT_TRUE(threaded && alone) << error;
+  Texture texture(3, 3);
+  for (int frame = 0; frame < 40; ++frame) {
+    std::vector<QuadSpot> spots;
+    for (int i = 0; i < 120; ++i)
+      spots.push_back({{static_cast<float>((i * 37 + frame * 5) % 230) - 10, static_cast<float>((i * 53 + frame * 7) % 420) - 6,
+                        9.0f + i % 23, 7.0f + i % 31},
+                       {1, 0.5f + (i % 5) * 0.1f, 0.8f, 0.3f + (i % 7) * 0.1f}});
+    texture.SetPixel32(1, 1, Texel(frame));
+    texture.Apply();
+    threaded->BeginFrame();
+    threaded->DrawQuads(&texture, {}, spots, BlendMode::Alpha);
+    threaded->EndFrame();
+    alone->BeginFrame();
+    for (const QuadSpot& spot : spots) {
+      QuadDraw quad;
+      quad.texture = &texture;
+      quad.destination = spot.destination;
+      quad.color = spot.color;
+      alone->DrawQuad(quad);
+    }
+    alone->EndFrame();
+    const Image got = threaded->ReadPixels(), want = alone->ReadPixels();
+    ASSERT_EQ(got.pixels.size(), want.pixels.size());
+    int differ = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+      differ += got.pixels[i].r != want.pixels[i].r || got.pixels[i].g != want.pixels[i].g || got.pixels[i].b != want.pixels[i].b;
+    EXPECT_EQ(differ, 0) << "frame " << frame;
+  }
+}
+
 }  // namespace

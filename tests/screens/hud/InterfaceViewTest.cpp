@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
@@ -377,6 +382,46 @@ TEST_F(HudTest, TwentyMessagesAtOnceHoldEveryLabelAndAFurtherOneIsDropped) {
   ASSERT_EQ(shown.size(), 20u);
   for (int i = 0; i < 20; ++i)
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Kill " + std::to_string(i)), shown.end()) << i;
+}
+
+// The word pops in at a new size every frame (its clip scales it from 1.8 times down to 0.95 and
+// back to 1). Each size is drawn ahead on a background thread before the frame that draws it, from
+// the second frame on (the first is the one that shows it), the clip's turn included; a size met
+// before is still drawn.
+TEST_F(HudTest, TheGoWordsSizesAreAskedForAheadOfTheFramesThatDrawThem) {
+  std::string error;
+  auto backend = engine::SdlBackend::CreateOffscreen(1280, 720, &error);
+  ASSERT_TRUE(backend) << error;
+  world().AddSystem<engine::RenderSystem>(std::move(backend));
+  InterfaceView& v = Hud();
+  model->OnButtonStartClick();
+  RunSeconds(2.4f);
+  ASSERT_FALSE(Shown(v.GoSprite));
+  const engine::UiText& go = *v.GoSprite;
+  auto askedAhead = [&] {
+    std::set<int> sizes;
+    for (int size = 1; size <= 1000; ++size)
+      if (engine::Font::Get(go.font, size, go.fontStyle).renderingAhead(go.text)) sizes.insert(size);
+    return sizes;
+  };
+  std::set<int> drawn;
+  int frames = 0;
+  std::vector<int> missed;
+  for (int frame = 0; frame < 60; ++frame) {
+    const std::set<int> ahead = askedAhead();
+    const int before = go.drawnFontSize();
+    RunFrames(1);
+    if (!Shown(v.GoSprite) || go.drawnFontSize() == before) continue;
+    // A size drawn before (on the way down) is kept drawn.
+    const int size = go.drawnFontSize();
+    if (frames++ > 0 && !ahead.contains(size) && !drawn.contains(size)) missed.push_back(size);
+    drawn.insert(go.drawnFontSize());
+  }
+  EXPECT_GE(drawn.size(), 15u) << "a new size in most frames of the pop";
+  EXPECT_EQ(missed, std::vector<int>{}) << "sizes drawn on the frame's thread";
+  // None of them is still asked for: each was taken by its frame or dropped.
+  RunFrames(1);
+  EXPECT_EQ(askedAhead(), std::set<int>{});
 }
 
 }  // namespace
