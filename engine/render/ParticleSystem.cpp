@@ -62,6 +62,7 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::Restart() {
   particles_.clear();
+  BoundsChanged();
   time_ = 0;
   emitCarry_ = 0;
   burstDone_ = false;
@@ -79,6 +80,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
   ForSystems(withChildren, [clear](ParticleSystem& p) {
     p.emitting_ = false;
     if (clear) p.particles_.clear();
+    p.BoundsChanged();
     if (p.particles_.empty()) p.state_ = State::Stopped;
   });
 }
@@ -90,7 +92,10 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForSystems(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+  ForSystems(withChildren, [](ParticleSystem& p) {
+    p.particles_.clear();
+    p.BoundsChanged();
+  });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
@@ -117,6 +122,7 @@ void ParticleSystem::Emit(int count) {
     p.lifetime = std::max(startLifetime, 1e-4f);
     particles_.push_back(p);
   }
+  BoundsChanged();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -142,9 +148,12 @@ void ParticleSystem::OnDisable() {
   state_ = State::Stopped;
   emitting_ = false;
   particles_.clear();
+  BoundsChanged();
 }
 
 void ParticleSystem::OnLateFrame() {
+  // Paused or not, particles shown are bounded again each frame: what sizes them may be set at any time.
+  if (!particles_.empty()) BoundsChanged();
   if (state_ != State::Playing) return;
   Advance(world().time().deltaTime * simulationSpeed);
 }
@@ -180,6 +189,7 @@ void ParticleSystem::Step(float dt) {
     p.position = p.position + Vector3(p.velocity * dt, 0);
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  BoundsChanged();
 }
 
 Bounds ParticleSystem::bounds() const {

@@ -21,6 +21,9 @@ namespace engine {
 
 class ParticleSystem : public Renderer {
  public:
+  // Its bounds are the particles' (or its position while it has none): kept by the render pass,
+  // told as the particles change and, while it has any, every frame (its sizes are plain fields).
+  ParticleSystem() { SetBoundsFrom(BoundsFrom::Fields); }
   struct Particle {
     Vector3 position;  // world, or local when simulating in local space
     Vector2 velocity;

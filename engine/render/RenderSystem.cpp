@@ -215,11 +215,18 @@ void RenderSystem::OnFlagsChanged(SceneObject& object) {
   for (const auto& c : object.components()) {
     Component* component = c.get();
     if (auto* renderer = ComponentKinds::Cast<Renderer>(component)) {
-      // The list of the enabled is made again only when one comes or goes.
+      // One that comes or goes takes its place in the list of the enabled (in listed order).
       size_t slot = SlotOf(*renderer);
-      bool was = slot < listed_.size() && seen_[slot].enabled;
-      if (slot < listed_.size()) ReadFlags(slot);
-      if (slot == listed_.size() || seen_[slot].enabled != was) flagsKnown_ = false;
+      if (slot == listed_.size()) {
+        flagsKnown_ = false;
+        continue;
+      }
+      bool was = seen_[slot].enabled;
+      ReadFlags(slot);
+      if (seen_[slot].enabled == was || !flagsKnown_) continue;
+      auto at = std::lower_bound(enabled_.begin(), enabled_.end(), slot);
+      if (seen_[slot].enabled) enabled_.insert(at, slot);
+      else if (at != enabled_.end() && *at == slot) enabled_.erase(at);
     } else if (ComponentKinds::Cast<Camera>(component)) {
       flagsKnown_ = false;  // cameras are few: read again with the list
     }
@@ -251,8 +258,10 @@ void RenderSystem::Gather(World& world, bool sorting) {
     ForgetAll(Renderer::BoundsFrom::Meshes);
   }
   spritesChecked_ = false;
+  // By depth, in listed order at the same depth (an insertion sort: a few cameras, no storage asked).
   cameras_ = enabledCameras_;
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) std::swap(cameras_[j], cameras_[j - 1]);
   renderers_.clear();
   if (!sorting) return;
   int index = 0;
@@ -368,13 +377,15 @@ void RenderSystem::Bound(size_t slot) {
     l.rect = r->BoundsRect(l.lo, l.hi);
     l.rectKnown = true;
   }
-  Bounds b = l.rect ? LocalRectBounds(r->transform(), l.lo, l.hi) : r->bounds();
+  // Its object's transform read through the entry: the renderer itself is left untouched.
+  Transform& t = l.object->transform();
+  Bounds b = l.rect ? LocalRectBounds(t, l.lo, l.hi) : r->bounds();
   seen.xMin = b.center.x - b.extents.x;
   seen.xMax = b.center.x + b.extents.x;
   seen.yMin = b.center.y - b.extents.y;
   seen.yMax = b.center.y + b.extents.y;
   seen.known = true;
-  r->transform().ListenAgain();
+  t.ListenAgain();
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, float dt) {

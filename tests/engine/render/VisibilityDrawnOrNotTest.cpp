@@ -1,5 +1,5 @@
-// Random changes to a small world (moves, parents, flags, layers, pictures, meshes, clones, destroys,
-// cameras; hooks that change what they are told of): the hooks, in their order, and isVisible of a
+// Random changes to a small world (moves, parents, flags, layers, pictures, meshes, particles, clones,
+// destroys, cameras; hooks that change what they are told of): the hooks, in their order, and isVisible of a
 // run that draws every frame are those of one that draws none, and of one that draws now and then.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/CollectionSprite.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -69,7 +70,7 @@ class VisibilityDrawnOrNot : public RenderTest {
     int made = 0;
     auto make = [&]() {
       std::string name = "o" + std::to_string(made++);
-      int kind = pick(4);
+      int kind = pick(5);
       Transform* parent = nullptr;
       if (!objects.empty() && pick(3) == 0)
         if (SceneObject* p = objects[pick(static_cast<int>(objects.size()))].get()) parent = &p->transform();
@@ -78,9 +79,18 @@ class VisibilityDrawnOrNot : public RenderTest {
       if (kind == 0) o.AddComponent<SpriteRenderer>()->SetSprite(pick(2) ? "red" : "halves");
       else if (kind == 1) o.AddComponent<CollectionSprite>()->SetSprite(nullptr, pick(2) ? "red" : "halves");
       else if (kind == 2) o.AddComponent<SlicedSprite>()->SetSprite(nullptr, "red");
-      else {
+      else if (kind == 3) {
         o.AddComponent<MeshFilter>()->SetMesh(Tri(0, uni(0.2f, 3)));
         o.AddComponent<MeshRenderer>();
+      } else {
+        // Particles that come and go, flying out of view and back.
+        auto* p = o.AddComponent<ParticleSystem>();
+        p->emissionRate = uni(0, 4);
+        p->startLifetime = uni(0.1f, 1.5f);
+        p->startSpeed = uni(0, 30);
+        p->gravityModifier = uni(-2, 2);
+        p->startSize = p->endSize = uni(0.1f, 3);
+        p->worldSpace = pick(2) == 0;
       }
       o.AddComponent<HookLog>();
       objects.emplace_back(&o);
@@ -90,7 +100,7 @@ class VisibilityDrawnOrNot : public RenderTest {
       theFrame = frame;
       int ops = pick(4);
       for (int k = 0; k < ops; ++k) {
-        int op = pick(25);
+        int op = pick(26);
         SceneObject* o = objects.empty() ? nullptr : objects[pick(static_cast<int>(objects.size()))].get();
         if (!o || o->destroying()) {
           make();
@@ -160,6 +170,20 @@ class VisibilityDrawnOrNot : public RenderTest {
           case 23: o->ReplaceTransform(std::make_unique<Transform>()); break;
           case 24:
             if (Transform* p = o->transform().parent()) p->object().SetActive(!p->object().activeSelf());
+            break;
+          case 25:
+            if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
+              switch (pick(8)) {
+                case 0: p->Emit(1 + pick(4)); break;
+                case 1: p->Clear(false); break;
+                case 2: p->Stop(false, pick(2) == 0); break;
+                case 3: p->Pause(false); break;
+                case 4: p->Play(false); break;
+                case 5: p->Simulate(uni(0, 1), false, pick(2) == 0); break;
+                case 6: p->startSize = p->endSize = uni(0.1f, 14); break;  // plain fields: paused ones too
+                default: p->worldSpace = !p->worldSpace; break;
+              }
+            }
             break;
           default: break;
         }
