@@ -170,7 +170,7 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
     if (render && drawLastOnly && !options.screenshot.empty() && frame + 1 == options.frames) render->AskForFrame();
     float delta = 1.0f / 60.0f;
     if (!options.headless) {
-      std::this_thread::sleep_until(pacer.Due(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60));
+      std::this_thread::sleep_until(pacer.Due(world.time().framesPerSecond()));
       if (render) render->backend().Present();  // the last frame's picture, on the schedule
       const float real = pacer.Begin(FramePacer::Clock::now());
       // A script's events are numbered by frame, so its frames are the headless ones: the same

@@ -75,6 +75,8 @@ struct TimeState {
   long long frameCount = 0;
   int targetFrameRate = -1;
   bool inPhysicsStep = false;
+  /// The frames a second a window's frames are due at: the target, or 60 when none is set.
+  int framesPerSecond() const { return targetFrameRate > 0 ? targetFrameRate : 60; }
 };
 
 class World {

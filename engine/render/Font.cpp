@@ -380,6 +380,9 @@ void Font::RenderAhead(std::string_view line) {
     own->Open();
     if (!own->font) return Impl::Drawn{nullptr, "font " + file + " cannot be opened: " + TTF_GetError(), nullptr};
     Impl::Drawn drawn = own->DrawLine(key);
+    // Converted for drawing here too: a line of a large label is a megabyte, whose conversion (and
+    // the fresh pages it writes) took the frame that drew it a millisecond.
+    if (drawn.texture) drawn.texture->MakeArgbRows();
     drawn.width = own->Width(key);
     drawn.faces = std::move(own);
     return drawn;

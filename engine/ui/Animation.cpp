@@ -1,6 +1,7 @@
 #include "engine/ui/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -112,9 +113,14 @@ bool Animation::HeightAhead(const SceneObject& object, std::span<float> factors)
     for (const auto& component : holder->object().components()) {
       const auto* animation = ComponentKinds::Cast<Animation>(component.get());
       if (!animation || !animation->isActiveAndEnabled()) continue;
-      const float dt = animation->unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+      // Frames are due a period apart, and a clip's time is the sum of its frames' lengths: its
+      // time in a frame to come is a whole number of periods on from the frame nearest its time
+      // now (a frame's own delay in its wake is no guide to the next one's).
+      const float period = (animation->unscaledTime ? 1.0f : Time::timeScale()) /
+                           static_cast<float>(animation->world().time().framesPerSecond());
       for (const State& s : animation->states_) {
         if (!s.playing || !s.clip) continue;
+        const float step = period * s.speed, on = step != 0 ? std::round(s.time / step) * step : s.time;
         for (const AnimationClip::Curve& curve : s.clip->curves()) {
           if (curve.property != AnimationClip::Property::Scale) continue;
           const Transform* target = curve.path.empty() ? holder : holder->Find(curve.path);
@@ -124,7 +130,7 @@ bool Animation::HeightAhead(const SceneObject& object, std::span<float> factors)
           if (from == 0) continue;
           scaled = true;
           for (size_t k = 0; k < factors.size(); ++k)
-            factors[k] *= curve.Sample(s.clip->WrapTime(s.time + dt * s.speed * static_cast<float>(k + 1))).v[1] / from;
+            factors[k] *= curve.Sample(s.clip->WrapTime(on + step * static_cast<float>(k + 1))).v[1] / from;
         }
       }
     }

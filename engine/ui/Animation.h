@@ -65,9 +65,9 @@ class Animation : public Component {
   void Hold(const std::string& name, float time);
 
   /// How many times its present height the clips playing on `object` and above it will have made
-  /// its height in each of the next frames (`factors[k]`: k + 1 frames from now), each clip stepping
-  /// as far a frame as it did in this one; false when no clip playing there scales it. (A clip is
-  /// data: a text drawn at its scale knows the sizes it will need before the frames that draw them.)
+  /// its height in each of the next frames (`factors[k]`: k + 1 frames from now, the frames due a
+  /// period of the frame rate apart); false when no clip playing there scales it. (A clip is data:
+  /// a text drawn at its scale knows the sizes it will need before the frames that draw them.)
   static bool HeightAhead(const SceneObject& object, std::span<float> factors);
 
   void OnCreate() override;

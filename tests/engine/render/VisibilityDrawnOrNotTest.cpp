@@ -216,3 +216,68 @@ TEST_F(VisibilityDrawnOrNot, RandomChangesGetTheSameHooksAndVisibility) {
     for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(drawn[i], some[i]) << "line " << i;
   }
 }
+
+// Without hooks that change anything, isVisible after each frame is a fresh look: enabled on an
+// active object and inside the view of a camera whose mask holds its layer. Random switches on and
+// off (the renderer, its object, a parent), moves, scales, turns, new parents, layers and particles,
+// drawing every frame or none: the kept lists and bounds must never lag.
+TEST_F(VisibilityDrawnOrNot, KeptListsAndBoundsMatchAFreshLookEveryFrame) {
+  for (auto drawing : {RenderSystem::Drawing::EveryFrame, RenderSystem::Drawing::WhenAsked}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(seed);
+      ResetWorld();
+      world().AddSystem<RenderSystem>(std::make_unique<NullBackend>(1280, 720)).SetDrawing(drawing);
+      std::mt19937 rng(seed);
+      auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+      auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+      std::vector<Camera*> cams{&MakeCamera({0, 0, -10}, 5, "CamA"), &MakeCamera({30, 0, -10}, 3, "CamB")};
+      cams[1]->SetCullingMask(~(1u << 5));
+      std::vector<Renderer*> renderers;
+      for (int i = 0; i < 24; ++i) {
+        Transform* parent = i > 0 && pick(3) == 0 ? &renderers[pick(i)]->transform() : nullptr;
+        SceneObject& o = world().CreateObject("o" + std::to_string(i), parent);
+        o.transform().SetPosition({uni(-20, 40), uni(-8, 8), 0});
+        if (pick(3) == 0) {
+          auto* p = o.AddComponent<ParticleSystem>();
+          p->startSpeed = uni(0, 20);
+          p->startLifetime = uni(0.1f, 1);
+          renderers.push_back(p);
+        } else {
+          auto* s = o.AddComponent<SpriteRenderer>();
+          s->SetSprite("red");
+          renderers.push_back(s);
+        }
+      }
+      for (int frame = 0; frame < 300; ++frame) {
+        for (int k = pick(4); k > 0; --k) {
+          Renderer& r = *renderers[pick(static_cast<int>(renderers.size()))];
+          Transform& t = r.transform();
+          switch (pick(9)) {
+            case 0: r.SetEnabled(!r.enabled()); break;
+            case 1: r.object().SetActive(!r.object().activeSelf()); break;
+            case 2: if (Transform* p = t.parent()) p->object().SetActive(!p->object().activeSelf()); break;
+            case 3: t.SetLocalPosition(t.localPosition() + Vector3{uni(-6, 6), uni(-2, 2), 0}); break;
+            case 4: t.SetLocalScale({uni(0.2f, 5), uni(0.2f, 5), 1}); break;
+            case 5: t.SetLocalRotation(uni(0, 360)); break;
+            case 6: {
+              Transform* p = &renderers[pick(static_cast<int>(renderers.size()))]->transform();
+              t.SetParent(p->IsChildOf(t) ? nullptr : p, pick(2) == 0);
+              break;
+            }
+            case 7: r.object().SetLayer(r.object().layer() == 0 ? 5 : 0); break;
+            default: cams[pick(2)]->transform().SetPosition({uni(-10, 35), uni(-5, 5), -10}); break;
+          }
+        }
+        RunFrames(1);
+        for (Renderer* r : renderers) {
+          bool fresh = false;
+          if (r->enabled() && r->object().activeInHierarchy())
+            for (Camera* cam : cams)
+              fresh = fresh || ((cam->cullingMask() >> (r->object().layer() & 31) & 1) &&
+                                r->bounds().Intersects2D(cam->worldRect()));
+          ASSERT_EQ(r->isVisible(), fresh) << r->object().name() << " frame " << frame;
+        }
+      }
+    }
+  }
+}
