@@ -329,10 +329,12 @@ void Sprites::ReportMissing(std::string_view kind, std::string_view name) {
   if (Lib().reported.insert(key).second) Log::Warning("missing " + std::string(kind) + " \"" + std::string(name) + "\"; drawing a placeholder");
 }
 
-void Sprites::UnloadUnused() {
+void Sprites::UnloadUnused(const std::vector<const Sprite*>& keep) {
   for (auto& [_, collection] : Lib().collections)
     for (auto& sprite : collection->sprites_)
-      if (sprite->texture_ && sprite->texture_.use_count() == 1) sprite->texture_.reset();
+      if (sprite->texture_ && sprite->texture_.use_count() == 1 &&
+          std::find(keep.begin(), keep.end(), sprite.get()) == keep.end())
+        sprite->texture_.reset();
 }
 
 void Sprites::IndexInBackground() { SpriteScanner::StartIndex(); }

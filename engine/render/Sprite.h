@@ -112,8 +112,8 @@ class Sprites {
   /// Starts indexing the content's collections on a background thread (the app does at start-up,
   /// while its window opens); the first look-up takes the index from there.
   static void IndexInBackground();
-  /// Drops the pixels that nothing but the library holds.
-  static void UnloadUnused();
+  /// Drops the pixels that nothing but the library holds, but those of `keep` (about to be drawn).
+  static void UnloadUnused(const std::vector<const Sprite*>& keep = {});
   /// Forgets everything (the content root changed; tests). Sprites found before are invalid after.
   static void Reset();
   /// Changes whenever Reset runs, so holders of Sprite pointers know to look again.

@@ -88,6 +88,7 @@ void ParallaxSystem::ShowLocation() {
   colours_ = CollorForParallax::instance().Pick(pack, level, ProgressManager::settings().chalengesStart, top_, bottom_);
 
   int order = 0;
+  std::vector<const engine::Sprite*> shown;  // the layers' pictures: a race restarted keeps them
   for (size_t j = 0; j < ParallaxParts.size(); ++j) {
     engine::SpriteRenderer* layer = ParallaxParts[j].Parallax.get();
     if (!layer) continue;
@@ -112,6 +113,7 @@ void ParallaxSystem::ShowLocation() {
     }
     layer->material().SetTextureName(choice.picture);
     layer->SetSprite(choice.picture);
+    if (const engine::Sprite* sprite = layer->sprite()) shown.push_back(sprite);
     layer->SetSortingLayerName("Parallax");
     layer->SetSortingOrder(order);
     SetColours(*layer);
@@ -127,7 +129,9 @@ void ParallaxSystem::ShowLocation() {
   }
   // What the scene before left decoded, and the template's pictures, go now: after the first draw
   // the pictures that draw drew would go too, held by nothing but the library, and decode again.
-  engine::Sprites::UnloadUnused();
+  // The layers' own pictures stay: left by a race of the same location (restarted), they would
+  // otherwise be decoded again on the frame's thread, their prefetch having found them loaded.
+  engine::Sprites::UnloadUnused(shown);
 
   if (engine::Transform* camera = mainCamera.get()) {
     Vector3 at = camera->position();

@@ -28,8 +28,10 @@ class RaceBackdropTest : public map_testing::MapTest {
     const auto& levels = ProgressManager::levels();
     ASSERT_EQ(levels.active_pack, 3);
     const int base = Config::Load<GameData>("LevelData").packs[2].levels[levels.active_level - 1].baseLevel;
-    LoadScene("3_" + std::to_string(base));
+    scene_ = "3_" + std::to_string(base);
+    LoadScene(scene_);
   }
+  std::string scene_;
   /// The names of the sprite pictures the frame's draws used (the null backend's records).
   std::vector<std::string> DrawnPictures() {
     std::vector<std::string> names;
@@ -69,6 +71,19 @@ TEST_F(RaceBackdropTest, NoPictureTheFirstFrameDrewDecodesAgainInTheFramesAfterI
     EXPECT_FALSE(texture.expired()) << name << " was dropped after the first frame";
     EXPECT_EQ(engine::Sprites::FindTexture(name), texture.lock()) << name << " decoded again";
   }
+}
+
+// A race restarted (its scene loaded again): the backdrop the race before drew is the one it draws
+// again; it is not dropped at the set-up and decoded again on the frame's thread.
+TEST_F(RaceBackdropTest, ARestartedRaceDrawsTheBackdropTheRaceBeforeDecoded) {
+  LoadRaceOfPackThree();
+  RunFrames(3);
+  std::weak_ptr<engine::Texture> farLayer = engine::Sprites::FindTexture("parallax/world_3_4");
+  ASSERT_FALSE(farLayer.expired());
+  LoadScene(scene_);
+  RunFrames(1);
+  EXPECT_FALSE(farLayer.expired()) << "dropped at the restart";
+  EXPECT_EQ(engine::Sprites::FindTexture("parallax/world_3_4"), farLayer.lock()) << "decoded again";
 }
 
 }  // namespace
