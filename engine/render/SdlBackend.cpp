@@ -865,14 +865,8 @@ void SdlBackend::DrawQuads(const Texture* texture, const Rect& source, std::span
     if (clip.x0 <= 0 && clip.x1 >= width_) {
       // It may hide rows whole, which a rectangle of its own records.
       group = nullptr;
-      QuadDraw quad;
-      quad.texture = texture;
-      quad.source = source;
-      quad.destination = d;
-      quad.color = spot.color;
-      quad.blend = blend;
       --stats_.quads;  // counted again there
-      DrawQuad(quad);
+      RenderBackend::DrawQuads(texture, source, std::span(&spot, 1), blend);
       continue;
     }
     if (!group) {
