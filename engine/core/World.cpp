@@ -159,15 +159,20 @@ void World::StartAndFrame() {
 void World::LateFrame() {
   DestroyScope scope(*this);  // the priorities' list holds the components until the phase ends
   // Each priority asked once, not at every comparison; the storage is taken over (a late hook
-  // that runs a frame of its own gets fresh storage) and handed back.
-  std::vector<std::pair<int, Component*>> late = std::move(lateOrder_);
+  // that runs a frame of its own gets fresh storage) and handed back. Equal priorities run in
+  // listed order: with the place in the list as the second key no two entries tie, so a sort in
+  // place gives that order without the buffer a stable sort takes anew each frame.
+  std::vector<LateEntry> late = std::move(lateOrder_);
   late.clear();
   for (Component* c : lateList_)
-    if (c && c->running_ && c->started_ && !c->destroyed_) late.emplace_back(c->LateFramePriority(), c);
-  auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (!std::is_sorted(late.begin(), late.end(), before)) std::stable_sort(late.begin(), late.end(), before);
-  for (const auto& [priority, c] : late)
-    if (c->running_ && !c->destroyed_) c->OnLateFrame();
+    if (c && c->running_ && c->started_ && !c->destroyed_)
+      late.push_back({c->LateFramePriority(), static_cast<uint32_t>(late.size()), c});
+  auto before = [](const LateEntry& a, const LateEntry& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.listed < b.listed;
+  };
+  if (!std::is_sorted(late.begin(), late.end(), before)) std::sort(late.begin(), late.end(), before);
+  for (const LateEntry& e : late)
+    if (e.component->running_ && !e.component->destroyed_) e.component->OnLateFrame();
   lateOrder_ = std::move(late);
 }
 

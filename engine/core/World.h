@@ -287,7 +287,12 @@ class World {
   std::vector<Component*> startList_;
   uint64_t nextStartOrder_ = 1;
   // The late frame's running order (priority, component), kept between frames for its storage.
-  std::vector<std::pair<int, Component*>> lateOrder_;
+  struct LateEntry {
+    int priority;
+    uint32_t listed;  // its place among the late frame's components
+    Component* component;
+  };
+  std::vector<LateEntry> lateOrder_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<std::pair<Component*, float>> componentDestroyQueue_;
   // The objects of components destroyed on their own, which lose them when the destroy under way

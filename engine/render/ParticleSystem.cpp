@@ -121,6 +121,7 @@ void ParticleSystem::Emit(int count) {
     p.velocity = worldSpace ? dir * startSpeed : transform().InverseTransformDirection(dir) * startSpeed;
     p.lifetime = std::max(startLifetime, 1e-4f);
     particles_.push_back(p);
+    boxKnown_ = false;
   }
   BoundsChanged();
 }
@@ -183,21 +184,35 @@ void ParticleSystem::Step(float dt) {
     if (!looping && time_ >= duration) emitting_ = false;
   }
   Vector2 gravity{0, -9.81f * gravityModifier};
-  for (Particle& p : particles_) {
+  // The survivors kept in order, and their box taken while each is at hand: bounds() asked later
+  // finds it (as it would have worked it out) instead of walking the particles again from cold
+  // memory.
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
     p.age += dt;
     p.velocity += gravity * dt;
     p.position = p.position + Vector3(p.velocity * dt, 0);
+    if (p.age >= p.lifetime) continue;
+    particles_[kept] = p;
+    if (kept++ == 0) box_ = Bounds(p.position, {});
+    box_.Encapsulate(p.position);
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
+  boxKnown_ = true;
   BoundsChanged();
 }
 
 Bounds ParticleSystem::bounds() const {
-  Vector3 origin = transform().position();
-  if (particles_.empty()) return Bounds(origin, {});
+  if (particles_.empty()) return Bounds(transform().position(), {});
   float size = std::max(startSize, endSize);
-  Bounds b(worldSpace ? particles_[0].position : transform().TransformPoint(particles_[0].position), {});
-  for (const Particle& p : particles_) b.Encapsulate(worldSpace ? p.position : transform().TransformPoint(p.position));
+  Bounds b;
+  if (worldSpace && boxKnown_) {
+    b = box_;
+  } else {
+    b = Bounds(worldSpace ? particles_[0].position : transform().TransformPoint(particles_[0].position), {});
+    for (const Particle& p : particles_) b.Encapsulate(worldSpace ? p.position : transform().TransformPoint(p.position));
+  }
   b.extents = b.extents + Vector3{size / 2, size / 2, 0};
   return b;
 }

@@ -119,6 +119,10 @@ class ParticleSystem : public Renderer {
   float emitCarry_ = 0;
   uint64_t random_ = 0;
   std::vector<Particle> particles_;
+  // The box of the particles' positions as bounds() takes it, worked out by the last step; known
+  // until a particle is emitted (bounds() of a system without particles does not look at it).
+  Bounds box_;
+  bool boxKnown_ = false;
   std::vector<QuadSpot> spots_;  // the particles' rectangles drawn last (kept for its room)
   const Sprite* cachedSprite_ = nullptr;
   std::string cachedName_;

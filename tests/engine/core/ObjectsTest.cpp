@@ -29,10 +29,11 @@ class PhaseProbe : public engine::Component {
   void OnStart() override { Journal::Add("start"); }
   void OnFrame() override { Journal::Add("frame"); }
   void OnPhysicsStep() override { Journal::Add("physics"); }
-  void OnLateFrame() override { Journal::Add("late" + std::to_string(priority)); }
+  void OnLateFrame() override { Journal::Add("late" + std::to_string(priority) + (name.empty() ? "" : " " + name)); }
   int LateFramePriority() const override { return priority; }
   void OnGui() override { Journal::Add("gui"); }
   int priority = 0;
+  std::string name;  // told in the late hook's line when set
 };
 
 // Component classes for the look-ups: a chain of classes, and one that is also an interface (held
@@ -672,6 +673,31 @@ TEST_F(ObjectsTest, FrameRunsItsPhasesInOrder) {
   RunFrames(3);
   EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "physics"), 0);
   EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "frame"), 6);
+}
+
+// Late hooks run by priority and, within one, in the order their components were listed: enough
+// of them, with their priorities spread, that a sort not keeping ties would tell.
+TEST_F(ObjectsTest, LateHooksOfEqualPriorityRunInListedOrder) {
+  SceneObject& o = world().CreateObject("Late");
+  std::vector<PhaseProbe*> probes;
+  for (int i = 0; i < 64; ++i) {
+    probes.push_back(o.AddComponent<PhaseProbe>());
+    probes.back()->priority = (i * 7) % 3;
+  }
+  RunFrames(1);
+  Journal::Clear();
+  std::vector<std::string> expected;
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 64; ++i)
+      if (probes[static_cast<size_t>(i)]->priority == p) {
+        probes[static_cast<size_t>(i)]->name = "probe" + std::to_string(i);
+        expected.push_back("late" + std::to_string(p) + " " + probes[static_cast<size_t>(i)]->name);
+      }
+  RunFrames(1);
+  std::vector<std::string> late;
+  for (const std::string& line : Journal::lines())
+    if (line.starts_with("late")) late.push_back(line);
+  EXPECT_EQ(late, expected);
 }
 
 // A component starts once, in the first frame it runs at the start phase, in the order components

@@ -3,6 +3,7 @@
 // particles as a fresh look at them does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -53,4 +54,61 @@ TEST_F(ExplosionVisibility, KeptBoundsFollowTheParticles) {
   smoke.Clear(false);
   RunFrames(1);
   EXPECT_FALSE(smoke.isVisible());
+}
+
+// A splash's bounds are the box of its particles grown by half its largest size, whatever changed
+// them last: a step, particles emitted or cleared by hand, a restart; in local space through its
+// transform.
+TEST_F(ExplosionVisibility, ASplashIsBoundedByItsParticlesAfterEveryChange) {
+  testing_support::ContentSwap game(std::filesystem::path(GRAVELRUSH_SOURCE_DIR) / "content");
+  MakeCamera();
+  SceneObject* effect = world().Instantiate("Splash", {1, -2, 0}, 30);
+  ASSERT_NE(effect, nullptr);
+  ParticleSystem* splash = effect->GetComponentInChildren<ParticleSystem>(true);
+  ASSERT_NE(splash, nullptr);
+  auto check = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    const Bounds b = splash->bounds();
+    if (splash->particleCount() == 0) {
+      EXPECT_NEAR(b.center.x, splash->transform().position().x, 1e-5f);
+      EXPECT_NEAR(b.extents.x, 0, 1e-6f);
+      return;
+    }
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const ParticleSystem::Particle& p : splash->particles()) {
+      const Vector3 at = splash->worldSpace ? p.position : splash->transform().TransformPoint(p.position);
+      lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+      hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    }
+    const float half = std::max(splash->startSize, splash->endSize) / 2;
+    EXPECT_NEAR(b.min().x, lo.x - half, 1e-4f);
+    EXPECT_NEAR(b.min().y, lo.y - half, 1e-4f);
+    EXPECT_NEAR(b.max().x, hi.x + half, 1e-4f);
+    EXPECT_NEAR(b.max().y, hi.y + half, 1e-4f);
+  };
+  for (int frame = 0; frame < 8; ++frame) {
+    RunFrames(1);
+    check("frame " + std::to_string(frame));
+  }
+  ASSERT_GT(splash->particleCount(), 0);
+  splash->transform().SetPosition({-3, 4, 0});
+  splash->Emit(3);  // from where it is now, far from the others
+  check("emitted by hand");
+  RunFrames(1);
+  check("a frame after");
+  splash->Clear(false);
+  check("cleared");
+  splash->Emit(2);
+  check("emitted after a clear");
+  splash->Simulate(0.1f, false);
+  check("simulated from the start");
+  splash->Stop(false, true);
+  check("stopped and cleared");
+  splash->Play(false);
+  RunFrames(3);
+  check("playing again");
+  splash->worldSpace = false;
+  splash->Emit(2);
+  RunFrames(2);
+  check("in local space");
 }
