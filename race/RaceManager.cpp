@@ -86,6 +86,12 @@ const std::vector<std::string>& RaceManager::PreloadedSounds() {
   return sounds;
 }
 
+std::vector<std::string> RaceManager::FirstFramePictures(const std::string& scene) {
+  if (!IsLevelSceneName(scene)) return {};
+  const auto& levels = ProgressManager::levels();
+  return ParallaxSystem::LayerPictures(levels.active_pack, levels.active_level);
+}
+
 RaceManager* RaceManager::instance() { return engine::World::CurrentOrNull() ? _instance.Find() : nullptr; }
 
 void RaceManager::OnCreate() {

@@ -48,6 +48,11 @@ class RaceManager : public RaceManagerBase {
   /// The sounds every race starts once at volume 0 while it sets up, so that none is loaded late.
   static const std::vector<std::string>& PreloadedSounds();
 
+  /// The pictures a run started straight in `scene` waits for on its first frame, when it is a
+  /// level's race: the backdrop of the active location (made late in the set-up, its far layer the
+  /// largest picture of a race). None for another scene.
+  static std::vector<std::string> FirstFramePictures(const std::string& scene);
+
   /// The race scene's controller, or nullptr outside a race.
   static RaceManager* instance();
 

@@ -1,5 +1,7 @@
 #include "core/tables/LevelTable.h"
 
+#include <algorithm>
+
 #include "core/tables/Config.h"
 
 const LevelData* FindLevelEntry(const GameData& table, int pack, int level) {
@@ -16,3 +18,11 @@ std::optional<LevelData> FindLevelEntry(int pack, int level) {
 }
 
 std::string LevelSceneName(int pack, int baseLevel) { return std::to_string(pack) + "_" + std::to_string(baseLevel); }
+
+bool IsLevelSceneName(std::string_view scene) {
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const size_t bar = scene.find('_');
+  return bar != std::string_view::npos && digits(scene.substr(0, bar)) && digits(scene.substr(bar + 1));
+}

@@ -4,6 +4,7 @@
 // entry, and each caller decides what a missing entry means for it.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/tables/GameData.h"
 
@@ -13,3 +14,5 @@ const LevelData* FindLevelEntry(const GameData& table, int pack, int level);
 std::optional<LevelData> FindLevelEntry(int pack, int level);
 /// The race scene of a level: its pack, "_", its entry's baseLevel ("2_5").
 std::string LevelSceneName(int pack, int baseLevel);
+/// Whether a scene's name is of that form (digits, "_", digits), whether the table has the level or not.
+bool IsLevelSceneName(std::string_view scene);

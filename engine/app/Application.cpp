@@ -140,11 +140,11 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   Random::Of(world).SetSeed(seed, options.seed.has_value());
   Log::Info("seed " + std::to_string(seed) + " (the same --seed repeats this run's chance)");
-  AppContext ctx{world, identity, options, script ? &*script : nullptr};
+  const std::string& scene = options.scene.empty() ? identity.firstScene : options.scene;
+  AppContext ctx{world, identity, options, script ? &*script : nullptr, scene};
   RunningLayers layers(ctx);
   if (world.quitRequested()) return 0;
 
-  const std::string& scene = options.scene.empty() ? identity.firstScene : options.scene;
   // The first scene makes the kept services; a run that starts elsewhere makes them first.
   if (scene != identity.firstScene) {
     for (const std::string& name : identity.keptServices) {

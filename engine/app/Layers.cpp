@@ -1,6 +1,8 @@
 #include "engine/app/Layers.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/WindowMode.h"
@@ -40,6 +42,18 @@ void StartStore(AppContext& ctx) {
 }
 
 void StopStore(AppContext&) { SettingsStore::Current().Save(); }
+
+// --- pictures ahead: the content's sprites are indexed on a background thread from here, and in a
+// window the pictures the first frame needs that decode slowly (AppIdentity::firstPictures) start
+// decoding once the index has them, while the window opens: the window system's start-up holds
+// this thread for tens of milliseconds and the background threads had nothing to do. Headless,
+// frames are drawn only when asked, and nothing is decoded ahead.
+
+void StartPicturesAhead(AppContext& ctx) {
+  std::vector<std::string> pictures;
+  if (!ctx.options.headless && ctx.identity.firstPictures) pictures = ctx.identity.firstPictures(ctx.scene);
+  Sprites::IndexInBackground(std::move(pictures));
+}
 
 // --- device: the desktop device services, which keep their files in the data folder.
 
@@ -107,8 +121,6 @@ std::unique_ptr<RenderBackend> MakeBackend(AppContext& ctx) {
 }
 
 void StartRender(AppContext& ctx) {
-  // The content's sprites are indexed on a background thread while the window opens.
-  Sprites::IndexInBackground();
   ctx.world.AddSystem<RenderSystem>(MakeBackend(ctx));
 }
 
@@ -143,6 +155,7 @@ void StopNothing(AppContext&) {}
 // overlay draws over the widgets.
 constexpr Layer kLayers[] = {
     {"store", StartStore, StopStore},
+    {"pictures ahead", StartPicturesAhead, StopNothing},
     {"device", StartDevice, StopDevice},
     {"input", StartInput, StopNothing},
     {"audio", StartAudio, StopNothing},

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's layers in a run of the app, started in one ordered list and stopped in reverse.
 #include <cstddef>
+#include <string>
 
 #include "engine/app/AppIdentity.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@ struct AppContext {
   const AppIdentity& identity;
   const AppOptions& options;
   const InputScript* script;  // headless scripted input, or nullptr
+  const std::string& scene;   // the first scene
 };
 
 /// Starts the layers in order once the world exists and before the first scene loads; stops the

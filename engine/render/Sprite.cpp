@@ -85,6 +85,17 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
   return true;
 }
 
+// A sprite by "COLLECTION/NAME" or by NAME (the first collection that holds it) among these.
+const Sprite* FindIn(const Collections& collections, std::string_view name) {
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) {
+    auto it = collections.find(name.substr(0, slash));
+    return it == collections.end() ? nullptr : it->second->Find(name.substr(slash + 1));
+  }
+  for (const auto& [_, collection] : collections)
+    if (const Sprite* s = collection->Find(name)) return s;
+  return nullptr;
+}
+
 // Whether the library was read from this content root. Asked for every sprite looked up: the same
 // spelling is a string comparison, where comparing paths splits both into their parts each time.
 bool SameRoot(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -115,10 +126,34 @@ class SpriteScanner {
     lib.collections = Scan(lib.root);
   }
 
-  static void StartIndex() {
+  static void StartIndex(std::vector<std::string> prefetch) {
     Library& lib = Lib();
-    if (lib.scanned || lib.indexing.valid()) return;
-    lib.indexing = Background<Indexed>([root = Content::root()] { return Indexed{root, Scan(root)}; });
+    if (lib.scanned || lib.indexing.valid()) {
+      if (!prefetch.empty()) Sprites::Prefetch(prefetch);
+      return;
+    }
+    // The index is the job's own until the first look-up takes it, so the job may start the
+    // pictures' decoding on its sprites.
+    lib.indexing = Background<Indexed>([root = Content::root(), prefetch = std::move(prefetch)] {
+      Indexed indexed{root, Scan(root)};
+      PrefetchLargestFirst(indexed.collections, prefetch);
+      return indexed;
+    });
+  }
+
+  /// Prefetches the named sprites of `collections` that exist, the largest first. Touches nothing
+  /// but those sprites and their files: the index job runs it before the library has them.
+  static void PrefetchLargestFirst(const Collections& collections, const std::vector<std::string>& names) {
+    std::vector<std::pair<long long, const Sprite*>> pictures;  // area, sprite
+    for (const std::string& name : names) {
+      const Sprite* sprite = FindIn(collections, name);
+      if (!sprite) continue;
+      int width = 0, height = 0;
+      ReadPngSize(sprite->file_, width, height);  // one that does not read goes last; its decoding says why
+      pictures.emplace_back(static_cast<long long>(width) * height, sprite);
+    }
+    std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [_, sprite] : pictures) sprite->Prefetch();
   }
 
  private:
@@ -282,14 +317,7 @@ std::vector<std::string> SpriteCollection::names() const {
 
 const Sprite* Sprites::Find(std::string_view name) {
   SpriteScanner::Ensure();
-  auto& collections = Lib().collections;
-  if (auto slash = name.rfind('/'); slash != std::string_view::npos) {
-    auto it = collections.find(name.substr(0, slash));
-    return it == collections.end() ? nullptr : it->second->Find(name.substr(slash + 1));
-  }
-  for (const auto& [_, collection] : collections)
-    if (const Sprite* s = collection->Find(name)) return s;
-  return nullptr;
+  return FindIn(Lib().collections, name);
 }
 
 const SpriteCollection* Sprites::FindCollection(std::string_view name) {
@@ -337,7 +365,12 @@ void Sprites::UnloadUnused(const std::vector<const Sprite*>& keep) {
         sprite->texture_.reset();
 }
 
-void Sprites::IndexInBackground() { SpriteScanner::StartIndex(); }
+void Sprites::Prefetch(const std::vector<std::string>& names) {
+  SpriteScanner::Ensure();
+  SpriteScanner::PrefetchLargestFirst(Lib().collections, names);
+}
+
+void Sprites::IndexInBackground(std::vector<std::string> prefetch) { SpriteScanner::StartIndex(std::move(prefetch)); }
 
 void Sprites::Reset() {
   Library& lib = Lib();

@@ -109,9 +109,13 @@ class Sprites {
   /// Logs "missing sprite NAME" (or texture) once per name and run.
   static void ReportMissing(std::string_view kind, std::string_view name);
 
+  /// Starts decoding the named pictures (Sprite::Prefetch), the largest first: it takes longest,
+  /// and the threads take the pictures in the order asked. Names of no sprite are passed over.
+  static void Prefetch(const std::vector<std::string>& names);
   /// Starts indexing the content's collections on a background thread (the app does at start-up,
-  /// while its window opens); the first look-up takes the index from there.
-  static void IndexInBackground();
+  /// before its window opens); the first look-up takes the index from there. The pictures named in
+  /// `prefetch` start decoding as soon as the index has them (as Prefetch does).
+  static void IndexInBackground(std::vector<std::string> prefetch = {});
   /// Drops the pixels that nothing but the library holds, but those of `keep` (about to be drawn).
   static void UnloadUnused(const std::vector<const Sprite*>& keep = {});
   /// Forgets everything (the content root changed; tests). Sprites found before are invalid after.

@@ -34,19 +34,22 @@ engine::SceneObject* ParallaxSystem::Create(engine::Transform* camera, int _loca
   return world ? world->Instantiate("Parallax") : nullptr;
 }
 
+std::vector<std::string> ParallaxSystem::LayerPictures(int location, int level) {
+  // The template's layers are keyed '1' to '4' by their pictures' last character. Every name a
+  // layer may show, whether the content has it or not (a prefetch passes over the missing ones).
+  std::vector<std::string> names;
+  for (char key : {'1', '2', '3', '4'})
+    if (LayerChoice choice = ChooseLayer(KnownLocation(location), key, level, [](std::string_view) { return true; });
+        !choice.picture.empty())
+      names.push_back(std::move(choice.picture));
+  return names;
+}
+
 void ParallaxSystem::PrefetchPictures(int location, int level) {
   engine::World* world = engine::World::CurrentOrNull();
   const engine::RenderSystem* render = world ? world->GetSystem<engine::RenderSystem>() : nullptr;
   if (!render || !render->drawsEveryFrame()) return;
-  // The template's layers are keyed '1' to '4' by their pictures' last character. The largest
-  // picture goes first: it takes longest, and the threads take the pictures in the order asked.
-  std::vector<const engine::Sprite*> pictures;
-  for (char key : {'1', '2', '3', '4'})
-    if (LayerChoice choice = ChooseLayer(KnownLocation(location), key, level, PictureExists); !choice.picture.empty())
-      if (const engine::Sprite* sprite = engine::Sprites::Find(choice.picture)) pictures.push_back(sprite);
-  const auto area = [](const engine::Sprite* s) { return s->rect().width * s->rect().height; };
-  std::stable_sort(pictures.begin(), pictures.end(), [&](auto* a, auto* b) { return area(a) > area(b); });
-  for (const engine::Sprite* sprite : pictures) sprite->Prefetch();
+  engine::Sprites::Prefetch(LayerPictures(location, level));
 }
 
 ParallaxSystem::LayerChoice ParallaxSystem::ChooseLayer(int loc, char key, int level,

@@ -58,6 +58,9 @@ class ParallaxSystem : public engine::Component {
   /// world that draws every frame: the backdrop is the largest picture a race shows from its first
   /// frame and it is made late in the set-up, so the race asks for it as soon as it is built.
   static void PrefetchPictures(int location, int level);
+  /// The pictures the layers of a location at a level may show (what Create chooses from), for
+  /// prefetching them: names the content lacks are among them.
+  static std::vector<std::string> LayerPictures(int location, int level);
   /// Builds the strips (the layers and the planet show the location from when it is made).
   void Create();
   /// Every layer on the drawing layer "Parallax".

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "race/RaceManager.h"
 #include "race/terrain/ParallaxSystem.h"
 #include "tests/support/MapFixture.h"
 
@@ -23,13 +25,16 @@ class RaceBackdropTest : public map_testing::MapTest {
  protected:
   /// Loads the race of the pack-3 saves; its first frame is left to the test.
   void LoadRaceOfPackThree() {
+    UseSavesOfPackThree();
+    LoadScene(scene_);
+  }
+  void UseSavesOfPackThree() {
     engine::RenderSystem::Of(world());  // drawing every frame, before the scene's renderers come
     UseSaves("data/race-3");
     const auto& levels = ProgressManager::levels();
     ASSERT_EQ(levels.active_pack, 3);
     const int base = Config::Load<GameData>("LevelData").packs[2].levels[levels.active_level - 1].baseLevel;
     scene_ = "3_" + std::to_string(base);
-    LoadScene(scene_);
   }
   std::string scene_;
   /// The names of the sprite pictures the frame's draws used (the null backend's records).
@@ -71,6 +76,23 @@ TEST_F(RaceBackdropTest, NoPictureTheFirstFrameDrewDecodesAgainInTheFramesAfterI
     EXPECT_FALSE(texture.expired()) << name << " was dropped after the first frame";
     EXPECT_EQ(engine::Sprites::FindTexture(name), texture.lock()) << name << " decoded again";
   }
+}
+
+// What the game names for a launch straight into the race, to decode while the window opens, is
+// the backdrop its first frame draws: each of those layers, and nothing else (a menu, none).
+TEST_F(RaceBackdropTest, ThePicturesALaunchDecodesAheadAreTheBackdropTheFirstFrameDraws) {
+  UseSavesOfPackThree();
+  EXPECT_TRUE(RaceManager::FirstFramePictures("Levels").empty());
+  std::set<std::string> ahead;
+  for (const std::string& name : RaceManager::FirstFramePictures(scene_))
+    if (const engine::Sprite* sprite = engine::Sprites::Find(name)) ahead.insert(sprite->collection() + "/" + sprite->name());
+  LoadScene(scene_);
+  RunFrames(1);
+  std::set<std::string> backdrop;
+  for (const std::string& name : DrawnPictures())
+    if (name.rfind("parallax/world_", 0) == 0) backdrop.insert(name);
+  EXPECT_GE(backdrop.size(), 3u);
+  EXPECT_EQ(ahead, backdrop);
 }
 
 // A race restarted (its scene loaded again): the backdrop the race before drew is the one it draws

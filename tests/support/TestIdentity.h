@@ -13,6 +13,7 @@ inline const engine::AppIdentity& TestIdentity() {
       .dataFolderName = "testgame",
       .appId = "org.example.testgame",
       .keptServices = {},
+      .firstPictures = {},
   };
   return identity;
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Sprite.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestIdentity.h"
 
@@ -74,4 +77,36 @@ TEST(ApplicationTest, TheFrameHookRunsBeforeEachFrameAndCanEndTheRun) {
   };
   EXPECT_EQ(Application::Run(testing_support::TestIdentity(), DrawingRun(storage, 100), hook), 0);
   EXPECT_EQ(before, (std::vector<long long>{0, 1, 2}));
+}
+
+// In a window the pictures the identity names for the first scene decode while the window opens:
+// before the first scene is built they are on their way (a name of no sprite passed over). Headless
+// frames are drawn only when asked: the identity is not asked, and nothing decodes ahead.
+TEST(ApplicationTest, InAWindowTheFirstScenesSlowPicturesDecodeBeforeItIsBuilt) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string wasDriver = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window of no display
+  for (bool headless : {false, true}) {
+    testing_support::StorageSwap storage;
+    testing_support::ContentSwap restoreContent(Content::root());
+    Sprites::Reset();  // not indexed yet, as at a launch
+    AppIdentity identity = testing_support::TestIdentity();
+    std::vector<std::string> asked;
+    identity.firstPictures = [&](const std::string& scene) {
+      asked.push_back(scene);
+      return std::vector<std::string>{"nothing", "halves"};
+    };
+    AppOptions options = DrawingRun(storage, 1);
+    options.headless = headless;
+    std::optional<bool> prefetched;
+    const auto hook = [&](World&) {
+      if (!prefetched) prefetched = Sprites::Find("halves")->prefetched();
+    };
+    EXPECT_EQ(Application::Run(identity, options, hook), 0);
+    EXPECT_EQ(prefetched, !headless) << (headless ? "headless" : "in a window");
+    EXPECT_EQ(asked, headless ? std::vector<std::string>{} : std::vector<std::string>{"Drawing"});
+    Sprites::Reset();  // nothing of the test's content left for the next
+  }
+  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
 }

@@ -1,0 +1,46 @@
+// Pictures named before the content is indexed (a launch in a window names its first scene's
+// slowest pictures that early): the index job starts their decoding on the sprites it has just
+// made and hands the index over; meanwhile the main thread starts SDL's video, as a launch does.
+// The ThreadSanitizer preset runs it, so a sprite touched by the job after the hand-over shows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Content.h"
+#include "engine/render/Sprite.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::Sprites;
+
+TEST(PicturesAheadThreadsTest, PicturesNamedBeforeTheIndexDecodeOnItsThreadsAndAreTakenWhole) {
+  testing_support::ContentSwap content(testing_support::FixturesDir() / "content");
+  Sprites::Reset();
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string wasDriver = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::vector<std::string> names = {"red", "Cars/body_1.0", "halves", "nothing"};
+  Sprites::IndexInBackground(names);
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (const std::string& name : names) {
+    const engine::Sprite* sprite = Sprites::Find(name);
+    if (name == "nothing") {
+      EXPECT_EQ(sprite, nullptr);
+      continue;
+    }
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->prefetched()) << name;
+    const auto& texture = sprite->texture();
+    auto direct = engine::Texture::LoadPng(engine::Content::root() / "sprites" / (name + ".png"));
+    ASSERT_NE(direct, nullptr) << name;
+    ASSERT_EQ(texture->width() * texture->height(), direct->width() * direct->height()) << name;
+    EXPECT_TRUE(std::equal(direct->rows(), direct->rows() + direct->width() * direct->height(), texture->rows())) << name;
+  }
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  Sprites::Reset();
+}
