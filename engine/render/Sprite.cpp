@@ -85,6 +85,8 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
   return true;
 }
 
+thread_local int t_prefetchesCanWait = 0;
+
 // Whether the library was read from this content root. Asked for every sprite looked up: the same
 // spelling is a string comparison, where comparing paths splits both into their parts each time.
 bool SameRoot(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -232,17 +234,27 @@ const std::shared_ptr<Texture>& Sprite::texture() const {
 }
 
 void Sprite::Prefetch() const {
-  if (texture_ || decoding_.valid()) return;
+  if (texture_) return;
+  const bool canWait = t_prefetchesCanWait > 0;
+  if (decoding_.valid()) {
+    if (!canWait) decoding_.Hurry();
+    return;
+  }
   // The image library sets itself up on first use; that happens here, before any thread decodes.
   static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
   (void)ready;
-  decoding_ = Background<Decoded>([file = file_] {
-    Decoded decoded;
-    decoded.texture = Texture::LoadPng(file, &decoded.error);
-    if (decoded.texture) decoded.texture->MakeArgbRows();  // drawn soon, converted here
-    return decoded;
-  });
+  decoding_ = Background<Decoded>(
+      [file = file_] {
+        Decoded decoded;
+        decoded.texture = Texture::LoadPng(file, &decoded.error);
+        if (decoded.texture) decoded.texture->MakeArgbRows();  // drawn soon, converted here
+        return decoded;
+      },
+      canWait ? BackgroundWork::Urgency::CanWait : BackgroundWork::Urgency::Soon);
 }
+
+Sprite::PrefetchesCanWait::PrefetchesCanWait() { ++t_prefetchesCanWait; }
+Sprite::PrefetchesCanWait::~PrefetchesCanWait() { --t_prefetchesCanWait; }
 
 Rect Sprite::rect() const {
   // The size alone (culling asks it of every sprite in view or not) comes from the file's header;
