@@ -32,8 +32,8 @@ struct MixerAudioBackend::Decoding {
     std::string error;
   };
   Decoding(std::string bytes, std::shared_ptr<Device> d) : device(d) {
-    // The job keeps the device open until it has decoded. It waits behind the pictures the next
-    // frame draws: a voice is heard a frame after it was started anyway.
+    // The job keeps the device open until it has decoded. It waits behind the pictures (a voice is
+    // heard a frame after it was started anyway) until a voice of it is to be heard.
     job = Background<Decoded>(
         [bytes = std::move(bytes), d = std::move(d)] {
           Decoded out;
@@ -42,7 +42,7 @@ struct MixerAudioBackend::Decoding {
           if (!out.chunk) out.error = Mix_GetError();
           return out;
         },
-        BackgroundWork::Urgency::CanWait);
+        BackgroundWork::Urgency::Last);
   }
   ~Decoding() {
     if (Mix_Chunk* c = job.Get().chunk) Mix_FreeChunk(c);  // halts the channels that still play it
@@ -117,6 +117,7 @@ AudioBackend::Voice MixerAudioBackend::Start(const AudioClip& clip, bool loop, f
   if (nextVoice_ <= kNoVoice) nextVoice_ = kNoVoice + 1;
   if (!data->decoding->job.ready()) {
     how.voice = voice;
+    if (volume > 0) data->decoding->job.Hurry();  // to be heard now
     waiting_.push_back(std::move(how));
     return voice;
   }
@@ -149,6 +150,11 @@ void MixerAudioBackend::Update() {
   for (Waiting& w : waiting) {
     std::shared_ptr<Decoding> clip = w.clip.lock();
     if (!clip) continue;
+    // A silent voice waits for its clip, which may be held back: nothing of it would be heard.
+    if (w.volume <= 0 && !clip->job.ready()) {
+      waiting_.push_back(std::move(w));
+      continue;
+    }
     // A frame later, a clip no thread has begun decodes here.
     if (Mix_Chunk* chunk = clip->chunk(w.path)) Play(w.voice, w, chunk);
   }
@@ -185,8 +191,10 @@ void MixerAudioBackend::Stop(Voice voice) {
 }
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume) {
-  if (Waiting* w = WaitingOf(voice)) w->volume = volume;
-  else if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
+  if (Waiting* w = WaitingOf(voice)) {
+    w->volume = volume;
+    if (std::shared_ptr<Decoding> clip = w->clip.lock(); clip && volume > 0) clip->job.Hurry();
+  } else if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // channel, and music has a reserved channel of its own. Clips decode on the background threads
 // (BackgroundWork.h), so loading one costs a frame no more than reading its header; a voice started
 // before its clip has decoded is heard from the next frame on (decoded then, if no thread has begun
-// it), with whatever pause, volume or stop it was given meanwhile.
+// it), with whatever pause, volume or stop it was given meanwhile. A silent voice (volume 0: a clip
+// loaded ahead of its use) waits for its clip instead, until it is given a volume.
 #include <memory>
 #include <string>
 #include <vector>

@@ -6,9 +6,8 @@
 #include <vector>
 
 namespace engine {
-namespace {
 
-class Pool {
+class BackgroundWork::Pool {
  public:
   Pool() {
     int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 4), 1, 3);
@@ -22,12 +21,31 @@ class Pool {
     wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
-  void Add(std::shared_ptr<BackgroundWork::Job> job, BackgroundWork::Urgency urgency) {
+  void Add(std::shared_ptr<Job> job, Urgency urgency) {
     {
       std::lock_guard lock(mutex_);
-      (urgency == BackgroundWork::Urgency::Soon ? soon_ : canWait_).push_back(std::move(job));
+      job->waitingBehind_ = urgency != Urgency::Soon;
+      queues_[static_cast<int>(urgency)].push_back(std::move(job));
     }
     wake_.notify_one();
+  }
+  // The job stays in its own queue too: whichever entry a thread reaches first runs it, the other
+  // finds it taken.
+  void Hurry(const std::shared_ptr<Job>& job) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!job->waitingBehind_) return;
+      job->waitingBehind_ = false;
+      queues_[0].push_back(job);
+    }
+    wake_.notify_one();
+  }
+  void Hold(int change) {
+    {
+      std::lock_guard lock(mutex_);
+      holds_ += change;
+    }
+    wake_.notify_all();
   }
   int size() const { return static_cast<int>(threads_.size()); }
 
@@ -36,29 +54,36 @@ class Pool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::shared_ptr<BackgroundWork::Job>> soon_, canWait_;
+  std::deque<std::shared_ptr<Job>> queues_[3];  // by urgency, the most urgent first
+  int holds_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
-Pool& ThePool() {
+BackgroundWork::Pool& BackgroundWork::ThePool() {
   static Pool pool;
   return pool;
 }
 
-}  // namespace
-
 // Jobs still queued when the program ends are dropped: whoever wanted them is gone.
-void Pool::Serve() {
+void BackgroundWork::Pool::Serve() {
   for (;;) {
-    std::shared_ptr<BackgroundWork::Job> job;
+    std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !soon_.empty() || !canWait_.empty(); });
+      auto next = [&]() -> std::deque<std::shared_ptr<Job>>* {
+        for (auto& queue : queues_) {
+          if (!queue.empty()) return &queue;
+          if (holds_ > 0) return nullptr;  // only jobs wanted soon while held
+        }
+        return nullptr;
+      };
+      std::deque<std::shared_ptr<Job>>* queue = nullptr;
+      wake_.wait(lock, [&] { return stopping_ || (queue = next()) != nullptr; });
       if (stopping_) return;
-      auto& queue = soon_.empty() ? canWait_ : soon_;
-      job = std::move(queue.front());
-      queue.pop_front();
+      job = std::move(queue->front());
+      queue->pop_front();
+      job->waitingBehind_ = false;
     }
     job->RunIfQueued();
   }
@@ -90,6 +115,12 @@ bool BackgroundWork::Job::done() const {
 }
 
 void BackgroundWork::Start(std::shared_ptr<Job> job, Urgency urgency) { ThePool().Add(std::move(job), urgency); }
+
+void BackgroundWork::Hurry(const std::shared_ptr<Job>& job) { ThePool().Hurry(job); }
+
+void BackgroundWork::HoldJobsThatCanWait() { ThePool().Hold(1); }
+
+void BackgroundWork::ReleaseJobsThatCanWait() { ThePool().Hold(-1); }
 
 int BackgroundWork::threads() { return ThePool().size(); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteDraw.h"
 
 namespace engine {
@@ -36,6 +37,12 @@ bool Renderer::BoundsRect(Vector2&, Vector2&) const { return false; }
 Bounds Renderer::RectOrPosition() const {
   Vector2 lo, hi;
   return BoundsRect(lo, hi) ? RectBounds(lo, hi) : Bounds(transform().position(), {});
+}
+
+void Renderer::PrefetchWhenListed(bool shown) {
+  if (shown) return;
+  Sprite::PrefetchesCanWait later;
+  Prefetch();
 }
 
 void Renderer::BoundsChanged() {

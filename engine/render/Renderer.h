@@ -75,10 +75,8 @@ class Renderer : public Component {
   /// Called when a render pass that draws every frame lists the renderer (its scene or template
   /// was built): starts loading the pictures that may show at once rather than come into view, so
   /// that the frame that first shows them does not decode them. By default those of a renderer
-  /// not shown yet (a copy waiting in a pool, a part shown later).
-  virtual void PrefetchWhenListed(bool shown) {
-    if (!shown) Prefetch();
-  }
+  /// not shown yet (a copy waiting in a pool, a part shown later), as work that can wait.
+  virtual void PrefetchWhenListed(bool shown);
   /// Screen-space renderers draw after every camera, over the whole screen, in pixels.
   virtual bool screenSpace() const { return false; }
   /// When set, only this camera draws the renderer.

@@ -143,6 +143,8 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
     return nullptr;
   }
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
+  BackgroundWork::HoldJobsThatCanWait();
+  backend->holdingWork_ = true;
   backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE);
   SDL_Surface* screen = backend->window_ ? SDL_GetWindowSurface(backend->window_) : nullptr;
@@ -214,6 +216,7 @@ SdlBackend::~SdlBackend() {
     presentAsked_.notify_one();
     presenter_.join();
   }
+  ReleaseWork();
   stopping_.store(true, std::memory_order_release);
   // Woken again until every thread has gone, so that a wake reaching fewer threads than it should
   // shows as frames drawn by fewer threads, not as a backend that never closes.
@@ -336,6 +339,10 @@ void SdlBackend::Present() {
   presentAsked_.notify_one();
 }
 
+void SdlBackend::ReleaseWork() {
+  if (holdingWork_.exchange(false)) BackgroundWork::ReleaseJobsThatCanWait();
+}
+
 void SdlBackend::WaitPresented() {
   std::unique_lock lock(presentMutex_);
   presentDone_.wait(lock, [&] { return jobs_.empty(); });
@@ -385,6 +392,7 @@ void SdlBackend::Presenter() {
       SDL_Rect whole{0, 0, screen_->w, screen_->h};
       SDL_UpdateWindowSurfaceRects(window_, &whole, 1);
       now = std::chrono::steady_clock::now();
+      ReleaseWork();
     }
     lock.lock();
     if (!job.late) presented_ = now;

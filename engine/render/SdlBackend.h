@@ -11,6 +11,8 @@
 // next frame runs. A frame whose drawing starts after that is done is drawn straight into the
 // window's surface. Bands drawn before it is done are copied by that thread after it, and frames
 // are drawn into two surfaces in turn, so that the next frame's drawing does not wait for it.
+// Until the window has its first picture, the background work that can wait is held back
+// (BackgroundWork.h): the launch's first frame has the cores to itself.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -237,6 +239,8 @@ class SdlBackend final : public RenderBackend {
   SDL_Surface* screen_ = nullptr;  // the window's surface
   bool presenterStopping_ = false;
   std::chrono::steady_clock::time_point presented_{};
+  std::atomic<bool> holdingWork_{false};  // the hold on work that can wait, until the first picture
+  void ReleaseWork();
 };
 
 }  // namespace engine

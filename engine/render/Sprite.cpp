@@ -96,6 +96,8 @@ const Sprite* FindIn(const Collections& collections, std::string_view name) {
   return nullptr;
 }
 
+thread_local int t_prefetchesCanWait = 0;
+
 // Whether the library was read from this content root. Asked for every sprite looked up: the same
 // spelling is a string comparison, where comparing paths splits both into their parts each time.
 bool SameRoot(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -163,28 +165,34 @@ class SpriteScanner {
     std::filesystem::path folder = root / "sprites";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return collections;
-    std::map<std::string, std::vector<std::filesystem::path>> files;
+    // Plain strings: the iterator's paths start with the folder, and splitting each of a thousand
+    // paths into its parts (to find its folder and its name, to sort it) was most of the indexing.
+    const std::string prefix = folder.native() + '/';
+    std::map<std::string, std::vector<std::string>> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-      // Lexical: the iterator's paths start with the folder, and asking the file system to
-      // resolve both for each of a thousand pictures was a good share of the start-up.
-      std::string collection = it->path().parent_path().lexically_relative(folder).generic_string();
-      if (collection == ".") collection.clear();
-      files[collection].push_back(it->path());
+      if (!it->is_regular_file()) continue;
+      const std::string& file = it->path().native();
+      const size_t slash = file.rfind('/');
+      // NAME.png with a NAME ("".png is a hidden file without an extension).
+      if (file.size() - slash - 1 <= 4 || !file.ends_with(".png")) continue;
+      files[slash + 1 > prefix.size() ? file.substr(prefix.size(), slash - prefix.size()) : std::string()].push_back(file);
     }
     for (auto& [name, paths] : files) {
       auto collection = std::make_unique<SpriteCollection>();
       collection->name_ = name;
       Json settings = ReadSettings(folder / name / kCollectionFile);
-      std::sort(paths.begin(), paths.end());
-      for (const auto& path : paths) {
+      for (std::string& path : paths) {
         auto sprite = std::make_unique<Sprite>();
-        sprite->name_ = path.stem().string();
+        const size_t slash = path.rfind('/');
+        sprite->name_ = path.substr(slash + 1, path.size() - slash - 1 - 4);
         sprite->collection_ = name;
-        sprite->file_ = path.string();
+        sprite->file_ = std::move(path);
         collection->sprites_.push_back(std::move(sprite));
       }
+      // By name, the order the look-up searches ("a-b.png" sorts before "a.png", "a" before "a-b").
+      std::sort(collection->sprites_.begin(), collection->sprites_.end(),
+                [](const auto& a, const auto& b) { return a->name_ < b->name_; });
       Apply(settings, *collection, (folder / name / kCollectionFile).string());
       collections[name] = std::move(collection);
     }
@@ -267,17 +275,27 @@ const std::shared_ptr<Texture>& Sprite::texture() const {
 }
 
 void Sprite::Prefetch() const {
-  if (texture_ || decoding_.valid()) return;
+  if (texture_) return;
+  const bool canWait = t_prefetchesCanWait > 0;
+  if (decoding_.valid()) {
+    if (!canWait) decoding_.Hurry();
+    return;
+  }
   // The image library sets itself up on first use; that happens here, before any thread decodes.
   static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
   (void)ready;
-  decoding_ = Background<Decoded>([file = file_] {
-    Decoded decoded;
-    decoded.texture = Texture::LoadPng(file, &decoded.error);
-    if (decoded.texture) decoded.texture->MakeArgbRows();  // drawn soon, converted here
-    return decoded;
-  });
+  decoding_ = Background<Decoded>(
+      [file = file_] {
+        Decoded decoded;
+        decoded.texture = Texture::LoadPng(file, &decoded.error);
+        if (decoded.texture) decoded.texture->MakeArgbRows();  // drawn soon, converted here
+        return decoded;
+      },
+      canWait ? BackgroundWork::Urgency::CanWait : BackgroundWork::Urgency::Soon);
 }
+
+Sprite::PrefetchesCanWait::PrefetchesCanWait() { ++t_prefetchesCanWait; }
+Sprite::PrefetchesCanWait::~PrefetchesCanWait() { --t_prefetchesCanWait; }
 
 Rect Sprite::rect() const {
   // The size alone (culling asks it of every sprite in view or not) comes from the file's header;

@@ -13,7 +13,8 @@
 //
 // Pixels load on first use and stay until UnloadUnused finds nothing else holding them. The render
 // pass asks for the pictures of what is in or near a camera's view ahead of drawing (Prefetch), so
-// that they decode on the background threads rather than in the frame that first draws them.
+// that they decode on the background threads rather than in the frame that first draws them; those
+// of what is not shown yet decode as work that can wait, until something asks for them again.
 #include <map>
 #include <memory>
 #include <string>
@@ -40,10 +41,22 @@ class Sprite {
   const std::string& collection() const { return collection_; }
   /// The picture's pixels (loaded now if they were not, or waited for if they are decoding).
   const std::shared_ptr<Texture>& texture() const;
-  /// Starts decoding the picture on a background thread unless it is loaded or decoding.
+  /// Starts decoding the picture on a background thread unless it is loaded or decoding; one
+  /// decoding as work that can wait is wanted soon from now on.
   void Prefetch() const;
+  /// While one lives, this thread's prefetches are work that can wait (pictures of what is not
+  /// shown yet), and hurry none.
+  class PrefetchesCanWait {
+   public:
+    PrefetchesCanWait();
+    ~PrefetchesCanWait();
+    PrefetchesCanWait(const PrefetchesCanWait&) = delete;
+    PrefetchesCanWait& operator=(const PrefetchesCanWait&) = delete;
+  };
   /// Whether the picture was prefetched and has not been used since.
   bool prefetched() const { return decoding_.valid(); }
+  /// Whether its pixels are there to draw without waiting (loaded, or decoded ahead).
+  bool ready() const { return texture_ || decoding_.ready(); }
   /// The sprite's part of its texture in texels from the top-left corner.
   Rect rect() const;
   /// Fractions of the sprite from its bottom-left corner.

@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -82,9 +84,13 @@ void Canvas::Draw(RenderContext& context) {
   PaintUi(context.backend, list);
 }
 
-void Canvas::PrefetchWhenListed(bool) {
+void Canvas::PrefetchWhenListed(bool shown) {
   if (!isRootCanvas()) return;  // its root fetches them
-  for (const Graphic* graphic : object().GetComponentsInChildren<Graphic>(true)) graphic->Prefetch();
+  for (const Graphic* graphic : object().GetComponentsInChildren<Graphic>(true)) {
+    std::optional<Sprite::PrefetchesCanWait> later;  // a window or part shown later
+    if (!shown || !graphic->isActiveAndEnabled()) later.emplace();
+    graphic->Prefetch();
+  }
 }
 
 void Canvas::UpdateRoot(Vector2 screen) {

@@ -64,6 +64,7 @@ class Canvas : public Renderer {
   Bounds bounds() const override;
   void Draw(RenderContext& context) override;
   /// Every widget's picture under it, shown or not: a widget shows at once, never coming into view.
+  /// Those not shown yet are work that can wait.
   void PrefetchWhenListed(bool shown) override;
   bool screenSpace() const override { return drawsAsOverlay(); }
   const Camera* targetCamera() const override { return drawingCamera(); }

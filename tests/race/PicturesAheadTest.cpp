@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/GameIdentity.h"
 #include "engine/app/Application.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullBackend.h"
@@ -61,6 +64,48 @@ TEST_F(PicturesAheadTest, AHeadlessRunDecodesNothingAhead) {
   for (const char* name : kBackdrop) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
   world().RunFrame(1.0f / 60);
   for (const char* name : kShownLater) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
+}
+
+// A window holds back the work that can wait until its first picture: the pictures shown later are
+// not decoded before it (the first frame has the cores), those the first frame draws are; once the
+// hold goes the threads decode the rest, and they are the pictures, not placeholders.
+TEST_F(PicturesAheadTest, PicturesShownLaterDecodeAfterTheWindowsFirstPicture) {
+  struct Hold {
+    Hold() { engine::BackgroundWork::HoldJobsThatCanWait(); }
+    ~Hold() { Release(); }
+    void Release() {
+      if (held) engine::BackgroundWork::ReleaseJobsThatCanWait();
+      held = false;
+    }
+    bool held = true;
+  } hold;
+  SetUpRace(engine::RenderSystem::Drawing::EveryFrame);
+  // Idle threads would have taken them by now, were they not held.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (const char* name : kShownLater) {
+    const engine::Sprite* sprite = engine::Sprites::Find(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->prefetched()) << name;
+    EXPECT_FALSE(sprite->ready()) << name;
+  }
+  for (const char* name : kBackdrop) EXPECT_TRUE(engine::Sprites::Find(name)->ready()) << name << ", drawn at once";
+  hold.Release();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto allReady = [] {
+    return std::all_of(std::begin(kShownLater), std::end(kShownLater),
+                       [](const char* name) { return engine::Sprites::Find(name)->ready(); });
+  };
+  while (!allReady() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_TRUE(allReady());
+  for (const char* name : kShownLater) {
+    const auto& texture = engine::Sprites::Find(name)->texture();
+    auto direct = engine::Texture::LoadPng(engine::Content::root() / "sprites" / (std::string(name) + ".png"));
+    ASSERT_NE(direct, nullptr) << name;
+    ASSERT_EQ(texture->width(), direct->width()) << name;
+    ASSERT_EQ(texture->height(), direct->height()) << name;
+    EXPECT_TRUE(std::equal(texture->rows(), texture->rows() + direct->width() * direct->height(), direct->rows()))
+        << name;
+  }
 }
 
 // The backdrop is made late in the race's set-up and its farthest layer is the largest picture of

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "tests/support/BusyBackgroundThreads.h"
@@ -346,6 +347,34 @@ TEST_F(AudioTest, VoicesWaitingForTheirClipsStartNextFrameAsTheyWereLeft) {
   EXPECT_EQ(Mix_Paused(1), 1);
   EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2) << "the volume it was given while it waited";
   EXPECT_EQ(log().Count("the sound \"mp3\" could not be decoded"), 1u);
+  ResetWorld();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+}
+
+// A clip loaded ahead of its use (a voice started silent) is held back with the rest of the work
+// that can wait (as a window holds it until its first picture): its silent voice waits for it and
+// the frame's thread decodes nothing for it; given a volume, the voice is heard from the next
+// frame, as is a voice started to be heard meanwhile.
+TEST_F(AudioTest, ASilentVoiceWaitsForItsClipUntilItIsGivenAVolume) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ResetWorld();
+  Put("crash.wav", Wav());
+  Put("horn.wav", Wav());
+  ASSERT_EQ(engine::OpenAudio(world()).backend().name(), "SDL_mixer");
+  engine::BackgroundWork::HoldJobsThatCanWait();
+  AudioSource& crash = Source("crash");
+  crash.SetVolume(0);
+  crash.Play();
+  RunFrames(3);
+  EXPECT_EQ(Mix_Playing(-1), 0) << "a silent voice's clip decoded on the frame's thread";
+  EXPECT_TRUE(crash.isPlaying()) << "the game's own clock runs already";
+  crash.SetVolume(1);
+  Source("horn").Play();
+  RunFrames(1);
+  EXPECT_EQ(Mix_Playing(-1), 2) << "both heard from the next frame";
+  engine::BackgroundWork::ReleaseJobsThatCanWait();
   ResetWorld();
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }

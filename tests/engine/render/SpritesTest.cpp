@@ -52,6 +52,22 @@ TEST_F(RenderTest, ABrokenCollectionFileIsReportedAndItsSpritesStillLoad) {
   EXPECT_EQ(red->pixelsPerUnit(), 100);  // the file is left out as a whole
 }
 
+// Every picture of a folder is found by its name, also where a name goes on past another with a
+// character that sorts before the dot of ".png" (the files' order is then not the names'); a file
+// that is only ".png" has no name and is no sprite.
+TEST_F(RenderTest, EveryPictureIsFoundByItsNameWhateverItsFilesOrder) {
+  auto root = dataDir() / "content";
+  std::filesystem::create_directories(root / "sprites" / "Signs");
+  const auto red = testing_support::FixturesDir() / "content" / "sprites" / "red.png";
+  for (const char* name : {"arrow", "arrow-left", "arrow (2)", "arrow.big", ".png"})
+    std::filesystem::copy_file(red, root / "sprites" / "Signs" / (std::string(name) + (name[0] == '.' ? "" : ".png")));
+  testing_support::ContentSwap swap(root);
+  for (const char* name : {"arrow", "arrow-left", "arrow (2)", "arrow.big"})
+    EXPECT_NE(Sprites::Find(std::string("Signs/") + name), nullptr) << name;
+  EXPECT_EQ(Sprites::FindCollection("Signs")->names(),
+            (std::vector<std::string>{"arrow", "arrow (2)", "arrow-left", "arrow.big"}));
+}
+
 TEST_F(RenderTest, ASpritesSizeIsItsPictureOrThePlaceholdersWhenTheFileIsNoPicture) {
   auto root = dataDir() / "content";
   std::filesystem::create_directories(root / "sprites");

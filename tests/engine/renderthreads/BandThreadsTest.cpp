@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/render/SdlBackend.h"
 #include "tests/support/TempDir.h"
 
@@ -317,6 +318,50 @@ TEST(BandThreadsTest, SpotsAreWorkedOutByTheThreadsThatDrawTheirBands) {
       differ += got.pixels[i].r != want.pixels[i].r || got.pixels[i].g != want.pixels[i].g || got.pixels[i].b != want.pixels[i].b;
     EXPECT_EQ(differ, 0) << "frame " << frame;
   }
+}
+
+// Until the window has its first picture, the background work that can wait is held back (the
+// launch's first frame has the cores); the presenting thread lets it go once the picture is out,
+// and a window closed before it showed anything lets it go too.
+TEST(BandThreadsTest, WorkThatCanWaitWaitsForTheWindowsFirstPicture) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool hadDriver = driver != nullptr;
+  const std::string wasDriver = hadDriver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto took = [](std::thread::id& on) {
+    return [&on] {
+      on = std::this_thread::get_id();
+      return 1;
+    };
+  };
+  auto waitFor = [](const Background<int>& job) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!job.ready() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return job.ready();
+  };
+  std::string error;
+  std::thread::id shownOn, closedOn;
+  auto backend = SdlBackend::CreateWindow("held", 160, 120, &error, 1);
+  ASSERT_NE(backend, nullptr) << error;
+  Background<int> shown(took(shownOn), BackgroundWork::Urgency::CanWait);
+  // Idle threads would have taken it by now, were it not held.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(shown.ready());
+  Texture texture(1, 1);
+  Record(*backend, texture, 0);
+  backend->Present();
+  backend->lastPresented();
+  EXPECT_TRUE(waitFor(shown)) << "the first picture is out: the threads take it";
+  EXPECT_NE(shownOn, std::this_thread::get_id());
+  backend.reset();
+
+  backend = SdlBackend::CreateWindow("closed", 160, 120, &error, 1);
+  ASSERT_NE(backend, nullptr) << error;
+  Background<int> closed(took(closedOn), BackgroundWork::Urgency::Last);
+  backend.reset();
+  EXPECT_TRUE(waitFor(closed)) << "a window closed before its first picture holds nothing back";
+  EXPECT_NE(closedOn, std::this_thread::get_id());
+  if (hadDriver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
