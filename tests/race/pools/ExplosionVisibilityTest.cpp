@@ -96,6 +96,13 @@ TEST_F(ExplosionVisibility, ASplashIsBoundedByItsParticlesAfterEveryChange) {
   check("emitted by hand");
   RunFrames(1);
   check("a frame after");
+  // The burst dies of age in one step while the three emitted by hand fly on: the dead are out of
+  // the box from that step.
+  for (int frame = 0; frame < 120 && splash->particleCount() > 3; ++frame) {
+    RunFrames(1);
+    check("while the burst dies, frame " + std::to_string(frame));
+  }
+  ASSERT_EQ(splash->particleCount(), 3);
   splash->Clear(false);
   check("cleared");
   splash->Emit(2);
