@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
@@ -77,8 +78,9 @@ uint32_t Argb(Color c) {
 
 }  // namespace
 
-bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads) {
-  if (!UseSurface(width, height, error)) return false;
+bool SdlBackend::MakeSurface(int width, int height, std::string* error, int threads,
+                              std::unique_ptr<uint32_t[]> framePixels) {
+  if (!UseSurface(width, height, error, std::move(framePixels))) return false;
   threads_ = ThreadsFor(height, threads);
   StartThreads();
   return true;
@@ -104,11 +106,13 @@ bool SdlBackend::EnsureSurface() {
   return true;
 }
 
-bool SdlBackend::UseSurface(int width, int height, std::string* error) {
+bool SdlBackend::UseSurface(int width, int height, std::string* error, std::unique_ptr<uint32_t[]> framePixels) {
   SDL_Surface* made[2] = {};
+  const uint32_t format = noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
   for (int i = 0; i < (window_ ? 2 : 1); ++i) {
-    made[i] = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                             noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    made[i] = framePixels ? SDL_CreateRGBSurfaceWithFormatFrom(framePixels.get() + size_t(i) * width * height, width,
+                                                               height, 32, width * 4, format)
+                          : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (!made[i]) {
       if (error) *error = std::string("no drawing surface can be made: ") + SDL_GetError();
       SDL_FreeSurface(made[0]);
@@ -122,6 +126,7 @@ bool SdlBackend::UseSurface(int width, int height, std::string* error) {
   WaitPresented();
   SDL_FreeSurface(surface_);
   SDL_FreeSurface(spare_);
+  framePixels_ = std::move(framePixels);
   surface_ = made[0];
   spare_ = made[1];
   finished_ = false;
@@ -138,6 +143,26 @@ bool SdlBackend::UseSurface(int width, int height, std::string* error) {
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, int width, int height, std::string* error,
                                                      int threads) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The two frames' pixels (megabytes, each page faulted in and zeroed) are made on another thread
+  // while the window system starts, which holds this one for tens of milliseconds: made by SDL
+  // after the window they were most of the time between the window and the first frame. Zeroed as
+  // SDL zeroes its own.
+  std::unique_ptr<uint32_t[]> framePixels;
+  std::thread making;
+  if (width > 0 && height > 0)
+    making = std::thread([&framePixels, count = size_t(width) * size_t(height) * 2] {
+      // Written here, not left to the allocator's zero pages, so that the faults are this thread's.
+      if (auto* pixels = new (std::nothrow) uint32_t[count]) {
+        std::memset(pixels, 0, count * sizeof *pixels);
+        framePixels.reset(pixels);
+      }
+    });
+  struct Joined {
+    std::thread& thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } joined{making};
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();
     return nullptr;
@@ -155,7 +180,8 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
   // In the window's own layout when that is ours but for the unused top byte, the frame goes to the
   // window as a plain copy, not a conversion pixel by pixel.
   backend->noAlphaByte_ = screen->format->format == SDL_PIXELFORMAT_RGB888;
-  if (!backend->MakeSurface(width, height, error, threads)) return nullptr;
+  if (making.joinable()) making.join();
+  if (!backend->MakeSurface(width, height, error, threads, std::move(framePixels))) return nullptr;
   backend->windowedWidth_ = width;
   backend->windowedHeight_ = height;
   backend->presenter_ = std::thread([b = backend.get()] { b->Presenter(); });

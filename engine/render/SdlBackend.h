@@ -61,6 +61,8 @@ class SdlBackend final : public RenderBackend {
   Image ReadPixels() override;
 
   SDL_Window* window() const { return window_; }
+  /// Whether the frames are drawn into the pixels made while the window opened.
+  bool framesMadeAhead() const { return framePixels_ != nullptr; }
   /// When the last picture presented reached the window (waits for one on its way).
   std::chrono::steady_clock::time_point lastPresented();
 
@@ -104,14 +106,16 @@ class SdlBackend final : public RenderBackend {
     long long lastUsed = 0;
   };
   SdlBackend() = default;
-  bool MakeSurface(int width, int height, std::string* error, int threads);
+  bool MakeSurface(int width, int height, std::string* error, int threads,
+                   std::unique_ptr<uint32_t[]> framePixels = nullptr);
   /// An offscreen backend's surface and drawing threads, made when the first frame is drawn or read.
   bool EnsureSurface();
   void StartThreads();
   /// Forgets the calls recorded since the last flush (drawn, or with nothing to draw them into).
   void DropRecorded();
-  /// Draws into a new surface of that size from now on (the old ones go; a window gets two).
-  bool UseSurface(int width, int height, std::string* error);
+  /// Draws into a new surface of that size from now on (the old ones go; a window gets two). Given
+  /// `framePixels` (zeroed, room for as many surfaces of that size), the surfaces draw into it.
+  bool UseSurface(int width, int height, std::string* error, std::unique_ptr<uint32_t[]> framePixels = nullptr);
   /// A window's next frame goes into the surface not drawn last.
   void SwapSurfaces();
   /// At a frame's first flush: the frame is drawn straight into the window's surface when no
@@ -170,6 +174,7 @@ class SdlBackend final : public RenderBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // drawn into
   SDL_Surface* spare_ = nullptr;    // a window's other surface (the last frame)
+  std::unique_ptr<uint32_t[]> framePixels_;  // theirs, when not SDL's own (made while the window opened)
   std::vector<uint8_t> late_, spareLate_;  // their bands still to be copied into the window
   bool finished_ = false;           // a frame went into the window since the last present
   bool targetChosen_ = false;       // the frame in hand has had its first flush
