@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameIdentity.h"
 #include "core/tables/Config.h"
 #include "core/tables/GameData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
-#include "race/RaceManager.h"
 #include "race/terrain/ParallaxSystem.h"
 #include "tests/support/MapFixture.h"
 
@@ -78,13 +78,15 @@ TEST_F(RaceBackdropTest, NoPictureTheFirstFrameDrewDecodesAgainInTheFramesAfterI
   }
 }
 
-// What the game names for a launch straight into the race, to decode while the window opens, is
-// the backdrop its first frame draws: each of those layers, and nothing else (a menu, none).
+// What the game names for a launch straight into the race (its identity hands it to the engine),
+// to decode while the window opens, is the backdrop its first frame draws: each of those layers,
+// and nothing else (a menu, none).
 TEST_F(RaceBackdropTest, ThePicturesALaunchDecodesAheadAreTheBackdropTheFirstFrameDraws) {
   UseSavesOfPackThree();
-  EXPECT_TRUE(RaceManager::FirstFramePictures("Levels").empty());
+  ASSERT_TRUE(kGravelrush.firstPictures) << "the game names no pictures for a launch";
+  EXPECT_TRUE(kGravelrush.firstPictures("Levels").empty());
   std::set<std::string> ahead;
-  for (const std::string& name : RaceManager::FirstFramePictures(scene_))
+  for (const std::string& name : kGravelrush.firstPictures(scene_))
     if (const engine::Sprite* sprite = engine::Sprites::Find(name)) ahead.insert(sprite->collection() + "/" + sprite->name());
   LoadScene(scene_);
   RunFrames(1);
