@@ -242,7 +242,9 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   auto backend = SdlBackend::CreateWindow("bands", 160, 601, &error, 4);
   const bool dummy = backend && std::string(SDL_GetCurrentVideoDriver()) == "dummy";
   // The frames below are drawn into the pixels made on another thread while the video started.
-  if (backend) EXPECT_TRUE(backend->framesMadeAhead());
+  if (backend) {
+    EXPECT_TRUE(backend->framesMadeAhead());
+  }
   Texture texture(1, 1);
   constexpr int kFrames = 60;
   int inWindow = 0;
