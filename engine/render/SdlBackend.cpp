@@ -148,21 +148,15 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
   // after the window they were most of the time between the window and the first frame. Zeroed as
   // SDL zeroes its own.
   std::unique_ptr<uint32_t[]> framePixels;
-  std::thread making;
+  std::jthread making;  // joined on every way out
   if (width > 0 && height > 0)
-    making = std::thread([&framePixels, count = size_t(width) * size_t(height) * 2] {
+    making = std::jthread([&framePixels, count = size_t(width) * size_t(height) * 2] {
       // Written here, not left to the allocator's zero pages, so that the faults are this thread's.
       if (auto* pixels = new (std::nothrow) uint32_t[count]) {
         std::memset(pixels, 0, count * sizeof *pixels);
         framePixels.reset(pixels);
       }
     });
-  struct Joined {
-    std::thread& thread;
-    ~Joined() {
-      if (thread.joinable()) thread.join();
-    }
-  } joined{making};
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();
     return nullptr;

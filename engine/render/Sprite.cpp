@@ -150,9 +150,10 @@ class SpriteScanner {
     for (const std::string& name : names) {
       const Sprite* sprite = FindIn(collections, name);
       if (!sprite) continue;
-      int width = 0, height = 0;
-      ReadPngSize(sprite->file_, width, height);  // one that does not read goes last; its decoding says why
-      pictures.emplace_back(static_cast<long long>(width) * height, sprite);
+      // The header's size is kept as rect() keeps it, so culling does not read the file again. One
+      // that does not read goes last; its decoding says why.
+      if (sprite->width_ == 0) ReadPngSize(sprite->file_, sprite->width_, sprite->height_);
+      pictures.emplace_back(static_cast<long long>(sprite->width_) * sprite->height_, sprite);
     }
     std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [_, sprite] : pictures) sprite->Prefetch();
