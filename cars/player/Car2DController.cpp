@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "race/RaceManager.h"
 #include "race/objects/ObjectActor.h"
 #include "race/pools/Pool.h"
@@ -108,6 +109,8 @@ void Car2DController::Init() {
   // A car set up again (the carrier's release) keeps its one refresh, so one wheel at most
   // carries the mark.
   if (!fixWheels_) fixWheels_ = StartRoutine(FixWheels());
+  // Dressed from the saves here, the car's pictures are known only now; the first frame draws them.
+  engine::Renderer::PrefetchShown(object());
 }
 
 engine::Routine Car2DController::FixWheels() {

@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
 #include <numeric>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/BackgroundWork.h"
@@ -38,18 +41,31 @@ std::mutex& FaceMutex() {
   return *mutex;
 }
 
+/// The whole file mapped into memory, read-only (empty when it cannot be).
+std::span<const std::byte> MapFile(const char* file) {
+  const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat info {};
+  void* bytes = MAP_FAILED;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    bytes = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (bytes == MAP_FAILED) return {};
+  return {static_cast<const std::byte*>(bytes), static_cast<size_t>(info.st_size)};
+}
+
 TTF_Font* OpenFace(const char* file, int size, long index = 0) {
   std::lock_guard lock(FaceMutex());
-  // Each file is read once and kept: a face reads its glyphs as it needs them, which from a file
-  // is a seek and a read each, and a label growing or shrinking opens a face at each size.
-  static auto* files = new std::map<std::string, std::string, std::less<>>;  // never freed: faces read them until exit
+  // Each file is mapped once and kept: a face reads its glyphs as it needs them, which from a file
+  // is a seek and a read each, and a label growing or shrinking opens a face at each size. Mapped,
+  // not copied: the first face reads only the tables it needs, where copying a font of most of a
+  // megabyte took the frame that first drew in it a few milliseconds.
+  static auto* files = new std::map<std::string, std::span<const std::byte>, std::less<>>;  // never unmapped: faces read them until exit
   auto it = files->find(file);
   if (it == files->end()) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) bytes.clear();
+    const std::span<const std::byte> bytes = MapFile(file);
     if (bytes.empty()) return TTF_OpenFontIndex(file, size, index);  // it says why it cannot
-    it = files->emplace(file, std::move(bytes)).first;
+    it = files->emplace(file, bytes).first;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
   return stream ? TTF_OpenFontIndexRW(stream, 1, size, index) : nullptr;

@@ -2,7 +2,9 @@
 
 #include <bit>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDraw.h"
@@ -43,6 +45,14 @@ void Renderer::PrefetchWhenListed(bool shown) {
   if (shown) return;
   Sprite::PrefetchesCanWait later;
   Prefetch();
+}
+
+void Renderer::PrefetchShown(const SceneObject& root) {
+  const World* world = World::CurrentOrNull();
+  const RenderSystem* render = world ? world->GetSystem<RenderSystem>() : nullptr;
+  if (!render || !render->drawsEveryFrame()) return;
+  for (Renderer* renderer : root.GetComponentsInChildren<Renderer>())
+    if (renderer->enabled()) renderer->Prefetch();
 }
 
 void Renderer::BoundsChanged() {

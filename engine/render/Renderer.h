@@ -77,6 +77,11 @@ class Renderer : public Component {
   /// that the frame that first shows them does not decode them. By default those of a renderer
   /// not shown yet (a copy waiting in a pool, a part shown later), as work that can wait.
   virtual void PrefetchWhenListed(bool shown);
+  /// Starts decoding, wanted soon, the pictures of the shown renderers (active and enabled) of
+  /// `root` and what is under it, in a world whose render pass draws every frame (nothing
+  /// headless). For a thing whose pictures are chosen in its set-up (a car dressed from the saves):
+  /// they decode while the rest of the set-up runs, not in the draw that first shows them.
+  static void PrefetchShown(const SceneObject& root);
   /// Screen-space renderers draw after every camera, over the whole screen, in pixels.
   virtual bool screenSpace() const { return false; }
   /// When set, only this camera draws the renderer.

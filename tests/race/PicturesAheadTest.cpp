@@ -12,6 +12,7 @@
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/render/CollectionSprite.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -128,6 +129,42 @@ TEST_F(PicturesAheadTest, TheBackdropDecodesFromTheMomentTheRaceIsBuilt) {
   ASSERT_EQ(texture->width(), direct->width());
   ASSERT_EQ(texture->height(), direct->height());
   EXPECT_TRUE(std::equal(texture->rows(), texture->rows() + direct->width() * direct->height(), direct->rows()));
+}
+
+/// In the first frame's late turn, after the race's set-up and before anything is drawn: which of
+/// the player's car's shown pictures were not asked for yet.
+class CarPicturesBeforeTheDraw final : public engine::Component {
+ public:
+  void OnLateFrame() override {
+    if (looked) return;
+    looked = true;
+    for (const Car2DController* car : world().FindObjectsOfType<Car2DController>()) {
+      if (car->object().name().find("Player") == std::string::npos) continue;
+      for (const engine::CollectionSprite* part : car->object().GetComponentsInChildren<engine::CollectionSprite>()) {
+        const engine::Sprite* sprite = part->enabled() ? part->sprite() : nullptr;
+        if (!sprite) continue;
+        ++shown;
+        if (!sprite->prefetched() && !sprite->ready()) notAsked.push_back(sprite->name());
+      }
+    }
+  }
+  int LateFramePriority() const override { return 1 << 20; }
+  bool looked = false;
+  int shown = 0;
+  std::vector<std::string> notAsked;
+};
+
+// The player's car is dressed from the saves in the race's set-up: the pictures it shows are
+// decoding from there, not first asked for by the draw of the frame that shows them.
+TEST_F(PicturesAheadTest, TheCarsPicturesAreDecodingBeforeTheFirstDraw) {
+  SetUpRace(engine::RenderSystem::Drawing::EveryFrame, false);
+  auto* probe = world().CreateObject("probe").AddComponent<CarPicturesBeforeTheDraw>();
+  world().RunFrame(1.0f / 60);
+  ASSERT_TRUE(probe->looked);
+  EXPECT_GE(probe->shown, 6) << "the car's body, wheels, engine and the rest";
+  std::string names;
+  for (const std::string& name : probe->notAsked) names += " " + name;
+  EXPECT_TRUE(probe->notAsked.empty()) << "asked for first by the draw:" << names;
 }
 
 // A headless run draws only when asked from before its first scene is built: launched straight

@@ -2,11 +2,14 @@
 // the same line and baseline as the rest.
 #include "engine/render/Font.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/LanguageTables.h"
 
 using engine::Color32;
 using engine::Font;
@@ -22,6 +25,37 @@ int Inked(const std::vector<Color32>& pixels) {
   int n = 0;
   for (const Color32& p : pixels) n += p.a > 128;
   return n;
+}
+
+/// The caption when the main font has every glyph of it (empty otherwise).
+std::string MainFontLine(const std::string& caption, TTF_Font* face) {
+  if (caption.find('\n') != std::string::npos) return {};
+  for (size_t i = 0; i < caption.size();) {
+    const unsigned char lead = static_cast<unsigned char>(caption[i]);
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : 4;
+    char32_t cp = length == 1 ? lead : lead & (0x3F >> length);
+    for (int k = 1; k < length && i + k < caption.size(); ++k) cp = cp << 6 | (caption[i + k] & 0x3F);
+    if (!TTF_GlyphIsProvided32(face, cp)) return {};
+    i += length;
+  }
+  return caption;
+}
+
+/// The caption's first stretch of Chinese, Japanese or Korean characters (UTF-8 of three bytes
+/// from U+3000 on), which the fallback font draws.
+std::string FallbackStretch(const std::string& caption) {
+  std::string stretch;
+  for (size_t i = 0; i + 2 < caption.size(); ++i) {
+    const unsigned char lead = static_cast<unsigned char>(caption[i]);
+    const bool wide = lead >= 0xE3 && lead <= 0xED;
+    if (wide) {
+      stretch += caption.substr(i, 3);
+      i += 2;
+    } else if (!stretch.empty()) {
+      break;
+    }
+  }
+  return stretch;
 }
 
 }  // namespace
@@ -138,4 +172,69 @@ TEST(FontTest, ALineDrawnAheadIsThePictureTheFrameDraws) {
   auto drawn = dropped.Render("GO!");
   ASSERT_TRUE(drawn);
   EXPECT_TRUE(drawn->GetPixels32() == Font::Get("DejaVuSans-Bold", 158).Render("GO!")->GetPixels32());
+}
+
+// A font's faces are made over its file mapped into memory: they measure and draw every caption
+// of the game's languages as a face the font library opens from the file itself does, in the
+// main font (plain and bold, its own files) and in the fallback (the Chinese and Japanese words).
+TEST(FontTest, FacesOverTheMappedFileMeasureAndDrawAsTheFileItself) {
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+  const struct {
+    engine::FontStyle style;
+    const char* file;
+    bool fallback;  // the lines are the captions' Chinese, Japanese and Korean stretches
+  } faces[] = {{engine::FontStyle::Normal, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false},
+               {engine::FontStyle::Bold, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", false},
+               {engine::FontStyle::Normal, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", true}};
+  const auto languages = testing_support::LanguageTables();
+  ASSERT_GE(languages.size(), 10u);
+  int compared = 0, drawn = 0;
+  for (const auto& face : faces) {
+    for (int size : {14, 30, 61}) {
+      SCOPED_TRACE(std::string(face.file) + " at " + std::to_string(size));
+      TTF_Font* reference = TTF_OpenFont(face.file, size);
+      ASSERT_NE(reference, nullptr) << TTF_GetError();
+      Font& font = Font::Get("", size, face.style);
+      if (!face.fallback) {
+        EXPECT_EQ(font.lineHeight(), TTF_FontLineSkip(reference));
+        EXPECT_EQ(font.ascent(), TTF_FontAscent(reference));
+      }
+      for (const auto& [code, table] : languages) {
+        int taken = 0;
+        for (const auto& [key, caption] : table) {
+          if (taken == 12) break;
+          const std::string line = face.fallback ? FallbackStretch(caption) : MainFontLine(caption, reference);
+          if (line.empty()) continue;
+          ++taken;
+          int width = 0, height = 0;
+          ASSERT_EQ(TTF_SizeUTF8(reference, line.c_str(), &width, &height), 0);
+          EXPECT_EQ(font.Measure(line).x, static_cast<float>(width)) << code << " \"" << line << "\"";
+          ++compared;
+          if (face.fallback || taken > 2) continue;
+          // Drawn: the same coverage, pixel for pixel (the text is white; its alpha is the picture).
+          SDL_Surface* expected = TTF_RenderUTF8_Blended(reference, line.c_str(), SDL_Color{255, 255, 255, 255});
+          auto texture = font.Render(line);
+          ASSERT_TRUE(expected && texture) << line;
+          ASSERT_EQ(texture->width(), expected->w);
+          ASSERT_EQ(texture->height(), expected->h);
+          const auto pixels = texture->GetPixels32();
+          int differing = 0;
+          for (int y = 0; y < expected->h; ++y)
+            for (int x = 0; x < expected->w; ++x) {
+              Uint8 r, g, b, a;
+              const auto* row = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+              SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], expected->format, &r, &g, &b, &a);
+              // Rows run bottom-up in a texture.
+              differing += pixels[static_cast<size_t>((expected->h - 1 - y) * expected->w + x)].a != a;
+            }
+          EXPECT_EQ(differing, 0) << code << " \"" << line << "\"";
+          SDL_FreeSurface(expected);
+          ++drawn;
+        }
+      }
+      TTF_CloseFont(reference);
+    }
+  }
+  EXPECT_GT(compared, 500);
+  EXPECT_GT(drawn, 100);
 }
