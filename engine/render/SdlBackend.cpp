@@ -150,7 +150,7 @@ bool SdlBackend::UseSurface(int width, int height, std::string* error, std::uniq
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, int width, int height, std::string* error,
                                                      int threads) {
   auto backend = CreateWindowLater(width, height, error, threads);
-  if (!backend || !backend->OpenWindow(title, error)) return nullptr;
+  if (!backend || !backend->Open(title, error)) return nullptr;
   backend->TakeWindow();
   return backend;
 }
@@ -181,6 +181,15 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindowLater(int width, int height,
 }
 
 bool SdlBackend::OpenWindow(const std::string& title, std::string* error) {
+  if (!Open(title, error)) return false;
+  // The window's pages are touched here, while a frame may still be being made elsewhere: the
+  // frame copied into it then meets no fresh memory (black, as a new window's surface is).
+  if (!SDL_MUSTLOCK(openedScreen_))
+    std::memset(openedScreen_->pixels, 0, size_t(openedScreen_->pitch) * size_t(openedScreen_->h));
+  return true;
+}
+
+bool SdlBackend::Open(const std::string& title, std::string* error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();

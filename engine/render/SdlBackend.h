@@ -192,6 +192,8 @@ class SdlBackend final : public RenderBackend {
   bool frameAhead_ = false;    // a frame was finished before the window was taken
   SDL_Window* opened_ = nullptr;       // opened and not yet taken (the window's thread only)
   SDL_Surface* openedScreen_ = nullptr;
+  /// OpenWindow's start of SDL's video and its window.
+  bool Open(const std::string& title, std::string* error);
   /// The frame pixels are all zeroed.
   void AwaitZeroed();
   std::vector<uint8_t> late_, spareLate_;  // their bands still to be copied into the window

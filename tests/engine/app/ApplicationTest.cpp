@@ -250,7 +250,9 @@ TEST(ApplicationTest, InAWindowEveryWayOutOfTheFirstFrameMadeAheadJoinsIt) {
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_TRUE(waited) << "work that can wait was still held back at the fourth frame";
-    if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
     // Nothing is held back once the run is over.
     Background<int> after([] { return 1; }, BackgroundWork::Urgency::CanWait);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
