@@ -183,9 +183,18 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindowLater(int width, int height,
 bool SdlBackend::OpenWindow(const std::string& title, std::string* error) {
   if (!Open(title, error)) return false;
   // The window's pages are touched here, while a frame may still be being made elsewhere: the
-  // frame copied into it then meets no fresh memory (black, as a new window's surface is).
-  if (!SDL_MUSTLOCK(openedScreen_))
-    std::memset(openedScreen_->pixels, 0, size_t(openedScreen_->pitch) * size_t(openedScreen_->h));
+  // frame copied into it then meets no fresh memory (black, as a new window's surface is). The
+  // faults are most of the time, and were shared by the threads that drew into the window: so
+  // are they here.
+  if (SDL_MUSTLOCK(openedScreen_)) return true;
+  auto* pixels = static_cast<char*>(openedScreen_->pixels);
+  const size_t bytes = size_t(openedScreen_->pitch) * size_t(openedScreen_->h), parts = size_t(threads_);
+  const auto touch = [pixels, bytes, parts](size_t k) {
+    std::memset(pixels + bytes * k / parts, 0, bytes * (k + 1) / parts - bytes * k / parts);
+  };
+  std::vector<std::jthread> helpers;
+  for (size_t k = 1; k < parts; ++k) helpers.emplace_back(touch, k);
+  touch(0);
   return true;
 }
 
