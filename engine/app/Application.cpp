@@ -3,8 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <iostream>
+#include <optional>
 #include <thread>
+
+#include <SDL.h>
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/Layers.h"
@@ -145,34 +149,33 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
   RunningLayers layers(ctx);
   if (world.quitRequested()) return 0;
 
-  // The first scene makes the kept services; a run that starts elsewhere makes them first.
-  if (scene != identity.firstScene) {
-    for (const std::string& name : identity.keptServices) {
-      if (!Content::Exists("templates", name, ".json")) continue;  // a test content without them
-      if (SceneObject* service = world.Instantiate(name)) world.DontDestroyOnLoad(*service);
-    }
-  }
-  // Headless, no one sees the frames: only the one --screenshot writes is drawn (the last of a
-  // run of known length; of an open-ended run, each could be the last). Set before the first
-  // scene is built, which may ask for pictures ahead of its first frame.
   RenderSystem* render = world.GetSystem<RenderSystem>();
   bool drawLastOnly = options.headless && (options.screenshot.empty() || options.frames > 0);
-  if (render && drawLastOnly) render->SetDrawing(RenderSystem::Drawing::WhenAsked);
-
-  if (!world.LoadSceneNow(scene)) {
-    Log::Error("the first scene \"" + scene + "\" could not be loaded");
-    return 1;
-  }
-
-  FramePacer pacer(FramePacer::Clock::now());
-  for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (g_stop || world.quitRequested()) break;
+  const auto buildFirstScene = [&] {
+    // The first scene makes the kept services; a run that starts elsewhere makes them first.
+    if (scene != identity.firstScene) {
+      for (const std::string& name : identity.keptServices) {
+        if (!Content::Exists("templates", name, ".json")) continue;  // a test content without them
+        if (SceneObject* service = world.Instantiate(name)) world.DontDestroyOnLoad(*service);
+      }
+    }
+    // Headless, no one sees the frames: only the one --screenshot writes is drawn (the last of a
+    // run of known length; of an open-ended run, each could be the last). Set before the first
+    // scene is built, which may ask for pictures ahead of its first frame.
+    if (render && drawLastOnly) render->SetDrawing(RenderSystem::Drawing::WhenAsked);
+    return world.LoadSceneNow(scene);
+  };
+  std::optional<FramePacer> pacer;  // from the first frame on
+  // One frame; false when the run is to end before it.
+  const auto runFrame = [&](long long frame) {
+    if (!pacer) pacer.emplace(FramePacer::Clock::now());
+    if (g_stop || world.quitRequested()) return false;
     if (render && drawLastOnly && !options.screenshot.empty() && frame + 1 == options.frames) render->AskForFrame();
     float delta = 1.0f / 60.0f;
     if (!options.headless) {
-      std::this_thread::sleep_until(pacer.Due(world.time().framesPerSecond()));
+      std::this_thread::sleep_until(pacer->Due(world.time().framesPerSecond()));
       if (render) render->backend().Present();  // the last frame's picture, on the schedule
-      const float real = pacer.Begin(FramePacer::Clock::now());
+      const float real = pacer->Begin(FramePacer::Clock::now());
       // A script's events are numbered by frame, so its frames are the headless ones: the same
       // script then plays the same run in a window, however loaded the machine.
       if (!script) delta = real;
@@ -181,8 +184,46 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
     if (DesktopActivity* activity = DesktopActivity::Installed()) activity->Advance(delta);
     if (beforeFrame) beforeFrame(world);
     world.RunFrame(delta);
-    // The first picture goes to the window as soon as it is drawn: the window shows nothing yet,
-    // so there is no pace to keep, and the next wake only put off the launch's first picture.
+    return true;
+  };
+
+  bool loaded = false;
+  long long frame = 0;
+  if (layers.windowToOpen()) {
+    // The window system's start holds this thread for tens of milliseconds, which the first
+    // scene's build and its first frame (drawn into the window's frame surfaces) fill on another
+    // thread. One thread is in the world at a time: that one from the build to the end of the
+    // first frame, while this one touches only the window (SDL's video and events stay on the
+    // thread that started them), and takes the world back once it has joined. The first frame's
+    // time step is 1/fps whichever thread makes it (FramePacer::Begin), so it is the same frame;
+    // it reads no window events (they are read from the next frame on).
+    std::exception_ptr failed;
+    {
+      std::jthread ahead([&] {
+        try {
+          loaded = buildFirstScene();
+          if (loaded && runFrame(frame)) ++frame;
+        } catch (...) {
+          failed = std::current_exception();
+        }
+        SDL_TLSCleanup();  // the error text SDL may keep for this thread, freed only for SDL's own
+      });
+      layers.OpenWindow();
+    }  // joined here, and on every way out of the block
+    layers.TakeWindow();
+    if (failed) std::rethrow_exception(failed);
+  } else {
+    loaded = buildFirstScene();
+  }
+  if (!loaded) {
+    Log::Error("the first scene \"" + scene + "\" could not be loaded");
+    return 1;
+  }
+  // The first picture goes to the window as soon as it is drawn: the window shows nothing yet, so
+  // there is no pace to keep, and the next wake only put off the launch's first picture.
+  if (frame == 1 && render) render->backend().Present();
+  for (; options.frames < 0 || frame < options.frames; ++frame) {
+    if (!runFrame(frame)) break;
     if (frame == 0 && !options.headless && render) render->backend().Present();
   }
   layers.Stop();

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/device/DesktopAdsOverlay.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/DesktopServices.h"
+#include "engine/device/Device.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -92,14 +94,26 @@ void StartAudio(AppContext& ctx) { OpenAudio(ctx.world); }
 // that --screenshot works without a display. The screenshot is the last frame. The window's size
 // and mode are kept for the next run (WindowMode.h).
 
-// A window opens at its last size and mode unless the command line says; F11 switches it.
+// A window opens at its last size and mode unless the command line says; F11 switches it. A
+// window of that size opens later, beside the first frame (RunningLayers::OpenWindow); one that
+// opens full screen takes the desktop's size, known only once it is open, and opens here.
 std::unique_ptr<SdlBackend> MakeWindow(AppContext& ctx, std::string* error) {
   const AppOptions& options = ctx.options;
   WindowMode::State kept = WindowMode::Load(DataFolder::Current());
   if (options.windowSizeGiven) kept = {options.width, options.height, false};
-  auto window = SdlBackend::CreateWindow(ctx.identity.title, kept.width, kept.height, error);
-  if (!window) return nullptr;
-  if (options.fullscreen || kept.fullscreen) window->SetFullscreen(true);
+  std::unique_ptr<SdlBackend> window;
+  if (options.fullscreen || kept.fullscreen) {
+    window = SdlBackend::CreateWindow(ctx.identity.title, kept.width, kept.height, error);
+    if (!window) return nullptr;
+    window->SetFullscreen(true);
+    Device::Current().WindowOpened();
+  } else {
+    window = SdlBackend::CreateWindowLater(kept.width, kept.height, error);
+    if (!window) return nullptr;
+    ctx.windowToOpen = window.get();
+    // SDL's events are read on the window's thread, once it is open.
+    InputSystem::Of(ctx.world).SetReadWindowEvents(false);
+  }
   ctx.world.AddSystem<WindowMode>(*window);
   return window;
 }
@@ -125,7 +139,8 @@ void StartRender(AppContext& ctx) {
 }
 
 void StopRender(AppContext& ctx) {
-  if (auto* window = ctx.world.GetSystem<WindowMode>()) WindowMode::Save(DataFolder::Current(), window->Current());
+  if (auto* window = ctx.world.GetSystem<WindowMode>(); window && window->open())
+    WindowMode::Save(DataFolder::Current(), window->Current());
   if (ctx.options.screenshot.empty()) return;
   RenderSystem* render = ctx.world.GetSystem<RenderSystem>();
   // A headless run draws its last frame only; one stopped early (a signal, a quit asked for
@@ -178,6 +193,22 @@ RunningLayers::~RunningLayers() { Stop(); }
 
 void RunningLayers::Stop() {
   while (started_ > 0) kLayers[--started_].stop(ctx_);
+}
+
+void RunningLayers::OpenWindow() {
+  if (ctx_.windowToOpen) windowOpened_ = ctx_.windowToOpen->OpenWindow(ctx_.identity.title, &windowError_);
+}
+
+void RunningLayers::TakeWindow() {
+  SdlBackend* window = std::exchange(ctx_.windowToOpen, nullptr);
+  if (!window) return;
+  window->TakeWindow();
+  if (!windowOpened_) {
+    Log::Warning("drawing offscreen: " + windowError_);
+    return;
+  }
+  Device::Current().WindowOpened();
+  InputSystem::Of(ctx_.world).SetReadWindowEvents(true);
 }
 
 }  // namespace engine

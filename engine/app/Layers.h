@@ -10,6 +10,7 @@ namespace engine {
 
 struct AppOptions;
 class InputScript;
+class SdlBackend;
 
 /// What a layer is given when it starts and stops.
 struct AppContext {
@@ -18,6 +19,8 @@ struct AppContext {
   const AppOptions& options;
   const InputScript* script;  // headless scripted input, or nullptr
   const std::string& scene;   // the first scene
+  /// The render layer's window when it opens beside the first frame (RunningLayers::OpenWindow).
+  SdlBackend* windowToOpen = nullptr;
 };
 
 /// Starts the layers in order once the world exists and before the first scene loads; stops the
@@ -34,9 +37,24 @@ class RunningLayers {
   /// screenshot that cannot be written); the end of the object then stops nothing.
   void Stop();
 
+  /// Whether the window is still to open: one whose size is known before it opens and that does
+  /// not open full screen is left by the render layer to open while another thread builds the
+  /// first scene and makes its first frame (drawn into the window's frame surfaces, already made).
+  /// Window events are read from TakeWindow on.
+  bool windowToOpen() const { return ctx_.windowToOpen != nullptr; }
+  /// Starts SDL's video and opens that window: nothing of the world is touched, only the window.
+  /// Called on the thread that started the layers (SDL's video and events stay on it).
+  void OpenWindow();
+  /// Once this thread has the world again (the other joined): the frames go to the opened window,
+  /// the first frame's picture with them (to be presented), and the window's events are read; a
+  /// window that did not open leaves the drawing offscreen, as when it cannot be made at once.
+  void TakeWindow();
+
  private:
   AppContext& ctx_;
   std::size_t started_ = 0;
+  bool windowOpened_ = false;
+  std::string windowError_;
 };
 
 }  // namespace engine

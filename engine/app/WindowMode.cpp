@@ -53,6 +53,8 @@ WindowMode::State WindowMode::Current() const {
   return {window_.windowedWidth(), window_.windowedHeight(), window_.fullscreen()};
 }
 
+bool WindowMode::open() const { return window_.window() != nullptr; }
+
 void WindowMode::OnInput() {
   if (Input::GetKeyDown(KeyCode::F11)) window_.SetFullscreen(!window_.fullscreen());
 }

@@ -29,6 +29,8 @@ class WindowMode final : public System {
   explicit WindowMode(SdlBackend& window) : window_(window) {}
   /// The window's size when not full screen, and its mode.
   State Current() const;
+  /// Whether the window is open (one that opens beside the first frame may not have opened at all).
+  bool open() const;
 
   void OnInput() override;
 

@@ -61,7 +61,14 @@ void DesktopDevice::Reap(bool wait) {
 
 void DesktopDevice::SetKeepScreenAwake(bool awake) {
   keepAwake_ = awake;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  keepAwakeAsked_ = true;
+  if (windowOpen_ && SDL_WasInit(SDL_INIT_VIDEO)) awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void DesktopDevice::WindowOpened() {
+  windowOpen_ = true;
+  // Until asked, the screen saver stays as the window system's start left it.
+  if (keepAwakeAsked_) SetKeepScreenAwake(keepAwake_);
 }
 
 void DesktopDevice::Quit() {

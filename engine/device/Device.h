@@ -1,7 +1,8 @@
 #pragma once
 // What the game asks of the device itself: the app's id, opening a URL in the browser or store,
 // keeping the screen awake, quitting, and the ad SDK's consent metadata (stored by the SDK, so it
-// outlives a reset of the game's own settings). Main thread only.
+// outlives a reset of the game's own settings). Only the thread in the world calls it (the frames'
+// thread; a launch's first frame may be made on another while the window opens).
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,9 @@ class Device {
   virtual void OpenUrl(std::string_view url) = 0;
   virtual void SetKeepScreenAwake(bool awake) = 0;
   virtual bool KeepScreenAwake() const = 0;
+  /// The app's window is open (called on its thread, which the window system's calls keep to):
+  /// what the device holds for the window applies from now on.
+  virtual void WindowOpened() {}
   /// Asks the app to close; the frame loop ends at the end of the frame.
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
@@ -64,9 +68,11 @@ class DesktopDevice final : public Device {
   std::string AppId() const override { return options_.appId; }
   /// Logs the address; opens it only when asked to and only for http and https.
   void OpenUrl(std::string_view url) override;
-  /// Holds the screen saver off while the window is up.
+  /// Holds the screen saver off while the window is up (from WindowOpened on: the first frame may
+  /// be made on another thread while the window opens).
   void SetKeepScreenAwake(bool awake) override;
   bool KeepScreenAwake() const override { return keepAwake_; }
+  void WindowOpened() override;
   /// Raises the quit flag and runs the app's quit action.
   void Quit() override;
   bool QuitRequested() const override { return quit_; }
@@ -78,6 +84,8 @@ class DesktopDevice final : public Device {
 
   Options options_;
   bool keepAwake_ = false;
+  bool keepAwakeAsked_ = false;
+  bool windowOpen_ = false;
   bool quit_ = false;
   std::map<std::string, std::map<std::string, std::string>> consent_;
   std::vector<pid_t> browsers_;

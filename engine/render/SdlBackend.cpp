@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
@@ -96,6 +97,7 @@ void SdlBackend::StartThreads() {
 }
 
 bool SdlBackend::EnsureSurface() {
+  AwaitZeroed();
   if (surface_) return true;
   std::string error;
   if (!UseSurface(width_, height_, &error)) {
@@ -106,10 +108,15 @@ bool SdlBackend::EnsureSurface() {
   return true;
 }
 
+void SdlBackend::AwaitZeroed() {
+  if (zeroing_.joinable()) zeroing_.join();
+}
+
 bool SdlBackend::UseSurface(int width, int height, std::string* error, std::unique_ptr<uint32_t[]> framePixels) {
+  AwaitZeroed();  // the old pixels may still be being zeroed
   SDL_Surface* made[2] = {};
   const uint32_t format = noAlphaByte_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  for (int i = 0; i < (window_ ? 2 : 1); ++i) {
+  for (int i = 0; i < (window_ || windowToCome_ ? 2 : 1); ++i) {
     made[i] = framePixels ? SDL_CreateRGBSurfaceWithFormatFrom(framePixels.get() + size_t(i) * width * height, width,
                                                                height, 32, width * 4, format)
                           : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
@@ -142,44 +149,113 @@ bool SdlBackend::UseSurface(int width, int height, std::string* error, std::uniq
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, int width, int height, std::string* error,
                                                      int threads) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The two frames' pixels (megabytes, each page faulted in and zeroed) are made on another thread
-  // while the window system starts, which holds this one for tens of milliseconds: made by SDL
-  // after the window they were most of the time between the window and the first frame. Zeroed as
-  // SDL zeroes its own.
-  std::unique_ptr<uint32_t[]> framePixels;
-  std::jthread making;  // joined on every way out
-  if (width > 0 && height > 0)
-    making = std::jthread([&framePixels, count = size_t(width) * size_t(height) * 2] {
-      // Written here, not left to the allocator's zero pages, so that the faults are this thread's.
-      if (auto* pixels = new (std::nothrow) uint32_t[count]) {
-        std::memset(pixels, 0, count * sizeof *pixels);
-        framePixels.reset(pixels);
-      }
-    });
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();
-    return nullptr;
-  }
+  auto backend = CreateWindowLater(width, height, error, threads);
+  if (!backend || !backend->Open(title, error)) return nullptr;
+  backend->TakeWindow();
+  return backend;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateWindowLater(int width, int height, std::string* error, int threads) {
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  BackgroundWork::HoldJobsThatCanWait();
-  backend->holdingWork_ = true;
-  backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE);
-  SDL_Surface* screen = backend->window_ ? SDL_GetWindowSurface(backend->window_) : nullptr;
-  if (!screen) {
-    if (error) *error = std::string("no window can be opened: ") + SDL_GetError();
-    return nullptr;
-  }
-  // In the window's own layout when that is ours but for the unused top byte, the frame goes to the
-  // window as a plain copy, not a conversion pixel by pixel.
-  backend->noAlphaByte_ = screen->format->format == SDL_PIXELFORMAT_RGB888;
-  if (making.joinable()) making.join();
-  if (!backend->MakeSurface(width, height, error, threads, std::move(framePixels))) return nullptr;
+  backend->windowToCome_ = true;
+  // Most windows have our layout but for the unused top byte; one that has another is met when it
+  // is taken.
+  backend->noAlphaByte_ = true;
   backend->windowedWidth_ = width;
   backend->windowedHeight_ = height;
-  backend->presenter_ = std::thread([b = backend.get()] { b->Presenter(); });
+  BackgroundWork::HoldJobsThatCanWait();
+  backend->holdingWork_ = true;
+  // The two frames' pixels (megabytes, each page faulted in and zeroed) are zeroed on another
+  // thread while the window system starts, which holds the window's thread for tens of
+  // milliseconds: made by SDL after the window they were most of the time between the window and
+  // the first frame. Allocated here (address space only), so that the surfaces are made at once.
+  std::unique_ptr<uint32_t[]> pixels;
+  const size_t count = width > 0 && height > 0 ? size_t(width) * size_t(height) * 2 : 0;
+  if (count > 0) pixels.reset(new (std::nothrow) uint32_t[count]);
+  if (!backend->MakeSurface(width, height, error, threads, std::move(pixels))) return nullptr;
+  if (uint32_t* made = backend->framePixels_.get())
+    // Written here, not left to the allocator's zero pages, so that the faults are this thread's.
+    // Zeroed as SDL zeroes its own.
+    backend->zeroing_ = std::jthread([made, count] { std::memset(made, 0, count * sizeof *made); });
   return backend;
+}
+
+bool SdlBackend::OpenWindow(const std::string& title, std::string* error) {
+  if (!Open(title, error)) return false;
+  // The window's pages are touched here, while a frame may still be being made elsewhere: the
+  // frame copied into it then meets no fresh memory (black, as a new window's surface is). The
+  // faults are most of the time, and were shared by the threads that drew into the window: so
+  // are they here.
+  if (SDL_MUSTLOCK(openedScreen_)) return true;
+  auto* pixels = static_cast<char*>(openedScreen_->pixels);
+  const size_t bytes = size_t(openedScreen_->pitch) * size_t(openedScreen_->h), parts = size_t(threads_);
+  const auto touch = [pixels, bytes, parts](size_t k) {
+    std::memset(pixels + bytes * k / parts, 0, bytes * (k + 1) / parts - bytes * k / parts);
+  };
+  std::vector<std::jthread> helpers;
+  for (size_t k = 1; k < parts; ++k) helpers.emplace_back(touch, k);
+  touch(0);
+  return true;
+}
+
+bool SdlBackend::Open(const std::string& title, std::string* error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("the video subsystem cannot start: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
+                                        windowedHeight_, SDL_WINDOW_RESIZABLE);
+  SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!screen) {
+    if (error) *error = std::string("no window can be opened: ") + SDL_GetError();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  opened_ = window;
+  openedScreen_ = screen;
+  return true;
+}
+
+void SdlBackend::TakeWindow() {
+  AwaitZeroed();
+  windowToCome_ = false;
+  if (!opened_) {
+    // Offscreen from now on: one surface (the frame drawn last), and nothing waits for a picture.
+    if (spare_) {
+      SDL_FreeSurface(spare_);
+      spare_ = nullptr;
+    }
+    ReleaseWork();
+    return;
+  }
+  window_ = std::exchange(opened_, nullptr);
+  screen_ = std::exchange(openedScreen_, nullptr);
+  // In the window's own layout when that is ours but for the unused top byte, the frame goes to the
+  // window as a plain copy, not a conversion pixel by pixel. The pixels made ahead keep what is
+  // drawn in them under the other layout (SDL's own would be made anew: left as they are, frames
+  // are then converted as they go to the window).
+  const bool noAlphaByte = screen_->format->format == SDL_PIXELFORMAT_RGB888;
+  if (noAlphaByte != noAlphaByte_ && framePixels_) {
+    noAlphaByte_ = noAlphaByte;
+    const uint32_t format = noAlphaByte ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    for (SDL_Surface** surface : {&surface_, &spare_}) {
+      SDL_Surface* old = *surface;
+      SDL_Surface* same = SDL_CreateRGBSurfaceWithFormatFrom(old->pixels, old->w, old->h, 32, old->pitch, format);
+      if (!same) continue;
+      SDL_SetSurfaceBlendMode(same, SDL_BLENDMODE_NONE);
+      SDL_FreeSurface(old);
+      *surface = same;
+    }
+  }
+  // The frame finished before the window opened goes into it as a frame finished in a window of
+  // another size or layout does (EndFrame).
+  if (frameAhead_) {
+    SDL_BlitSurface(surface_, nullptr, screen_, nullptr);
+    finished_ = true;
+  }
+  presenter_ = std::thread([this] { Presenter(); });
 }
 
 void SdlBackend::SetFullscreen(bool fullscreen) {
@@ -245,10 +321,12 @@ SdlBackend::~SdlBackend() {
     WakeWorkers();
   } while (!SpinUntil(std::chrono::milliseconds(1), gone));
   for (auto& w : workers_) w.join();
+  AwaitZeroed();
   SDL_FreeSurface(surface_);
   SDL_FreeSurface(spare_);
-  if (window_) {
-    SDL_DestroyWindow(window_);
+  for (SDL_Window* window : {window_, opened_}) {
+    if (!window) continue;
+    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
@@ -270,6 +348,7 @@ void SdlBackend::EndFrame() {
   Prepare();
   if (!window_) {
     Flush();
+    frameAhead_ = windowToCome_;
     return;
   }
   if (!targetChosen_) ChooseTarget();

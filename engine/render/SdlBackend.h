@@ -35,9 +35,21 @@ class SdlBackend final : public RenderBackend {
  public:
   /// A window of that size (the video subsystem starts here), which the player may resize. nullptr
   /// with `error` set when it cannot be made. `threads` share the drawing (0: a few, by the
-  /// machine's cores).
+  /// machine's cores). The three steps below, at once.
   static std::unique_ptr<SdlBackend> CreateWindow(const std::string& title, int width, int height, std::string* error,
                                                   int threads = 0);
+  /// A window's backend whose window opens later (OpenWindow, then TakeWindow): its two frame
+  /// surfaces of that size, its drawing threads and the hold on work that can wait, and no call
+  /// of SDL's video. Until TakeWindow, frames are drawn as offscreen ones, into those surfaces.
+  static std::unique_ptr<SdlBackend> CreateWindowLater(int width, int height, std::string* error, int threads = 0);
+  /// Starts SDL's video and opens the window at the size asked (the calling thread is then the
+  /// window's, for its events too). It touches nothing a frame uses: another thread may draw a
+  /// frame meanwhile. False with `error` when there is no window.
+  bool OpenWindow(const std::string& title, std::string* error);
+  /// Once no frame is being drawn, on the window's thread: the frames go to the opened window from
+  /// now on, and a frame drawn before it opened goes into it, to be presented (Present). Without
+  /// an opened window the frames stay offscreen (and the hold on work that can wait goes).
+  void TakeWindow();
   /// An offscreen surface of that size: no video subsystem, no display.
   static std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height, std::string* error, int threads = 0);
   /// How many threads draw the rows (the calling one included).
@@ -175,6 +187,15 @@ class SdlBackend final : public RenderBackend {
   SDL_Surface* surface_ = nullptr;  // drawn into
   SDL_Surface* spare_ = nullptr;    // a window's other surface (the last frame)
   std::unique_ptr<uint32_t[]> framePixels_;  // theirs, when not SDL's own (made while the window opened)
+  std::jthread zeroing_;      // zeroes framePixels_ while the window opens; joined before they are used
+  bool windowToCome_ = false;  // made for a window not yet taken: two surfaces
+  bool frameAhead_ = false;    // a frame was finished before the window was taken
+  SDL_Window* opened_ = nullptr;       // opened and not yet taken (the window's thread only)
+  SDL_Surface* openedScreen_ = nullptr;
+  /// OpenWindow's start of SDL's video and its window.
+  bool Open(const std::string& title, std::string* error);
+  /// The frame pixels are all zeroed.
+  void AwaitZeroed();
   std::vector<uint8_t> late_, spareLate_;  // their bands still to be copied into the window
   bool finished_ = false;           // a frame went into the window since the last present
   bool targetChosen_ = false;       // the frame in hand has had its first flush

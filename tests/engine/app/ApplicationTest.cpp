@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestIdentity.h"
 
@@ -32,6 +41,30 @@ AppOptions DrawingRun(const testing_support::StorageSwap& storage, long long fra
   options.contentDir = (testing_support::FixturesDir() / "content").string();
   options.dataDir = storage.dataDir().string();
   return options;
+}
+
+/// SDL's video driver while it lasts ("dummy": a window of no display).
+class VideoDriver {
+ public:
+  explicit VideoDriver(const char* name) {
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    if (was) was_ = was;
+    setenv("SDL_VIDEODRIVER", name, 1);
+  }
+  ~VideoDriver() {
+    if (was_) setenv("SDL_VIDEODRIVER", was_->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+  VideoDriver(const VideoDriver&) = delete;
+  VideoDriver& operator=(const VideoDriver&) = delete;
+
+ private:
+  std::optional<std::string> was_;
+};
+
+SdlBackend* Window(World& world) {
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  return render ? dynamic_cast<SdlBackend*>(&render->backend()) : nullptr;
 }
 
 }  // namespace
@@ -109,4 +142,121 @@ TEST(ApplicationTest, InAWindowTheFirstScenesSlowPicturesDecodeBeforeItIsBuilt) 
   }
   if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
   else unsetenv("SDL_VIDEODRIVER");
+}
+
+// In a window of a known size the first scene is built and its first frame made on another thread
+// while this one opens the window: the first frame's hook runs there, before the backend has the
+// window, and the later ones here, with it. The first picture the window shows is that frame as a
+// headless run of the same size and seed draws it.
+TEST(ApplicationTest, InAWindowTheFirstFrameIsMadeWhileTheWindowOpens) {
+  VideoDriver dummy("dummy");
+  testing_support::StorageSwap storage;
+  testing_support::ContentSwap restoreContent(Content::root());
+  AppOptions headless = DrawingRun(storage, 1);
+  headless.width = 320;
+  headless.height = 240;
+  headless.seed = 7;
+  headless.screenshot = (storage.dataDir() / "first.png").string();
+  ASSERT_EQ(Application::Run(testing_support::TestIdentity(), headless), 0);
+  auto drawn = Texture::LoadPng(headless.screenshot);
+  ASSERT_NE(drawn, nullptr);
+
+  AppOptions window = headless;
+  window.headless = false;
+  window.windowSizeGiven = true;
+  window.screenshot.clear();
+  window.frames = 2;
+  std::vector<std::thread::id> threads;
+  std::vector<bool> windowOpen;
+  std::vector<uint32_t> shown;
+  const auto hook = [&](World& world) {
+    threads.push_back(std::this_thread::get_id());
+    SdlBackend* backend = Window(world);
+    windowOpen.push_back(backend && backend->window());
+    if (world.time().frameCount != 1 || !backend || !backend->window()) return;
+    backend->lastPresented();  // the first picture is out
+    const SDL_Surface* screen = SDL_GetWindowSurface(backend->window());
+    for (int y = 0; screen && y < screen->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(screen->pixels) + y * screen->pitch);
+      shown.insert(shown.end(), row, row + screen->w);
+    }
+  };
+  ASSERT_EQ(Application::Run(testing_support::TestIdentity(), window, hook), 0);
+  ASSERT_EQ(threads.size(), 2u);
+  EXPECT_NE(threads[0], std::this_thread::get_id()) << "the first frame was made on the window's thread";
+  EXPECT_EQ(threads[1], std::this_thread::get_id());
+  EXPECT_EQ(windowOpen, (std::vector<bool>{false, true}));
+  ASSERT_EQ(shown.size(), size_t(drawn->width()) * size_t(drawn->height()));
+  size_t differ = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Color32 want = drawn->rows()[i];
+    differ += (shown[i] & 0xFFFFFFu) != (uint32_t{want.r} << 16 | uint32_t{want.g} << 8 | want.b);
+  }
+  EXPECT_EQ(differ, 0u) << "pixels of the first picture unlike the headless frame's";
+}
+
+// Every way out of a first frame made beside the opening window joins it and ends as it did
+// before: a first scene that does not load (the run fails), a quit asked in the first frame (the
+// run ends after it), a window that cannot open (the frames are drawn offscreen), a failure thrown
+// in the first frame (it reaches the caller). The work that can wait is held back no longer than
+// the first picture, or the window that did not open.
+TEST(ApplicationTest, InAWindowEveryWayOutOfTheFirstFrameMadeAheadJoinsIt) {
+  struct Case {
+    const char* name;
+    const char* driver;
+    const char* scene;
+    bool quitInFirst, throwInFirst;
+    int exitCode;
+    std::vector<long long> frames;  // whose hook ran
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"scene that does not load", "dummy", "Nowhere", false, false, 1, {}, "the first scene \"Nowhere\" could not be loaded"},
+      {"quit in the first frame", "dummy", "Drawing", true, false, 0, {0}, nullptr},
+      {"no window", "no-such-driver", "Drawing", false, false, 0, {0, 1, 2, 3}, "drawing offscreen: the video subsystem cannot start"},
+      {"thrown in the first frame", "dummy", "Drawing", false, true, 0, {0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoDriver driver(c.driver);
+    testing_support::StorageSwap storage;
+    testing_support::ContentSwap restoreContent(Content::root());
+    Log::Capture log;
+    AppOptions options = DrawingRun(storage, 4);
+    options.headless = false;
+    options.width = 160;
+    options.height = 120;
+    options.windowSizeGiven = true;
+    options.scene = c.scene;
+    std::vector<long long> frames;
+    std::optional<Background<int>> waiting;
+    bool waited = true;
+    const auto hook = [&](World& world) {
+      frames.push_back(world.time().frameCount);
+      if (c.quitInFirst) world.Quit();
+      if (c.throwInFirst) throw std::runtime_error("thrown in the first frame");
+      // Once the first picture is out (or there is no window), work that can wait is taken.
+      if (frames.size() == 2) waiting.emplace([] { return 1; }, BackgroundWork::Urgency::CanWait);
+      if (frames.size() == 4) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!waiting->ready() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        waited = waiting->ready();
+      }
+    };
+    if (c.throwInFirst) {
+      EXPECT_THROW(Application::Run(testing_support::TestIdentity(), options, hook), std::runtime_error);
+    } else {
+      EXPECT_EQ(Application::Run(testing_support::TestIdentity(), options, hook), c.exitCode);
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_TRUE(waited) << "work that can wait was still held back at the fourth frame";
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+    // Nothing is held back once the run is over.
+    Background<int> after([] { return 1; }, BackgroundWork::Urgency::CanWait);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!after.ready() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(after.ready());
+  }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,26 @@ TEST(DeviceTest, ConsentMetadataIsKeptAcrossRestarts) {
   engine::DesktopDevice damaged(options);
   EXPECT_FALSE(damaged.AdConsentMetadata("gdpr", "consent").has_value());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ad_consent.json: not JSON"));
+}
+
+// The screen saver is the window's: a wish made before the window opens (a launch's first frame
+// is made on another thread meanwhile) is kept and applied once it has, on the window's thread.
+TEST(DeviceTest, TheScreenAwakeWishWaitsForTheWindow) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string wasDriver = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_DisableScreenSaver();  // as SDL's video starts
+  engine::DesktopDevice device;
+  device.SetKeepScreenAwake(false);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "changed before the window opened";
+  device.WindowOpened();
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  device.SetKeepScreenAwake(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(DeviceTest, DesktopLogsTheAddressAndQuitsThroughTheFrameLoop) {
