@@ -110,7 +110,8 @@ void Car2DController::Init() {
   // carries the mark.
   if (!fixWheels_) fixWheels_ = StartRoutine(FixWheels());
   // Dressed from the saves here, the car's pictures are known only now; the first frame draws them.
-  engine::Renderer::PrefetchShown(object());
+  // The ghost is hidden until the countdown ends: its pictures wait with what shows later.
+  if (object().name() != "Ghost") engine::Renderer::PrefetchShown(object());
 }
 
 engine::Routine Car2DController::FixWheels() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "app/GameIdentity.h"
@@ -16,6 +17,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "race/RaceManager.h"
 #include "tests/race/TrackRace.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ProgressFixture.h"
@@ -65,6 +67,14 @@ TEST_F(PicturesAheadTest, AHeadlessRunDecodesNothingAhead) {
   for (const char* name : kBackdrop) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
   world().RunFrame(1.0f / 60);
   for (const char* name : kShownLater) EXPECT_FALSE(engine::Sprites::Find(name)->prefetched()) << name;
+  // Nor the player's car, dressed in that frame's set-up.
+  RaceManager* race = RaceManager::instance();
+  ASSERT_TRUE(race && race->carController);
+  for (const auto* part : race->carController->object().GetComponentsInChildren<engine::CollectionSprite>()) {
+    const engine::Sprite* sprite = part->sprite();
+    if (!sprite) continue;
+    EXPECT_FALSE(sprite->prefetched()) << sprite->name();
+  }
 }
 
 // A window holds back the work that can wait until its first picture: the pictures shown later are
@@ -165,6 +175,34 @@ TEST_F(PicturesAheadTest, TheCarsPicturesAreDecodingBeforeTheFirstDraw) {
   std::string names;
   for (const std::string& name : probe->notAsked) names += " " + name;
   EXPECT_TRUE(probe->notAsked.empty()) << "asked for first by the draw:" << names;
+}
+
+// The ghost of an earlier run is set up as the player's car is, then hidden until the countdown
+// ends: its pictures wait with the rest of what is shown later, behind the first picture's.
+TEST_F(PicturesAheadTest, TheGhostsPicturesWaitUntilItShows) {
+  struct Hold {
+    Hold() { engine::BackgroundWork::HoldJobsThatCanWait(); }
+    ~Hold() { engine::BackgroundWork::ReleaseJobsThatCanWait(); }
+  } hold;
+  ProgressManager::settings().isGhost = true;
+  store().SetString("1_1_1", "0 0 0|");  // a run of car 1 on this level: the ghost is car 1
+  SetUpRace(engine::RenderSystem::Drawing::EveryFrame);
+  RaceManager* race = RaceManager::instance();
+  ASSERT_TRUE(race && race->ghostController && race->carController);
+  ASSERT_FALSE(race->ghostController->object().activeSelf());
+  std::set<const engine::Sprite*> players;
+  for (const auto* part : race->carController->object().GetComponentsInChildren<engine::CollectionSprite>())
+    players.insert(part->sprite());
+  std::vector<const engine::Sprite*> ghosts;
+  for (const auto* part : race->ghostController->object().GetComponentsInChildren<engine::CollectionSprite>(true))
+    if (part->enabled() && part->sprite() && !players.count(part->sprite())) ghosts.push_back(part->sprite());
+  ASSERT_GE(ghosts.size(), 3u) << "car 1's own pictures";
+  // Idle threads would have taken them by now, were they wanted soon.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::string decoded;
+  for (const engine::Sprite* sprite : ghosts)
+    if (sprite->ready()) decoded += " " + sprite->collection() + "/" + sprite->name();
+  EXPECT_TRUE(decoded.empty()) << "decoded before the first picture:" << decoded;
 }
 
 // A headless run draws only when asked from before its first scene is built: launched straight
