@@ -5,8 +5,12 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <type_traits>
+
+#include <locale.h>
 
 #include <SDL.h>
 
@@ -198,14 +202,21 @@ int Application::Run(const AppIdentity& identity, const AppOptions& options, con
     // time step is 1/fps whichever thread makes it (FramePacer::Begin), so it is the same frame;
     // it reads no window events (they are read from the next frame on).
     std::exception_ptr failed;
+    // The window system's start sets the process's locale to the desktop's for a while (X11's
+    // input method): numbers read or written meanwhile on another thread would follow it ("1.5"
+    // read as 1 where the decimal mark is a comma). That thread keeps the locale of the run.
+    const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> runLocale(
+        duplocale(LC_GLOBAL_LOCALE), &freelocale);
     {
       std::jthread ahead([&] {
+        if (runLocale) uselocale(runLocale.get());
         try {
           loaded = buildFirstScene();
           if (loaded && runFrame(frame)) ++frame;
         } catch (...) {
           failed = std::current_exception();
         }
+        uselocale(LC_GLOBAL_LOCALE);
         SDL_TLSCleanup();  // the error text SDL may keep for this thread, freed only for SDL's own
       });
       layers.OpenWindow();

@@ -5,12 +5,19 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <locale.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Content.h"
@@ -61,6 +68,37 @@ class VideoDriver {
  private:
   std::optional<std::string> was_;
 };
+
+/// A locale whose decimal mark is a comma, made in `dir` when the system has none installed; empty
+/// when there is none to be had.
+// glibc keeps the search path of a locale looked up through LOCPATH without freeing it.
+struct LocaleLookup {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler unchecked;
+#endif
+};
+
+void SetLocale(const char* name) {
+  LocaleLookup lookup;
+  std::setlocale(LC_ALL, name);
+}
+
+std::string CommaLocale(const std::filesystem::path& dir) {
+  const auto usable = [](const char* name) {
+    LocaleLookup lookup;
+    locale_t made = newlocale(LC_ALL_MASK, name, nullptr);
+    if (made) freelocale(made);
+    return made != nullptr;
+  };
+  const char* name = "de_DE.UTF-8";
+  if (usable(name)) return name;
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / name).string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) return {};
+  setenv("LOCPATH", dir.c_str(), 1);
+  if (usable(name)) return name;
+  unsetenv("LOCPATH");
+  return {};
+}
 
 SdlBackend* Window(World& world) {
   RenderSystem* render = world.GetSystem<RenderSystem>();
@@ -259,4 +297,35 @@ TEST(ApplicationTest, InAWindowEveryWayOutOfTheFirstFrameMadeAheadJoinsIt) {
     while (!after.ready() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_TRUE(after.ready());
   }
+}
+
+// The window system's start may set the process's locale to the desktop's for a while (X11's input
+// method does, on the window's thread): the first frame, made meanwhile on another thread, reads
+// and writes numbers as the rest of the run does.
+TEST(ApplicationTest, InAWindowTheFirstFrameMadeAheadKeepsTheRunsLocale) {
+  testing_support::StorageSwap storage;
+  const std::string comma = CommaLocale(storage.dataDir());
+  if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma here";
+  VideoDriver dummy("dummy");
+  testing_support::ContentSwap restoreContent(Content::root());
+  AppOptions options = DrawingRun(storage, 2);
+  options.headless = false;
+  options.width = 160;
+  options.height = 120;
+  options.windowSizeGiven = true;
+  std::optional<double> read;
+  std::string written;
+  const auto hook = [&](World& world) {
+    if (world.time().frameCount != 0) return;
+    // What the window's thread does meanwhile, here at a known moment.
+    SetLocale(comma.c_str());
+    read = std::strtod("1.5", nullptr);
+    written = std::to_string(1.5);
+    SetLocale("C");
+  };
+  const int code = Application::Run(testing_support::TestIdentity(), options, hook);
+  unsetenv("LOCPATH");
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(read, 1.5);
+  EXPECT_EQ(written, "1.500000");
 }
