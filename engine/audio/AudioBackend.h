@@ -2,7 +2,9 @@
 // What makes sources heard. The audio system keeps every source's state and position itself, by
 // unscaled time; a backend only turns that into sound, so a run plays out the same with a device
 // (SDL_mixer) and without one (silent).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,11 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   /// For the log: "SDL_mixer", "silent".
   virtual std::string_view name() const = 0;
-  /// Prepares a clip from its file's bytes (whose header has been read already); nullptr with
-  /// `error` when it cannot be played.
-  virtual std::unique_ptr<AudioClip::Data> Load(std::string_view bytes, std::string& error) = 0;
+  /// Prepares a clip from its file, whose header has been read already: `bytes` is the whole file
+  /// when it was read whole for that, otherwise nothing and the backend reads the file itself
+  /// where it decodes it (off the frame's thread). nullptr with `error` when it cannot be played.
+  virtual std::unique_ptr<AudioClip::Data> Load(const std::filesystem::path& file, std::optional<std::string> bytes,
+                                                std::string& error) = 0;
   /// Starts a clip from its beginning at `volume` (0 to 1). Music plays on a channel of its own
   /// that sounds never take; a newer music voice replaces the older one.
   virtual Voice Start(const AudioClip& clip, bool loop, float volume, bool music) = 0;
@@ -37,7 +41,7 @@ class AudioBackend {
 class SilentAudioBackend final : public AudioBackend {
  public:
   std::string_view name() const override { return "silent"; }
-  std::unique_ptr<AudioClip::Data> Load(std::string_view, std::string&) override {
+  std::unique_ptr<AudioClip::Data> Load(const std::filesystem::path&, std::optional<std::string>, std::string&) override {
     return std::make_unique<AudioClip::Data>();
   }
   Voice Start(const AudioClip&, bool, float, bool) override { return kNoVoice; }

@@ -1,5 +1,6 @@
 #pragma once
-// A sound clip: a file of content/sounds by name, loaded completely before anyone plays it.
+// A sound clip: a file of content/sounds by name, its header read when it is loaded (what the
+// sources' clocks need) and its samples by whoever plays it.
 #include <memory>
 #include <string>
 

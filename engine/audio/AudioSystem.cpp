@@ -34,14 +34,16 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
     }
   }
   if (!file) return fail("there is no sounds/" + std::string(name) + ".wav or .ogg in the content");
-  std::optional<std::string> bytes = Content::ReadFile(*file);
-  if (!bytes) return fail(file->string() + " cannot be read");
+  // Only the header here: what the sources' clocks need each frame. The samples are read where
+  // the backend decodes them.
   std::string error;
-  std::optional<SoundFileInfo> info = ReadSoundFileInfo(*bytes, error);
-  if (!info) return fail(file->string() + " is " + error);
-  std::unique_ptr<AudioClip::Data> data = backend_->Load(*bytes, error);
+  bool unreadable = false;
+  std::optional<SoundFileHead> head = ReadSoundFileHead(*file, error, unreadable);
+  if (unreadable) return fail(file->string() + " cannot be read");
+  if (!head) return fail(file->string() + " is " + error);
+  std::unique_ptr<AudioClip::Data> data = backend_->Load(*file, std::move(head->bytes), error);
   if (!data) return fail(file->string() + ": " + error);
-  auto clip = std::make_shared<AudioClip>(std::string(name), *info, std::move(data));
+  auto clip = std::make_shared<AudioClip>(std::string(name), head->info, std::move(data));
   clips_.emplace(std::string(name), clip);
   return clip;
 }

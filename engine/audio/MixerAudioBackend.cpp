@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundFile.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
@@ -31,12 +32,18 @@ struct MixerAudioBackend::Decoding {
     Mix_Chunk* chunk = nullptr;
     std::string error;
   };
-  Decoding(std::string bytes, std::shared_ptr<Device> d) : device(d) {
+  Decoding(std::filesystem::path file, std::optional<std::string> read, std::shared_ptr<Device> d) : device(d) {
     // The job keeps the device open until it has decoded. It waits behind the pictures (a voice is
     // heard a frame after it was started anyway) until a voice of it is to be heard.
     job = Background<Decoded>(
-        [bytes = std::move(bytes), d = std::move(d)] {
+        [file = std::move(file), read = std::move(read), d = std::move(d)]() mutable {
           Decoded out;
+          std::optional<std::string> whole = read ? std::move(read) : ReadSoundFile(file);
+          if (!whole) {
+            out.error = file.string() + " cannot be read";
+            return out;
+          }
+          const std::string& bytes = *whole;
           SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
           out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
           if (!out.chunk) out.error = Mix_GetError();
@@ -100,8 +107,9 @@ MixerAudioBackend::MixerAudioBackend(std::shared_ptr<Device> device)
 
 MixerAudioBackend::~MixerAudioBackend() { Mix_HaltChannel(-1); }
 
-std::unique_ptr<AudioClip::Data> MixerAudioBackend::Load(std::string_view bytes, std::string&) {
-  return std::make_unique<ChunkData>(std::make_shared<Decoding>(std::string(bytes), device_));
+std::unique_ptr<AudioClip::Data> MixerAudioBackend::Load(const std::filesystem::path& file,
+                                                         std::optional<std::string> bytes, std::string&) {
+  return std::make_unique<ChunkData>(std::make_shared<Decoding>(file, std::move(bytes), device_));
 }
 
 AudioBackend::Voice MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume, bool music) {

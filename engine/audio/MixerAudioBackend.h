@@ -1,7 +1,8 @@
 #pragma once
 // The sound device through SDL_mixer: every clip is a chunk decoded in memory, sounds take any free
 // channel, and music has a reserved channel of its own. Clips decode on the background threads
-// (BackgroundWork.h), so loading one costs a frame no more than reading its header; a voice started
+// (BackgroundWork.h), where their files are read too, so loading one costs a frame no more than
+// reading its header; a voice started
 // before its clip has decoded is heard from the next frame on (decoded then, if no thread has begun
 // it), with whatever pause, volume or stop it was given meanwhile. A silent voice (volume 0: a clip
 // loaded ahead of its use) waits for its clip instead, until it is given a volume.
@@ -22,7 +23,8 @@ class MixerAudioBackend final : public AudioBackend {
   ~MixerAudioBackend() override;
 
   std::string_view name() const override { return "SDL_mixer"; }
-  std::unique_ptr<AudioClip::Data> Load(std::string_view bytes, std::string& error) override;
+  std::unique_ptr<AudioClip::Data> Load(const std::filesystem::path& file, std::optional<std::string> bytes,
+                                        std::string& error) override;
   Voice Start(const AudioClip& clip, bool loop, float volume, bool music) override;
   void Pause(Voice voice) override;
   void Resume(Voice voice) override;

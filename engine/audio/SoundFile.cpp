@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+
+#include "engine/core/Content.h"
 
 namespace engine {
 namespace {
+
+thread_local long long bytesRead = 0;
+
+bool IsWav(std::string_view start) { return start.size() >= 12 && start.substr(0, 4) == "RIFF" && start.substr(8, 4) == "WAVE"; }
+bool IsOgg(std::string_view start) { return start.size() >= 4 && start.substr(0, 4) == "OggS"; }
 
 uint32_t U16(std::string_view b, size_t at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
@@ -14,29 +22,69 @@ uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | U16(b, at + 2)
 
 uint64_t U64(std::string_view b, size_t at) { return U32(b, at) | static_cast<uint64_t>(U32(b, at + 4)) << 32; }
 
-std::optional<SoundFileInfo> ReadWav(std::string_view b, std::string& error) {
+// The bytes of a file in memory.
+struct InMemory {
+  std::string_view b;
+  uint64_t size() const { return b.size(); }
+  std::string_view Get(uint64_t at, size_t n) const { return b.substr(at, n); }
+};
+
+// A file on disk: its start in memory, anything later read where a header is looked for. Only the
+// chunk headers of a WAV are read, never its samples.
+class OnDisk {
+ public:
+  OnDisk(std::ifstream& in, uint64_t size, std::string start) : in_(in), size_(size), start_(std::move(start)) {}
+  uint64_t size() const { return size_; }
+  bool failed() const { return failed_; }
+  std::string_view Get(uint64_t at, size_t n) {
+    if (at + n <= start_.size()) return std::string_view(start_).substr(at, n);
+    later_.resize(n);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(at));
+    in_.read(later_.data(), static_cast<std::streamsize>(n));
+    if (static_cast<size_t>(in_.gcount()) != n) failed_ = true;
+    later_.resize(static_cast<size_t>(in_.gcount()));
+    bytesRead += static_cast<long long>(later_.size());
+    return later_;
+  }
+
+ private:
+  std::ifstream& in_;
+  uint64_t size_;
+  std::string start_;
+  std::string later_;
+  bool failed_ = false;
+};
+
+template <class Bytes>
+std::optional<SoundFileInfo> ReadWav(Bytes& b, std::string& error) {
   constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
   uint32_t format = 0, blockAlign = 0;
   std::optional<uint32_t> factFrames;
   std::optional<uint64_t> dataBytes;
   SoundFileInfo info;
   bool haveFormat = false;
-  size_t at = 12;
+  uint64_t at = 12;
   while (at + 8 <= b.size()) {
-    std::string_view id = b.substr(at, 4);
-    uint64_t size = U32(b, at + 4);
-    size_t body = at + 8;
+    std::string_view head = b.Get(at, 8);
+    if (head.size() < 8) break;
+    const std::string id(head.substr(0, 4));
+    uint64_t size = U32(head, 4);
+    uint64_t body = at + 8;
     uint64_t present = std::min<uint64_t>(size, b.size() - body);
     if (id == "fmt ") {
       if (present < 16) break;
-      format = U16(b, body);
-      info.channels = static_cast<int>(U16(b, body + 2));
-      info.frequency = static_cast<int>(U32(b, body + 4));
-      blockAlign = U16(b, body + 12);
-      if (format == kExtensible && present >= 26) format = U16(b, body + 24);
+      std::string_view fmt = b.Get(body, static_cast<size_t>(std::min<uint64_t>(present, 26)));
+      if (fmt.size() < 16) break;
+      format = U16(fmt, 0);
+      info.channels = static_cast<int>(U16(fmt, 2));
+      info.frequency = static_cast<int>(U32(fmt, 4));
+      blockAlign = U16(fmt, 12);
+      if (format == kExtensible && fmt.size() >= 26) format = U16(fmt, 24);
       haveFormat = true;
     } else if (id == "fact" && present >= 4) {
-      factFrames = U32(b, body);
+      std::string_view fact = b.Get(body, 4);
+      if (fact.size() == 4) factFrames = U32(fact, 0);
     } else if (id == "data") {
       // A data chunk cut short counts for what is there.
       dataBytes = present;
@@ -121,10 +169,70 @@ std::optional<SoundFileInfo> ReadOgg(std::string_view b, std::string& error) {
 }  // namespace
 
 std::optional<SoundFileInfo> ReadSoundFileInfo(std::string_view bytes, std::string& error) {
-  if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") return ReadWav(bytes, error);
-  if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return ReadOgg(bytes, error);
+  InMemory b{bytes};
+  if (IsWav(bytes)) return ReadWav(b, error);
+  if (IsOgg(bytes)) return ReadOgg(bytes, error);
   error = "neither a WAV nor an Ogg file";
   return std::nullopt;
 }
+
+std::optional<std::string> ReadSoundFile(const std::filesystem::path& file) {
+  std::optional<std::string> bytes = Content::ReadFile(file);
+  if (bytes) bytesRead += static_cast<long long>(bytes->size());
+  return bytes;
+}
+
+std::optional<SoundFileHead> ReadSoundFileHead(const std::filesystem::path& file, std::string& error, bool& unreadable) {
+  unreadable = false;
+  constexpr size_t kStart = 4096;  // the headers of a WAV ahead of its samples, most often
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  in.seekg(0);
+  if (!in || size < 0) {
+    unreadable = true;
+    return std::nullopt;
+  }
+  std::string start(static_cast<size_t>(std::min<std::streamoff>(size, kStart)), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  bytesRead += in.gcount();
+  if (static_cast<size_t>(in.gcount()) != start.size()) {
+    unreadable = true;
+    return std::nullopt;
+  }
+  // An Ogg file's length is in its last page, found by walking them all; a byte-order mark is
+  // dropped from a file read whole. Those are read whole here and kept for their decoding.
+  const bool mark = start.size() >= 3 && start.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (IsOgg(start) || mark) {
+    std::optional<std::string> bytes = ReadSoundFile(file);
+    if (!bytes) {
+      unreadable = true;
+      return std::nullopt;
+    }
+    std::optional<SoundFileInfo> info = ReadSoundFileInfo(*bytes, error);
+    if (!info) return std::nullopt;
+    return SoundFileHead{*info, std::move(bytes)};
+  }
+  if (start.size() == static_cast<size_t>(size)) {
+    // Read whole already: kept for its decoding.
+    std::optional<SoundFileInfo> info = ReadSoundFileInfo(start, error);
+    if (!info) return std::nullopt;
+    return SoundFileHead{*info, std::move(start)};
+  }
+  if (!IsWav(start)) {
+    error = "neither a WAV nor an Ogg file";
+    return std::nullopt;
+  }
+  OnDisk b(in, static_cast<uint64_t>(size), std::move(start));
+  std::optional<SoundFileInfo> info = ReadWav(b, error);
+  if (b.failed()) {
+    unreadable = true;
+    return std::nullopt;
+  }
+  if (!info) return std::nullopt;
+  return SoundFileHead{*info, std::nullopt};
+}
+
+long long SoundFileBytesReadOnThisThread() { return bytesRead; }
 
 }  // namespace engine

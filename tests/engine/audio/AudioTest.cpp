@@ -110,6 +110,9 @@ TEST_F(AudioTest, SilentClipsKeepTheLengthsOfTheirFiles) {
       // A file cut short plays what it holds.
       {"cut.wav", Wav({.frames = 22050, .presentFrames = 5512}), 0.25f, 22050, 1},
       {"adpcm.wav", Wav({.frames = 0, .bits = 4, .format = 2, .before = Chunk("fact", Le(11025, 4))}), 0.5f, 22050, 1},
+      // Chunks after the samples count too (the header is read from the file's start, then chunk by chunk).
+      {"late.wav", Wav({.frames = 0, .bits = 4, .format = 2}) + Chunk("pad ", std::string(9000, 'x')) +
+                       Chunk("fact", Le(22050, 4)), 1.0f, 22050, 1},
       {"vorbis.ogg", Vorbis(44100, 2, 66150), 1.5f, 44100, 2},
       {"ui/opus.ogg", Opus(1, 48000 + 312, 312), 1.0f, 48000, 1},
   };
@@ -375,6 +378,34 @@ TEST_F(AudioTest, ASilentVoiceWaitsForItsClipUntilItIsGivenAVolume) {
   RunFrames(1);
   EXPECT_EQ(Mix_Playing(-1), 2) << "both heard from the next frame";
   engine::BackgroundWork::ReleaseJobsThatCanWait();
+  ResetWorld();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+}
+
+// With the device, a file that is not a sound gives no clip, as without one; a file that goes before
+// its samples are read (they are read where the clip decodes) is one warning and silence.
+TEST_F(AudioTest, SoundsThatCannotBeReadOrDecodedAreAWarningAndSilence) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ResetWorld();
+  Put("text.wav", "just some words, no sound");
+  Put("gone.wav", Wav());
+  ASSERT_EQ(engine::OpenAudio(world()).backend().name(), "SDL_mixer");
+  for (std::string name : {"missing", "text"}) {
+    EXPECT_FALSE(audio().LoadClip(name)) << name;
+    EXPECT_EQ(log().Count("the sound \"" + name + "\" could not be loaded"), 1u) << name;
+  }
+  engine::BackgroundWork::HoldJobsThatCanWait();
+  AudioSource& gone = Source("gone");
+  ASSERT_TRUE(gone.clip());
+  std::filesystem::remove(dir_ / "sounds/gone.wav");
+  gone.Play();
+  engine::BackgroundWork::ReleaseJobsThatCanWait();
+  RunFrames(2);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(log().Count("the sound \"gone\" could not be decoded"), 1u);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "gone.wav cannot be read"));
   ResetWorld();
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }
