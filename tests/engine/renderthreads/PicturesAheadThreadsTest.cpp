@@ -2,9 +2,7 @@
 // slowest pictures that early): the index job starts their decoding on the sprites it has just
 // made and hands the index over; meanwhile the main thread starts SDL's video, as a launch does.
 // The ThreadSanitizer preset runs it, so a sprite touched by the job after the hand-over shows.
-// One picture decodes: SDL shares a pixel format among the surfaces it makes, under a lock of its
-// own that ThreadSanitizer cannot see (SDL is not instrumented), so two decodes at once read as a
-// race of SDL's that is none.
+// One picture decodes here; the launch's own test (LaunchThreadsTest) decodes several at once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
