@@ -29,6 +29,7 @@
 #include "engine/render/Texture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestIdentity.h"
+#include "tests/support/VideoDriver.h"
 
 using namespace engine;
 
@@ -49,25 +50,6 @@ AppOptions DrawingRun(const testing_support::StorageSwap& storage, long long fra
   options.dataDir = storage.dataDir().string();
   return options;
 }
-
-/// SDL's video driver while it lasts ("dummy": a window of no display).
-class VideoDriver {
- public:
-  explicit VideoDriver(const char* name) {
-    const char* was = std::getenv("SDL_VIDEODRIVER");
-    if (was) was_ = was;
-    setenv("SDL_VIDEODRIVER", name, 1);
-  }
-  ~VideoDriver() {
-    if (was_) setenv("SDL_VIDEODRIVER", was_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-  }
-  VideoDriver(const VideoDriver&) = delete;
-  VideoDriver& operator=(const VideoDriver&) = delete;
-
- private:
-  std::optional<std::string> was_;
-};
 
 /// A locale whose decimal mark is a comma, made in `dir` when the system has none installed; empty
 /// when there is none to be had.
@@ -154,9 +136,7 @@ TEST(ApplicationTest, TheFrameHookRunsBeforeEachFrameAndCanEndTheRun) {
 // before the first scene is built they are on their way (a name of no sprite passed over). Headless
 // frames are drawn only when asked: the identity is not asked, and nothing decodes ahead.
 TEST(ApplicationTest, InAWindowTheFirstScenesSlowPicturesDecodeBeforeItIsBuilt) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string wasDriver = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window of no display
+  testing_support::VideoDriver dummy("dummy");
   for (bool headless : {false, true}) {
     testing_support::StorageSwap storage;
     testing_support::ContentSwap restoreContent(Content::root());
@@ -178,8 +158,6 @@ TEST(ApplicationTest, InAWindowTheFirstScenesSlowPicturesDecodeBeforeItIsBuilt) 
     EXPECT_EQ(asked, headless ? std::vector<std::string>{} : std::vector<std::string>{"Drawing"});
     Sprites::Reset();  // nothing of the test's content left for the next
   }
-  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
 }
 
 // In a window of a known size the first scene is built and its first frame made on another thread
@@ -187,7 +165,7 @@ TEST(ApplicationTest, InAWindowTheFirstScenesSlowPicturesDecodeBeforeItIsBuilt) 
 // window, and the later ones here, with it. The first picture the window shows is that frame as a
 // headless run of the same size and seed draws it.
 TEST(ApplicationTest, InAWindowTheFirstFrameIsMadeWhileTheWindowOpens) {
-  VideoDriver dummy("dummy");
+  testing_support::VideoDriver dummy("dummy");
   testing_support::StorageSwap storage;
   testing_support::ContentSwap restoreContent(Content::root());
   AppOptions headless = DrawingRun(storage, 1);
@@ -256,7 +234,7 @@ TEST(ApplicationTest, InAWindowEveryWayOutOfTheFirstFrameMadeAheadJoinsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VideoDriver driver(c.driver);
+    testing_support::VideoDriver driver(c.driver);
     testing_support::StorageSwap storage;
     testing_support::ContentSwap restoreContent(Content::root());
     Log::Capture log;
@@ -306,7 +284,7 @@ TEST(ApplicationTest, InAWindowTheFirstFrameMadeAheadKeepsTheRunsLocale) {
   testing_support::StorageSwap storage;
   const std::string comma = CommaLocale(storage.dataDir());
   if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma here";
-  VideoDriver dummy("dummy");
+  testing_support::VideoDriver dummy("dummy");
   testing_support::ContentSwap restoreContent(Content::root());
   AppOptions options = DrawingRun(storage, 2);
   options.headless = false;

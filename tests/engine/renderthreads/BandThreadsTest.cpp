@@ -21,6 +21,7 @@
 #include "engine/core/BackgroundWork.h"
 #include "engine/render/SdlBackend.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VideoDriver.h"
 
 using namespace engine;
 
@@ -233,10 +234,7 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(pictures.path());
   // The dummy driver is asked for by name: on any other the test would see no saved pictures.
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool hadDriver = driver != nullptr;
-  const std::string wasDriver = hadDriver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing_support::VideoDriver driver("dummy");
   setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
   std::string error;
   auto backend = SdlBackend::CreateWindow("bands", 160, 601, &error, 4);
@@ -268,7 +266,6 @@ TEST(BandThreadsTest, TheWindowShowsEveryFrameInOrder) {
   }
   backend.reset();
   unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
-  if (hadDriver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
   std::filesystem::current_path(here);
   ASSERT_TRUE(dummy) << "no window of SDL's dummy driver: " << error;
   std::vector<std::filesystem::path> saved;
@@ -328,10 +325,7 @@ TEST(BandThreadsTest, SpotsAreWorkedOutByTheThreadsThatDrawTheirBands) {
 // launch's first frame has the cores); the presenting thread lets it go once the picture is out,
 // and a window closed before it showed anything lets it go too.
 TEST(BandThreadsTest, WorkThatCanWaitWaitsForTheWindowsFirstPicture) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool hadDriver = driver != nullptr;
-  const std::string wasDriver = hadDriver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing_support::VideoDriver dummy("dummy");
   auto took = [](std::thread::id& on) {
     return [&on] {
       on = std::this_thread::get_id();
@@ -365,7 +359,6 @@ TEST(BandThreadsTest, WorkThatCanWaitWaitsForTheWindowsFirstPicture) {
   backend.reset();
   EXPECT_TRUE(waitFor(closed)) << "a window closed before its first picture holds nothing back";
   EXPECT_NE(closedOn, std::this_thread::get_id());
-  if (hadDriver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -17,13 +17,12 @@
 #include "engine/render/Sprite.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestIdentity.h"
+#include "tests/support/VideoDriver.h"
 
 using namespace engine;
 
 TEST(LaunchThreadsTest, TheFirstFrameMadeWhileTheWindowOpensMeetsTheWindowsThreads) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string wasDriver = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing_support::VideoDriver dummy("dummy");
   testing_support::StorageSwap storage;
   testing_support::ContentSwap restoreContent(Content::root());
   Sprites::Reset();  // not indexed yet, as at a launch
@@ -45,6 +44,4 @@ TEST(LaunchThreadsTest, TheFirstFrameMadeWhileTheWindowOpensMeetsTheWindowsThrea
   EXPECT_NE(threads[0], std::this_thread::get_id());
   for (size_t k = 1; k < threads.size(); ++k) EXPECT_EQ(threads[k], std::this_thread::get_id()) << k;
   Sprites::Reset();
-  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
 }

@@ -14,15 +14,14 @@
 #include "engine/core/Content.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VideoDriver.h"
 
 using engine::Sprites;
 
 TEST(PicturesAheadThreadsTest, PicturesNamedBeforeTheIndexDecodeOnItsThreadsAndAreTakenWhole) {
   testing_support::ContentSwap content(testing_support::FixturesDir() / "content");
   Sprites::Reset();
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string wasDriver = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing_support::VideoDriver dummy("dummy");
   const std::vector<std::string> names = {"Cars/body_1.0", "nothing"};
   Sprites::IndexInBackground(names);
   const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -41,7 +40,5 @@ TEST(PicturesAheadThreadsTest, PicturesNamedBeforeTheIndexDecodeOnItsThreadsAndA
     EXPECT_TRUE(std::equal(direct->rows(), direct->rows() + direct->width() * direct->height(), texture->rows())) << name;
   }
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (driver) setenv("SDL_VIDEODRIVER", wasDriver.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
   Sprites::Reset();
 }
