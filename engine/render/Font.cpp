@@ -78,10 +78,7 @@ void CloseFace(TTF_Font* face) {
 
 bool EnsureTtf() {
   static bool ready = [] {
-    // SDL shares one description of each pixel format among all surfaces, made by the first and
-    // freed by the last under a lock of its own. Those a line is drawn in are made here, before
-    // any line is drawn ahead, and kept: no background job makes or frees one another reads.
-    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) SDL_AllocFormat(format);
+    Texture::KeepPixelFormats();  // before any line is drawn ahead, on a background thread
     if (TTF_WasInit() || TTF_Init() == 0) return true;
     Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
     return false;

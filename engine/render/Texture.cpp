@@ -33,13 +33,18 @@ Texture::Texture(int width, int height, std::string name)
       pixels_(static_cast<size_t>(width_) * height_),
       id_(g_nextTextureId++) {}
 
+void Texture::KeepPixelFormats() {
+  // A decoded picture comes with or without alpha; a line of text is drawn in ARGB.
+  static const bool kept = [] {
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ARGB8888})
+      SDL_AllocFormat(format);
+    return true;
+  }();
+  (void)kept;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std::string* error) {
-  // SDL shares one description of each pixel format among all surfaces, made by the first and
-  // freed by the last under a lock of its own. Those a decoded picture comes in (with and without
-  // alpha) are made before any picture is decoded, and kept: pictures decoded on several threads
-  // at once make or free none another reads.
-  static const bool formats = (SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32), SDL_AllocFormat(SDL_PIXELFORMAT_RGB24), true);
-  (void)formats;
+  KeepPixelFormats();
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   if (!loaded) {
     if (error) *error = "cannot read image " + path.string() + ": " + IMG_GetError();

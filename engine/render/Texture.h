@@ -35,6 +35,11 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  /// SDL shares one description of each pixel format among all surfaces, made by the first and
+  /// freed by the last under a lock of its own. The formats pictures are decoded in and lines of
+  /// text drawn in are made here once, before either happens on a background thread, and kept: no
+  /// job makes or frees one another reads. Called by both (LoadPng, the fonts' start).
+  static void KeepPixelFormats();
   /// Reads a PNG file (through SDL2_image); nullptr with `error` set when it cannot.
   static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
   /// A surface's picture (rows from the top), converted by SDL straight into the texture's pixels
