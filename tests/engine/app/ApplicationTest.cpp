@@ -61,13 +61,13 @@ struct LocaleLookup {
 };
 
 void SetLocale(const char* name) {
-  LocaleLookup lookup;
+  [[maybe_unused]] LocaleLookup lookup;
   std::setlocale(LC_ALL, name);
 }
 
 std::string CommaLocale(const std::filesystem::path& dir) {
   const auto usable = [](const char* name) {
-    LocaleLookup lookup;
+    [[maybe_unused]] LocaleLookup lookup;
     locale_t made = newlocale(LC_ALL_MASK, name, nullptr);
     if (made) freelocale(made);
     return made != nullptr;
