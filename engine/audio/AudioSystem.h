@@ -30,8 +30,9 @@ class AudioSystem final : public System {
   static AudioSystem& Of(World& world);
 
   /// The clip of content/sounds/NAME.wav (or NAME.ogg), its header read before it returns (its
-  /// samples are the backend's to read and decode) and kept for later calls. nullptr, and a warning naming the file and what is wrong, when there is no
-  /// such file or it cannot be read or played.
+  /// samples are the backend's to read and decode) and kept for later calls. nullptr, and a
+  /// warning naming the file and what is wrong, when there is no such file or it cannot be read or
+  /// played.
   std::shared_ptr<AudioClip> LoadClip(std::string_view name);
 
   AudioBackend& backend() { return *backend_; }

@@ -2,10 +2,10 @@
 // The sound device through SDL_mixer: every clip is a chunk decoded in memory, sounds take any free
 // channel, and music has a reserved channel of its own. Clips decode on the background threads
 // (BackgroundWork.h), where their files are read too, so loading one costs a frame no more than
-// reading its header; a voice started
-// before its clip has decoded is heard from the next frame on (decoded then, if no thread has begun
-// it), with whatever pause, volume or stop it was given meanwhile. A silent voice (volume 0: a clip
-// loaded ahead of its use) waits for its clip instead, until it is given a volume.
+// reading its header; a voice started before its clip has decoded is heard from the next frame on
+// (decoded then, if no thread has begun it), with whatever pause, volume or stop it was given
+// meanwhile. A silent voice (volume 0: a clip loaded ahead of its use) waits for its clip instead,
+// until it is given a volume.
 #include <memory>
 #include <string>
 #include <vector>

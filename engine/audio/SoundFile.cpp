@@ -201,23 +201,24 @@ std::optional<SoundFileHead> ReadSoundFileHead(const std::filesystem::path& file
     return std::nullopt;
   }
   // An Ogg file's length is in its last page, found by walking them all; a byte-order mark is
-  // dropped from a file read whole. Those are read whole here and kept for their decoding.
+  // dropped from a file read whole (ReadSoundFile). Those are read whole here, and a file the
+  // start holds is whole already: kept for their decoding.
   const bool mark = start.size() >= 3 && start.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  if (IsOgg(start) || mark) {
-    std::optional<std::string> bytes = ReadSoundFile(file);
+  const bool whole = start.size() == static_cast<size_t>(size);
+  std::optional<std::string> bytes;
+  if (mark || (IsOgg(start) && !whole)) {
+    bytes = ReadSoundFile(file);
     if (!bytes) {
       unreadable = true;
       return std::nullopt;
     }
+  } else if (whole) {
+    bytes = std::move(start);
+  }
+  if (bytes) {
     std::optional<SoundFileInfo> info = ReadSoundFileInfo(*bytes, error);
     if (!info) return std::nullopt;
     return SoundFileHead{*info, std::move(bytes)};
-  }
-  if (start.size() == static_cast<size_t>(size)) {
-    // Read whole already: kept for its decoding.
-    std::optional<SoundFileInfo> info = ReadSoundFileInfo(start, error);
-    if (!info) return std::nullopt;
-    return SoundFileHead{*info, std::move(start)};
   }
   if (!IsWav(start)) {
     error = "neither a WAV nor an Ogg file";
